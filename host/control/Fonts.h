@@ -1,0 +1,65 @@
+#pragma once
+
+#include <BvnPlatform/Export.h>
+#include <QmkFnt/FontManager.h>
+
+#include <cstdint>
+#include <string_view>
+
+namespace HostControl {
+
+/// Hides every font but a fixed few, so that results are the same on every machine. Call it before the font manager's
+/// first use; it throws `std::logic_error` after that, and `std::runtime_error` when one of them is not installed.
+///
+/// They are Liberation Sans, Serif and Mono (regular, bold and their italics; Latin, Greek, Cyrillic, Hebrew), which
+/// also answer to "Arial", "Times New Roman" and "Courier New"; "EB Garamond" (rich in OpenType features); "Inter"
+/// (variable); "Noto Sans Arabic", "Noto Naskh Arabic", "Noto Sans Thai" and "Noto Sans Devanagari" (regular and bold,
+/// no Latin letters); "IPAGothic" and "IPAPGothic" (Japanese, one weight); "WenQuanYi Zen Hei" (Chinese, Korean); and
+/// "Noto Sans Symbols2", which shows the symbol font "Wingdings".
+QMKHOST_API void UsePinnedFonts();
+
+/// The type number of an available family in one of its character sets. Throws `std::invalid_argument` without one.
+QMKHOST_API int TypeNumOf(std::u16string_view family, uint8_t charSet = ANSI_CHARSET);
+
+/// A positive number that stands for no face.
+inline constexpr int kUnknownTypeNum = 0x7FFFFFFF;
+
+/// What has been asked of the font manager and the font engine since the process began.
+struct FontActivity
+{
+    /// Starts of the font manager that have not been shut down.
+    int starts = 0;
+    int64_t enumerations = 0;
+    int64_t fontsMade = 0;
+    /// Font handles that have not been given back.
+    int64_t fontsHeld = 0;
+};
+
+QMKHOST_API FontActivity GetFontActivity();
+
+struct FontSettings
+{
+    /// `NVKInitFontManager` fails.
+    bool refuseStart = false;
+    /// The font engine makes no handle, and `INVKFONT::Create` no object.
+    bool refuseFonts = false;
+    /// The answer of `QMKFNTGetEnableRandomizePref`.
+    bool randomizeAlternates = false;
+};
+
+/// Puts the settings in force for a scope. At its end the earlier ones come back, and so do the default fonts.
+class QMKHOST_API ScopedFontSettings
+{
+public:
+    explicit ScopedFontSettings(FontSettings settings = {});
+    ScopedFontSettings(const ScopedFontSettings&) = delete;
+    ScopedFontSettings& operator=(const ScopedFontSettings&) = delete;
+    ~ScopedFontSettings();
+
+private:
+    FontSettings m_settings;
+    FontsByCategory m_defaultFonts;
+    FONTSTYLE m_defaultStyle;
+};
+
+} // namespace HostControl
