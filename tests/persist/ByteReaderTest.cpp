@@ -34,7 +34,7 @@ TEST(ByteReader, ReadsFieldsLowByteFirst)
 
 TEST(ByteReader, YieldsOnlyZerosOnceAReadHasPassedTheEnd)
 {
-    ByteReader in(std::span(kFields).first(3));
+    ByteReader in{std::span(kFields).first(3)};
     EXPECT_EQ(in.U32(), 0u);
     EXPECT_EQ(in.U8(), 0);
     EXPECT_FALSE(in.Ok());
