@@ -94,16 +94,22 @@ struct FONTSTYLE
     /// Carried through streams, and ignored when styles are compared.
     uint32_t reserved : 1 = 0;
 
+    constexpr FONTSTYLE() = default;
+    /// That weight and nothing else.
+    constexpr explicit FONTSTYLE(uint32_t onlyWeight) : weight(onlyWeight & kAllWeights) {}
+
     /// The word as streams hold it, the fields in order from the lowest bit.
     static constexpr FONTSTYLE FromWord(uint32_t word)
     {
-        return {word & kAllWeights,
-                UNDERLINE{word >> 18 & 7},
-                OVERLINE{word >> 21 & 7},
-                STRIKEOUT{word >> 24 & 7},
-                SCRIPT{word >> 27 & 3},
-                EFFECT{word >> 29 & 3},
-                word >> 31};
+        FONTSTYLE style;
+        style.weight = word & kAllWeights;
+        style.underline = UNDERLINE{word >> 18 & 7};
+        style.overline = OVERLINE{word >> 21 & 7};
+        style.strikeOut = STRIKEOUT{word >> 24 & 7};
+        style.script = SCRIPT{word >> 27 & 3};
+        style.effect = EFFECT{word >> 29 & 3};
+        style.reserved = word >> 31;
+        return style;
     }
     constexpr uint32_t ToWord() const { return ComparedBits() | static_cast<uint32_t>(reserved) << 31; }
 
