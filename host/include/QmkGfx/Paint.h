@@ -1,0 +1,83 @@
+#pragma once
+
+#include <BvnClr/Color.h>
+#include <BvnMath/Matrix.h>
+#include <BvnPlatform/Export.h>
+
+#include <compare>
+#include <cstdint>
+
+// What the graphics engine paints a shape with. The records are plain values: assignment copies them whole.
+
+enum class PlmFillType : uint16_t
+{
+    None = 0,
+    Uniform = 1,
+    /// This kind and all later ones have more than one colour.
+    Fountain = 2,
+};
+
+/// The inside of a shape. A new record paints nothing.
+struct PLM_FILL
+{
+    PlmFillType type = PlmFillType::None;
+    /// The uniform colour, or the one that a fountain starts with.
+    CLR_COLORSPEC color{};
+    /// The colour that a fountain ends with.
+    CLR_COLORSPEC endColor{};
+    bool overprint = false;
+
+    static constexpr PLM_FILL MakeUniform(const CLR_COLORSPEC& color) { return {PlmFillType::Uniform, color}; }
+
+    constexpr void Clear() { *this = {}; }
+    constexpr bool IsNone() const { return type == PlmFillType::None; }
+    constexpr bool IsMultiColor() const { return type >= PlmFillType::Fountain; }
+
+    friend auto operator<=>(const PLM_FILL&, const PLM_FILL&) = default;
+};
+
+enum class PlmOutlineType : uint16_t
+{
+    None = 1,
+    Solid = 2,
+};
+
+/// Where the pen runs, seen from the edge of the shape.
+enum class PlmOutlineAlignment : uint16_t
+{
+    Centre = 0,
+    Inside = 1,
+    Outside = 2,
+};
+
+/// The pen along the edge of a shape. A new record draws nothing.
+struct PLM_OUTLINE
+{
+    PlmOutlineType type = PlmOutlineType::None;
+    /// In 254000ths of an inch.
+    int32_t width = 0;
+    CLR_COLORSPEC color{};
+    PlmOutlineAlignment alignment = PlmOutlineAlignment::Centre;
+    bool behindFill = false;
+    /// The pen is transformed along with the object.
+    bool scalesWithObject = false;
+    bool overprint = false;
+    /// The shape of the nib.
+    MATRIX transform{};
+
+    static constexpr PLM_OUTLINE MakeSolid(int32_t width, const CLR_COLORSPEC& color)
+    {
+        return {PlmOutlineType::Solid, width, color};
+    }
+
+    constexpr PlmOutlineType GetType() const { return type; }
+    constexpr void SetToNoOutline() { *this = {}; }
+    constexpr bool IsNone() const { return type == PlmOutlineType::None; }
+
+    friend auto operator<=>(const PLM_OUTLINE&, const PLM_OUTLINE&) = default;
+};
+
+/// Black, in RGB or else in CMYK.
+QMKHOST_API PLM_FILL FILLGetDefaultUniformFill(bool rgb);
+/// A black hairline, in RGB or else in CMYK.
+QMKHOST_API PLM_OUTLINE OUTGetDefaultOutline(bool rgb);

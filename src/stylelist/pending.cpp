@@ -1,0 +1,6 @@
+#include <QmkTxt/StyleDuplicationContext.h>
+
+WStyle* QmkSty::DuplicationContextImpl::DuplicateStyleHandle(const WStyle*)
+{
+    return nullptr;
+}
