@@ -1,0 +1,13 @@
+#pragma once
+
+#include <BvnCharacter/GlbChar.h>
+#include <BvnCharacter/GlbLang.h>
+
+#include <optional>
+
+/// Whether the font can show the character; nothing when the font cannot be asked. Characters that need no glyph count
+/// as defined.
+std::optional<bool> TXTUTL_IsCharDefinedInFont(int typeNum, CGlbChar ch);
+
+/// Whether text in this Latin-category language has to make do with the ANSI character set when it is set in the font.
+bool TXTUTL_IsAnsiOnlyFontForLanguage(CGlbLang language, int typeNum);
