@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QmkTxt/Export.h>
+
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <span>
 
@@ -20,11 +23,11 @@ struct TXT_Column
     int32_t width = 0;
     int32_t gutter = 0;
 
-    friend bool operator==(const TXT_Column&, const TXT_Column&) = default;
+    friend auto operator<=>(const TXT_Column&, const TXT_Column&) = default;
 };
 
 /// The columns of a frame. A style keeps them as proportions in any unit; FrameStyle answers with lengths.
-struct TXT_Columns
+struct QMKTXT_API TXT_Columns
 {
     static constexpr int kMaxColumns = 8;
 
@@ -49,5 +52,5 @@ struct TXT_Columns
 
     static constexpr int LimitCount(int count) { return std::clamp(count, 0, kMaxColumns); }
 
-    friend bool operator==(const TXT_Columns&, const TXT_Columns&) = default;
+    friend auto operator<=>(const TXT_Columns&, const TXT_Columns&) = default;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <BvnCharacter/GlbChar.h>
+#include <QmkTxt/Export.h>
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <span>
 
@@ -106,13 +108,13 @@ struct TXT_Underlines
     friend bool operator==(const TXT_Underlines&, const TXT_Underlines&) = default;
 };
 
-struct TXT_Tab
+struct QMKTXT_API TXT_Tab
 {
     bool leader = false; ///< The gap is filled with the paragraph's leader character.
     TXT_TabAlign alignment = TXT_TabAlign::Left;
     int32_t position = 0;
 
-    friend bool operator==(const TXT_Tab&, const TXT_Tab&) = default;
+    friend auto operator<=>(const TXT_Tab&, const TXT_Tab&) = default;
 };
 
 /// A paragraph's tab stops, in the order in which they were given.
