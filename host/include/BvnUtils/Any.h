@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -84,6 +85,9 @@ public:
     /// Empty first, then by type, then by value.
     bool operator<(const Any& other) const;
 
+    /// Equal holders have equal hashes. Only integers, enums, pointers and strings are told apart.
+    size_t Hash() const { return m_type ? m_type->hash(m_storage) : 0; }
+
 private:
     struct BoxBase
     {
@@ -108,6 +112,7 @@ private:
         const std::type_info& info;
         bool (*equal)(const Storage&, const Storage&);
         bool (*less)(const Storage&, const Storage&);
+        size_t (*hash)(const Storage&);
         void (*deleteBox)(BoxBase*); // null for a type that is held inline
     };
 
@@ -136,13 +141,23 @@ private:
     }
 
     template <typename T>
+    static size_t HashOf([[maybe_unused]] const Storage& storage)
+    {
+        if constexpr (std::is_integral_v<T> || std::is_enum_v<T> || std::is_pointer_v<T> ||
+                      std::same_as<T, std::u16string>)
+            return std::hash<T>()(ValueIn<T>(storage));
+        else
+            return 0;
+    }
+
+    template <typename T>
     static void DeleteBox(BoxBase* box)
     {
         delete static_cast<Box<T>*>(box);
     }
 
     template <typename T>
-    static constexpr Type kTypeOf{typeid(T), &Equal<T>, &Less<T>, kIsInline<T> ? nullptr : &DeleteBox<T>};
+    static constexpr Type kTypeOf{typeid(T), &Equal<T>, &Less<T>, &HashOf<T>, kIsInline<T> ? nullptr : &DeleteBox<T>};
 
     [[noreturn]] static void ThrowBadCast();
 

@@ -76,7 +76,7 @@ public:
     /// A strict order in which exactly the equal styles are equivalent.
     bool operator<(const Style& other) const;
 
-    /// Equal styles have equal hashes. Only numbers, truth values, strings and substyles take part by value.
+    /// Equal styles have equal hashes.
     size_t Hash() const;
 
     const StyleCategory* GetCategory() const { return m_category; } ///< Never null.
@@ -201,7 +201,7 @@ private:
     bool WouldInheritFromItself(const Style& parent) const;
 
     Property& FindOrAdd(PropertyKey key);
-    void Adopt(Property& property, std::unique_ptr<Style> substyle);
+    Style& Adopt(Property& property, std::unique_ptr<Style> substyle);
     void CopyData(const Style& source);
 
     std::vector<Property> m_properties;
