@@ -32,6 +32,10 @@ struct TXT_FontInfo
     Font farEast;
     Font rtl;
 
+    /// The default fonts of the user's locale, at 24 points when large and else at 12. The record stays as it is when
+    /// they cannot be set up.
+    QMKTXT_API void SetToDefaults(bool large);
+
     constexpr Font& For(CGlbLang lang) { return lang.IsRTL() ? rtl : lang.IsFarEast() ? farEast : latin; }
     constexpr const Font& For(CGlbLang lang) const { return lang.IsRTL() ? rtl : lang.IsFarEast() ? farEast : latin; }
 

@@ -67,7 +67,8 @@ public:
     virtual std::shared_ptr<INVKFONT> FindValidFont() const = 0;
 
     /// The bullet or number text of a paragraph, given its attributes and one counter for each level down to its own.
-    virtual BvnPlatform::BvnStringT GetLevelString(std::span<const int> counters, ParagraphStyle& paragraph) const = 0;
+    virtual BvnPlatform::BvnStringT GetLevelString(std::span<const int> counters,
+                                                   const ParagraphStyle& paragraph) const = 0;
 };
 
 /// What the engine's own list-level styles have in common.
@@ -86,7 +87,8 @@ public:
     TXT_LevelListType GetLevelListType() const override;
     bool IsSupportedByFont(const std::shared_ptr<INVKFONT>& font) const override;
     std::shared_ptr<INVKFONT> FindValidFont() const override;
-    BvnPlatform::BvnStringT GetLevelString(std::span<const int> counters, ParagraphStyle& paragraph) const override;
+    BvnPlatform::BvnStringT GetLevelString(std::span<const int> counters,
+                                           const ParagraphStyle& paragraph) const override;
 };
 
 /// Marks an entry with the level's format text, in which every U+2022 stands for the entry's number.
@@ -102,7 +104,8 @@ public:
     TXT_LevelListType GetLevelListType() const override;
     bool IsSupportedByFont(const std::shared_ptr<INVKFONT>& font) const override;
     std::shared_ptr<INVKFONT> FindValidFont() const override;
-    BvnPlatform::BvnStringT GetLevelString(std::span<const int> counters, ParagraphStyle& paragraph) const override;
+    BvnPlatform::BvnStringT GetLevelString(std::span<const int> counters,
+                                           const ParagraphStyle& paragraph) const override;
 
 private:
     TXT_LevelListType m_type;
