@@ -57,7 +57,7 @@ public:
     /// The occasion on which properties that depend on others are adjusted.
     enum class EAdjustmentsType : int32_t
     {
-        AfterReading = 0
+        BeforeSaving = 0
     };
 
     /// One language of each category; `Languages` is indexed by the category's value.
