@@ -58,7 +58,7 @@ inline POINT UTLTransformPoint(const MATRIX& matrix, POINT point)
 QMKHOST_API void MatrixPreMultiply(MATRIX& matrix, const MATRIX& step);
 QMKHOST_API void UTLTranslateMatrix(MATRIX& matrix, double dx, double dy);
 QMKHOST_API void UTLStretchMatrix(MATRIX& matrix, double xFactor, double yFactor, POINT centre = {});
-/// x grows by y·tan(horizontalAngle), and y by x·tan(verticalAngle).
+/// Each angle tilts one axis anticlockwise: x falls by y·tan(horizontalAngle), and y grows by x·tan(verticalAngle).
 QMKHOST_API void UTLSkewMatrix(MATRIX& matrix, int32_t horizontalAngle, int32_t verticalAngle, POINT centre = {});
 QMKHOST_API void UTLRotateMatrix(MATRIX& matrix, int32_t angle);
 QMKHOST_API void UTLRotateMatrixAround(MATRIX& matrix, int32_t angle, POINT centre);

@@ -45,7 +45,7 @@ constexpr bool IsPointInRect(POINT point, const RECT& rect)
     return rect.left <= point.x && point.x <= rect.right && rect.bottom <= point.y && point.y <= rect.top;
 }
 
-/// Puts the edges in order.
+/// Puts the edges in order. kEmptyRect stays empty.
 QMKHOST_API void NormalizeRect(RECT& rect);
 /// Moves a valid rectangle, and leaves an invalid one as it is.
 QMKHOST_API void TranslateValidRect(RECT& rect, int32_t dx, int32_t dy);
