@@ -29,7 +29,6 @@ public:
 
 private:
     BvnPlatform::BvnStringT m_path;
-    int m_ownerProcess;
 };
 
 /// A fresh profile and an empty installation until the scope is left.

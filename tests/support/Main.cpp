@@ -1,8 +1,17 @@
+#include <control/Folders.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
+    // No test touches the user's own profile. What the processes of death tests leave behind goes with this folder.
+    const HostControl::TemporaryFolder scratch;
+    setenv("TMPDIR", BvnPlatform::ToUtf8(scratch.Path()).c_str(), true);
+    HostControl::SetFolderRoots({scratch.PathOf(u"Profile"), scratch.PathOf(u"Installation")});
+
     testing::InitGoogleMock(&argc, argv);
     // A death test then runs in a process started afresh, which is how we test what happens once per process.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -79,6 +79,8 @@ public:
         return ValueIn<T>(m_storage);
     }
 
+    bool HasSameTypeAs(const Any& other) const;
+
     /// Equal when both are empty, or hold equal values of one type.
     bool operator==(const Any& other) const;
 
@@ -162,7 +164,6 @@ private:
     [[noreturn]] static void ThrowBadCast();
 
     bool IsBoxed() const { return m_type && m_type->deleteBox; }
-    bool HasSameTypeAs(const Any& other) const;
     void ReleaseBox() noexcept;
 
     const Type* m_type = nullptr;
