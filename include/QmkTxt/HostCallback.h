@@ -2,8 +2,40 @@
 
 #include <cstdint>
 
-/// How the engine asks the host. `window` is always null and `message` always kHostRequestMessage; `request` says
-/// which kind of record follows. Answers come back in the record, and 0 means that the request was not served.
-using TXT_HostCallback = int (*)(void* window, uint32_t message, int32_t request, void* record);
+#include <QmkTxt/FrameID.h>
+#include <Windows/Types.h>
 
-inline constexpr uint32_t kHostRequestMessage = 0xB201;
+class IBavinCmn_Doc;
+
+/// What the engine asks of its host. Each request comes with a record, in which the answer goes back.
+enum class TXT_HostRequest : uint32_t
+{
+    IsFrameVisible = 1,
+    IsDisplayInterrupted = 2,
+    ConvertFill = 16,
+    GetPortCallbacks = 17,
+    GetImportFormat = 18,
+    GetState = 12288,
+    GetRasterParameters = 12291,
+    GetPaletteDisplayData = 12292,
+    GetRunLink = 12294,
+    EraseBackground = 12295,
+    CreateEditingPort = 12296,
+    RegisterHyperlink = 12297,
+    IsRectVisible = 12298,
+    QueryBaselineGrid = 12299,
+};
+
+/// The message number that every request is sent under.
+inline constexpr UINT kHostRequestMessage = 0xB201;
+
+/// Called without a window. Answers 0 when it does not serve the request, and the engine then keeps its default.
+using TXT_HostCallback = int (*)(HWND window, UINT message, TXT_HostRequest request, void* record);
+
+/// The record of TXT_HostRequest::IsFrameVisible. Its answer counts whatever the callback returns.
+struct TXT_FrameVisibleRequest
+{
+    const IBavinCmn_Doc* document = nullptr;
+    QmkTxt::FrameID frame{};
+    bool visible = true;
+};

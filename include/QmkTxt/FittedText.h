@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <BvnMath/Matrix.h>
+#include <QmkCrv/Polycurve.h>
+
+class FitPathGeometry;
+
+/// How characters stand on a path.
+enum class FitOrientation : int32_t
+{
+    Rotated = 0,
+    Upright = 1,
+    VerticalSkew = 2,
+    HorizontalSkew = 3,
+    UprightInPathSpace = 4,
+};
+
+/// Where text lies across its path.
+enum class FitPlacement : int32_t
+{
+    AtDistance = 0, ///< The baseline keeps FITTEXTDATA::explicitDistance.
+    OnPath = 1,     ///< The lowest point touches the path.
+    UnderPath = 2,  ///< The highest point does.
+    Centred = 3,
+    Baseline = 4,
+};
+
+/// The host's settings for text on a path. Lengths are in 254000ths of an inch.
+struct FITTEXTDATA
+{
+    bool otherSide = false;
+    FitOrientation orientation = FitOrientation::Rotated;
+    /// Characters that overlap in a bend are not pushed apart.
+    bool noOverlapAdjust = false;
+    /// Where the text is anchored, in ten-thousandths of the path. Every placement writes it.
+    int32_t startRatio = 0;
+    /// Along the path, from where the alignment puts the text.
+    int32_t distance = 0;
+    FitPlacement verticalPlacement = FitPlacement::AtDistance;
+    int32_t explicitDistance = 0;
+    /// On an open path 2 is the end, 3 the centre and anything else the start. On a closed one, the face of the shape.
+    int32_t alignment = 0;
+    bool mirrorVertically = false;
+    bool mirrorHorizontally = false;
+
+    bool operator==(const FITTEXTDATA&) const = default;
+};
+
+/// The path that a frame's text is fitted to.
+struct FITTED_TEXT_PARAMETERS
+{
+    FITTED_TEXT_PARAMETERS() = default;
+    /// Leaves out the cached geometry and the legacy mark.
+    FITTED_TEXT_PARAMETERS(const FITTED_TEXT_PARAMETERS& other)
+        : reversed(other.reversed),
+          closed(other.closed),
+          path(other.path),
+          data(other.data),
+          pathMatrix(other.pathMatrix)
+    {}
+    FITTED_TEXT_PARAMETERS& operator=(const FITTED_TEXT_PARAMETERS&) = delete;
+
+    /// Turns FITTEXTDATA::otherSide round.
+    bool reversed = false;
+    bool closed = false;
+    /// In the document's space.
+    QmkCrv::Polycurve path;
+    FITTEXTDATA data;
+    std::shared_ptr<FitPathGeometry> cachedGeometry;
+    /// The frame's transformation when the path was loaded.
+    MATRIX pathMatrix;
+    /// Read from a stream that has the older form of these settings.
+    bool legacy = false;
+};
+
+namespace FitToPathAPI {
+
+/// What a path adds to the place of one character.
+struct FittedTextKernInfo
+{
+    int32_t hShift = 0; ///< In percent of the type size.
+    int32_t vShift = 0; ///< In percent of the type size.
+    int32_t angle = 0;  ///< In millionths of a degree.
+    int32_t pathShift = 0;
+    int32_t carried = 0;
+    int32_t overlapPush = 0;
+
+    bool operator==(const FittedTextKernInfo&) const = default;
+};
+
+/// What a paragraph's glyphs keep of the path they are, or once were, fitted to.
+struct FitTxtScaleData
+{
+    FitOrientation orientation = FitOrientation::Rotated;
+    MATRIX matrix;
+    bool mirrorVertically = false;
+    bool mirrorHorizontally = false;
+
+    bool operator==(const FitTxtScaleData&) const = default;
+};
+
+} // namespace FitToPathAPI

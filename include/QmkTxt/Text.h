@@ -1,0 +1,196 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <BvnCharacter/GlbChar.h>
+#include <BvnCharacter/GlbLang.h>
+#include <QmkTxt/DuplicationContext.h>
+#include <QmkTxt/EditMode.h>
+#include <QmkTxt/Frame.h>
+#include <QmkTxt/InitData.h>
+#include <QmkTxt/Ranges.h>
+#include <QmkTxt/Results.h>
+
+class ClipBoardAPI;
+class FieldAPI;
+class IFitToPath;
+class ImportAPI;
+class RasterAPI;
+class SPELLASSIST_CONTEXT;
+class TXT_Attributes;
+class TXT_FarEastRules;
+class UndoAPI;
+struct TXT_StreamData;
+
+namespace ColorSystem {
+struct ColorContext;
+}
+
+namespace QmkTxt {
+
+class ICharacter;
+class IFormattedLine;
+class IFormattedLineContainer;
+class IFormatter;
+class IParagraph;
+
+/// What a text is made of. References hold until the text is next changed, and indexes are not checked.
+class QMKTXT_API IText : public IDuplicationSource
+{
+public:
+    virtual bool IsArtisticText() const = 0;
+    virtual const IFormatter& Formatter() const = 0;
+
+    virtual int32_t NumFrames() const = 0;
+    virtual const IFrameContainer& Frames() const = 0;
+    virtual const IFrame& Frame(int32_t index) const = 0;
+    /// Null only when the text has no frames.
+    virtual const IFrame* FrameFromID(FrameID id) const = 0;
+
+    virtual int32_t NumParagraphs() const = 0;
+    virtual const IParagraph& Paragraph(int32_t index) const = 0;
+    /// Of one paragraph; of all for a negative index; -1 for an index past the last.
+    virtual int32_t NumCharacters(int32_t paragraph = kNoIndex) const = 0;
+    /// Throws std::runtime_error when there is no such character.
+    virtual const ICharacter& Character(CharIndex index) const = 0;
+
+    /// The lines whose layout is up to date.
+    virtual int32_t NumLines() const = 0;
+    virtual const IFormattedLineContainer& Lines() const = 0;
+    virtual const IFormattedLine& Line(int32_t index) const = 0;
+};
+
+/// An artistic or a paragraph text. The host makes one with CreateTEXT and deletes it before it shuts its state down.
+///
+/// Lengths are in 254000ths of an inch, and y points up. A text has no locks: one thread works on it at a time.
+class QMKTXT_API Text : public IText
+{
+public:
+    // The engine's state for one host. States may be alive side by side, and each is shut down once.
+
+    /// Null when something could not be started, and then nothing is left running.
+    static TEXTINFO* Initialize(TEXTINITDATA* data);
+    /// Takes new start-up data. The style list in use stays.
+    static void ReInitialize(TEXTINFO* info, const TEXTINITDATA* data);
+    static void Shutdown(TEXTINFO* info);
+    static WStyleList* GetStyleList(TEXTINFO* info);
+    static TXT_FarEastRules* GetFarEastSupport(TEXTINFO* info);
+    static SPELLASSIST_CONTEXT* GetSpellAssistContext(TEXTINFO* info);
+
+    // The text as a whole
+
+    virtual bool SuccessfullyInitialized() const = 0;
+    /// May be null.
+    virtual const IBavinCmn_Doc* GetDocument() const = 0;
+    /// May be null.
+    virtual BvnFOM::FOMStyleSheet* GetStyleSheet() const = 0;
+    /// The document's, or else the active one.
+    virtual ColorSystem::ColorContext GetColorContext() const = 0;
+    virtual int FarEastSupportEnabled() const = 0;
+    virtual bool IsVerticalText() const = 0;
+    /// Whether a paragraph (the last, for an index past it) has a bullet; for a negative index, whether any has.
+    virtual bool HasBullets(int32_t paragraph = kNoIndex) const = 0;
+    /// Whether a font was replaced by another on loading. Once true it stays so.
+    virtual int HasNonTrivialFontMapping() = 0;
+
+    /// The record's fills are the text's own, and must not be changed.
+    virtual void GetStreamData(TXT_StreamData& data) const = 0;
+    virtual void SetStreamData(const TXT_StreamData& data) = 0;
+
+    /// Whether the text has changed since the writing tools last saw it.
+    virtual int IsWTTextDirty() const = 0;
+    virtual void SetWTTextClean() = 0;
+    virtual void SetTextAttributesStale(bool stale) = 0;
+    /// Whether consecutive typing is undone as one edit.
+    virtual bool GetTextEditAggregation() const = 0;
+    virtual void SetTextEditAggregation(bool aggregate) = 0;
+
+    /// Tidies the paragraphs' character styles, and fills fields that show nothing.
+    virtual void Cleanup() = 0;
+    /// Removes from the characters what their paragraph says anyway.
+    virtual void SimplifyCharacterStyles() = 0;
+    /// To be called after the host has changed stylesets of the text directly.
+    virtual void UpdateStyleCache() = 0;
+    /// Exchanges paragraphs and lists with another text and, unless `keepRecords`, its options and selection too.
+    virtual void SwapTextContents(Text& other, bool keepRecords) = 0;
+
+    // Frames
+
+    /// Each is FrameID::Null when there is no such frame.
+    FrameID GetFrameID(int32_t index) const { return Frames().GetID(index); }
+    FrameID GetFirstFrameID() const { return Frames().GetFirstID(); }
+    FrameID GetLastFrameID() const { return Frames().GetLastID(); }
+    FrameID GetNextFrameID(FrameID id) const { return Frames().GetNextID(id); }
+    FrameID GetPrevFrameID(FrameID id) const { return Frames().GetPrevID(id); }
+    virtual void SetFrameID(int32_t index, FrameID id) = 0;
+
+    /// Inserts a copy of the record before or after a frame; at the end for FrameID::Null.
+    virtual void InsertFrame(const FRAMEDATA& data, FrameID id, bool after) = 0;
+    virtual void DeleteFrame(FrameID id) = 0;
+    /// Leaves out the path that the text may be fitted to. False when the text has no frames.
+    virtual bool GetFrameData(FrameID id, FRAMEDATA& data) const = 0;
+    /// The frame keeps its path. False when the text has no frames.
+    virtual bool SetFrameData(FrameID id, const FRAMEDATA& data, const SetFrameOptions& options = {}) = 0;
+    virtual bool FrameBackgroundHasFill() const = 0;
+    virtual void SetFrameFountainFillLogicalBox(FrameID id, const std::optional<RECT>& box) = 0;
+
+    // Positions and ranges
+
+    // Reading the characters
+
+    // Walking and counting
+
+    // Attributes and styles
+
+    // Layout
+
+    /// Lays the text out up to the end of a frame; with `invalidate`, anew from that frame's first line.
+    virtual bool FormatFrame(FrameID id, bool invalidate = false) = 0;
+
+    // Geometry
+
+    // Rendering
+
+    // Editing
+
+    virtual EditMode GetEditMode() const = 0;
+
+    // The caret and the selection
+
+    // Finding and changing
+
+    // Joining and splitting texts
+
+    // Language services
+
+    // Saving and loading
+
+    // Facets, which live as long as the text
+};
+
+} // namespace QmkTxt
+
+struct TXT_CreateOptions
+{
+    bool artistic = false;
+    /// Artistic text that is laid out by the rules of paragraph text.
+    bool wraps = false;
+    /// One set of character properties serves all language categories.
+    bool sameLanguageCategories = false;
+};
+
+// Each of these makes a text that the caller owns, or answers null. The style sheet may be null.
+
+/// With a copy of the frame, and one empty paragraph in the style; null means the default style.
+QMKTXT_API QmkTxt::Text* CreateTEXT(TEXTINFO* info, const FRAMEDATA* frame, BvnFOM::FOMStyleSheet* sheet,
+                                    const Styles::Style* style, const TXT_CreateOptions& options);
+/// Without frames or paragraphs.
+QMKTXT_API QmkTxt::Text* CreateTEXT(TEXTINFO* info, BvnFOM::FOMStyleSheet* sheet, bool artistic);
+/// A copy, which is not being edited whatever its source is.
+QMKTXT_API QmkTxt::Text* CreateTEXT(const QmkTxt::Text& source, QmkTxt::IDuplicationContext& context);
+QMKTXT_API QmkTxt::Text* CreateTEXT(const QmkTxt::Text& source, bool preserveFittedTextInfo);

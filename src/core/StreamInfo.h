@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BvnCharacter/GlbLang.h>
+#include <QmkTxt/Attributes.h>
+#include <QmkTxt/Selection.h>
+#include <Windows/Types.h>
+
+/// A selection that was put aside, with the insert attributes that were pending at the time.
+struct SavedSelection
+{
+    SELECTION selection;
+    std::unique_ptr<TXT_Attributes> insertAttributes;
+};
+
+/// The state of a text's editing and formatting.
+struct STREAMINFO
+{
+    /// What every edit leaves behind.
+    void MarkChanged() { changed = changedForWritingTools = insertAttributesStale = true; }
+
+    // Changes
+    bool changed = false;
+    bool changedForWritingTools = false;
+    /// The attributes at the caret may no longer be those that the host last read.
+    bool insertAttributesStale = true;
+    /// A font was replaced by another when the text was loaded.
+    bool nonTrivialFontMapping = false;
+
+    // Options that are saved with the text; see TXT_StreamData.
+    bool originOnBaseline = true;
+    bool showFrameBorders = true;
+    std::array<int8_t, 2> hostState{3, 0};
+
+    // Layout
+    bool formattingSuspended = false;
+    int32_t lastValidLine = QmkTxt::kNoIndex;
+    bool outlineBoxValid = false;
+    RECT outlineBox;
+    /// Carries from one line's redraw to the next within a formatting pass.
+    bool lastRedrawVisible = false;
+
+    // The selection
+    SELECTION selection;
+    std::vector<SavedSelection> savedSelections;
+    bool dragArmed = false;
+    SELECTION dropCaret;
+    int32_t editFrame = 0;
+
+    // Typing
+    /// The next character takes `insertAttributes`.
+    bool insertAttributesPending = false;
+    TXT_Attributes insertAttributes;
+    CGlbLang inputLanguage;
+    bool keyboardChanged = false;
+    bool keyboardFollowsLanguage = false;
+    /// The latest recorded edit was typing, so idle spell assist passes over the caret's word.
+    bool typing = false;
+    bool pasting = false;
+
+    // Local undo
+    bool localUndoEnabled = false;
+    int32_t localUndoSuspensions = 0;
+    int32_t maxLocalUndoRecords = 0;
+};

@@ -1,0 +1,239 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QmkTxt/Text.h>
+
+#include "core/FrameArray.h"
+#include "core/SharedData.h"
+#include "core/StreamInfo.h"
+
+class CHARACTER;
+class ClipBoardImp;
+class FieldImp;
+class FitToPathImp;
+class ImportImp;
+class LINEARRAY;
+class PARAGRAPH;
+class PARAGRAPHARRAY;
+class UndoImp;
+class WLine;
+
+namespace QmkTxt {
+class LEVELLISTARRAY;
+class WFormatter;
+} // namespace QmkTxt
+
+namespace Transient {
+class IObjectMgr;
+}
+
+/// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
+/// while the text is being edited and on the whole text otherwise.
+using FrameScope = std::optional<QmkTxt::FrameRange>;
+
+/// How a text with a frame starts out.
+struct NewTextOptions : TXT_CreateOptions
+{
+    /// When unset, the paragraph style decides, and failing that the host.
+    std::optional<bool> rightToLeft;
+    /// Opens the input method for an East-Asian language.
+    bool openIme = false;
+    /// When unset, the text's default language.
+    CGlbLang language;
+};
+
+/// The text object. Its members are grouped by the folder that defines them.
+///
+/// A name with a leading underscore gives the engine's own class where its twin gives the host's interface.
+class TextImp final : public QmkTxt::Text
+{
+public:
+    using CharIndex = QmkTxt::CharIndex;
+    using CharRange = QmkTxt::CharRange;
+    using FrameID = QmkTxt::FrameID;
+
+    // ---- core/: making and copying
+
+    static TEXTINFO* Initialize(TEXTINITDATA& data);
+    static void Shutdown(TEXTINFO& info);
+
+    TextImp(TEXTINFO& info, const FRAMEDATA& frame, BvnFOM::FOMStyleSheet* sheet, const Styles::Style* style,
+            const NewTextOptions& options);
+    TextImp(TEXTINFO& info, BvnFOM::FOMStyleSheet* sheet, bool artistic, std::optional<bool> rightToLeft = {});
+    TextImp(const TextImp& source, QmkTxt::IDuplicationContext& context);
+    TextImp(const TextImp&) = delete;
+    ~TextImp() override;
+
+    /// Every text is one of ours.
+    static TextImp& From(Text& text) { return static_cast<TextImp&>(text); }
+    static const TextImp& From(const Text& text) { return static_cast<const TextImp&>(text); }
+
+    TextImp* Duplicate(BvnUtl::IDuplicationContext* context) const override;
+    QmkTxt::TextHome GetHome() const override;
+    std::shared_ptr<SHAREDDATA> DuplicateSharedData(QmkTxt::IDuplicationContext& context) const override;
+    bool SuccessfullyInitialized() const override { return m_initialized; }
+
+    // ---- core/: what the text is made of
+
+    TEXTINFO& GetThreadInfo() const { return *m_info; }
+    SHAREDDATA& GetSharedData() const { return *m_shared; }
+    STREAMINFO& GetStreamInfo() const { return *m_stream; }
+    /// Points every paragraph, those of the undo records too, at this text's shared record.
+    void BroadcastSharedData();
+
+    const QmkTxt::IFormatter& Formatter() const override;
+    QmkTxt::WFormatter& _Formatter() const { return *m_formatter; }
+
+    int32_t NumFrames() const override { return m_frames.GetSize(); }
+    const FRAMEARRAY& Frames() const override { return m_frames; }
+    FRAMEARRAY& _Frames() { return m_frames; }
+    const WFrame& Frame(int32_t index) const override { return m_frames[index]; }
+    WFrame& _Frame(int32_t index) const { return m_frames[index]; }
+    const WFrame* FrameFromID(FrameID id) const override { return m_frames.FrameFromID(id); }
+
+    int32_t NumParagraphs() const override;
+    PARAGRAPHARRAY& _Paragraphs() const { return *m_paragraphs; }
+    const QmkTxt::IParagraph& Paragraph(int32_t index) const override;
+    PARAGRAPH& _Paragraph(int32_t index) const;
+    /// Of a paragraph that is not in the text: -1, or std::runtime_error when it must be.
+    int32_t ParagraphIndex(const PARAGRAPH& paragraph, bool mustExist) const;
+    QmkTxt::LEVELLISTARRAY& _LevelLists() const { return *m_levelLists; }
+
+    int32_t NumCharacters(int32_t paragraph = QmkTxt::kNoIndex) const override;
+    const QmkTxt::ICharacter& Character(CharIndex index) const override;
+    CHARACTER& _Character(CharIndex index) const;
+
+    int32_t NumLines() const override;
+    const QmkTxt::IFormattedLineContainer& Lines() const override;
+    LINEARRAY& _Lines() const { return *m_lines; }
+    const QmkTxt::IFormattedLine& Line(int32_t index) const override;
+    WLine& _Line(int32_t index) const;
+
+    // A row of a shaped frame may be cut into several lines. These step by rows, and answer a row's first line.
+    int32_t CurLine(int32_t line) const;
+    int32_t PrevLine(int32_t line) const;
+    /// The number of lines when no row follows.
+    int32_t NextLine(int32_t line) const;
+
+    // ---- core/: the text as a whole
+
+    const IBavinCmn_Doc* GetDocument() const override;
+    BvnFOM::FOMStyleSheet* GetStyleSheet() const override { return m_styleSheet; }
+    ColorSystem::ColorContext GetColorContext() const override;
+    /// Of the document's active view; may be null.
+    std::shared_ptr<Transient::IObjectMgr> GetTransientObjectMgr() const;
+    std::vector<std::shared_ptr<Transient::IObjectMgr>> GetAllTransientObjectManagers() const;
+
+    bool IsArtisticText() const override { return m_shared->artistic; }
+    EditMode GetEditMode() const override { return m_shared->editMode; }
+    int FarEastSupportEnabled() const override;
+    bool IsVerticalText() const override;
+    bool HasBullets(int32_t paragraph = QmkTxt::kNoIndex) const override;
+    int HasNonTrivialFontMapping() override;
+
+    bool IsTextDirty() const { return GetEditMode() != EditMode::None && m_stream->changed; }
+    void SetTextClean() { m_stream->changed = false; }
+    int IsWTTextDirty() const override { return m_stream->changedForWritingTools ? kAllBitsTrue : 0; }
+    void SetWTTextClean() override { m_stream->changedForWritingTools = false; }
+    int AreTextAttributesStale() const { return m_stream->insertAttributesStale ? kAllBitsTrue : 0; }
+    void SetTextAttributesStale(bool stale) override { m_stream->insertAttributesStale = stale; }
+    bool GetTextEditAggregation() const override { return m_aggregateEdits; }
+    void SetTextEditAggregation(bool aggregate) override { m_aggregateEdits = aggregate; }
+
+    void Cleanup() override;
+    /// Cuts an artistic text back to its one paragraph, after a paste or an import. True when there were more.
+    bool Validate();
+    void SimplifyCharacterStyles() override;
+    void UpdateStyleCache() override;
+    void SwapTextContents(Text& other, bool keepRecords) override;
+    /// Does nothing: the engine keeps no log.
+    void DebugDump() const {}
+
+    // ---- core/: frames
+
+    FrameScope ScopeOf(FrameID from, FrameID to) const;
+    void SetFrameID(int32_t index, FrameID id) override { m_frames[index].SetID(id); }
+    void InsertFrame(const FRAMEDATA& data, FrameID id, bool after) override;
+    /// Takes the record over, and leaves it cleared.
+    void InsertFrame(FRAMEDATA& data, int32_t index);
+    void DeleteFrame(FrameID id) override;
+    bool GetFrameData(FrameID id, FRAMEDATA& data) const override;
+    bool SetFrameData(FrameID id, const FRAMEDATA& data, const QmkTxt::SetFrameOptions& options = {}) override;
+    bool FrameBackgroundHasFill() const override;
+    void SetFrameFountainFillLogicalBox(FrameID id, const std::optional<RECT>& box) override;
+    bool FormatFrame(FrameID id, bool invalidate = false) override;
+    bool IsFrameVisible(int32_t frame) const;
+    /// For a negative index, whether any frame is. `openPath` is as for WFrame::IsFittedToPath.
+    bool IsFrameFittedToACurve(int32_t frame, bool* openPath = nullptr) const;
+
+    // ---- core/: positions and ranges
+
+    // ---- core/: reading the characters
+
+    // ---- core/: walking and counting
+
+    // ---- core/: geometry
+
+    // ---- core/: joining and splitting texts
+
+    // ---- attributes/
+
+    // ---- format/: the format loop
+
+    // ---- format/: lazy formatting
+
+    // ---- format/fitpath/
+
+    // ---- render/
+
+    RECT& GetRenderedRectCache() { return m_renderedRect; }
+    void ClearRenderedRectCache();
+
+    // ---- edit/: beginning, typing and deleting
+
+    // ---- edit/: the caret and the selection
+
+    // ---- edit/: updating the screen
+
+    // ---- edit/: finding and changing
+
+    // ---- language/
+
+    // ---- clipboard/
+
+    // ---- persist/
+
+    void GetStreamData(TXT_StreamData& data) const override;
+    void SetStreamData(const TXT_StreamData& data) override;
+
+private:
+    /// What every text starts with.
+    TextImp(TEXTINFO& info, BvnFOM::FOMStyleSheet* sheet);
+    void ChooseFormatter();
+
+    // core/
+    TEXTINFO* m_info;
+    BvnFOM::FOMStyleSheet* m_styleSheet;
+    std::shared_ptr<SHAREDDATA> m_shared;
+    std::unique_ptr<STREAMINFO> m_stream;
+    std::shared_ptr<QmkTxt::WFormatter> m_formatter;
+    FRAMEARRAY m_frames{*this};
+    std::unique_ptr<QmkTxt::LEVELLISTARRAY> m_levelLists;
+    std::unique_ptr<PARAGRAPHARRAY> m_paragraphs;
+    std::unique_ptr<LINEARRAY> m_lines;
+    bool m_initialized = true;
+    bool m_rightToLeft = false;
+    bool m_aggregateEdits = true;
+
+    // format/
+
+    // render/
+    RECT m_renderedRect;
+
+    // edit/
+
+    // The facets come last, so that they go first, while the text is still whole.
+};
