@@ -3,11 +3,12 @@
 #include "persist/ByteReader.h"
 #include "persist/ByteWriter.h"
 
+#include <Windows/CodePages.h>
+
 #include <limits>
 
 namespace {
 
-constexpr uint32_t kSystemCodePage = 0;
 constexpr size_t kMaxNameUnits = std::numeric_limits<uint16_t>::max();
 
 GlbString CopyOf(const CGlbChar* text)
@@ -19,13 +20,13 @@ GlbString CopyOf(const CGlbChar* text)
 std::u16string EncodeName(GlbStringView name, FieldData::NameForm form)
 {
     return form == FieldData::NameForm::Utf16 ? CGlbChar::GlbStrToWStr(name)
-                                              : CGlbChar::GlbCharToLegacyWCHAR_Buff(name, kSystemCodePage);
+                                              : CGlbChar::GlbCharToLegacyWCHAR_Buff(name, CP_ACP);
 }
 
 GlbString DecodeName(std::u16string_view units, FieldData::NameForm form)
 {
     return form == FieldData::NameForm::Utf16 ? CGlbChar::WStrToGlbStr(units)
-                                              : CGlbChar::LegacyWCHARToGlbChar_Buff(units, kSystemCodePage);
+                                              : CGlbChar::LegacyWCHARToGlbChar_Buff(units, CP_ACP);
 }
 
 /// Reads code units as one block.
