@@ -1,6 +1,7 @@
 #include <QmkTxt/CharacterStyle.h>
 
 #include "styleprops/CharacterStyleDetail.h"
+#include "styleprops/StyleOperations.h"
 
 #include <BvnFOM/Fill.h>
 #include <BvnFOM/Outline.h>
@@ -18,19 +19,10 @@ void CharacterStyle::CopyFrom(const CharacterStyle& source, QmkTxt::IDuplication
     m_fontCaches = source.m_fontCaches;
     m_pendingFeatures = source.m_pendingFeatures;
 
-    GetCharacterStyle() = source.GetCharacterStyle();
-    if (context && remapStyle)
-        context->RemapStyleDependencies(&GetCharacterStyle(), true);
-
-    if (context && context->CrossesStyleSheets()) {
-        m_fill = context->DuplicateFillHandle(source.GetCharFill());
-        m_outline = context->DuplicateOutlineHandle(source.GetCharOutline());
-        m_backFill = context->DuplicateFillHandle(source.GetCharBackFill());
-    } else {
-        m_fill = source.m_fill;
-        m_outline = source.m_outline;
-        m_backFill = source.m_backFill;
-    }
+    QmkTxt::CopyStyle(GetCharacterStyle(), source.GetCharacterStyle(), context, remapStyle);
+    m_fill = QmkTxt::HandleForCopy(source.m_fill, context);
+    m_outline = QmkTxt::HandleForCopy(source.m_outline, context);
+    m_backFill = QmkTxt::HandleForCopy(source.m_backFill, context);
 
     // Axes that are in use become the copy's own, also where the source only inherits them.
     for (const CGlbLang lang : Languages) {

@@ -7,7 +7,6 @@
 #include <QmkTxt/FontInfo.h>
 #include <QmkTxt/PropertyKeys.h>
 
-#include <BvnInternationalization/Locale.h>
 #include <QmkFnt/Font.h>
 #include <QmkFnt/FontManager.h>
 #include <Windows/CodePages.h>
@@ -23,9 +22,6 @@ constexpr std::u16string_view kLastResortFace = u"Symbol";
 constexpr CGlbChar kLastResortBullet{U'\u00B7'};
 constexpr std::string_view kSymbolPageBullet = "\x9F";
 constexpr char16_t kDefaultFormat[] = u"\u2022.";
-
-constexpr int32_t kDefaultIndent = 63500;
-constexpr int32_t kFarEastDefaultIndent = 37500;
 
 struct Bullet
 {
@@ -148,7 +144,7 @@ void WTXT_LevelStyle::SetToDefaults(bool bulletInheritFont, bool numberInheritFo
                 .font = bullet.font,
                 .kern = {},
                 .bulletChar = bulletInheritFont ? bullet.ch : ShowableChar(bullet),
-                .firstCharIndent = BavIsFarEastWindow() ? kFarEastDefaultIndent : kDefaultIndent,
+                .firstCharIndent = QmkTxt::DefaultTabStep() / 2,
                 .bulletInheritFont = bulletInheritFont,
                 .numberInheritFont = numberInheritFont};
     m_format = format;
