@@ -1,0 +1,304 @@
+#include "ShirtStyles.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+#include <thread>
+
+namespace {
+
+using namespace ShirtStyles;
+using namespace Styles;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+using StyleReading = Fixture;
+using StyleCopying = Fixture;
+using StyleEditing = Fixture;
+
+TEST(PropertyKey, IsTheSameForTheSameText)
+{
+    std::u16string text = u"collar";
+    const PropertyKey made(text);
+    text.assign(100, u'x');
+    EXPECT_EQ(made, kCollar);
+    EXPECT_EQ(made.GetText(), u"collar");
+    EXPECT_EQ(PropertyKey(text.substr(0, 0)), PropertyKey::Empty);
+
+    std::set<uint64_t> ids;
+    constexpr int kCount = 50'000;
+    for (int i = 0; i < kCount; ++i)
+        ids.insert(PropertyKey::IdOf(BvnPlatform::FormatInt(i)));
+    EXPECT_EQ(ids.size(), size_t{kCount});
+}
+
+TEST(StyleManager, FindsEveryPropertyOfALargeCategoryEvenForOlderStyles)
+{
+    const PropertyKey category(u"large");
+    const Style early(nullptr, category);
+    const auto keyOf = [](int32_t i) { return PropertyKey(BvnPlatform::FormatInt(i)); };
+    constexpr int32_t kCount = 200;
+    for (const int32_t sign : {1, -1}) {
+        for (int32_t i = 0; i < kCount; ++i)
+            StyleManager::Instance().RegisterProperty(category, keyOf(i),
+                                                      std::make_unique<TemporaryStyleProperty>(sign * i, nullptr));
+        for (int32_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(Read(early, keyOf(i)), sign * i);
+    }
+    EXPECT_EQ(early.GetCategory()->GetStyleProperties().size(), size_t{kCount});
+    EXPECT_TRUE(early.GetProperty(kSize).IsEmpty());
+}
+
+TEST_F(StyleReading, TakesOwnThenInheritedThenDefault)
+{
+    Style grandparent(nullptr, kShirt);
+    Style parent(&grandparent, kShirt);
+    Style style(&parent, kShirt);
+    BvnUtils::Any found;
+    EXPECT_EQ(Read(style, kSize), 40);
+    EXPECT_FALSE(style.GetProperty(kSize, found));
+
+    int32_t size = 40;
+    for (Style* layer : {&grandparent, &parent, &style}) {
+        layer->SetProperty(kSize, ++size);
+        EXPECT_EQ(Read(style, kSize), size);
+        EXPECT_TRUE(style.GetProperty(kSize, found));
+        EXPECT_EQ(found.Get<int32_t>(), size);
+        EXPECT_EQ(style.DoesOverrideProperty(kSize), layer == &style);
+    }
+    EXPECT_THROW(style.GetProperty(kSize).Get<uint32_t>(), std::bad_cast);
+}
+
+TEST_F(StyleReading, ResolvesASubstyleThroughEveryLayerInOrder)
+{
+    Style appliedSet = MakeStyleset();
+    Style appliedShirt(nullptr, kShirt);
+    Style appliedTrim(nullptr, kTrim);
+    Style styleset = MakeStyleset(&appliedSet);
+    Style& shirt = ShirtOf(styleset);
+    shirt.SetParent(&appliedShirt);
+    EXPECT_EQ(Read(shirt, kCollar, kWidth), 4);
+    EXPECT_EQ(Read(shirt, kCuff, kWidth), 1);
+    EXPECT_EQ(FindSubstyleProperty(shirt, kCollar, kWidth), nullptr);
+
+    Style& collar = CollarOf(shirt);
+    collar.SetParent(&appliedTrim);
+    EXPECT_EQ(Read(collar, kWidth), 4);
+    EXPECT_EQ(Read(Style(collar), kWidth), 1);
+
+    int32_t width = 10;
+    for (Style* layer : {&CollarOf(ShirtOf(appliedSet)), &CollarOf(appliedShirt), &appliedTrim, &collar}) {
+        layer->SetProperty(kWidth, ++width);
+        EXPECT_EQ(Read(collar, kWidth), width);
+        EXPECT_EQ(Read(shirt, kCollar, kWidth), width);
+        EXPECT_EQ(Read(*styleset.CreateFlattenedStyle()->GetSubstyle(kShirt), kCollar, kWidth), width);
+        EXPECT_EQ(styleset.DoesOverridePathProperty(MakePath(kShirt, kCollar, kWidth)), layer == &collar);
+    }
+}
+
+TEST_F(StyleReading, TellsOwnInheritedDefaultAndAbsentSubstylesApart)
+{
+    Style parent(nullptr, kShirt);
+    const Style style(&parent, kShirt);
+    EXPECT_EQ(style.GetProperty(kCuff).Get<Style*>(), nullptr);
+    EXPECT_EQ(style.GetSubstyle(kCollar, true), nullptr);
+    EXPECT_EQ(Read(*style.ResolveSubstyle(kCollar), kWidth), 4);
+
+    const Style& inherited = CollarOf(parent);
+    EXPECT_EQ(style.GetSubstyle(kCollar, false), nullptr);
+    EXPECT_EQ(style.GetSubstyle(kCollar, true), &inherited);
+    EXPECT_EQ(style.ResolveSubstyle(kCollar), &inherited);
+    EXPECT_FALSE(style.HasOwnProperties());
+}
+
+TEST_F(StyleReading, IsSafeOnManyThreads)
+{
+    Style named = MakeStyleset();
+    const Style& namedShirt = ShirtOf(named);
+    CollarOf(ShirtOf(named)).SetProperty(kWidth, 9);
+    ShirtOf(named).SetProperty(kTicket, std::u16string(u"a value too large to lie inline"));
+
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 500; ++round) {
+                const Style child(&namedShirt, kShirt);
+                EXPECT_EQ(Read(Style(child), kCollar, kWidth), 9);
+                EXPECT_TRUE(Style(named) == named);
+            }
+        });
+    }
+}
+
+TEST_F(StyleCopying, StoresACopyOfASubstyleThatKeepsItsAddress)
+{
+    Style trim(nullptr, kTrim);
+    trim.SetProperty(kWidth, 2);
+    Style shirt(nullptr, kShirt);
+    shirt.SetProperty(kCuff, &trim);
+    trim.SetProperty(kWidth, 3);
+    const Style* cuff = shirt.GetSubstyle(kCuff);
+    EXPECT_EQ(Read(*cuff, kWidth), 2);
+
+    Style other(&shirt, kShirt);
+    for (const PropertyKey key : {kSize, kButtons, kTicket, kSleeve, kWidth})
+        shirt.SetProperty(key, 0);
+    shirt.SetSubstyle(kCuff, trim);
+    shirt.Flatten();
+    other.Flatten();
+    other.ClearProperty(kSize);
+    CollarOf(other);
+    shirt = other;
+    EXPECT_EQ(shirt.GetSubstyle(kCuff), cuff);
+    EXPECT_EQ(Read(*cuff, kWidth), 3);
+    EXPECT_TRUE(shirt == other);
+    EXPECT_EQ(shirt.GetSubstyle(kCollar)->GetOwner(), &shirt);
+
+    shirt.SetProperty(kCuff, static_cast<Style*>(nullptr));
+    EXPECT_FALSE(shirt.DoesOverrideProperty(kCuff));
+}
+
+TEST_F(StyleCopying, TakesAStyleFromItsOwnTree)
+{
+    Style shirt(nullptr, kShirt);
+    CollarOf(shirt).SetProperty(kWidth, 6);
+    const Style before = shirt;
+
+    EXPECT_TRUE(shirt.SetSubstyle(kCuff, shirt) == before);
+    shirt = *shirt.GetSubstyle(kCuff);
+    EXPECT_TRUE(shirt == before);
+}
+
+TEST_F(StyleCopying, SwapsDataButNotOwnersOrChildren)
+{
+    for (const bool withChild : {false, true}) {
+        Style applied = MakeStyleset();
+        CollarOf(ShirtOf(applied)).SetProperty(kColour, 5);
+        Style parent(nullptr, kShirt);
+        Style first = MakeStyleset();
+        Style second = MakeStyleset(&applied);
+        Style& a = ShirtOf(first);
+        Style& b = ShirtOf(second);
+        a.SetParent(&parent);
+        CollarOf(a).SetProperty(kWidth, 8);
+        b.SetProperty(kSize, 44);
+        const Style child(withChild ? &a : nullptr, kShirt);
+
+        a.SwapData(b);
+        EXPECT_EQ(a.GetParent(), nullptr);
+        EXPECT_EQ(b.GetParent(), &parent);
+        EXPECT_EQ(a.GetOwner(), &first);
+        EXPECT_EQ(Read(*b.GetSubstyle(kCollar), kWidth), 8);
+        EXPECT_EQ(Read(*b.GetSubstyle(kCollar), kColour), 5);
+        EXPECT_EQ(Read(child, kSize), withChild ? 44 : 40);
+    }
+}
+
+TEST_F(StyleCopying, EqualityOrderAndHashAgree)
+{
+    const Style parent(nullptr, kShirt);
+    std::vector<Style> styles(7, parent);
+    styles[1] = Style(nullptr, kTrim);
+    styles[2].SetParent(&parent);
+    styles[3].SetProperty(kSize, 40);
+    styles[4].SetProperty(kButtons, 40);
+    CollarOf(styles[5]).SetProperty(kWidth, 1);
+    CollarOf(styles[6]).SetProperty(kWidth, 2);
+
+    const std::vector<Style> copies = styles;
+    for (size_t i = 0; i < styles.size(); ++i) {
+        for (size_t j = 0; j < styles.size(); ++j) {
+            SCOPED_TRACE(testing::Message() << i << ' ' << j);
+            EXPECT_EQ(styles[i] == copies[j], i == j);
+            EXPECT_EQ(styles[i].Hash() == copies[j].Hash(), i == j);
+            EXPECT_EQ((styles[i] < copies[j]) + (copies[j] < styles[i]), i == j ? 0 : 1);
+        }
+    }
+}
+
+TEST_F(StyleCopying, OrdersEqualSubstylesByWhatTheirOwnersInherit)
+{
+    Style applied = MakeStyleset();
+    ShirtOf(applied).SetProperty(kSize, 44);
+    Style plain = MakeStyleset();
+    Style first = MakeStyleset(&applied);
+    Style second = MakeStyleset(&applied);
+    const auto differ = [](const Style& a, const Style& b) {
+        return substyle_less_including_owner_based_inheritance(a, b) !=
+               substyle_less_including_owner_based_inheritance(b, a);
+    };
+    EXPECT_TRUE(ShirtOf(plain) == ShirtOf(first));
+    EXPECT_TRUE(differ(ShirtOf(plain), ShirtOf(first)));
+    EXPECT_FALSE(differ(ShirtOf(first), ShirtOf(second)));
+}
+
+TEST_F(StyleEditing, ClearsWithOrWithoutTheParentAndByReference)
+{
+    Style grandparent(nullptr, kShirt);
+    grandparent.SetProperty(kSize, 41);
+    Style parent(&grandparent, kShirt);
+    CollarOf(parent).SetProperty(kWidth, 2);
+    Style style(&parent, kShirt);
+    style.SetProperty(kSize, 42);
+    style.SetProperty(kButtons, 3);
+    CollarOf(style).SetProperty(kWidth, 5);
+    CollarOf(style).SetProperty(kColour, 6);
+
+    style.ClearProperties(nullptr);
+    EXPECT_EQ(Read(style, kSize), 42);
+    style.ClearProperties(&parent);
+    EXPECT_THAT(GetOverriddenProperties(style), UnorderedElementsAre(kButtons, kCollar));
+    EXPECT_THAT(GetOverriddenSubstyleProperties(style, kCollar, true), ElementsAre(MakePath(kCollar, kColour)));
+
+    style.ClearAllProperties();
+    EXPECT_FALSE(style.HasOwnProperties());
+    EXPECT_EQ(style.GetParent(), &parent);
+    style.Clear();
+    EXPECT_EQ(style.GetParent(), nullptr);
+}
+
+TEST_F(StyleEditing, RevertsAPathAndLeavesTheSubstylesInPlace)
+{
+    Style styleset = MakeStyleset();
+    Style& shirt = ShirtOf(styleset);
+    CollarOf(shirt).SetProperty(kWidth, 5);
+    shirt.SetProperty(kSize, 42);
+
+    for (const PropertyPath& path : {PropertyPath(), MakePath(kShirt, kButtons), MakePath(kShirt, kSize, kWidth)})
+        EXPECT_FALSE(styleset.RevertPathProperty(path));
+    EXPECT_TRUE(styleset.RevertPathProperty(MakePath(kShirt, kCollar, kWidth)));
+    EXPECT_TRUE(shirt.DoesOverrideProperty(kCollar));
+    ClearEmptySubstyles(shirt);
+    EXPECT_THAT(GetOverriddenProperties(shirt), ElementsAre(kSize));
+
+    EXPECT_TRUE(styleset.RevertPathProperty(MakePath(kShirt)));
+    EXPECT_FALSE(styleset.RevertPathProperty(MakePath(kShirt)));
+    EXPECT_EQ(styleset.GetSubstyle(kShirt), &shirt);
+    EXPECT_TRUE(styleset.RevertPathProperty(MakePath(kShirt), true));
+    EXPECT_FALSE(styleset.HasOwnProperties());
+}
+
+TEST_F(StyleEditing, TakesValuesFromAnotherStyle)
+{
+    Style source(nullptr, kShirt);
+    source.SetProperty(kSize, 42);
+    CollarOf(source).SetProperty(kWidth, 5);
+    Style target(nullptr, kShirt);
+    CollarOf(target).SetProperty(kWidth, 2);
+    CollarOf(target).SetProperty(kColour, 3);
+
+    const auto after = [&target](const auto& change) {
+        Style style = target;
+        change(style);
+        return std::vector{Read(style, kSize), Read(style, kCollar, kWidth), Read(style, kCollar, kColour)};
+    };
+    const std::vector paths{MakePath(kCollar, kWidth), MakePath(kCollar, kColour), MakePath(kCuff, kWidth)};
+    EXPECT_THAT(after([&](Style& style) { style.MergeProperties(source, true); }), ElementsAre(42, 5, 3));
+    EXPECT_THAT(after([&](Style& style) { style.MergeProperties(source, false); }), ElementsAre(42, 2, 3));
+    EXPECT_THAT(after([&](Style& style) { style.SetProperties(source, paths); }), ElementsAre(40, 5, 3));
+    EXPECT_THAT(after([&](Style& style) { style.CopySubstyleProperties(source, kCollar); }), ElementsAre(40, 5, 0));
+    EXPECT_THAT(after([&](Style& style) { style.CopySubstyleProperties(Style(nullptr, kShirt), kCollar); }),
+                ElementsAre(40, 4, 0));
+}
+
+} // namespace
