@@ -3,6 +3,7 @@
 #include "attributes/FontTests.h"
 #include "styleprops/BulletChars.h"
 #include "styleprops/BulletFontFace.h"
+#include "styleprops/ParagraphDefaults.h"
 
 #include <QmkTxt/FontInfo.h>
 #include <QmkTxt/PropertyKeys.h>
