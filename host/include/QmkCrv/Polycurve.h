@@ -56,12 +56,15 @@ constexpr bool IsClosed(NodeType type)
 
 } // namespace Node
 
+template <class Point>
+class PolycurveT;
+
 /// Any number of subpaths of lines and cubic curves, as points with a node type each. Y points up.
 ///
 /// Node types may come from a file, so no order of them is trusted: the first point always starts a subpath, and
 /// control points that do not come in a pair before a curve's end are passed over.
-template <class Point>
-class QMKHOST_API PolycurveT
+template <>
+class QMKHOST_API PolycurveT<POINT>
 {
 public:
     /// One step of the pen.
@@ -69,33 +72,33 @@ public:
     {
         /// Of the end point. Its kind is kMove, kLine or kCurve.
         NodeType type;
-        Point from;
+        POINT from;
         /// For curves only.
-        Point control1;
-        Point control2;
-        Point to;
+        POINT control1;
+        POINT control2;
+        POINT to;
     };
 
     PolycurveT() = default;
     /// Of spans that differ in length, the shorter counts.
-    PolycurveT(std::span<const Point> points, std::span<const NodeType> types) { SetPoints(points, types); }
+    PolycurveT(std::span<const POINT> points, std::span<const NodeType> types) { SetPoints(points, types); }
 
     bool IsEmpty() const { return m_points.empty(); }
     size_t GetCount() const { return m_points.size(); }
-    std::span<const Point> GetPoints() const { return m_points; }
-    std::span<Point> GetPoints() { return m_points; }
+    std::span<const POINT> GetPoints() const { return m_points; }
+    std::span<POINT> GetPoints() { return m_points; }
     std::span<const NodeType> GetNodeTypes() const { return m_types; }
 
     void Clear();
-    void SetPoints(std::span<const Point> points, std::span<const NodeType> types);
-    void PushBack(Point point, NodeType type);
+    void SetPoints(std::span<const POINT> points, std::span<const NodeType> types);
+    void PushBack(POINT point, NodeType type);
     void PushBack(const PolycurveT& other);
     /// Marks the node as the start of a letter, or not. An index without a node does nothing.
     void SetLetter(size_t index, bool startsLetter);
 
-    void MoveTo(Point point) { PushBack(point, Node::kOpenStart); }
-    void LineTo(Point point) { PushBack(point, Node::kLineTo); }
-    void CurveTo(Point control1, Point control2, Point end);
+    void MoveTo(POINT point) { PushBack(point, Node::kOpenStart); }
+    void LineTo(POINT point) { PushBack(point, Node::kLineTo); }
+    void CurveTo(POINT control1, POINT control2, POINT end);
     /// Closes the last subpath, with a line back to its start unless it is there already.
     void Close();
     /// Appends a closed subpath of five nodes, from the top left corner by way of the top right one.
@@ -123,7 +126,7 @@ public:
     template <class Visitor>
     void ForEachSegment(Visitor visit) const
     {
-        Point pen{};
+        POINT pen{};
         size_t controls = 0;
         for (size_t i = 0; i < m_points.size(); ++i) {
             NodeType kind = i == 0 ? Node::kMove : Node::KindOf(m_types[i]);
@@ -142,11 +145,10 @@ public:
     }
 
 private:
-    std::vector<Point> m_points;
+    std::vector<POINT> m_points;
     std::vector<NodeType> m_types;
 };
 
-extern template class PolycurveT<POINT>;
 using Polycurve = PolycurveT<POINT>;
 
 /// The closed outline through (0, 0), (width, 0), (width, height) and (0, height); either size may be negative.

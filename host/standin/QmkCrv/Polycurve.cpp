@@ -67,53 +67,46 @@ void UnionExtremes(RECT& box, const Cubic& cubic)
 
 } // namespace
 
-template <class Point>
-void PolycurveT<Point>::Clear()
+void Polycurve::Clear()
 {
     m_points.clear();
     m_types.clear();
 }
 
-template <class Point>
-void PolycurveT<Point>::SetPoints(std::span<const Point> points, std::span<const NodeType> types)
+void Polycurve::SetPoints(std::span<const POINT> points, std::span<const NodeType> types)
 {
     const size_t count = std::min(points.size(), types.size());
     m_points = std::vector(points.begin(), points.begin() + count);
     m_types = std::vector(types.begin(), types.begin() + count);
 }
 
-template <class Point>
-void PolycurveT<Point>::PushBack(Point point, NodeType type)
+void Polycurve::PushBack(POINT point, NodeType type)
 {
     m_points.push_back(point);
     m_types.push_back(type);
 }
 
-template <class Point>
-void PolycurveT<Point>::PushBack(const PolycurveT& other)
+void Polycurve::PushBack(const Polycurve& other)
 {
     // By index, since `other` may be this curve.
     for (size_t i = 0, count = other.GetCount(); i < count; ++i)
         PushBack(other.m_points[i], other.m_types[i]);
 }
 
-template <class Point>
-void PolycurveT<Point>::SetLetter(size_t index, bool startsLetter)
+void Polycurve::SetLetter(size_t index, bool startsLetter)
 {
     if (index < m_types.size())
         m_types[index] = (m_types[index] & ~Node::kLetter) | (startsLetter ? Node::kLetter : 0);
 }
 
-template <class Point>
-void PolycurveT<Point>::CurveTo(Point control1, Point control2, Point end)
+void Polycurve::CurveTo(POINT control1, POINT control2, POINT end)
 {
     PushBack(control1, Node::kControl);
     PushBack(control2, Node::kControl);
     PushBack(end, Node::kCurveTo);
 }
 
-template <class Point>
-void PolycurveT<Point>::Close()
+void Polycurve::Close()
 {
     if (IsEmpty())
         return;
@@ -128,8 +121,7 @@ void PolycurveT<Point>::Close()
     m_types[start] |= Node::kClosed;
 }
 
-template <class Point>
-void PolycurveT<Point>::CreateRectangleSubpath(const RECT& rect)
+void Polycurve::CreateRectangleSubpath(const RECT& rect)
 {
     const std::array<POINT, 4> corners = BvnMath::GetRectCorners(rect);
     PushBack(corners.front(), Node::kClosedStart);
@@ -138,20 +130,17 @@ void PolycurveT<Point>::CreateRectangleSubpath(const RECT& rect)
     PushBack(corners.front(), Node::kClosingLine);
 }
 
-template <class Point>
-void PolycurveT<Point>::TranslatePoints(Vector offset)
+void Polycurve::TranslatePoints(Vector offset)
 {
     TransformPoints({.tx = offset.x, .ty = offset.y});
 }
 
-template <class Point>
-void PolycurveT<Point>::TransformPoints(const MATRIX& matrix)
+void Polycurve::TransformPoints(const MATRIX& matrix)
 {
     matrix.TransformPoints(m_points);
 }
 
-template <class Point>
-bool PolycurveT<Point>::UnTransformPoints(const MATRIX& matrix)
+bool Polycurve::UnTransformPoints(const MATRIX& matrix)
 {
     MATRIX inverse = matrix;
     if (!inverse.Invert())
@@ -160,14 +149,12 @@ bool PolycurveT<Point>::UnTransformPoints(const MATRIX& matrix)
     return true;
 }
 
-template <class Point>
-RECT PolycurveT<Point>::GetLooseBBox() const
+RECT Polycurve::GetLooseBBox() const
 {
     return BvnMath::GetPointsBBox(m_points);
 }
 
-template <class Point>
-RECT PolycurveT<Point>::GetTightBBox() const
+RECT Polycurve::GetTightBBox() const
 {
     RECT box = BvnMath::kEmptyRect;
     ForEachSegment([&](const Segment& segment) {
@@ -178,10 +165,9 @@ RECT PolycurveT<Point>::GetTightBBox() const
     return box;
 }
 
-template <class Point>
-PolycurveT<Point> PolycurveT<Point>::GetPolyline() const
+Polycurve Polycurve::GetPolyline() const
 {
-    PolycurveT polyline;
+    Polycurve polyline;
     bool closed = false;
     ForEachSegment([&](const Segment& segment) {
         if (Node::StartsSubpath(segment.type)) {
@@ -203,10 +189,9 @@ PolycurveT<Point> PolycurveT<Point>::GetPolyline() const
     return polyline;
 }
 
-template <class Point>
-std::vector<PolycurveT<Point>> PolycurveT<Point>::GetSubpaths() const
+std::vector<Polycurve> Polycurve::GetSubpaths() const
 {
-    std::vector<PolycurveT> subpaths;
+    std::vector<Polycurve> subpaths;
     for (size_t i = 0; i < GetCount(); ++i) {
         if (i == 0 || Node::StartsSubpath(m_types[i]))
             subpaths.emplace_back();
@@ -215,8 +200,7 @@ std::vector<PolycurveT<Point>> PolycurveT<Point>::GetSubpaths() const
     return subpaths;
 }
 
-template <class Point>
-int PolycurveT<Point>::Compare(const PolycurveT& other) const
+int Polycurve::Compare(const Polycurve& other) const
 {
     auto order = GetCount() <=> other.GetCount();
     for (size_t i = 0; order == 0 && i < GetCount(); ++i)
@@ -224,8 +208,6 @@ int PolycurveT<Point>::Compare(const PolycurveT& other) const
                 std::tie(other.m_points[i].x, other.m_points[i].y, other.m_types[i]);
     return (order > 0) - (order < 0);
 }
-
-template class PolycurveT<POINT>;
 
 Polycurve BuildRectangle(int32_t width, int32_t height, const std::array<double, 4>& cornerRadii)
 {
