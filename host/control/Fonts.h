@@ -27,8 +27,6 @@ inline constexpr int kUnknownTypeNum = 0x7FFFFFFF;
 /// What has been asked of the font manager and the font engine since the process began.
 struct FontActivity
 {
-    /// Starts of the font manager that have not been shut down.
-    int starts = 0;
     int64_t enumerations = 0;
     int64_t fontsMade = 0;
     /// Font handles that have not been given back.
@@ -39,8 +37,6 @@ QMKHOST_API FontActivity GetFontActivity();
 
 struct FontSettings
 {
-    /// `NVKInitFontManager` fails.
-    bool refuseStart = false;
     /// The font engine makes no handle, and `INVKFONT::Create` no object.
     bool refuseFonts = false;
     /// The answer of `QMKFNTGetEnableRandomizePref`.
@@ -58,8 +54,10 @@ public:
 
 private:
     FontSettings m_settings;
-    FontsByCategory m_defaultFonts;
-    FONTSTYLE m_defaultStyle;
+    int m_latinFont;
+    int m_farEastFont;
+    int m_rtlFont;
+    FONTSTYLE m_style;
 };
 
 } // namespace HostControl

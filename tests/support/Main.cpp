@@ -1,4 +1,5 @@
 #include <control/Folders.h>
+#include <control/Fonts.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     // A death test then runs in a process started afresh, which is how we test what happens once per process.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HostControl::UsePinnedFonts();
     return RUN_ALL_TESTS();
 }
