@@ -25,7 +25,7 @@ void Any::ThrowBadCast()
 
 bool Any::HasSameTypeAs(const Any& other) const
 {
-    return m_type == other.m_type || m_type->info == other.m_type->info;
+    return m_type == other.m_type || (m_type && other.m_type && m_type->info == other.m_type->info);
 }
 
 void Any::ReleaseBox() noexcept
