@@ -53,7 +53,7 @@ public:
 ///
 /// The style keeps the columns as proportions, so that they follow a frame that is resized. Reading scales them to
 /// GetFrameWidth. Writing a length stores all of them as lengths and gives the frame their total as its width.
-/// A column index is 0 to 7; any other throws std::out_of_range.
+/// A column index is 0 to 7; asking for the width or gutter of any other throws std::out_of_range.
 class QMKTXT_API FrameStyle : public IFrameStyle
 {
 public:

@@ -49,7 +49,7 @@ struct TXT_Indents
     friend bool operator==(const TXT_Indents&, const TXT_Indents&) = default;
 };
 
-/// Character, language and word spacings are millionths of a space's width; the vertical ones follow the method.
+/// Character, language and word spacings are millionths of the normal space; the vertical ones follow the method.
 struct TXT_Spacing
 {
     /// 100 percent, for every spacing that is a proportion.

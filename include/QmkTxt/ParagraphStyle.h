@@ -61,7 +61,7 @@ using ParagraphUseFlags = BvnPlatform::Flags<ParagraphUse>;
 namespace QmkTxt {
 
 /// The style to read a list level's keys from. Level 0 lives in the paragraph style itself and the others in
-/// sub-styles, own or inherited; a level that has none is answered by an empty style, which gives the defaults.
+/// substyles, own or inherited; a level that has none is answered by an empty style, which gives the defaults.
 QMKTXT_API const Styles::Style& ResolveLevelStyle(const Styles::Style& paragraphStyle, int level);
 
 /// The style to write a list level's keys to, made when the paragraph style has none of its own.
@@ -69,7 +69,7 @@ QMKTXT_API Styles::Style& GetOrCreateLevelStyle(Styles::Style& paragraphStyle, i
 
 } // namespace QmkTxt
 
-/// Applies the getter to the style of a list level. Reading never makes a sub-style.
+/// Applies the getter to the style of a list level. Reading never makes a substyle.
 template <typename Getter>
 decltype(auto) GetLevelListStylePropertyFromStyle(const Styles::Style& paragraphStyle, int level, Getter&& getter)
 {
