@@ -2,15 +2,10 @@
 
 #include <QmkTxt/StyleDefaults.h>
 
-#include <control/Fonts.h>
-
 #include <mutex>
 
 void RegisterStylesOnce()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] {
-        HostControl::UsePinnedFonts();
-        RegisterTextStyleCategories();
-    });
+    std::call_once(registered, RegisterTextStyleCategories);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-/// Does what a host does at start-up, with the pinned fonts: registers the text style categories. Only the first call
+/// Does what a host does at start-up: registers the text style categories. Only the first call
 /// of a process has an effect, and its user settings decide the defaults.
 void RegisterStylesOnce();
 
