@@ -1,10 +1,10 @@
 #include <QmkTxt/StyleDefaults.h>
 
 #include "styleprops/ConversionPolicies.h"
+#include "styleprops/CustomProperties.h"
 #include "styleprops/DefaultFonts.h"
 #include "styleprops/OpenTypeKeys.h"
 #include "styleprops/ParagraphDefaults.h"
-#include "styleprops/SpecialProperties.h"
 
 #include <QmkTxt/FontInfo.h>
 #include <QmkTxt/LevelStyle.h>

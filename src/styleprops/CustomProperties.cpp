@@ -1,4 +1,4 @@
-#include "styleprops/SpecialProperties.h"
+#include "styleprops/CustomProperties.h"
 
 #include "persist/ByteReader.h"
 #include "persist/ByteWriter.h"
