@@ -8,14 +8,14 @@
 
 namespace QmkTxt {
 
-/// A setting that is one plain property with a use flag of its own.
+/// A plain property and the flag that puts it in use.
 struct ParagraphValue
 {
     ParagraphUse use;
     Styles::PropertyKey key;
 };
 
-/// Alignment, spacing, margins and indents: every merge and comparison treats these alike.
+/// Alignment, spacing, indents and tabs: every merge and comparison treats these alike.
 inline constexpr std::array kLayoutValues = std::to_array<ParagraphValue>({
     {ParagraphUse::Justify, Paragraph_Justify},
     {ParagraphUse::InterCharSpacing, Paragraph_InterCharSpacing},
@@ -32,7 +32,12 @@ inline constexpr std::array kLayoutValues = std::to_array<ParagraphValue>({
     {ParagraphUse::RightMargin, Paragraph_RightMargin},
     {ParagraphUse::FirstLineIndent, Paragraph_FirstLineIndent},
     {ParagraphUse::RestOfLinesIndent, Paragraph_RestOfLinesIndent},
+    {ParagraphUse::Tabs, Paragraph_Tabs},
+    {ParagraphUse::Leaders, Paragraph_Tabs_LeaderSpacing},
+    {ParagraphUse::Leaders, Paragraph_Tabs_LeaderChar},
 });
+
+inline constexpr ParagraphValue kDirectionValue{ParagraphUse::Direction, Paragraph_RTL};
 
 inline constexpr ParagraphUseFlags kHorizontalSpacingUses{
     ParagraphUse::InterCharSpacing, ParagraphUse::InterLangSpacing, ParagraphUse::InterWordSpacing};
