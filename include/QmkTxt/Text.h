@@ -11,6 +11,7 @@
 #include <BvnCharacter/GlbLang.h>
 #include <QmkTxt/DuplicationContext.h>
 #include <QmkTxt/EditMode.h>
+#include <QmkTxt/FormatterID.h>
 #include <QmkTxt/Frame.h>
 #include <QmkTxt/InitData.h>
 #include <QmkTxt/Ranges.h>
@@ -148,6 +149,9 @@ public:
     // Attributes and styles
 
     // Layout
+
+    /// Changes to the layout rules of a version, and leaves every line to be laid out anew.
+    virtual void UseFormatter(EFormatterID id) = 0;
 
     /// Lays the text out up to the end of a frame; with `invalidate`, anew from that frame's first line.
     virtual bool FormatFrame(FrameID id, bool invalidate = false) = 0;

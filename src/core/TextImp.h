@@ -181,6 +181,10 @@ public:
 
     // ---- attributes/
 
+    // ---- format/: the formatter
+
+    void UseFormatter(QmkTxt::EFormatterID id) override;
+
     // ---- format/: the format loop
 
     // ---- format/: lazy formatting

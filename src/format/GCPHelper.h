@@ -1,0 +1,165 @@
+#pragma once
+
+#include <memory>
+
+#include <QmkFnt/Placement.h>
+
+#include "format/Formatter.h"
+
+/// The directions in which a range of characters is placed.
+struct PlacementFlow
+{
+    bool rightToLeft = false;
+    bool vertical = false;
+};
+
+/// Turns characters of one paragraph into glyphs through the host's font engine, mends what the host cannot place, and
+/// holds the results until the next placement. One thread uses it, for one shaping call.
+///
+/// Results count from the first character placed.
+class GCPHelper
+{
+public:
+    using CharSpan = QmkTxt::CharSpan;
+
+    virtual ~GCPHelper() = default;
+
+    // ---- Placing. Each answers whether there are results.
+
+    /// A range that is not within the characters is placed as spaces.
+    virtual bool PlaceRange(const CHARACTERARRAY& chars, CharSpan range, PlacementFlow flow, CGlbLang language,
+                            FontHandle font);
+    /// One glyph for each character, so that `lpOrder` is its visual position.
+    bool PlaceRangeForReorder(const CHARACTERARRAY& chars, CharSpan range, PlacementFlow flow);
+    /// The same in the font of the first character, and always from a left-to-right base.
+    bool PlaceRangeInCharacterFont(const CHARACTERARRAY& chars, CharSpan range, PlacementFlow flow);
+    bool PlaceSingleChar(FontHandle font, CGlbChar ch, CGlbLang language, bool vertical);
+    bool PlaceAsSpaceBoxes(FontHandle font, int32_t count);
+
+    // ---- Results
+
+    const GCP_RESULTSW& GetResults() const { return m_results; }
+    std::span<const GOFFSET> GetGlyphOffsets() const { return m_results.glyphOffsets; }
+    std::span<const SCRIPT_GLYPHPROP_EX> GetGlyphProperties() const { return m_results.glyphProperties; }
+    std::span<const SCRIPT_LOGATTR> GetLogicalAttributes() const { return m_results.logicalAttributes; }
+
+    uint32_t GetClusterStart(uint32_t glyph) const;
+    /// These answer false, and leave `glyph` alone, at the cluster's end.
+    bool NextGlyphInCluster(uint32_t& glyph) const;
+    bool PreviousGlyphInCluster(uint32_t& glyph) const;
+
+    // ---- Questions
+
+    /// Adds the features of `range`. A range of features also opens where `boundary` starts and after its end.
+    void BuildFeatureRanges(const CHARACTERARRAY& chars, CharSpan range, CharSpan boundary,
+                            GAPITextRangeProperties& ranges) const;
+    virtual bool IsFeatureSupported(const OPENTYPE_FEATURE_RECORD_EX& feature) const;
+    /// IsOpenTypeFeatureAvailableInFont, as far as this version applies features at all.
+    virtual bool CanApplyFeature(FontHandle font, CGlbLang language, OPENTYPE_TAG feature) const;
+
+    static bool IsOpenTypeFeatureAvailableInFont(FontHandle font, CGlbLang language, OPENTYPE_TAG feature);
+    static bool IsOpenTypeShapingEngineForFontAvailable(FontHandle font, GlbStringView text);
+    static bool CanCharBeConnectedToNextChar(FontHandle font, GlbStringView text);
+
+    // ---- language/: glyphs that a font has but does not offer through its features
+
+    void BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang language, bool vertical);
+    void FindOpenTypeSuggestions(GlbStringView text, const GAPITextRangeProperties& ranges);
+
+protected:
+    struct DirectionsSeen
+    {
+        bool leftToRight = false;
+        bool rightToLeft = false;
+    };
+
+    /// The characters of a placement, and how they are to be shown.
+    struct Request
+    {
+        const CHARACTERARRAY& chars;
+        CharSpan range;
+        PlacementFlow flow;
+        CGlbLang language;
+        FontHandle font;
+    };
+
+    /// Fills `ranges`, and answers the text to hand to the host.
+    GlbString PrepareRange(const Request& request, CharSpan boundary, GAPITextRangeProperties& ranges);
+    void FixUpPlacement(const Request& request, GlbString& text, const GAPITextRangeProperties& ranges);
+
+    virtual bool GetCharacterPlacement(FontHandle font, GlbStringView text, CGlbLang language,
+                                       const GAPITextRangeProperties& ranges, bool vertical, PlacementMode mode);
+    /// Whether runs of capitals are spaced although their style does not ask for it.
+    virtual bool AppliesCapitalSpacing() const { return false; }
+    virtual void AppendCharForShaping(CGlbChar ch, GlbString& text);
+    virtual GCPCLASS GetCharClass(bool rightToLeft, const CHARACTER& character, DirectionsSeen& seen) const;
+    virtual GCPCLASS GetLanguageClass(bool rightToLeft, const CHARACTER& character) const;
+    /// What the bullet that starts the characters shows.
+    virtual GlbString GetRangeText(const CHARACTERARRAY& chars) const;
+
+    /// Forgets the last placement, and makes room for the classes of `count` characters.
+    void AllocateResults(size_t count);
+
+    GCP_RESULTSW m_results;
+
+private:
+    struct Glyph
+    {
+        uint16_t index = 0;
+        int32_t advance = 0;
+    };
+
+    GlbString BuildRangeText(const CHARACTERARRAY& chars, CharSpan range, bool rightToLeft, DirectionsSeen& seen);
+    bool PlaceProbe(const CHARACTERARRAY& chars, CharSpan range, PlacementFlow flow, FontHandle font, bool mayReverse);
+    void MergeIntoBulletCluster();
+    void PlaceMissingSpace(const Request& request, uint32_t position);
+    void ApplyPairSpacing(const Request& request);
+
+    /// The characters of the range with their case effects applied.
+    GlbString m_displayed;
+    /// Positions, ascending.
+    std::vector<uint32_t> m_carriageReturns;
+    std::vector<uint32_t> m_specialSpaces;
+    std::vector<GlyphIndexChar> m_glyphIndexChars;
+    Glyph m_carriageReturn;
+};
+
+/// A bullet is one character of a symbol font.
+class GCPHelper17 : public GCPHelper
+{
+protected:
+    GlbString GetRangeText(const CHARACTERARRAY& chars) const override;
+};
+
+/// Fewer features, spaced capitals, and no characters by glyph index.
+class GCPHelper16 : public GCPHelper17
+{
+public:
+    bool IsFeatureSupported(const OPENTYPE_FEATURE_RECORD_EX& feature) const override;
+
+protected:
+    bool AppliesCapitalSpacing() const override { return true; }
+    void AppendCharForShaping(CGlbChar ch, GlbString& text) override;
+};
+
+/// No features, and no shaping at all of left-to-right text.
+class GCPHelper15 final : public GCPHelper16
+{
+public:
+    bool PlaceRange(const CHARACTERARRAY& chars, CharSpan range, PlacementFlow flow, CGlbLang language,
+                    FontHandle font) override;
+    bool IsFeatureSupported(const OPENTYPE_FEATURE_RECORD_EX&) const override { return false; }
+    bool CanApplyFeature(FontHandle, CGlbLang, OPENTYPE_TAG) const override { return false; }
+
+protected:
+    bool GetCharacterPlacement(FontHandle font, GlbStringView text, CGlbLang language,
+                               const GAPITextRangeProperties& ranges, bool vertical, PlacementMode mode) override;
+    GCPCLASS GetCharClass(bool rightToLeft, const CHARACTER& character, DirectionsSeen& seen) const override;
+    GCPCLASS GetLanguageClass(bool rightToLeft, const CHARACTER& character) const override;
+
+private:
+    bool PlaceUnshaped(const CHARACTERARRAY& chars, CharSpan range, FontHandle font);
+};
+
+/// The newest helper, unless the font, which may be null, is a vertical one that only the oldest can place.
+std::unique_ptr<GCPHelper> MakeGCPHelperForFont(FontHandle font);
