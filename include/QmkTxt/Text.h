@@ -170,11 +170,27 @@ public:
 
     // Joining and splitting texts
 
+    /// A new text of these characters; null on failure.
+    virtual std::unique_ptr<Text> DuplicateTextRange(const CharRange& range, IDuplicationContext& context) const = 0;
+
     // Language services
+
+    /// That of the keyboard or, for an East-Asian one, of its input method's current mode.
+    virtual CGlbLang DetermineDefaultLang() const = 0;
+    /// Has what is typed next be in this language. False for no language.
+    virtual bool SetLanguageOfInsertAttributes(CGlbLang language) = 0;
 
     // Saving and loading
 
     // Facets, which live as long as the text
+
+    virtual ClipBoardAPI& APIClipBoard() = 0;
+    virtual FieldAPI& APIField() = 0;
+    virtual ImportAPI& APIImport() = 0;
+    virtual IFitToPath& APIFitToPath() = 0;
+    virtual RasterAPI& APIRaster() = 0;
+    virtual UndoAPI& APIUndo() = 0;
+    virtual const IFitToPath& FitToPathMgr() const = 0;
 };
 
 } // namespace QmkTxt

@@ -7,9 +7,6 @@
 #include <QmkTxt/StreamData.h>
 #include <Windows/Types.h>
 
-class RasterImp;
-class TextImp;
-
 /// The switches of a SHAREDDATA, which a copy takes over as they are.
 struct SharedSettings
 {
@@ -37,8 +34,8 @@ struct SHAREDDATA : SharedSettings
     /// With the default highlights.
     SHAREDDATA();
 
-    /// Takes the source's settings but none of its attribute records. Without a text the raster facet is the source's.
-    void CopyFrom(const SHAREDDATA& source, TextImp* text, QmkTxt::IDuplicationContext& context);
+    /// Takes the source's settings but none of its attribute records.
+    void CopyFrom(const SHAREDDATA& source, QmkTxt::IDuplicationContext& context);
 
     /// Its lines are as long as their text.
     bool IsUnwrappedArtistic() const { return artistic && !wraps; }
@@ -52,6 +49,4 @@ struct SHAREDDATA : SharedSettings
     /// Made when editing first needs it, and kept.
     std::unique_ptr<TXT_Attributes> editingOverride;
     bool overrideInForce = false;
-
-    RasterImp* raster = nullptr;
 };

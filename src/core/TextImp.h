@@ -18,6 +18,7 @@ class ImportImp;
 class LINEARRAY;
 class PARAGRAPH;
 class PARAGRAPHARRAY;
+class RasterImp;
 class UndoImp;
 class WLine;
 
@@ -118,6 +119,22 @@ public:
     /// The number of lines when no row follows.
     int32_t NextLine(int32_t line) const;
 
+    // ---- core/: the facets
+
+    ClipBoardAPI& APIClipBoard() override;
+    FieldAPI& APIField() override;
+    ImportAPI& APIImport() override;
+    IFitToPath& APIFitToPath() override;
+    RasterAPI& APIRaster() override;
+    UndoAPI& APIUndo() override;
+    const IFitToPath& FitToPathMgr() const override;
+    ClipBoardImp& ImpClipBoard() const { return *m_clipBoard; }
+    FieldImp& ImpField() const { return *m_field; }
+    ImportImp& ImpImport() const { return *m_import; }
+    FitToPathImp& ImpFitToPath() const { return *m_fitToPath; }
+    RasterImp& ImpRaster() const { return *m_raster; }
+    UndoImp& ImpUndo() const { return *m_undo; }
+
     // ---- core/: the text as a whole
 
     const IBavinCmn_Doc* GetDocument() const override;
@@ -179,6 +196,9 @@ public:
 
     // ---- core/: joining and splitting texts
 
+    std::unique_ptr<Text> DuplicateTextRange(const CharRange& range,
+                                             QmkTxt::IDuplicationContext& context) const override;
+
     // ---- attributes/
 
     // ---- format/: the formatter
@@ -198,6 +218,9 @@ public:
 
     // ---- edit/: beginning, typing and deleting
 
+    /// Puts the attributes that the mode shows the text in into force, or out of it.
+    void OverrideAttributesForEditing(EditMode mode);
+
     // ---- edit/: the caret and the selection
 
     // ---- edit/: updating the screen
@@ -205,6 +228,9 @@ public:
     // ---- edit/: finding and changing
 
     // ---- language/
+
+    CGlbLang DetermineDefaultLang() const override;
+    bool SetLanguageOfInsertAttributes(CGlbLang language) override;
 
     // ---- clipboard/
 
@@ -240,4 +266,10 @@ private:
     // edit/
 
     // The facets come last, so that they go first, while the text is still whole.
+    std::unique_ptr<ClipBoardImp> m_clipBoard;
+    std::unique_ptr<FieldImp> m_field;
+    std::unique_ptr<ImportImp> m_import;
+    std::unique_ptr<FitToPathImp> m_fitToPath;
+    std::unique_ptr<RasterImp> m_raster;
+    std::unique_ptr<UndoImp> m_undo;
 };

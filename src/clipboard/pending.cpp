@@ -1,0 +1,8 @@
+#include "clipboard/FieldImp.h"
+
+bool FieldImp::HasField() const
+{
+    return false;
+}
+
+void FieldImp::FixEmptyPlaceholders() {}

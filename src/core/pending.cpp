@@ -1,0 +1,6 @@
+#include "core/TextImp.h"
+
+std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange&, QmkTxt::IDuplicationContext&) const
+{
+    return nullptr;
+}

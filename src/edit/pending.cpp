@@ -1,0 +1,6 @@
+#include "core/TextImp.h"
+#include "edit/UndoImp.h"
+
+void UndoImp::BroadcastSharedDataToLocalUndo() {}
+
+void TextImp::OverrideAttributesForEditing(EditMode) {}

@@ -1,0 +1,21 @@
+#include "core/TextImp.h"
+#include "language/Lifetime.h"
+
+std::shared_ptr<SPELLASSIST_CONTEXT> CreateSpellAssistContext()
+{
+    return nullptr;
+}
+
+std::shared_ptr<TYPEASSIST_CONTEXT> CreateTypeAssistContext(std::u16string_view)
+{
+    return nullptr;
+}
+
+void ReleaseWordLists() {}
+
+void ShutDownWordLists() {}
+
+bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
+{
+    return !language.IsNULL();
+}
