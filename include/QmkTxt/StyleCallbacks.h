@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QmkFnt/FontStyle.h>
+
+class WFillHandle;
+class WOutlineHandle;
+struct FONTREMAPDATA;
+
+// What the style list calls in the host. Each gets the caller's context back unchanged.
+
+/// Is told of a font that a style uses; 0 asks to stop.
+using StyleFontCallback = int (*)(int fontNumber, FONTSTYLE style, void* context);
+
+/// May replace a fill and an outline. Either can be null, and for a style's own so is the place for its replacement.
+/// With a nonzero result the replacements count; they are made with `new` and become the list's.
+using StylePaintCallback = int (*)(const WFillHandle* fill, const WOutlineHandle* outline, WFillHandle** newFill,
+                                   WOutlineHandle** newOutline, void* context);
+
+/// Maps a font of a loaded document to one of this system; 0 when there is none.
+using FontRemapCallback = int (*)(FONTREMAPDATA* font, void* context);
+
+/// May replace the loaded fill or outline handle that `handle` points to; 0 is a failure.
+using HandleRemapCallback = int (*)(void** handle, void* context);
