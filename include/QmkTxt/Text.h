@@ -16,6 +16,7 @@
 #include <QmkTxt/InitData.h>
 #include <QmkTxt/Ranges.h>
 #include <QmkTxt/Results.h>
+#include <Styles/Style.h>
 
 class ClipBoardAPI;
 class FieldAPI;
@@ -26,6 +27,7 @@ class SPELLASSIST_CONTEXT;
 class TXT_Attributes;
 class TXT_FarEastRules;
 class UndoAPI;
+class WStyle;
 struct TXT_StreamData;
 
 namespace ColorSystem {
@@ -147,6 +149,18 @@ public:
     // Walking and counting
 
     // Attributes and styles
+
+    /// Whether a paragraph or a character depends on one of the styles. Frames are not asked.
+    virtual bool HasStyleDependency(Styles::StyleSpan styles) const = 0;
+    /// Whether a paragraph or a character has any style applied.
+    virtual bool HasStyleParentalDependency() const = 0;
+    /// To be called after the styles were edited. True when the text depends on one, and so must be laid out again.
+    virtual bool UpdateStyles(Styles::StyleSpan styles) = 0;
+    /// The same for the fills and outline of one frame. False also when there is no such frame.
+    virtual bool UpdateFrameStyles(Styles::StyleSpan styles, FrameID id) = 0;
+    /// Merges a style of the style list into the paragraphs that derive from `from` and, with `merge`, into those that
+    /// have that very style. False when either is null.
+    virtual bool ChangeTextStyle(WStyle* from, WStyle* to, bool merge) = 0;
 
     // Layout
 

@@ -201,6 +201,12 @@ public:
 
     // ---- attributes/
 
+    bool HasStyleDependency(Styles::StyleSpan styles) const override;
+    bool HasStyleParentalDependency() const override;
+    bool UpdateStyles(Styles::StyleSpan styles) override;
+    bool UpdateFrameStyles(Styles::StyleSpan styles, FrameID id) override;
+    bool ChangeTextStyle(WStyle* from, WStyle* to, bool merge) override;
+
     // ---- format/: the formatter
 
     void UseFormatter(QmkTxt::EFormatterID id) override;

@@ -1,0 +1,340 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <QmkTxt/Attributes.h>
+#include <QmkTxt/EditMode.h>
+#include <QmkTxt/FittedText.h>
+#include <QmkTxt/Paragraph.h>
+
+#include "chars/CharacterArray.h"
+#include "core/LevelList.h"
+
+class SPELLASSIST_CONTEXT;
+class TextImp;
+class WStyle;
+struct SHAREDDATA;
+struct TEXTINFO;
+struct TEXTSCRATCH;
+
+/// The characters from `start` up to but not including `end`.
+struct CharSpan
+{
+    int32_t start = QmkTxt::kNoIndex;
+    int32_t end = QmkTxt::kNoIndex;
+
+    friend bool operator==(const CharSpan&, const CharSpan&) = default;
+};
+
+struct NewParagraphOptions
+{
+    std::u16string_view initialText;
+    /// Null means the default style for the kind of text.
+    const Styles::Style* style = nullptr;
+    /// Whether right-to-left text is enabled. When unset, the host decides.
+    std::optional<bool> rightToLeft;
+    bool buildLegacyStyle = true;
+};
+
+enum class DropCapMode
+{
+    FollowStyle,
+    Off,
+};
+
+/// A tab stop with its place among the paragraph's.
+struct TabStop : TXT_Tab
+{
+    int32_t index = 0;
+};
+
+/// Whether an edit shapes the characters around it at once, or leaves the paragraph unshaped.
+enum class Reshape
+{
+    Later,
+    Now,
+};
+
+struct SplitOptions
+{
+    /// Unlike the Enter key, which drops line breaks at the split and takes an empty item out of its list.
+    bool asItStands = false;
+    /// A paragraph made after the end of a list item is an item too.
+    bool continueList = true;
+};
+
+struct WordOptions
+{
+    /// The word takes in the spaces and formatting codes that follow it.
+    bool extendOverTrailing = false;
+    /// A space that is part of a field separates nothing.
+    bool keepFieldsApart = false;
+};
+
+enum class WordDirection
+{
+    Backward,
+    Forward,
+};
+
+/// A move of characters by their nodes, while it lasts.
+struct NodeMove
+{
+    bool moving = false;
+    bool horizontalOnly = false;
+    POINT offset;
+};
+
+/// One paragraph. Its members are grouped by the folder that defines them.
+///
+/// Character 0 may be the bullet or the drop cap, and the paragraph keeps that in step with its style.
+class PARAGRAPH final : public QmkTxt::IParagraph
+{
+public:
+    using SimpleCharRange = QmkTxt::SimpleCharRange;
+
+    // ---- core/: making and copying
+
+    /// With the text's engine state, shared record and style sheet. It has no bullet until an array takes it in.
+    PARAGRAPH(TextImp& text, CGlbLang language, const NewParagraphOptions& options = {});
+    /// The copy has the source's text until an array takes it in.
+    PARAGRAPH(const PARAGRAPH& source, QmkTxt::IDuplicationContext& context);
+    PARAGRAPH(const PARAGRAPH&) = delete;
+    PARAGRAPH& operator=(const PARAGRAPH&) = delete;
+    ~PARAGRAPH() override;
+
+    PARAGRAPH* Duplicate(BvnUtl::IDuplicationContext* context) const override;
+    /// False for a copy that was made without its characters.
+    bool HasBackupCharacters() const { return !m_backupOnly; }
+
+    // ---- core/: where it belongs
+
+    const QmkTxt::IText& GetText() const override;
+    TextImp& _GetText() const { return m_text ? *m_text : ThrowNoText(); }
+    bool HasText() const { return m_text != nullptr; }
+    void SetText(TextImp* text) { m_text = text; }
+    /// Of a paragraph that is not in its text: -1, or std::runtime_error when it must be.
+    int32_t Index(bool mustExist = true) const;
+
+    SHAREDDATA& GetSharedData() const { return *m_shared; }
+    /// For its characters too.
+    void SetSharedData(SHAREDDATA& shared);
+    BvnFOM::FOMStyleSheet* GetStyleSheet() const { return m_styleSheet; }
+    void SetStyleSheet(BvnFOM::FOMStyleSheet* sheet) { m_styleSheet = sheet; }
+
+    TEXTSCRATCH& GetScratch() const { return *m_scratch; }
+    TEXTINFO& GetTextInfo() const;
+    bool IsTextInfoInitialised() const;
+    SPELLASSIST_CONTEXT* GetSpellAssistContext() const;
+    /// The fewest characters that a wrapped line holds.
+    int32_t GetStartUpValue() const;
+
+    // ---- core/: the characters
+
+    CHARACTERARRAY& Characters() { return m_chars; }
+    const CHARACTERARRAY& Characters() const { return m_chars; }
+    int32_t NumCharacters() const override { return m_chars.GetCount(); }
+    bool IsEmpty() const { return NumCharacters() == 0; }
+    bool HasCharacter(int32_t index) const { return index >= 0 && index < NumCharacters(); }
+    CHARACTER& GetCharacter(int32_t index) const override { return m_chars.GetAt(index); }
+
+    /// These take any index.
+    std::optional<CGlbChar> GetGlbCharAt(int32_t index) const;
+    bool IsCReturnAt(int32_t index) const;
+    bool IsSymbolFont(int32_t index) const;
+
+    void GetChars(std::vector<CGlbChar>& chars, int32_t first = 0, int32_t last = QmkTxt::kNoIndex) const override;
+    /// What GetChars gives, as far as there is room. Answers how many.
+    int32_t CopyTextChars(std::span<CGlbChar> out) const;
+    bool ForEachCharacter(const CharacterVisitor& visit, int32_t first = 0,
+                          int32_t end = QmkTxt::kNoIndex) const override;
+    bool ForEachCharacterStyle(const CharacterStyleVisitor& visit, bool rebuildPaint) override;
+
+    int32_t CountMarkedChars() const;
+    void UnmarkBulletOrDropCap();
+    /// A selection that goes on into a later paragraph ends one past this one's end.
+    CharSpan GetSelectedRange() const;
+
+    // ---- core/: attributes
+
+    const TXT_Attributes& GetAttributes() const override { return m_attributes; }
+    TXT_Attributes& GetAttributes() override { return m_attributes; }
+    const Styles::Style& GetParagraphStyle() const override { return m_attributes.GetParagraphStyle(); }
+    const Styles::Style& GetStyleset() const override { return m_attributes.GetStyleset(); }
+    Styles::Style& GetStyleset() override { return m_attributes.MutableStyleset(); }
+    void UpdateStyleCache() override;
+
+    /// The first stop beyond the position, or a plain one at it. `ownTabs` passes over the shared attributes.
+    TabStop GetTab(int32_t position, bool ownTabs = false) const;
+
+    /// Null until built.
+    WStyle* GetLegacyStyle() const { return m_legacyStyle.get(); }
+    /// Takes a use of the new style, which may be null, and gives back that of the old handle, which it answers.
+    std::unique_ptr<WStyle> ExchangeLegacyStyle(std::unique_ptr<WStyle> style);
+    /// `fromDefault` derives it from the style list's default instead of the paragraph's last.
+    void RebuildLegacyStyle(bool fromDefault = false);
+
+    FitToPathAPI::FitTxtScaleData& GetFitTxtScaleData() { return m_fitScale; }
+    const FitToPathAPI::FitTxtScaleData& GetFitTxtScaleData() const { return m_fitScale; }
+    /// Fills `out` from character `first` on, if there are records, and answers how many characters that covers.
+    int32_t GetFittedKernInfo(std::span<FitToPathAPI::FittedTextKernInfo> out, int32_t first = 0) const;
+
+    // ---- core/: direction
+
+    /// Whether right-to-left text is enabled. Without it, all of these are false or do nothing.
+    bool IsDefaultRTL() const { return m_chars.IsRTLEnabled(); }
+    bool IsRTL() const;
+    bool IsFirstCharRTL() const { return IsDefaultRTL() && IsCharRTL(0); }
+    /// For a caret position: the keyboard answers where there is no character to ask.
+    bool IsRTLCharAt(int32_t index) const;
+    void SetParaRTL(bool rightToLeft);
+
+    /// The character's own flag; false outside the paragraph.
+    bool IsCharRTL(int32_t index) const { return HasCharacter(index) && GetCharacter(index).IsRTL(); }
+
+    // ---- core/: the list and the bullet
+
+    QmkTxt::LEVEL* Level() const override { return m_level.get(); }
+    /// The entry that it had stays in its list.
+    void SetLevel(std::shared_ptr<QmkTxt::LEVEL> level) { m_level = std::move(level); }
+    void RemoveFromLevelList();
+    int32_t GetLevelIndent() const override;
+    bool HasBullet() const { return !IsEmpty() && GetCharacter(0).IsBullet(); }
+    bool GetBulletHanging() const;
+
+    // ---- core/: the drop cap
+
+    bool HasDropCap() const { return !IsEmpty() && GetCharacter(0).IsDropCap(); }
+    bool GetDropCapHangingIndent() const;
+    /// Also the index of the first character after it.
+    int32_t GetDropCapCharCount() const;
+    /// -1 without a drop cap or lines.
+    int32_t GetLastDropCapLine() const;
+    /// True when the paragraph has a drop cap afterwards, or had one before.
+    bool UpdateDropCapChar(DropCapMode mode = DropCapMode::FollowStyle);
+    /// As that, for streams that keep the drop cap's size and shifts in its character. A new drop cap leaves the size
+    /// it had in `savedSize`, and one that was there already gets that size back, or its neighbour's for 0.
+    bool ApplyDropCapAttributes(DropCapMode mode, int32_t& savedSize);
+
+    // ---- core/: shaping and measuring
+
+    /// Every run has been shaped since the last change.
+    bool IsShaped() const { return m_shaped; }
+    void SetShaped(bool shaped) { m_shaped = shaped; }
+    /// Shapes the runs that overlap the range, to the end for a negative `last`. False without a text.
+    bool ShapeRange(int32_t first, int32_t last);
+    bool ShapeAllRuns();
+    bool ValidateFonts();
+
+    /// The largest from `first` up to but not including `end`, or to the end for -1. The drop cap is left out.
+    int32_t GetCharTypeSize(int32_t first = 0, int32_t end = QmkTxt::kNoIndex) const;
+    /// These shape the paragraph when it needs it.
+    AscentDescent GetMaxAscentDescent(int32_t first, int32_t last, bool withDropCap);
+    AscentDescent GetCharAscentDescent(int32_t index) { return GetMaxAscentDescent(index, index, true); }
+
+    // ---- core/: its lines
+
+    bool GetLineRange(QmkTxt::LineRange& lines) const override;
+    int32_t GetLastLaidOutChar() const override;
+    void GetRunRanges(std::vector<QmkTxt::CharRange>& ranges) const override;
+    /// 0 when the paragraph is empty or has no lines.
+    int32_t GetFirstLineY() const;
+    /// What the first character takes up as a drop cap in the first line.
+    RECT GetFirstLineRect(bool toLineEdge) const;
+    /// True too without lines.
+    bool IsInRectangularFrame() const;
+
+    // ---- attributes/: merging and style upkeep
+
+    /// Changes the paragraph's own attributes, not its characters'. `clearFirst` empties its character defaults.
+    void MergeAttributes(const TXT_Attributes& record, bool clearFirst = false);
+    /// Takes from the characters what the paragraph says anyway, and gives the paragraph what most of them say.
+    void UpdateCharacterStyleCache();
+    /// That, then TidyCharInfos.
+    void CleanupCharacterStyles(bool trim);
+    /// Merges and compacts the style table if it has changed, or has free entries to `trim`.
+    void TidyCharInfos(bool trim);
+    /// Derives anew all that is cached from the styles.
+    void RebuildStyles();
+    bool HasStyleDependency(Styles::StyleSpan styles) const;
+    bool HasStyleParentalDependency() const;
+
+    // ---- attributes/: reading
+
+    // ---- attributes/: setting
+
+    /// True when the bullet was added, refreshed or removed.
+    bool UpdateBulletCharacter(bool suppress = false);
+
+    // ---- format/
+
+    // ---- format/fitpath/
+
+    // ---- render/
+
+    // ---- edit/: inserting, deleting, joining and splitting
+
+    /// Answers where the character now stands, which is never before a bullet; -1 when the paragraph is full, and for
+    /// a bullet unless it is the only character.
+    int32_t InsertChar(int32_t index, const CharInsertion& insertion, Reshape reshape = Reshape::Now);
+
+    /// While nodes are edited, the marks copy the node selection. True when every character is then marked.
+    bool MarkCharsInRange(int32_t first, int32_t last, EditMode mode = EditMode::None);
+    void ClearCharMarks();
+    void DeleteMarkedChars(Reshape reshape);
+    /// From `first` up to but not including `end`. No character is marked afterwards.
+    void DeleteChars(int32_t first, int32_t end);
+
+    /// The other keeps its characters but not its drop cap. False when they could not be taken or shaped.
+    bool AppendParagraph(PARAGRAPH& other);
+    /// Moves the characters from the index on to a new paragraph, which the caller puts into the text after this one.
+    std::unique_ptr<PARAGRAPH> Split(int32_t index, SplitOptions options = {});
+
+    // ---- edit/: words, sentences and the caret
+
+    /// Of the word at the position or, in a gap, before it. Invalid in an empty paragraph.
+    SimpleCharRange GetWordBounds(int32_t position, WordOptions options = {}) const;
+    /// Either end of `word` may be -1.
+    std::optional<SimpleCharRange> GetAdjacentWord(SimpleCharRange word, WordDirection direction,
+                                                   bool extendOverTrailing = false) const;
+    /// With the spaces that follow. Both -1 in an empty paragraph.
+    CharSpan GetSentenceBounds(int32_t position) const;
+
+    // ---- edit/: finding and changing
+
+    NodeMove& GetNodeMove() { return m_nodeMove; }
+    const NodeMove& GetNodeMove() const { return m_nodeMove; }
+
+    // ---- language/
+
+    /// Finishes the word that ends at the position. True when that changed the text.
+    bool TypeAndSpellAssist(int32_t position);
+
+    // ---- clipboard/
+
+    // ---- persist/
+
+private:
+    friend class PARAGRAPHARRAY;
+
+    [[noreturn]] static TextImp& ThrowNoText();
+
+    TextImp* m_text;
+    TEXTSCRATCH* m_scratch;
+    SHAREDDATA* m_shared;
+    BvnFOM::FOMStyleSheet* m_styleSheet;
+    TXT_Attributes m_attributes;
+    CHARACTERARRAY m_chars;
+    std::shared_ptr<QmkTxt::LEVEL> m_level;
+    std::unique_ptr<WStyle> m_legacyStyle;
+    FitToPathAPI::FitTxtScaleData m_fitScale;
+    NodeMove m_nodeMove;
+    /// Where its array last saw it.
+    mutable int32_t m_indexHint = 0;
+    bool m_shaped = false;
+    bool m_backupOnly = false;
+};
