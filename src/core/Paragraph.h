@@ -22,12 +22,12 @@ struct TEXTINFO;
 struct TEXTSCRATCH;
 
 /// The characters from `start` up to but not including `end`.
-struct CharSpan
+struct CharInterval
 {
     int32_t start = QmkTxt::kNoIndex;
     int32_t end = QmkTxt::kNoIndex;
 
-    friend bool operator==(const CharSpan&, const CharSpan&) = default;
+    friend bool operator==(const CharInterval&, const CharInterval&) = default;
 };
 
 struct NewParagraphOptions
@@ -157,7 +157,7 @@ public:
     int32_t CountMarkedChars() const;
     void UnmarkBulletOrDropCap();
     /// A selection that goes on into a later paragraph ends one past this one's end.
-    CharSpan GetSelectedRange() const;
+    CharInterval GetSelectedRange() const;
 
     // ---- core/: attributes
 
@@ -199,8 +199,8 @@ public:
     // ---- core/: the list and the bullet
 
     QmkTxt::LEVEL* Level() const override { return m_level.get(); }
-    /// The entry that it had stays in its list.
-    void SetLevel(std::shared_ptr<QmkTxt::LEVEL> level) { m_level = std::move(level); }
+    /// An entry that numbered it so far leaves its list, which keeps its numbers.
+    void SetLevel(std::shared_ptr<QmkTxt::LEVEL> level);
     void RemoveFromLevelList();
     int32_t GetLevelIndent() const override;
     bool HasBullet() const { return !IsEmpty() && GetCharacter(0).IsBullet(); }
@@ -289,7 +289,7 @@ public:
     /// From `first` up to but not including `end`. No character is marked afterwards.
     void DeleteChars(int32_t first, int32_t end);
 
-    /// The other keeps its characters but not its drop cap. False when they could not be taken or shaped.
+    /// The other, which is about to go, loses its bullet and drop cap. False unless all was taken and shaped.
     bool AppendParagraph(PARAGRAPH& other);
     /// Moves the characters from the index on to a new paragraph, which the caller puts into the text after this one.
     std::unique_ptr<PARAGRAPH> Split(int32_t index, SplitOptions options = {});
@@ -302,7 +302,7 @@ public:
     std::optional<SimpleCharRange> GetAdjacentWord(SimpleCharRange word, WordDirection direction,
                                                    bool extendOverTrailing = false) const;
     /// With the spaces that follow. Both -1 in an empty paragraph.
-    CharSpan GetSentenceBounds(int32_t position) const;
+    CharInterval GetSentenceBounds(int32_t position) const;
 
     // ---- edit/: finding and changing
 
@@ -322,6 +322,8 @@ private:
     friend class PARAGRAPHARRAY;
 
     [[noreturn]] static TextImp& ThrowNoText();
+    /// This, after telling the context, which must know it before the characters are copied.
+    PARAGRAPH& MappedAsCopyOf(const PARAGRAPH& source, QmkTxt::IDuplicationContext& context);
 
     TextImp* m_text;
     TEXTSCRATCH* m_scratch;
