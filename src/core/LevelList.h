@@ -120,6 +120,8 @@ public:
     void AddList(std::shared_ptr<LEVELLIST> list);
     /// Takes all lists of the other array, which may be null.
     void AdoptAll(std::unique_ptr<LEVELLISTARRAY> other);
+    /// The lists change arrays, and with that texts.
+    void SwapContents(LEVELLISTARRAY& other);
     void RemoveList(const LEVELLIST* list);
     void Clear();
 
