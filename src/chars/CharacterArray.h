@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct SHAREDDATA;
@@ -168,6 +169,8 @@ public:
 
     bool HasFittedKernInfo() const { return m_kernInfos != nullptr; }
     KernInfo* GetFittedKernInfo(const CHARACTER& character) const;
+    /// Fills `out` from character `first` on, if there are records, and answers how many characters that covers.
+    int32_t GetFittedKernInfoRange(std::span<KernInfo> out, int32_t first) const;
     void FreeFittedKernInfo();
 
     // Applying attributes
@@ -178,6 +181,23 @@ public:
     // Upkeep of the style table
 
     void ReleaseCharInfo(int32_t styleIndex);
+    void SetCharKind(int32_t index, CharKind kind);
+    /// Renews the entries' measurements. True when it had to repair something, and has then merged equal entries.
+    bool ValidateCharInfoFonts(const TXT_Attributes& paraAttrs);
+    void MergeEqualCharInfos();
+    void CompactCharInfos(bool trim);
+    /// Each of these answers whether it changed anything.
+    bool SimplifyCharacterStyles(const Styles::Style* owner, const CharacterPropertiesData& baseData);
+    bool PromoteDominantCharInfo(PARAGRAPH& paragraph, bool always);
+
+    /// Validates the table, then shapes the runs that overlap the range; to the end for a negative `last`.
+    bool ShapeRange(const TXT_Attributes& paraAttrs, int32_t first, int32_t last);
+
+    // Appending
+
+    /// What exceeds kMaxCharacters is dropped with a warning, which is no failure.
+    bool AppendCharacters(const CHARACTERARRAY& source, const TXT_Attributes& paraAttrs,
+                          const TXT_Attributes& sourceParaAttrs);
 
 private:
     CHARACTER& CreateCharacter(int32_t index, const CharInsertion& insertion, CGlbLang language);

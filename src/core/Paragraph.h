@@ -265,8 +265,11 @@ public:
 
     // ---- attributes/: reading
 
+    void GetAttributesAtChar(TXT_Attributes& result, int32_t index, bool withParagraph, bool withKernOffsets) const;
+
     // ---- attributes/: setting
 
+    void SetParagraphAttributes(const TXT_Attributes& record);
     /// True when the bullet was added, refreshed or removed.
     bool UpdateBulletCharacter(bool suppress = false);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/Text.h>
 
 #include "core/FrameArray.h"
@@ -212,6 +213,8 @@ public:
     void UseFormatter(QmkTxt::EFormatterID id) override;
 
     // ---- format/: the format loop
+
+    void SetRebreak(int32_t line, REBREAKTYPE type);
 
     // ---- format/: lazy formatting
 

@@ -8,6 +8,7 @@
 #include <QmkFnt/Font.h>
 #include <QmkFnt/OpenType.h>
 #include <QmkTxt/Formatter.h>
+#include <Windows/Types.h>
 
 class CHARACTER;
 class CHARACTERARRAY;
@@ -131,6 +132,12 @@ public:
     // ---- Runs
 
     // ---- Drop caps
+
+    /// How many of the characters 0 to `last` form the drop cap's cluster; 0 without a drop cap.
+    virtual int32_t GetDropCapCharCount(const CHARACTERARRAY& chars, int32_t last) const;
+    /// Sets the type size that gives the drop cap its height, and adds its offset, a length, to `shift`.
+    bool GetDropCapMetrics(const CHARACTER& character, int32_t& size, POINT& shift) const;
+    RECT GetParagraphDropCapRect(const PARAGRAPH& paragraph, bool toLineEdge) const;
 
     // ---- Positions and generated clusters
 

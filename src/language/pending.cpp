@@ -1,3 +1,4 @@
+#include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "language/Lifetime.h"
 
@@ -18,4 +19,9 @@ void ShutDownWordLists() {}
 bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
 {
     return !language.IsNULL();
+}
+
+bool PARAGRAPH::TypeAndSpellAssist(int32_t)
+{
+    return false;
 }
