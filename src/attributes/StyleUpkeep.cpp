@@ -214,14 +214,7 @@ bool TextImp::UpdateStyles(Styles::StyleSpan styles)
 
 bool TextImp::UpdateFrameStyles(Styles::StyleSpan styles, FrameID id)
 {
-    if (!m_frames.IDExists(id))
-        return false;
-    WFrame& frame = *m_frames.FrameFromID(id);
-    if (!frame.GetStyleset().HasDependency(styles))
-        return false;
-    frame.UpdateSubstyleCache();
-    frame.BuildFrameFillAndOutlinesFromStyle(m_styleSheet);
-    return true;
+    return m_frames.IDExists(id) && m_frames.FrameFromID(id)->UpdateStyles(styles, m_styleSheet);
 }
 
 bool TextImp::ChangeTextStyle(WStyle* from, WStyle* to, bool merge)
