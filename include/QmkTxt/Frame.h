@@ -146,6 +146,23 @@ struct FrameContent
     CharRange characters;
 };
 
+/// Which box of its lines stands for a text.
+enum class TextExtent
+{
+    Ink,
+    Cells,        ///< From ascent to descent, as if no character were turned or shifted.
+    RotatedCells, ///< The cells where their characters really stand.
+};
+
+struct TextBoxOptions
+{
+    /// In the document's space instead of the frame's.
+    bool transformed = false;
+    /// Without formatting the frame first.
+    bool asItLies = false;
+    TextExtent extent = TextExtent::Ink;
+};
+
 struct FrameBoxOptions
 {
     /// Take in what the text draws outside the frame. Artistic text has no other box.

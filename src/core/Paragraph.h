@@ -269,6 +269,8 @@ public:
 
     // ---- attributes/: setting
 
+    /// Switches its East-Asian fonts to their vertical or horizontal forms.
+    void SetFarEastFontsVertical(bool vertical);
     void SetParagraphAttributes(const TXT_Attributes& record);
     /// True when the bullet was added, refreshed or removed.
     bool UpdateBulletCharacter(bool suppress = false);

@@ -195,6 +195,8 @@ public:
 
     // ---- core/: geometry
 
+    bool GetTextBBox(int32_t frame, RECT& box, const QmkTxt::TextBoxOptions& options);
+
     // ---- core/: joining and splitting texts
 
     std::unique_ptr<Text> DuplicateTextRange(const CharRange& range,
@@ -215,6 +217,8 @@ public:
     // ---- format/: the format loop
 
     void SetRebreak(int32_t line, REBREAKTYPE type);
+    /// Lays out what is owed up to the end of the frame.
+    bool FormatFrame(int32_t frame);
 
     // ---- format/: lazy formatting
 
@@ -251,7 +255,6 @@ public:
 private:
     /// What every text starts with.
     TextImp(TEXTINFO& info, BvnFOM::FOMStyleSheet* sheet);
-    void ChooseFormatter();
 
     // core/
     TEXTINFO* m_info;
