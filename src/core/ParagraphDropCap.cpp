@@ -18,6 +18,23 @@ bool PARAGRAPH::GetDropCapHangingIndent() const
     return HasDropCap() && m_attributes.GetHangingIndent();
 }
 
+int32_t PARAGRAPH::GetDropCapCharCount() const
+{
+    if (!HasDropCap())
+        return 0;
+    if (const auto& cluster = GetCharacter(0).GetGlyphCluster(); cluster && m_shaped) {
+        int32_t count = 1;
+        while (HasCharacter(count) && GetCharacter(count).GetGlyphCluster() == cluster)
+            ++count;
+        return count;
+    }
+
+    const QmkTxt::WFormatter& formatter = _GetText()._Formatter();
+    const std::vector<int32_t>& runEnds = m_chars.GetRunEnds();
+    const int32_t firstRunEnd = runEnds.empty() ? formatter.BuildRunEnds(m_chars).front() : runEnds.front();
+    return formatter.GetDropCapCharCount(m_chars, firstRunEnd);
+}
+
 bool PARAGRAPH::UpdateDropCapChar(DropCapMode mode)
 {
     if (m_shared->artistic || IsEmpty())

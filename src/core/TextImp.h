@@ -216,6 +216,8 @@ public:
 
     // ---- format/: the format loop
 
+    /// In the first line of the paragraph that `line` belongs to.
+    int32_t GetDropcapBaseline(int32_t line) const;
     void SetRebreak(int32_t line, REBREAKTYPE type);
     /// Lays out what is owed up to the end of the frame.
     bool FormatFrame(int32_t frame);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <BvnCharacter/GlbChar.h>
@@ -130,6 +131,10 @@ public:
                                        bool* moved = nullptr) const;
 
     // ---- Runs
+
+    std::vector<int32_t> BuildRunEnds(const CHARACTERARRAY& chars) const;
+    /// `style` is that of the first character, for a caller that has it already.
+    bool CanShareRun(std::optional<FONTSTYLE> style, const CHARACTER& first, const CHARACTER& second) const;
 
     // ---- Drop caps
 
