@@ -65,7 +65,7 @@ public:
     CHARACTER& operator=(const CHARACTER&) = delete;
     ~CHARACTER() override;
 
-    /// The copy has no place and no cluster. Its container is the source's, as far as the context does not map that.
+    /// The copy has no place and no cluster. Its container is the source's, or with a context the copy of that.
     CHARACTER* Duplicate(BvnUtl::IDuplicationContext* context) const override;
     void CopyFields(const CHARACTER& source, BvnUtl::IDuplicationContext* context);
 

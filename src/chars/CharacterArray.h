@@ -143,6 +143,12 @@ public:
 
     int32_t GetCharInfoCount() const { return static_cast<int32_t>(m_charInfos.size()); }
     CHARINFO& GetCharInfo(int32_t styleIndex) const { return *m_charInfos[styleIndex]; }
+    /// The entry's own language, else the paragraph's.
+    CGlbLang GetEntryLanguage(int32_t styleIndex) const
+    {
+        const CHARINFO& entry = GetCharInfo(styleIndex);
+        return (entry.UseLangID() ? entry : GetCharInfo(kBaseEntry)).GetGlbLang();
+    }
     /// Puts the entry in the first free place after entry 0, with the count that it has. -1 when the table is full.
     int32_t AddCharInfo(std::unique_ptr<CHARINFO> entry);
     /// For the readers, which then supply a whole table: none at all, and that many free entries.
@@ -200,10 +206,10 @@ public:
                           const TXT_Attributes& sourceParaAttrs);
 
 private:
-    CHARACTER& CreateCharacter(int32_t index, const CharInsertion& insertion, CGlbLang language);
+    void CreateCharacter(int32_t index, const CharInsertion& insertion, CGlbLang language);
     void InsertFittedKernRecord(int32_t index);
-    /// The record before the one at `index`, else the one after it, else null.
-    const KernInfo* NeighbouringKernInfo(int32_t index) const;
+    /// What a record that is about to be inserted would have before it, or at the start after it.
+    KernInfo KernInfoBeside(int32_t index) const;
 
     PARAGRAPH* m_owner;
     SHAREDDATA* m_sharedData;

@@ -133,6 +133,8 @@ public:
     // ---- Runs
 
     std::vector<int32_t> BuildRunEnds(const CHARACTERARRAY& chars) const;
+    void UpdateRunEndsAfterInsert(const CHARACTERARRAY& chars, int32_t index, std::vector<int32_t>& runEnds) const;
+    void UpdateRunEndsAfterDelete(const CHARACTERARRAY& chars, int32_t index, std::vector<int32_t>& runEnds) const;
     /// `style` is that of the first character, for a caller that has it already.
     bool CanShareRun(std::optional<FONTSTYLE> style, const CHARACTER& first, const CHARACTER& second) const;
 

@@ -1,21 +1,13 @@
 #include <QmkTxt/CharacterStyle.h>
 
 #include "styleprops/CharacterStyleDetail.h"
+#include "styleprops/StyleOperations.h"
 
 #include <BvnFOM/Fill.h>
 #include <BvnFOM/Outline.h>
 #include <BvnFOM/PaintStyles.h>
 
-namespace {
-
-// Both absent, the same object, or two that pass the test.
-template <typename T, typename Same>
-bool BothAbsentOrSame(const T* a, const T* b, Same same)
-{
-    return a == b || (a && b && std::invoke(same, *a, *b));
-}
-
-} // namespace
+using QmkTxt::BothAbsentOrSame;
 
 constinit const CharacterStyle::Decoration<WFillHandle> CharacterStyle::kFill{
     Character_Fill, Use::Fill, Use::PartialFill, &CharacterStyle::m_fill};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class WFillHandle;
@@ -23,5 +24,12 @@ void CopyStyle(Styles::Style& copy, const Styles::Style& source, IDuplicationCon
 std::shared_ptr<WFillHandle> HandleForCopy(const std::shared_ptr<WFillHandle>& fill, IDuplicationContext* context);
 std::shared_ptr<WOutlineHandle> HandleForCopy(const std::shared_ptr<WOutlineHandle>& outline,
                                               IDuplicationContext* context);
+
+/// Both absent, the same object, or two that pass the test.
+template <typename T, typename Same>
+bool BothAbsentOrSame(const T* a, const T* b, Same same)
+{
+    return a == b || (a && b && std::invoke(same, *a, *b));
+}
 
 } // namespace QmkTxt

@@ -1,0 +1,134 @@
+// Turning a character's look back into an attribute record.
+
+#include "chars/CharacterArray.h"
+#include "styleprops/CharacterStyleDetail.h"
+
+#include <QmkTxt/Attributes.h>
+
+using QmkTxt::CharacterUse;
+using QmkTxt::FontProperty;
+
+namespace {
+
+constexpr LookMode kStored = LookMode::Stored;
+
+// The character style that is asked whether it holds a property itself. Null when that style follows no named one, and
+// so counts as holding everything.
+const CharacterStyle* StyleThatMayInherit(const CHARACTER& character, bool entryUsesProperty)
+{
+    const auto ifNamed = [](const auto& record) -> const CharacterStyle* {
+        return record.GetAppliedCharacterStyle() || record.GetAppliedStyleset() ? &record : nullptr;
+    };
+    const CHARINFO& entry = character.GetOwnEntry();
+    const bool entryDecides = character.GetStyleIndex() != CHARACTERARRAY::kBaseEntry &&
+                              (entryUsesProperty || entry.GetStyleset().HasParentalDependency());
+    return entryDecides ? ifNamed(entry) : ifNamed(character.GetParagraphAttributes());
+}
+
+bool OverridesLanguageProperty(const CHARACTER& character, CGlbLang lang, FontProperty property)
+{
+    const CHARINFO& entry = character.GetOwnEntry();
+    const CharacterStyle* style = StyleThatMayInherit(character, entry.UseFontProperty(entry.GetGlbLang(), property));
+    return !style || style->DoesOverrideLanguageProperty(lang, QmkTxt::KeyOf(property));
+}
+
+bool OverridesProperty(const CHARACTER& character, CharacterUse use, Styles::PropertyKey key)
+{
+    const CharacterStyle* style = StyleThatMayInherit(character, character.GetOwnEntry().GetUsageFlags().Has(use));
+    return !style || style->DoesOverrideProperty(key);
+}
+
+void ReadFont(const CHARACTER& character, CGlbLang lang, TXT_Attributes& out)
+{
+    const auto read = [&](FontProperty property, auto get, auto set) {
+        if (OverridesLanguageProperty(character, lang, property))
+            (out.*set)(lang, (character.*get)(kStored, lang));
+    };
+    read(FontProperty::TypeNum, &CHARACTER::GetTypeNum, &CharacterStyle::SetTypeNum);
+    read(FontProperty::VariableAxes, &CHARACTER::GetVariableAxes, &CharacterStyle::SetVariableAxesProperty);
+    read(FontProperty::TypeSize, &CHARACTER::GetTypeSize, &CharacterStyle::SetTypeSize);
+    read(FontProperty::Weight, &CHARACTER::GetWeight, &CharacterStyle::SetWeight);
+    read(FontProperty::Italic, &CHARACTER::GetItalic, &CharacterStyle::SetItalic);
+    read(FontProperty::Underline, &CHARACTER::GetUnderline, &CharacterStyle::SetUnderline);
+    read(FontProperty::Overline, &CHARACTER::GetOverline, &CharacterStyle::SetOverline);
+    read(FontProperty::Strikeout, &CHARACTER::GetStrikeOut, &CharacterStyle::SetStrikeOut);
+    read(FontProperty::Script, &CHARACTER::GetScript, &CharacterStyle::SetScript);
+    read(FontProperty::Effect, &CHARACTER::GetEffect, &CharacterStyle::SetEffect);
+}
+
+void ReadPlacement(const CHARACTER& character, ShiftPart part, TXT_Attributes& out)
+{
+    if (OverridesProperty(character, CharacterUse::HShift, Character_HShift))
+        out.SetCharHShift(character.GetCharHShift(part, kStored));
+    if (OverridesProperty(character, CharacterUse::VShift, Character_VShift))
+        out.SetCharVShift(character.GetCharVShift(part, kStored));
+    if (OverridesProperty(character, CharacterUse::Angle, Character_Angle))
+        out.SetCharAngle(character.GetCharAngle(part, kStored));
+    out.SetRangeKern(character.GetKernPercent());
+}
+
+void ReadAttachments(const CHARACTER& character, TXT_Attributes& out)
+{
+    out.SetAnchor(character.GetAnchor(kStored));
+    out.SetUseAnchor(out.GetAnchor() != nullptr);
+    out.SetHotLink(character.GetHotLink(kStored));
+    out.SetUseHotLink(out.GetHotLink() != nullptr);
+
+    const CHARINFO& entry = character.GetOwnEntry();
+    out.SetGraphic(entry.GetGraphic());
+    out.SetUseEmbeddedGraphic(out.GetGraphic() != nullptr);
+    out.SetFieldData(entry.GetFieldData());
+    out.SetUseFieldData(out.GetFieldData() != nullptr);
+}
+
+const CharacterStyle& PaintToCopy(const CHARACTER& character, CharacterUse use, LookMode mode)
+{
+    const TXT_Attributes* shared = mode == LookMode::Shown ? character.GetSharedAttributes() : nullptr;
+    if (shared && shared->GetUsageFlags().Has(use))
+        return *shared;
+    const CHARINFO& entry = character.GetOwnEntry();
+    if (entry.GetUsageFlags().Has(use) || entry.GetStyleset().HasParentalDependency())
+        return entry;
+    return character.GetParagraphAttributes();
+}
+
+constexpr bool kPartial = false;
+
+} // namespace
+
+void CHARACTER::GetAttributes(TXT_Attributes& out, bool withKernOffsets) const
+{
+    out.MutableStyleset().SetParent(GetAppliedStyleset(kStored));
+    out.SetAppliedCharacterStyle(GetAppliedCharacterStyle(kStored));
+
+    for (const CGlbLang lang : CharacterStyle::Languages)
+        ReadFont(*this, lang, out);
+    out.CopyUsedOpenTypeFeatures(GetParagraphAttributes());
+    out.CopyUsedOpenTypeFeatures(GetOwnEntry());
+
+    CopyFillTo(out, kStored);
+    CopyOutlineTo(out, kStored);
+    CopyBackFillTo(out, kStored);
+
+    ReadPlacement(*this, withKernOffsets ? ShiftPart::Total : ShiftPart::Style, out);
+    ReadAttachments(*this, out);
+    out.SetGlbLang(GetGlbLang());
+}
+
+bool CHARACTER::CopyFillTo(CharacterStyle& target, LookMode mode) const
+{
+    target.CopyCharFill(PaintToCopy(*this, CharacterUse::Fill, mode), kPartial, nullptr, nullptr);
+    return target.UseCharFill();
+}
+
+bool CHARACTER::CopyOutlineTo(CharacterStyle& target, LookMode mode) const
+{
+    target.CopyCharOutline(PaintToCopy(*this, CharacterUse::Outline, mode), kPartial, nullptr, nullptr);
+    return target.UseCharOutline();
+}
+
+bool CHARACTER::CopyBackFillTo(CharacterStyle& target, LookMode mode) const
+{
+    target.CopyCharBackFill(PaintToCopy(*this, CharacterUse::BackFill, mode), kPartial, nullptr, nullptr);
+    return target.UseCharBackFill();
+}
