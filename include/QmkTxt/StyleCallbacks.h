@@ -1,10 +1,20 @@
 #pragma once
 
+#include <BvnCharacter/GlbLang.h>
 #include <QmkFnt/FontStyle.h>
 
 class WFillHandle;
 class WOutlineHandle;
-struct FONTREMAPDATA;
+
+/// A font of a loaded document, for the host to replace by one of this system.
+struct FONTREMAPDATA
+{
+    int32_t typeNum = 0;
+    FONTSTYLE style;
+    /// For the host to set when the font is not the very one that was asked for.
+    uint32_t result = 0;
+    CGlbLang::LangCat category = CGlbLang::LangCat::Latin;
+};
 
 // What the style list calls in the host. Each gets the caller's context back unchanged.
 
@@ -19,5 +29,6 @@ using StylePaintCallback = int (*)(const WFillHandle* fill, const WOutlineHandle
 /// Maps a font of a loaded document to one of this system; 0 when there is none.
 using FontRemapCallback = int (*)(FONTREMAPDATA* font, void* context);
 
-/// May replace the loaded fill or outline handle that `handle` points to; 0 is a failure.
+/// May replace the loaded fill or outline handle that `handle` points to, by one made with `new`. The list then
+/// deletes the old one. 0 is a failure, and changes nothing.
 using HandleRemapCallback = int (*)(void** handle, void* context);

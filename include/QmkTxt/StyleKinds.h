@@ -2,6 +2,8 @@
 
 #include <BvnPlatform/Flags.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 /// What a style of the style list is for. Each type holds the properties of the one before it, and more.
@@ -30,3 +32,11 @@ enum class PropertyKind : uint32_t
     Direction = 2048,
 };
 using PropertyKinds = BvnPlatform::Flags<PropertyKind>;
+
+inline constexpr size_t kPropertyKindCount = 12;
+
+/// The number of the kind's bit.
+constexpr size_t IndexOf(PropertyKind kind)
+{
+    return static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(kind)));
+}

@@ -2,6 +2,8 @@
 
 #include <Styles/Style.h>
 
+#include <BvnPlatform/Hash.h>
+
 #include "Inheritance.h"
 
 #include <Styles/StyleManager.h>
@@ -56,11 +58,7 @@ std::vector<const Style*> LayersThroughOwner(const Style& style)
     return layers;
 }
 
-size_t MixHash(size_t hash, size_t more)
-{
-    constexpr size_t kPrime = 0x100000001B3;
-    return (hash ^ more) * kPrime;
-}
+using BvnPlatform::MixHash;
 
 } // namespace
 

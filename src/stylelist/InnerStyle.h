@@ -1,0 +1,178 @@
+#pragma once
+
+#include <BvnPlatform/String.h>
+#include <QmkTxt/StyleKinds.h>
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+class ConvertedProps;
+class TXT_Attributes;
+class WFillHandle;
+class WOutlineHandle;
+class WPROPERTY;
+class WPropertyBag;
+class WStyle;
+class WStyleList;
+
+namespace QmkSty {
+class IDuplicationContext;
+}
+
+/// The kinds that a type of style holds, in the order in which they are applied and stored.
+std::span<const PropertyKind> KindsOf(StyleType type);
+
+/// A handle of the class that goes with the type, without an inner style. Null for a plain or unknown type.
+std::unique_ptr<WStyle> MakeStyleHandle(StyleType type);
+
+/// The data behind a style handle: a place in the tree of styles, a name, and a slot for each kind of property that its
+/// type supports. A filled slot holds one use of a property in the list's bag; an empty one inherits.
+///
+/// Properties are shared, so none is ever changed in place: the slot takes a changed copy instead.
+class WInnerStyle final
+{
+public:
+    /// Empty, and below the list's default style of that type when there is one.
+    WInnerStyle(StyleType type, WStyleList* owner);
+    WInnerStyle(const WInnerStyle&) = delete;
+    WInnerStyle& operator=(const WInnerStyle&) = delete;
+    /// Styles that are still below this one move up to its parent.
+    ~WInnerStyle();
+
+    StyleType GetStyleType() const { return m_type; }
+    bool IsTextStyle() const { return m_type >= StyleType::ArtisticText; }
+    std::u16string_view getClassName() const;
+    WStyleList* GetOwner() const { return m_owner; }
+    void SetOwner(WStyleList* owner);
+
+    // The tree
+
+    WInnerStyle* GetParent() const { return m_parent; }
+    /// Moves no uses. The caller sees to it that there is no cycle.
+    void SetParent(WInnerStyle* parent);
+    bool IsParentOf(const WInnerStyle* other) const;
+    /// Appends this style and then its ancestors.
+    void GetParentInnerStylesArray(std::vector<const WInnerStyle*>& styles) const;
+
+    /// The uses of this style and of all below it.
+    int GetUseCount() const { return m_useCount; }
+    void IncrementUseCount();
+    void DecrementUseCount();
+
+    // Name and flags
+
+    /// The own name, or else that of the nearest ancestor with one.
+    const BvnPlatform::BvnStringT& GetName() const;
+    bool HasAName() const { return !m_name.empty(); }
+    /// The style counts as named unless the name is empty.
+    void SetName(std::u16string_view name);
+    bool IsNamed() const { return m_named; }
+    void SetNamed(bool named) { m_named = named; }
+    bool IsDefault() const { return m_default; }
+    void SetDefault(bool isDefault) { m_default = isDefault; }
+    bool IsSelected() const { return m_selected; }
+    /// Selects or deselects the properties too.
+    void SetSelected(bool selected);
+
+    // Slots
+
+    PropertyKinds GetAvailableProperties() const;
+    bool DoesSupportProperty(PropertyKind kind) const;
+    WPROPERTY* GetOwnProperty(PropertyKind kind) const { return m_slots[IndexOf(kind)]; }
+    /// That of the nearest ancestor that holds one.
+    WPROPERTY* GetInheritedProperty(PropertyKind kind) const;
+    WPROPERTY* GetOwnOrInheritedProperty(PropertyKind kind) const;
+    /// The slot takes over a use that the caller holds, and releases what it held.
+    void SetProperty(PropertyKind kind, WPROPERTY* property);
+
+    void SharePropertiesOf(const WInnerStyle& other);
+    /// Empties the slots that hold the very object that the parent's hold. The direction always stays.
+    void DropPropertiesSharedWithParent();
+    void DeleteProperties();
+
+    // Values
+
+    bool GetProperties(TXT_Attributes& attributes) const;
+    void GetProperties(const WFillHandle*& fill, const WOutlineHandle*& outline) const;
+    /// From the list's cache; null unless this is a text style.
+    const TXT_Attributes* GetTextAttributes() const;
+    /// Leaves the cache to the caller.
+    void ModifyProperties(const TXT_Attributes& attributes);
+    void ModifyProperties(const WFillHandle* fill, const WOutlineHandle* outline);
+
+    // Copying and comparing
+
+    bool IsEqualTo(const WInnerStyle* other) const;
+    /// Takes the other's name, flags, parent and owner, and its properties of the kinds that `part` holds.
+    void Assign(const WInnerStyle& other, StyleType part);
+    /// The source may belong to another list: its ancestors and properties are brought into this one.
+    void DuplicateFrom(const WInnerStyle& source, QmkSty::IDuplicationContext& context);
+
+    // Joining loaded styles to the list
+
+    bool HasNonTrivialFontMapping() const;
+    /// Takes a use of each property on behalf of the list's running load.
+    void AddPropertiesToLoadedList();
+    /// Exchanges each loaded property for the pooled one that equals it.
+    void ReshareProperties();
+    /// Takes from the other, which may be null, the properties and the single values that this style lacks.
+    void FillMissingProperties(const WInnerStyle* other);
+    /// Takes over what unnamed ancestors supply, while the properties are still those of a load.
+    void TakePropertiesUpToNamedAncestor();
+    /// The same among pooled properties.
+    void TakePropertiesOfUnnamedAncestors();
+    /// Moves below the nearest named ancestor, or to the top, taking along what the others supplied.
+    void ConnectToNamedParent();
+
+    // Below format level 7 the indents of a bulleted paragraph are stored in a model of their own.
+
+    void AdjustDependentStylesBeforeWriting(int formatLevel, ConvertedProps& converted);
+    void RestoreDependentStylesAfterWriting(ConvertedProps& converted);
+    void AdjustDependentStylesAfterReading(int formatLevel, ConvertedProps& converted);
+
+private:
+    /// Where the properties that a style takes from its ancestors live.
+    enum class Source
+    {
+        Load,
+        Pool,
+    };
+
+    enum class Transfer
+    {
+        Writing,
+        Reading,
+    };
+
+    WPropertyBag& Bag() const;
+    void CopyNameAndFlags(const WInnerStyle& other);
+    void ShareProperty(PropertyKind kind, WPROPERTY* property);
+    void ModifyProperty(std::unique_ptr<WPROPERTY> property);
+
+    void TakePropertiesOfAncestors(Source source);
+    void TakeProperty(WPROPERTY& property, Source source);
+    void TakeChangedCopy(std::unique_ptr<WPROPERTY> copy, WPROPERTY* parent, Source source);
+    void TakeMissingValues(WPROPERTY& other, Source source);
+    void LeanOnDefault(WPROPERTY& defaultProperty, Source source);
+
+    void AdjustDependentStyles(int formatLevel, Transfer transfer, ConvertedProps& converted);
+
+    StyleType m_type;
+    int m_useCount = 0;
+    bool m_named = false;
+    bool m_default = false;
+    bool m_selected = false;
+    BvnPlatform::BvnStringT m_name;
+    WStyleList* m_owner;
+    WInnerStyle* m_parent = nullptr;
+    std::unordered_set<WInnerStyle*> m_children;
+    std::array<WPROPERTY*, kPropertyKindCount> m_slots{};
+};
+
+/// Copies as much of the source as both types hold. False, with nothing copied, when the destination is a plain style,
+/// or a text style while the source is plain.
+bool CopyInnerStyleByType(WInnerStyle& destination, const WInnerStyle& source);

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+
+#include <QmkTxt/StyleCallbacks.h>
+#include <QmkTxt/StyleKinds.h>
+
+class TXT_Attributes;
+
+namespace BvnFOM {
+class IDuplicationContext;
+}
+
+/// One kind of value of a style. Styles with equal values share a property through their list's WPropertyBag.
+///
+/// Fonts, spacing and indents may leave fields undefined. Those come from the parent, a property of the same kind, and
+/// in the end from the default artistic style. Every `other` below is of the same kind too.
+class WPROPERTY
+{
+public:
+    /// The part of the record that the kind stands for, whether it is in use or not.
+    static std::unique_ptr<WPROPERTY> From(PropertyKind kind, const TXT_Attributes& attributes);
+    /// Whether the record uses anything that the kind stands for.
+    static bool IsUsedIn(PropertyKind kind, const TXT_Attributes& attributes);
+
+    WPROPERTY& operator=(const WPROPERTY&) = delete;
+    virtual ~WPROPERTY();
+
+    /// The values and which of them are defined, without parent or uses. A context supplies the fills and outlines.
+    virtual std::unique_ptr<WPROPERTY> Clone(BvnFOM::IDuplicationContext* context = nullptr) const = 0;
+
+    PropertyKind GetKind() const { return m_kind; }
+    std::u16string_view getClassName() const;
+
+    WPROPERTY* GetParent() const { return m_parent; }
+    /// Moves no uses.
+    void SetParent(WPROPERTY* parent);
+    const std::unordered_set<WPROPERTY*>& GetChildren() const { return m_children; }
+
+    /// The slots that hold this property or one below it. Reaching 0 deletes nothing: that is up to the pool.
+    int GetUseCount() const { return m_useCount; }
+    void IncrementUseCount();
+    void DecrementUseCount();
+
+    /// Selected properties are the ones that get written.
+    bool IsSelected() const { return m_selected; }
+    void SetSelected(bool selected) { m_selected = selected; }
+
+    /// Whether one may stand in for the other. Some properties do not even equal themselves.
+    virtual bool SameContentsAs(const WPROPERTY& other) const = 0;
+    /// The same for equal properties, and unchanged by completing one.
+    virtual size_t Hash() const = 0;
+
+    virtual bool IsComplete() const { return true; }
+    /// Whether it leaves a field that matters to its parent.
+    virtual bool NeedsParent() const { return !IsComplete(); }
+    /// Defines the fields that only the other defines.
+    virtual void FillMissingFrom(const WPROPERTY& /*other*/) {}
+    /// Gives the undefined fields their values, unless that has been done. They stay undefined.
+    void Resolve();
+
+    /// Writes the values into the record, and puts those that are defined in use.
+    virtual void ApplyToAttributes(TXT_Attributes& attributes) = 0;
+    /// Writes them for a style that only inherits the property.
+    virtual void ApplyInherited(TXT_Attributes& attributes) = 0;
+
+    // After a load. Callbacks may be null.
+
+    /// False when a callback refuses.
+    virtual bool RemapFillAndOutline(void* context, HandleRemapCallback remapFill, HandleRemapCallback remapOutline);
+    virtual void RemapFonts(void* context, FontRemapCallback remap);
+    virtual void EnumerateFonts(void* context, StyleFontCallback report);
+    /// What the host said of the remapping: 0 when every font was found as it is.
+    uint32_t GetRemapResult() const { return m_remapResult; }
+    void SetRemapResult(uint32_t result) { m_remapResult = result; }
+
+protected:
+    explicit WPROPERTY(PropertyKind kind) : m_kind(kind) {}
+    WPROPERTY(const WPROPERTY& other) : m_kind(other.m_kind) {}
+
+    /// Supplies what a property without a parent leaves undefined.
+    static TXT_Attributes LastResort();
+    virtual void ResolveMissingFromParent() {}
+    void SetResolved(bool resolved) { m_resolved = resolved; }
+
+private:
+    PropertyKind m_kind;
+    int m_useCount = 0;
+    bool m_resolved = false;
+    bool m_selected = false;
+    uint32_t m_remapResult = 0;
+    WPROPERTY* m_parent = nullptr;
+    std::unordered_set<WPROPERTY*> m_children;
+};

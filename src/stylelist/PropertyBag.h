@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "stylelist/Property.h"
+
+/// Owns the properties of one kind. Those that are listed are there to be shared; during a load, others wait under
+/// their ids until the loaded styles have taken them.
+class WPropertyPool
+{
+public:
+    WPROPERTY& Adopt(std::unique_ptr<WPROPERTY> property);
+    /// Lists one of the pool's properties, unless it is listed.
+    void List(WPROPERTY& property);
+    size_t CountListed() const { return m_listed.size(); }
+
+    /// The first listed property that is this one or equals it, with one more use; else this one, now listed. One that
+    /// has a parent only matches those with the same parent. The argument is deleted when nothing uses it.
+    WPROPERTY& FindOrInsert(WPROPERTY& property);
+    /// Takes a use without looking for an equal. A property that had none joins the running load.
+    void AddUse(WPROPERTY& property);
+    /// Gives a use up. The last one deletes the property, unless it belongs to the running load.
+    void Release(WPROPERTY& property);
+
+    /// False, with the property left out of the load, when the id is taken.
+    bool AddLoaded(int64_t id, WPROPERTY& property);
+    WPROPERTY* FindLoaded(int64_t id) const;
+    bool RemapFillsAndOutlines(void* context, HandleRemapCallback remapFill, HandleRemapCallback remapOutline);
+    void RemapFonts(void* context, FontRemapCallback remap);
+    void EnumerateLoadedFonts(void* context, StyleFontCallback report) const;
+    /// Deletes what the load brought and nothing uses.
+    void EndLoad();
+
+private:
+    struct Entry
+    {
+        std::unique_ptr<WPROPERTY> property;
+        /// Its place in the order of listing; 0 while it is not listed.
+        uint64_t rank = 0;
+        /// What it is listed under.
+        size_t hash = 0;
+        bool loaded = false;
+        bool awaitsPaintRemap = false;
+    };
+
+    Entry& EntryOf(const WPROPERTY& property) { return m_entries.at(&property); }
+    WPROPERTY* FindMatch(const WPROPERTY& property) const;
+    void Index(Entry& entry);
+    void Unindex(const Entry& entry);
+    /// To be called after a property has changed in place.
+    void Reindex(const WPROPERTY& property);
+    void JoinLoad(WPROPERTY& property);
+    void DeleteIfUnused(const WPROPERTY* property);
+
+    std::unordered_map<const WPROPERTY*, Entry> m_entries;
+    std::unordered_multimap<size_t, const Entry*> m_listed;
+    uint64_t m_lastRank = 0;
+    std::map<int64_t, WPROPERTY*> m_loaded;
+};
+
+/// The properties of a style list, in a pool for each kind. A property passed by pointer may be null, and is the bag's.
+class WPropertyBag
+{
+public:
+    WPropertyPool& PoolOf(PropertyKind kind);
+
+    /// See WPropertyPool::FindOrInsert. The caller holds one use of the result, and forgets what it passed.
+    WPROPERTY* Add(std::unique_ptr<WPROPERTY> property) { return AddWithParent(std::move(property), nullptr); }
+    WPROPERTY* AddWithParent(std::unique_ptr<WPROPERTY> property, WPROPERTY* parent);
+    WPROPERTY* Add(WPROPERTY* property);
+    /// Lists a new property without looking for an equal, and without a use.
+    WPROPERTY* Append(std::unique_ptr<WPROPERTY> property);
+    /// See WPropertyPool::AddUse. Both answer the property.
+    WPROPERTY* AddUse(WPROPERTY* property);
+    WPROPERTY* AddUse(std::unique_ptr<WPROPERTY> property);
+    void Release(WPROPERTY* property);
+
+    /// Has the host map what the running load has brought. Callbacks may be null. Stops at the first refusal.
+    bool RemapStyleInfo(void* context, FontRemapCallback remapFont, HandleRemapCallback remapFill,
+                        HandleRemapCallback remapOutline);
+    /// Reports the fonts, then the bullet fonts, of the running load that are in use.
+    void EnumerateFonts(void* context, StyleFontCallback report);
+    void EndLoad();
+
+private:
+    std::array<WPropertyPool, kPropertyKindCount> m_pools;
+};

@@ -1,6 +1,0 @@
-#include <QmkTxt/StyleDuplicationContext.h>
-
-WStyle* QmkSty::DuplicationContextImpl::DuplicateStyleHandle(const WStyle*)
-{
-    return nullptr;
-}
