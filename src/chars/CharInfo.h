@@ -28,6 +28,8 @@ struct CharInfoState
     CharInfoMetrics metrics;
     /// As last computed from the entry's own language and font.
     CharInfoMetrics ownMetrics;
+    /// CHARINFO::Hash as last computed, or 0. One that is out of date only delays the merging of equal entries.
+    size_t knownHash = 0;
 
     bool IsFree() const { return refCount < 1; }
 };
@@ -50,6 +52,12 @@ public:
     /// Whether both give their characters the same look and attachments. Only the font of each one's own language
     /// counts.
     bool IsEqual(const CHARINFO& other) const;
+    /// The same for equal entries, and never 0.
+    size_t Hash() const;
+
+    /// Whether the entry has a value for its own language, itself or from a named style, and so overrules its
+    /// paragraph.
+    bool HoldsFontProperty(QmkTxt::FontProperty property) const;
 
     Styles::Style& GetCharacterStyle() override { return *m_characterStyle; }
     const Styles::Style& GetCharacterStyle() const override { return *m_characterStyle; }

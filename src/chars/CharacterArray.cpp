@@ -86,6 +86,7 @@ CHARACTERARRAY::KernInfo CHARACTERARRAY::KernInfoBeside(int32_t index) const
 void CHARACTERARRAY::FreeFittedKernInfo()
 {
     m_kernInfos.reset();
+    m_defaultKernInfo = {};
 }
 
 void CHARACTERARRAY::RemoveAndFree(int32_t index)

@@ -4,7 +4,9 @@
 #include "chars/Character.h"
 #include "core/GapArray.h"
 
+#include <QmkFnt/Font.h>
 #include <QmkTxt/FittedText.h>
+#include <QmkTxt/TextCallbacks.h>
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class _IOpenTypeSuggestions;
 struct SHAREDDATA;
 namespace QmkTxt {
 class WFormatter;
@@ -49,6 +52,49 @@ struct ApplyOptions
     bool keepFont = false;
     /// When above 0, tried if the language's font lacks the character.
     int fallbackFont = 0;
+};
+
+enum class WalkOver
+{
+    MarkedCharacters,
+    /// Each entry once, for when all characters are meant.
+    Entries,
+};
+
+/// A walk over fills and outlines.
+struct PaintWalk
+{
+    FillOutlineCallback onPaint = nullptr;
+    /// May be null.
+    GraphicFileCallback onGraphic = nullptr;
+    void* context = nullptr;
+    /// Whether the fills and outlines that come back are applied.
+    bool apply = false;
+    /// Characters without a fill or an outline of their own report their paragraph's, and else null.
+    bool useParagraphDefaults = false;
+};
+
+/// Of no sizes at all, as it starts out, the smallest is above the largest.
+struct TypeSizeRange
+{
+    static constexpr int32_t kNoSmallest = 0x1FFFFFFF;
+
+    int32_t largest = 0;
+    int32_t smallest = kNoSmallest;
+
+    bool operator==(const TypeSizeRange&) const = default;
+};
+
+/// How characters are placed when their font is searched for other glyphs.
+struct SuggestionQuery
+{
+    FontHandle font = nullptr;
+    CGlbLang language{};
+    bool rightToLeft = false;
+    /// Counts only for a vertical font.
+    bool vertical = false;
+    /// Takes in the two characters before the range, and whole clusters. Forms are then told apart by their glyphs.
+    bool widen = false;
 };
 
 struct AscentDescent
@@ -149,6 +195,11 @@ public:
         const CHARINFO& entry = GetCharInfo(styleIndex);
         return (entry.UseLangID() ? entry : GetCharInfo(kBaseEntry)).GetGlbLang();
     }
+    /// Whether any character names the entry.
+    bool HasCharactersOn(int32_t styleIndex) const
+    {
+        return GetCharInfo(styleIndex).refCount > (styleIndex == kBaseEntry ? 1 : 0);
+    }
     /// Puts the entry in the first free place after entry 0, with the count that it has. -1 when the table is full.
     int32_t AddCharInfo(std::unique_ptr<CHARINFO> entry);
     /// For the readers, which then supply a whole table: none at all, and that many free entries.
@@ -174,42 +225,113 @@ public:
     // Text on a path
 
     bool HasFittedKernInfo() const { return m_kernInfos != nullptr; }
+    /// Gives each character an empty record, unless there are records. The path then decides where the characters
+    /// stand: they lose their own shifts, except in a paragraph with a drop cap.
+    void CreateFittedKernInfo();
+    /// Null without records, and for the sentinel. In an empty array any other character gets the default record.
     KernInfo* GetFittedKernInfo(const CHARACTER& character) const;
     /// Fills `out` from character `first` on, if there are records, and answers how many characters that covers.
     int32_t GetFittedKernInfoRange(std::span<KernInfo> out, int32_t first) const;
+    /// Turns the records into the characters' own shifts and angles, further along by `extraShift`, a length. The
+    /// records go even when that fails.
+    bool BakeFittedKernInfo(const TXT_Attributes& paraAttrs, int32_t extraShift = 0);
+    /// Drops the records unbaked, and empties the default one.
     void FreeFittedKernInfo();
 
-    // Applying attributes
+    // Applying attributes. These fail when the style table is full, and leave such characters as they were.
 
     bool ApplyAttributes(int32_t index, const TXT_Attributes& attrs, const TXT_Attributes& paraAttrs,
                          const ApplyOptions& options = {});
+    /// Spares the fonts and languages that some characters cannot do without. The selection is partly used up.
+    bool ApplyAttributesToSelected(const TXT_Attributes& attrs, const TXT_Attributes& paraAttrs, int fallbackFont = 0);
+    /// Returns every character to the paragraph's look, in the language of its counterpart in the source, and in that
+    /// one's font where the paragraph's will not do. Nothing happens unless the two are equally long.
+    void CopyFontsFrom(const CHARACTERARRAY& source);
+    /// Reads the character's bytes in its font's code page as those of the code page that `attrs` asks for. False when
+    /// it is a glyph index or either page is unknown.
+    bool ReEncodeCharacter(const TXT_Attributes& attrs, const TXT_Attributes& paraAttrs, CHARACTER& character) const;
+    /// The index of an equal entry, or of this one, with a count of 0, when it had to be added. -1 when there is no
+    /// room.
+    int32_t FindOrAddCharInfo(std::unique_ptr<CHARINFO> entry, const TXT_Attributes& paraAttrs);
+
+    // Searching and enumerating. A walk answers false when a callback stopped it.
+
+    /// Narrows the range to its first run of characters that have all that `attrs` uses, or makes it invalid.
+    bool MatchesAttributes(const TXT_Attributes& attrs, QmkTxt::SimpleCharRange& range) const;
+
+    /// `asLatin` repeats the font of the entry's own category in the Latin one.
+    void CharInfoToAttributes(TXT_Attributes& out, const CHARINFO& entry, bool asLatin = false) const;
+    /// The same, with only those style values in use that the entry holds itself.
+    void CharInfoOverridesToAttributes(TXT_Attributes& out, const CHARINFO& entry) const;
+    TypeSizeRange GetLargestAndSmallestTypeSizes() const;
+
+    /// The callback may be null.
+    bool EnumerateAttributes(AttributesCallback callback, void* context, WalkOver scope) const;
+    /// The attributes are reported before each stretch of one entry and direction. `withParagraph` asks for all that a
+    /// character has, its paragraph's values included, in place of its entry's.
+    bool EnumerateCharacters(void* context, CharacterCallback onCharacter, AttributesCallback onAttributes,
+                             int rtlTypeNum, bool withParagraph) const;
+    /// These two end in shaping the whole paragraph, and also answer false when that fails. The first takes null.
+    bool EnumerateAndModifyAttributes(ModifyAttributesCallback callback, void* context, WalkOver scope);
+    bool EnumerateAndModifyTypeSizes(void* context, TypeSizeCallback callback, WalkOver scope);
+    /// Offers every inline graphic, and the fill and outline of the marked characters once for each entry, which uses
+    /// up their marks. It goes on after a refusal.
+    bool DoSpecialFillOutline(const PaintWalk& walk, const TXT_Attributes& paraAttrs);
 
     // Upkeep of the style table
 
+    /// Also has the character's line shaped again, and its spelling checked when its language changes.
+    void SetCharStyleIndex(int32_t index, int32_t styleIndex);
     void ReleaseCharInfo(int32_t styleIndex);
+    /// Takes any index. An inline graphic becomes a space, and a drop cap gets an entry of its own.
     void SetCharKind(int32_t index, CharKind kind);
-    /// Renews the entries' measurements. True when it had to repair something, and has then merged equal entries.
-    bool ValidateCharInfoFonts(const TXT_Attributes& paraAttrs);
     void MergeEqualCharInfos();
+    /// Counts the references anew and closes the gaps in the table; `trim` drops the free entries that then end it.
     void CompactCharInfos(bool trim);
-    /// Each of these answers whether it changed anything.
+    /// Completes the entries from the paragraph's character style, and joins those that then hold the same. True when
+    /// it joined any.
     bool SimplifyCharacterStyles(const Styles::Style* owner, const CharacterPropertiesData& baseData);
+    /// When no character is on entry 0, makes the commonest plain formatting the paragraph's, and answers true. Unless
+    /// `always`, it leaves the table alone while a document is saved or loaded.
     bool PromoteDominantCharInfo(PARAGRAPH& paragraph, bool always);
+    /// The reverse: the characters of entry 0 get an entry that spells out the paragraph's formatting.
+    void DetachBaseCharInfo(const PARAGRAPH& paragraph);
+
+    // Measuring and shaping
+
+    /// Repairs style indexes and right-to-left languages, and renews the entries' measurements. True when any of that
+    /// changed something, and it has then merged equal entries.
+    bool ValidateCharInfoFonts(const TXT_Attributes& paraAttrs);
+    /// Renews both sets of measurements from the entry's own language and font.
+    void UpdateCharInfoFontData(CHARINFO& entry, const TXT_Attributes& paraAttrs) const;
+    /// Renews the first set; by an estimate when the font is null. With a sample it goes by the ink of that character.
+    void ComputeCharInfoExtents(FontHandle font, CHARINFO& entry, const TXT_Attributes& paraAttrs,
+                                CGlbChar sample = {}) const;
 
     /// Validates the table, then shapes the runs that overlap the range; to the end for a negative `last`.
     bool ShapeRange(const TXT_Attributes& paraAttrs, int32_t first, int32_t last);
 
+    /// Whether the font has other glyphs for first..last, where -1 is the end. `out` may be null.
+    bool GetOpenTypeSuggestions(int32_t first, int32_t last, const SuggestionQuery& query, _IOpenTypeSuggestions* out);
+    /// A value of the "rand" feature for the character.
+    int32_t GetRandomOpenTypeSuggestion(int32_t index, const SuggestionQuery& query) const;
+
     // Appending
 
-    /// What exceeds kMaxCharacters is dropped with a warning, which is no failure.
-    bool AppendCharacters(const CHARACTERARRAY& source, const TXT_Attributes& paraAttrs,
-                          const TXT_Attributes& sourceParaAttrs);
+    /// The characters keep their look. What exceeds kMaxCharacters is dropped with a warning, which is no failure.
+    bool AppendCharacters(const CHARACTERARRAY& source, const TXT_Attributes& paraAttrs);
+    /// Tells the user that characters were left out.
+    static void ShowParagraphFullWarning();
 
 private:
     void CreateCharacter(int32_t index, const CharInsertion& insertion, CGlbLang language);
     void InsertFittedKernRecord(int32_t index);
     /// What a record that is about to be inserted would have before it, or at the start after it.
     KernInfo KernInfoBeside(int32_t index) const;
+    /// Moves the characters of each entry i to entry `targets[i]`.
+    void RedirectCharInfos(std::span<const int32_t> targets);
+    /// Puts the character on entry 0 when its own does not exist, and then answers true.
+    bool RepairStyleIndex(CHARACTER& character);
 
     PARAGRAPH* m_owner;
     SHAREDDATA* m_sharedData;

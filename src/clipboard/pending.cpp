@@ -1,4 +1,5 @@
 #include "clipboard/FieldImp.h"
+#include "clipboard/GraphicFiles.h"
 
 bool FieldImp::HasField() const
 {
@@ -6,3 +7,10 @@ bool FieldImp::HasField() const
 }
 
 void FieldImp::FixEmptyPlaceholders() {}
+
+EmbeddedGraphic LoadMetafileGraphic(uint32_t, TEXTINFO&)
+{
+    return {};
+}
+
+void ReleaseGraphicFile(uint32_t) {}

@@ -50,4 +50,7 @@ struct TEXTINFO
     std::shared_ptr<SPELLASSIST_CONTEXT> spellAssist;
     std::shared_ptr<TYPEASSIST_CONTEXT> typeAssist;
     TEXTSCRATCH scratch{this};
+
+    /// Set from the beginning to the end of saving or loading a document.
+    bool streamOpen = false;
 };

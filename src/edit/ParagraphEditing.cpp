@@ -151,8 +151,7 @@ bool PARAGRAPH::AppendParagraph(PARAGRAPH& other)
         other.m_chars.RemoveAndFree(0);
 
     const int32_t total = NumCharacters() + other.NumCharacters();
-    const bool taken =
-        m_chars.AppendCharacters(other.m_chars, m_attributes, other.m_attributes) && NumCharacters() == total;
+    const bool taken = m_chars.AppendCharacters(other.m_chars, m_attributes) && NumCharacters() == total;
     if (!m_attributes.GetLevelOn() && other.m_attributes.GetLevelOn())
         TakeListSettings(*this, other);
 

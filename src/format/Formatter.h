@@ -135,8 +135,21 @@ public:
     std::vector<int32_t> BuildRunEnds(const CHARACTERARRAY& chars) const;
     void UpdateRunEndsAfterInsert(const CHARACTERARRAY& chars, int32_t index, std::vector<int32_t>& runEnds) const;
     void UpdateRunEndsAfterDelete(const CHARACTERARRAY& chars, int32_t index, std::vector<int32_t>& runEnds) const;
-    /// `style` is that of the first character, for a caller that has it already.
-    bool CanShareRun(std::optional<FONTSTYLE> style, const CHARACTER& first, const CHARACTER& second) const;
+    /// Makes the characters of the drop cap a run of their own.
+    void NormalizeRunEnds(const CHARACTERARRAY& chars, std::vector<int32_t>& runEnds) const;
+
+    // Each of these asks more than the one before. `style` is that of the first character, for a caller that has it.
+
+    /// Whether both can be placed in one call of the font engine.
+    bool SameFontForRun(std::optional<FONTSTYLE> style, const CHARACTER& first, const CHARACTER& second) const;
+    bool CanShareRun(std::optional<FONTSTYLE> style, const CHARACTER& first, const CHARACTER& second) const
+    {
+        return SameFontForRun(style, first, second);
+    }
+    /// Whether they can also be drawn in one go.
+    bool SameRunAttributes(std::optional<FONTSTYLE> style, const CHARACTER& first, const CHARACTER& second) const;
+    virtual bool CanShareRunWithFeatures(std::optional<FONTSTYLE> style, const CHARACTER& first,
+                                         const CHARACTER& second) const;
 
     // ---- Drop caps
 

@@ -64,6 +64,12 @@ public:
     int32_t SnapToBaselineGrid(const FRAMEDATA& frame, int32_t y, BaselineGrid grid, bool* moved) const override;
 
     // ---- Runs, drop caps and lines
+
+    bool CanShareRunWithFeatures(std::optional<FONTSTYLE> style, const CHARACTER& first,
+                                 const CHARACTER& second) const override
+    {
+        return SameRunAttributes(style, first, second);
+    }
 };
 
 } // namespace QmkTxt

@@ -6,6 +6,9 @@
 
 #include "format/Formatter.h"
 
+class _IOpenTypeSuggestions;
+struct SuggestionQuery;
+
 /// The directions in which a range of characters is placed.
 struct PlacementFlow
 {
@@ -65,6 +68,11 @@ public:
 
     void BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang language, bool vertical);
     void FindOpenTypeSuggestions(GlbStringView text, const GAPITextRangeProperties& ranges);
+    /// Whether `selection`, placed within `context`, has another form than its present one. `out` may be null.
+    bool BuildOpenTypeSuggestions(const CHARACTERARRAY& chars, CharSpan context, CharSpan selection,
+                                  const SuggestionQuery& query, _IOpenTypeSuggestions* out);
+    /// A value of the "rand" feature that the font has a form for; 1 without any, and -1 when placing fails.
+    int32_t BuildRandomSuggestion(CGlbChar ch, const SuggestionQuery& query);
 
 protected:
     struct DirectionsSeen

@@ -20,6 +20,8 @@ public:
     CHARACTER* GetCharacter(int32_t index) const;
     /// Null without characters.
     CHARACTER* GetFirstCharacter() const;
+    int32_t GetFirstCharIndex() const;
+    int32_t GetLastCharIndex() const;
     void AddCharacter(CHARACTER* character);
     void RemoveCharacter(const CHARACTER* character);
 

@@ -15,4 +15,5 @@ public:
     int32_t IndexOf(const WGlyphCluster* cluster) const;
     bool IsExcluded(const WGlyphCluster* cluster) const;
     int32_t GetFirstCharIndex() const;
+    void Clear(bool rebreak);
 };

@@ -1,5 +1,6 @@
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "format/GCPHelper.h"
 #include "language/Lifetime.h"
 
 std::shared_ptr<SPELLASSIST_CONTEXT> CreateSpellAssistContext()
@@ -24,4 +25,15 @@ bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
 bool PARAGRAPH::TypeAndSpellAssist(int32_t)
 {
     return false;
+}
+
+bool GCPHelper::BuildOpenTypeSuggestions(const CHARACTERARRAY&, CharSpan, CharSpan, const SuggestionQuery&,
+                                         _IOpenTypeSuggestions*)
+{
+    return false;
+}
+
+int32_t GCPHelper::BuildRandomSuggestion(CGlbChar, const SuggestionQuery&)
+{
+    return 1;
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <BvnMath/Rounding.h>
+
+#include <cstdint>
+
+#include "chars/Character.h"
+
+/// A character's kerning for a range kerning in percent. Kerning can take away no more than a whole space.
+inline int32_t KerningOfPercent(int32_t percent)
+{
+    constexpr int32_t kMinKerning = -20;
+    constexpr int32_t kMaxKerning = 2047;
+    const double steps = static_cast<double>(percent) / CHARACTER::kPercentPerKerningStep;
+    return std::clamp(BvnMath::RoundToInt32(steps), kMinKerning, kMaxKerning);
+}
+
+/// A length as a shift, which is in percent of the type size. Halves round upward, and without a size it is 0.
+inline int32_t ShiftOfLength(int32_t length, int32_t typeSize)
+{
+    return typeSize != 0 ? BvnMath::TruncateToInt32(std::floor(length * 100.0 / typeSize + 0.5)) : 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QmkTxt/EmbeddedGraphic.h>
+
+struct TEXTINFO;
+
+/// The metafile graphic that takes over the temporary file. Throws EG_Data_Exception when the file cannot be read.
+EmbeddedGraphic LoadMetafileGraphic(uint32_t file, TEXTINFO& info);
+
+/// Gives up a file from EG_Data_Interface::DuplicateTempFile. 0 is no file.
+void ReleaseGraphicFile(uint32_t file);
