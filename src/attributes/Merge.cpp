@@ -362,6 +362,10 @@ void TXT_Attributes::Merge(const TXT_Attributes& source, FOMStyleSheet* sheet)
     MergeLanguage(source);
 
     YieldToAppliedStyles(*this, source);
+
+    // These change the face that bullets inherit without passing through SetTypeNum.
+    if (source.UseAppliedCharacterStyle() || source.UseCharacterStyle() || source.UseLangID())
+        DropBulletCaches(*this);
 }
 
 void TXT_Attributes::MergeSet(const TXT_Attributes& source, FOMStyleSheet* sheet, bool dropFillsFirst)

@@ -50,6 +50,7 @@ TextImp::TextImp(TEXTINFO& info, BvnFOM::FOMStyleSheet* sheet)
       m_raster(std::make_unique<RasterImp>(*this)),
       m_undo(std::make_unique<UndoImp>(*this))
 {
+    m_stream->insertAttributes.PinFEProhibitedRules(&m_shared->farEastRules);
     ClearRenderedRectCache();
 }
 

@@ -49,6 +49,28 @@ TEST_F(DrawnBullets, FollowTheParagraphsFontOnlyWhileTheyInherit)
     EXPECT_EQ(paragraph.GetBulletTypeStyle(0), FONTSTYLE(kWeightNormal));
 }
 
+TEST_F(DrawnBullets, FollowAFontThatAMergeBringsByStyleOrByLanguage)
+{
+    const int times = TypeNumOf(u"Times New Roman");
+    TXT_Attributes look;
+    look.SetTypeNum(kLatin, times);
+    look.SetTypeNum(kRTL, courier);
+    ASSERT_EQ(paragraph.GetBulletTypeNum(0), courier);
+
+    TXT_Attributes styled;
+    styled.SetAppliedCharacterStyle(&look.GetCharacterStyle());
+    styled.SetUseAppliedCharacterStyle(true);
+    paragraph.Merge(styled, nullptr);
+    EXPECT_EQ(paragraph.GetBulletTypeNum(0), times);
+
+    TXT_Attributes arabic;
+    arabic.SetGlbLang(kRTL);
+    arabic.SetUseLangID(true);
+    paragraph.Merge(arabic, nullptr);
+    EXPECT_EQ(paragraph.GetBulletTypeNum(0), paragraph.GetTypeNum(kRTL));
+    EXPECT_NE(paragraph.GetBulletTypeNum(0), times);
+}
+
 TEST_F(DrawnBullets, FallBackOnTheDefaultLevelWhenTheFontLacksTheGlyph)
 {
     WTXT_LevelListStyle defaults;
