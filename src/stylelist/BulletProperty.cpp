@@ -7,6 +7,9 @@
 
 namespace {
 
+/// Where a symbol font has its round bullet.
+constexpr CGlbChar kSymbolFontBullet{U'\u009F'};
+
 void UseASymbolFont(WTXT_LevelStyle& level)
 {
     if (NVKGetCharSet(level.GetFontInfo().typeNum) == SYMBOL_CHARSET)
@@ -14,7 +17,7 @@ void UseASymbolFont(WTXT_LevelStyle& level)
     // The search for the face is the same every time, and slow.
     static const WFNT_FontInfo symbols = [] {
         WTXT_LevelStyle defaults;
-        defaults.SetToDefaults(false, true, {}, CGlbChar(U'\u009F'), {kRoundBullet.Code()});
+        defaults.SetToDefaults(false, true, {}, kSymbolFontBullet, {kRoundBullet.Code()});
         return defaults.GetFontInfo();
     }();
     level.SetFontTypeNum(symbols.typeNum);

@@ -62,8 +62,6 @@ WInnerStyle::WInnerStyle(StyleType type, WStyleList* owner) : m_type(type), m_ow
 
 WInnerStyle::~WInnerStyle()
 {
-    if (m_owner)
-        m_owner->GetTextCache().Forget(*this);
     DeleteProperties();
     while (!m_children.empty())
         (*m_children.begin())->SetParent(m_parent);
@@ -213,6 +211,8 @@ void WInnerStyle::DropPropertiesSharedWithParent()
 
 void WInnerStyle::DeleteProperties()
 {
+    if (m_owner)
+        m_owner->GetTextCache().Forget(*this);
     for (PropertyKind kind : KindsOf(m_type))
         SetProperty(kind, nullptr);
 }

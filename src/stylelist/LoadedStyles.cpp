@@ -51,7 +51,7 @@ void WInnerStyle::TakeMissingValues(WPROPERTY& other, Source source)
     const WPROPERTY* own = GetOwnProperty(other.GetKind());
     if (!own) {
         TakeProperty(other, source);
-    } else if (own->NeedsParent()) {
+    } else if (!own->IsComplete()) {
         std::unique_ptr<WPROPERTY> copy = own->Clone();
         copy->FillMissingFrom(other);
         TakeChangedCopy(std::move(copy), own->GetParent(), source);
@@ -78,7 +78,9 @@ void WInnerStyle::LeanOnDefault(WPROPERTY& defaultProperty, Source source)
 void WInnerStyle::FillMissingProperties(const WInnerStyle* other)
 {
     for (PropertyKind kind : KindsOf(m_type)) {
-        if (WPROPERTY* theirs = other ? other->GetOwnProperty(kind) : nullptr)
+        const WPROPERTY* own = GetOwnProperty(kind);
+        WPROPERTY* theirs = other ? other->GetOwnProperty(kind) : nullptr;
+        if (theirs && (!own || own->NeedsParent()))
             TakeMissingValues(*theirs, Source::Pool);
     }
 }

@@ -102,7 +102,6 @@ public:
     /// As it was stored: its numbers are not this system's until RemapFonts.
     WPROPFont(const TXT_FontInfo& stored, const Defined& defined) : m_fonts(stored), m_defined(defined), m_loaded(true)
     {}
-    WPROPFont(const WPROPFont& other) : PropertyOf(other), m_fonts(other.m_fonts), m_defined(other.m_defined) {}
 
     const TXT_FontInfo& GetFontInfo() const { return m_fonts; }
     FontFields GetDefined(CGlbLang language) const { return m_defined[static_cast<size_t>(language.GetLangCat())]; }

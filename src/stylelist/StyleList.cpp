@@ -33,7 +33,7 @@ WStyleList::~WStyleList()
     for (const auto& style : m_listed) {
         WStyle* handle = style->IsNamed() ? GetStyle(style->GetName()) : nullptr;
         if (InnerStyleOf(handle) == style.get()) {
-            m_namedStyles.erase(style->GetName());
+            Unregister(*style);
             DeleteHandle(handle);
         }
     }

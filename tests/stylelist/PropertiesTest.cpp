@@ -165,4 +165,60 @@ TEST_F(Properties, TheEndOfALoadTakesWhatIsUnusedOutOfThePool)
     EXPECT_EQ(kept.GetUseCount(), 1);
 }
 
+class LoadedStyles : public StyleListTest
+{
+protected:
+    static constexpr FontFields kAll = FontFields::FromWord(0xFF);
+
+    /// A style as a reader would bring it, with one font.
+    WInnerStyle& Load(WInnerStyle* parent, const TXT_FontInfo& fonts, FontFields latin, FontFields farEast = {})
+    {
+        WInnerStyle& style = *m_list.CreateInnerStyleOfType(StyleType::ArtisticText);
+        style.SetParent(parent);
+        auto font = std::make_unique<WPROPFont>(fonts, WPROPFont::Defined{{{}, farEast, latin}});
+        style.SetProperty(Font, m_list.GetPropertyBag().AddUse(std::move(font)));
+        return style;
+    }
+
+    static const WPROPFont& FontOf(const WInnerStyle& style) { return WPROPFont::Cast(*style.GetOwnProperty(Font)); }
+};
+
+TEST_F(LoadedStyles, AFullLatinFontStillTakesTheOtherScriptsOfItsAncestors)
+{
+    WInnerStyle& parent = Load(nullptr, {.farEast = {502, 20, FONTSTYLE()}}, {}, kAll);
+    WInnerStyle& style = Load(&parent, {.latin = {501, 10, FONTSTYLE()}}, kAll);
+
+    style.TakePropertiesUpToNamedAncestor();
+    EXPECT_EQ(FontOf(style).GetFontInfo().latin.typeNum, 501);
+    EXPECT_EQ(FontOf(style).GetFontInfo().farEast.typeNum, 502);
+}
+
+TEST_F(LoadedStyles, OnlyAFontThatLeavesLatinValuesOpenLeansOnTheDefault)
+{
+    // A stored number may happen to be that of an East-Asian font of this system.
+    const TXT_FontInfo fonts{.farEast = {NVKGetDefaultFarEastFontNum(), 10, FONTSTYLE()}};
+    WInnerStyle& standard = Load(nullptr, fonts, kAll, kAll);
+    standard.SetDefault(true);
+    WInnerStyle& open = Load(&standard, fonts, FontField::Size);
+    WInnerStyle& completed = Load(&Load(&standard, fonts, kAll), fonts, FontField::Size);
+
+    open.TakePropertiesUpToNamedAncestor();
+    completed.TakePropertiesUpToNamedAncestor();
+    EXPECT_EQ(FontOf(open).GetParent(), &FontOf(standard));
+    EXPECT_EQ(FontOf(completed).GetParent(), nullptr);
+}
+
+TEST_F(LoadedStyles, EqualPropertiesBecomeOneWhenTheLoadEnds)
+{
+    const TXT_FontInfo fonts{.latin = {501, 10, FONTSTYLE()}};
+    WInnerStyle& a = Load(nullptr, fonts, kAll);
+    WInnerStyle& b = Load(nullptr, fonts, kAll);
+
+    a.ReshareProperties();
+    b.ReshareProperties();
+    m_list.GetPropertyBag().EndLoad();
+    EXPECT_EQ(&FontOf(a), &FontOf(b));
+    EXPECT_EQ(FontOf(a).GetUseCount(), 2);
+}
+
 } // namespace

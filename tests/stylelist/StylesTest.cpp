@@ -5,6 +5,7 @@
 
 #include "StyleListTest.h"
 #include "stylelist/ConvertedProps.h"
+#include "support/TextTest.h"
 
 using enum PropertyKind;
 
@@ -22,8 +23,11 @@ TXT_Attributes WithEverything()
     return record;
 }
 
-TEST_F(StyleList, FindsItsDefaultsUnderBothClassNames)
+using EngineStyleList = TextTest;
+
+TEST_F(EngineStyleList, FindsItsDefaultsUnderBothClassNames)
 {
+    const WStyleList& list = *QmkTxt::Text::GetStyleList(m_info);
     const struct
     {
         const char16_t *handleClass, *innerClass, *name;
@@ -33,13 +37,13 @@ TEST_F(StyleList, FindsItsDefaultsUnderBothClassNames)
         {u"WGraphicStyle", u"WInnerGraphicStyle", u"Default Graphic"},
     };
     for (const auto& [handleClass, innerClass, name] : defaults) {
-        const WStyle* style = m_list.GetDefaultStyle(handleClass);
+        const WStyle* style = list.GetDefaultStyle(handleClass);
         ASSERT_NE(style, nullptr);
-        EXPECT_EQ(m_list.GetDefaultStyle(innerClass), style);
+        EXPECT_EQ(list.GetDefaultStyle(innerClass), style);
         EXPECT_EQ(style->GetName(), name);
     }
-    EXPECT_EQ(DefaultStyle().GetTextAttributes()->GetTypeSize(kEnglish), 42333);
-    EXPECT_EQ(m_list.GetDefaultStyle(u"WArtisticTextStyle")->GetTextAttributes()->GetTypeSize(kEnglish), 84667);
+    EXPECT_EQ(list.GetDefaultStyle(u"WParagraphTextStyle")->GetTextAttributes()->GetTypeSize(kEnglish), 42333);
+    EXPECT_EQ(list.GetDefaultStyle(u"WArtisticTextStyle")->GetTextAttributes()->GetTypeSize(kEnglish), 84667);
 }
 
 TEST_F(StyleList, AStyleGoesWithItsLastUseAndGivesItsParentsBack)
@@ -63,6 +67,76 @@ TEST_F(StyleList, ADeletedDefaultIsNoLongerTheParentOfNewStyles)
     EXPECT_EQ(UsedStyle({}).GetParentInnerStyle(), nullptr);
 }
 
+TEST_F(StyleList, AFormerDefaultIsFoundUnderNoKey)
+{
+    using Removal = void (*)(WStyleList&, WStyle&);
+    const Removal removals[] = {
+        [](WStyleList& list, WStyle& style) { list.Delete(&style); },
+        [](WStyleList& list, WStyle& style) { list.RemoveDefaultStyle(&style); },
+        [](WStyleList& list, WStyle& style) {
+            WTreeDuplicate* snapshot = list.CreateTreeDuplicate(true);
+            list.Delete(&style);
+            EXPECT_EQ(list.GetDefaultStyle(u"Favourite"), &style);
+            list.DeleteTreeDuplicate(snapshot, true);
+        },
+    };
+    for (const Removal remove : removals) {
+        WGraphicStyle unnamed;
+        WStyleList list;
+        unnamed = WGraphicStyle(&list, nullptr, nullptr);
+        list.Add(&unnamed);
+        list.MakeDefaultStyle(&unnamed);
+        list.MakeDefaultStyle(u"Favourite", &unnamed);
+
+        remove(list, unnamed);
+        for (const char16_t* key : {u"Favourite", u"WGraphicStyle", u"WInnerGraphicStyle"})
+            EXPECT_EQ(list.GetDefaultStyle(key), nullptr);
+    }
+}
+
+TEST_F(StyleList, ANewNamedStyleTakesTheOwnValuesOfItsBaseAndHangsBelowTheDefault)
+{
+    const WStyle& named = NamedStyle(u"Right", WithJustify(TXT_Justify::Right));
+    const TXT_Attributes space = WithSpaceBefore(7);
+    const WParagraphTextStyle unnamed(named, &space);
+
+    const struct
+    {
+        const WStyle& base;
+        PropertyKinds held;
+    } cases[] = {{DefaultStyle(), {}}, {named, Justify}, {unnamed, Spacing}};
+    for (const auto& [base, held] : cases) {
+        const WParagraphTextStyle style(base, u"New");
+        EXPECT_EQ(style.GetParentInnerStyle(), DefaultStyle().GetInnerStyle());
+        EXPECT_EQ(style.GetAvailableProperties(), held);
+        EXPECT_TRUE(style.IsUserDefined());
+    }
+}
+
+TEST_F(StyleList, SelectingAStyleReachesItsParentButNoFurther)
+{
+    const WStyle& named = NamedStyle(u"Right", WithJustify(TXT_Justify::Right));
+    const TXT_Attributes space = WithSpaceBefore(7);
+    const WParagraphTextStyle unnamed(named, &space);
+    m_list.Add(&unnamed);
+    m_list.SelectStyle(&unnamed);
+    EXPECT_EQ(m_list.NumberOfSelectedStyles(), 2);
+    EXPECT_TRUE(PropertyIn(named, Justify)->IsSelected());
+    EXPECT_FALSE(DefaultStyle().IsSelected());
+}
+
+TEST_F(StyleList, DeletedPropertiesShowNoLongerUnlessTheStyleIsADefault)
+{
+    WStyle& named = NamedStyle(u"Small", WithSize(10));
+    const TXT_Attributes centred = WithJustify(TXT_Justify::Centre);
+    const WParagraphTextStyle child(named, &centred);
+    EXPECT_EQ(child.GetTextAttributes()->GetTypeSize(kEnglish), 10);
+
+    named.DeleteProperties();
+    DefaultStyle().DeleteProperties();
+    EXPECT_EQ(child.GetTextAttributes()->GetTypeSize(kEnglish), 42333);
+}
+
 TEST_F(StyleList, ADerivedStyleHoldsOnlyWhatDiffers)
 {
     TXT_Attributes look = WithSize(5000);
@@ -78,7 +152,7 @@ TEST_F(StyleList, ADerivedStyleHoldsOnlyWhatDiffers)
     EXPECT_EQ(record->GetTypeSize(kEnglish), 5000);
     EXPECT_EQ(record->GetFontName(kEnglish), u"Arial");
     EXPECT_FALSE(record->UseTypeSize(kEnglish));
-    EXPECT_TRUE(record->UseDirection());
+    EXPECT_EQ(record->GetParagraphUseFlags(), ParagraphUseFlags({ParagraphUse::Justify, ParagraphUse::Direction}));
 
     const TXT_Attributes same = WithJustify(TXT_Justify::Right);
     EXPECT_EQ(WParagraphTextStyle(named, &same).GetInnerStyle(), named.GetInnerStyle());
@@ -109,6 +183,7 @@ TEST_F(StyleList, ATextStyleGivesBackEveryKindThatItHoldsButNoLigatures)
     given.SetTabs({1, 2, CGlbChar(U'-'), {{{true, TXT_TabAlign::Decimal, 17}}}});
     given.SetBulletFirstCharIndent(3, 18);
     given.SetRTL(true);
+    given.SetJustify(TXT_Justify::Right);
     given.SetOpenTypeFeature(Styles::OpenType::liga, 1, true);
 
     const WParagraphTextStyle style = UsedStyle(given);
@@ -126,6 +201,7 @@ TEST_F(StyleList, ATextStyleGivesBackEveryKindThatItHoldsButNoLigatures)
     EXPECT_EQ(back.GetUnderlines(), given.GetUnderlines());
     EXPECT_EQ(back.GetBulletFirstCharIndent(3), 18);
     EXPECT_TRUE(back.GetRTL());
+    EXPECT_EQ(back.GetJustify(), TXT_Justify::Right);
     EXPECT_EQ(back.GetOpenTypeFeature(Styles::OpenType::liga), 0);
 }
 
@@ -169,6 +245,25 @@ TEST_F(StyleList, UndoingASnapshotShowsTheOldValuesEvenAfterAStyleHasGone)
     EXPECT_EQ(record->GetBeforeParaSpacing(), 7);
     EXPECT_TRUE(m_list.DeleteTreeDuplicate(snapshot, false));
     EXPECT_FALSE(m_list.UndoTreeDuplicate(snapshot));
+}
+
+TEST_F(StyleList, UndoingASnapshotGivesANameBackToItsStyle)
+{
+    WStyle& handle = NamedStyle(u"Body", WithSize(10));
+    WInnerStyle* original = handle.GetInnerStyle();
+    WTreeDuplicate* snapshot = m_list.CreateTreeDuplicate(true);
+
+    WParagraphTextStyle usurper = UsedStyle(WithSize(20));
+    usurper.SetName(u"Body");
+    m_list.Delete(&handle);
+    handle.SetInnerStyle(usurper.GetInnerStyle());
+    const int usesBefore = original->GetUseCount();
+
+    ASSERT_TRUE(m_list.UndoTreeDuplicate(snapshot));
+    EXPECT_EQ(m_list.GetStyle(u"Body")->GetInnerStyle(), original);
+    EXPECT_EQ(usurper.GetInnerStyle()->GetUseCount(), 0);
+    m_list.DeleteTreeDuplicate(snapshot, true);
+    EXPECT_EQ(original->GetUseCount(), usesBefore + 1);
 }
 
 TEST_F(StyleList, TheCacheServesMoreStylesThanItHasEntries)
