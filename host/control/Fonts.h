@@ -41,6 +41,10 @@ struct FontSettings
     bool refuseFonts = false;
     /// The answer of `QMKFNTGetEnableRandomizePref`.
     bool randomizeAlternates = false;
+    /// Every family that is looked up by name counts as not installed.
+    bool familiesMissing = false;
+    /// The font manager takes no new default font.
+    bool refuseDefaults = false;
 };
 
 /// Puts the settings in force for a scope. At its end the earlier ones come back, and so do the default fonts.

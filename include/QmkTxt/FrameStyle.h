@@ -144,7 +144,7 @@ public:
     int32_t GetColumnOrigin(int index) const;
 
     int GetNumberOfColumnsWithSideEffects() const { return GetNumberOfColumns(); }
-    /// Shares the frame's width out among that many columns, or among as many as fit.
+    /// Adds or removes columns at the end. The others keep their widths, so the frame grows or shrinks.
     void SetNumberOfColumnsWithSideEffects(int count);
     void RecalculateRectangleWidth() { SetRectangleWidth(GetStyleWidth()); }
 

@@ -2,6 +2,8 @@
 
 #include <QmkTxt/Attributes.h>
 
+#include "styleprops/StyleOperations.h"
+
 #include <BvnMath/Rounding.h>
 #include <BvnPlatform/ScopeGuard.h>
 
@@ -76,10 +78,7 @@ bool TXT_Attributes::RevertToParent(FOMStyleSheet* sheet)
 
 bool TXT_Attributes::RevertToStyleProperties(const QmkTxt::PropertyPaths& paths, FOMStyleSheet* sheet)
 {
-    bool reverted = false;
-    for (const QmkTxt::PropertyPath& path : paths)
-        reverted |= m_styleset.RevertPathProperty(path);
-    if (!reverted)
+    if (!QmkTxt::RevertPaths(m_styleset, paths))
         return false;
 
     for (Styles::Style* part : {m_characterStyle, m_paragraphStyle, m_frameStyle})

@@ -1,5 +1,7 @@
 #include <QmkTxt/CharacterStyle.h>
 
+#include "styleprops/CustomProperties.h"
+
 #include <BavinCmn/Doc.h>
 #include <QmkFnt/FontManager.h>
 
@@ -27,7 +29,7 @@ void CharacterStyle::SetTypeNum(CGlbLang lang, int typeNum)
 const IBavinCmn_Doc* CharacterStyle::GetFontSubstitutionDoc(CGlbLang lang) const
 {
     // The stored pointer may have been read from a file, or have outlived its document.
-    return BavinCmn::LiveDocumentOrNull(GetFontValue(lang, Font_SubstitutionDoc));
+    return BavinCmn::LiveDocumentOrNull(DocumentIn(GetLanguageProperty(lang, Font_SubstitutionDoc)));
 }
 
 void CharacterStyle::UpdateFontDependentProperties(CGlbLang lang, bool writeFont)

@@ -1,16 +1,13 @@
 #include <QmkTxt/CharacterStyle.h>
 
 #include "styleprops/CharacterStyleDetail.h"
+#include "styleprops/StyleOperations.h"
 
 #include <BvnFOM/FOMStyleSheet.h>
 
-namespace {
+using QmkTxt::AppliedStylesetOf;
 
-// The styleset that is applied to the styleset which holds this style.
-const Styles::Style* AppliedStylesetOf(const Styles::Style& style)
-{
-    return style.GetOwner() ? style.GetOwner()->GetParent() : nullptr;
-}
+namespace {
 
 bool Inherits(const Styles::Style& style)
 {
@@ -92,10 +89,7 @@ void CharacterStyle::SetCharacterStyle(const Styles::Style& style, const BvnFOM:
 
 void CharacterStyle::SetAppliedCharacterStyle(const Styles::Style* applied)
 {
-    Styles::Style& style = GetCharacterStyle();
-    if (applied && applied != style.GetParent())
-        style.ClearAllProperties();
-    style.SetParent(applied);
+    QmkTxt::ApplyParent(GetCharacterStyle(), applied);
     ClearCharacterStyleCache();
 }
 
@@ -135,13 +129,7 @@ bool CharacterStyle::RevertToCharacterStyleProperties(std::span<const QmkTxt::Pr
 {
     Styles::Style& style = GetCharacterStyle();
     Styles::Style* owner = style.GetOwner();
-    if (!owner || !Inherits(style))
-        return false;
-
-    bool reverted = false;
-    for (const QmkTxt::PropertyPath& path : paths)
-        reverted |= owner->RevertPathProperty(path);
-    if (!reverted)
+    if (!owner || !Inherits(style) || !QmkTxt::RevertPaths(*owner, paths))
         return false;
 
     Styles::ClearEmptySubstyles(style);
@@ -180,10 +168,8 @@ bool CharacterStyle::FoldParagraphCharacterStyleOntoLocalCharacterStyle(const St
 void CharacterStyle::DeserializeCharacterStyle(bool read, const Styles::StyleSheet& styleSheet,
                                                const Json::Object& json, bool buildFill, bool buildOutline)
 {
-    if (read) {
-        GetCharacterStyle().Clear();
-        GetCharacterStyle().DeserializeJson(styleSheet, json);
-    }
+    if (read)
+        QmkTxt::ReplaceFromJson(GetCharacterStyle(), styleSheet, json);
     ClearCharacterStyleCache();
 
     const auto* sheet = dynamic_cast<const BvnFOM::FOMStyleSheet*>(&styleSheet);

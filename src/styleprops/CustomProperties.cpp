@@ -27,11 +27,6 @@ bool HoldsDocument(const Any& value)
     return value.Is<Document>() || value.Is<IBavinCmn_Doc*>();
 }
 
-Document DocumentIn(const Any& value)
-{
-    return value.Is<IBavinCmn_Doc*>() ? value.Get<IBavinCmn_Doc*>() : value.Get<Document>();
-}
-
 bool KnowsUnicodeBullets(const Styles::StyleSheet& sheet)
 {
     return sheet.GetVersion() >= kListLevelsSheetVersion;
@@ -43,6 +38,11 @@ bool HasSymbolBulletFont(const Styles::Style& style)
 }
 
 } // namespace
+
+Document DocumentIn(const Any& value)
+{
+    return value.Is<IBavinCmn_Doc*>() ? value.Get<IBavinCmn_Doc*>() : value.Get<Document>();
+}
 
 SubstitutionTypeDocStyleProperty::SubstitutionTypeDocStyleProperty() : TemporaryStyleProperty(Document{}, HoldsDocument)
 {}

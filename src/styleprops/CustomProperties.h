@@ -3,8 +3,13 @@
 #include <BvnCharacter/GlbChar.h>
 #include <Styles/StyleProperty.h>
 
+class IBavinCmn_Doc;
+
 /// The sheet version that brought variable fonts, list levels and numbered lists.
 inline constexpr int kListLevelsSheetVersion = 2200;
+
+/// The document pointer that a value holds, with or without const. Throws std::bad_cast for any other value.
+const IBavinCmn_Doc* DocumentIn(const BvnUtils::Any& value);
 
 /// The document whose font substitutions apply to a font.
 ///

@@ -41,7 +41,7 @@ TXT_FontInfo::Font FindFaceByFamily(const Family& family, int fallbackTypeNum)
     const TXT_FontInfo::Font fallback{fallbackTypeNum, kTwelvePoints, NVKGetDefaultFontStyle()};
     const std::optional<NVKFACE> face =
         NVKGetFaceFromFamily(family.name, family.charSet, FONTTECH::Any, fallback.typeStyle);
-    if (!face)
+    if (!face || face->isSubstituted)
         return fallback;
 
     FONTSTYLE style = fallback.typeStyle;

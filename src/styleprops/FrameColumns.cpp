@@ -144,13 +144,13 @@ void FrameStyle::SetColumnGutter(int index, int32_t gutter)
 void FrameStyle::SetNumberOfColumnsWithSideEffects(int count)
 {
     TXT_Columns columns = RecalculateColumns();
-    // No columns stand for one that fills the frame; shared out as they are, they would leave it without a width.
+    // No columns stand for one that fills the frame; taken as they are, they would leave it without a width.
     if (columns.count == 0) {
         columns.count = 1;
         columns.column[0] = {GetFrameWidth(), 0};
     }
     WColumnSettingsManager manager;
-    manager.OnInit(columns, manager.option, true);
+    manager.OnInit(columns, manager.option, /*keepFrameWidth=*/false);
     manager.OnChangeNumColumns(count);
     SetColumns(manager.columns);
 }

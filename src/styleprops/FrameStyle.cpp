@@ -52,10 +52,8 @@ void FrameStyle::SetFrameStyle(const Styles::Style& style, BvnFOM::FOMStyleSheet
 
 void FrameStyle::DeserializeFrameStyle(bool replace, Styles::StyleSheet& sheet, const Json::Object& json)
 {
-    if (replace) {
-        GetFrameStyle().Clear();
-        GetFrameStyle().DeserializeJson(sheet, json);
-    }
+    if (replace)
+        QmkTxt::ReplaceFromJson(GetFrameStyle(), sheet, json);
     BuildFrameFillAndOutlinesFromStyle(dynamic_cast<BvnFOM::FOMStyleSheet*>(&sheet));
 }
 
@@ -70,16 +68,11 @@ bool FrameStyle::RevertToFrameParent(BvnFOM::FOMStyleSheet* sheet)
 bool FrameStyle::RevertToFrameStyleProperties(const QmkTxt::PropertyPaths& paths, BvnFOM::FOMStyleSheet* sheet)
 {
     Styles::Style* owner = GetFrameStyle().GetOwner();
-    if (!owner)
+    if (!owner || !QmkTxt::RevertPaths(*owner, paths))
         return false;
-    bool reverted = false;
-    for (const QmkTxt::PropertyPath& path : paths)
-        reverted |= owner->RevertPathProperty(path);
-    if (reverted) {
-        Styles::ClearEmptySubstyles(GetFrameStyle());
-        BuildFrameFillAndOutlinesFromStyle(sheet);
-    }
-    return reverted;
+    Styles::ClearEmptySubstyles(GetFrameStyle());
+    BuildFrameFillAndOutlinesFromStyle(sheet);
+    return true;
 }
 
 QmkTxt::PropertyPaths FrameStyle::GetUsedFrameProperties() const

@@ -45,6 +45,8 @@ inline constexpr std::array<UnderlineKeys, TXT_Underlines::kKindCount> kUnderlin
      Paragraph_Underline_DblStrikeout2_Distance, Paragraph_Underline_DblStrikeout2_Thickness},
 }};
 
+inline constexpr int32_t kHalfInch = 127000;
+
 inline constexpr TXT_DropCap kDefaultDropCap{.linesToDrop = 3};
 
 /// In an East-Asian window characters stand apart, and justification does not squeeze the spaces between words.
@@ -66,7 +68,6 @@ inline TXT_Spacing DefaultSpacing()
 /// The distance between two default tab stops.
 inline int32_t DefaultTabStep()
 {
-    constexpr int32_t kHalfInch = 127000;
     constexpr int32_t kSevenAndAHalfMillimetres = 75000;
     return BavIsFarEastWindow() ? kSevenAndAHalfMillimetres : kHalfInch;
 }

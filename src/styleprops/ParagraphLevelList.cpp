@@ -1,5 +1,7 @@
 #include <QmkTxt/ParagraphStyle.h>
 
+#include "styleprops/StyleOperations.h"
+
 #include <BvnFOM/Fill.h>
 #include <BvnFOM/Outline.h>
 #include <QmkTxt/LevelStyle.h>
@@ -101,16 +103,6 @@ void CopyLevel(ParagraphStyle& style, int level, const ParagraphStyle& source)
     style.CopyBulletOutline(level, source);
 }
 
-bool SameFill(const WFillHandle* a, const WFillHandle* b)
-{
-    return a && b ? a->SameContentsAs(*b) : a == b;
-}
-
-bool SameOutline(const WOutlineHandle* a, const WOutlineHandle* b)
-{
-    return a && b ? a->SharesOutlineWith(*b) : a == b;
-}
-
 bool SameLevel(const ParagraphStyle& a, const ParagraphStyle& b, int level)
 {
     bool same = true;
@@ -122,8 +114,9 @@ bool SameLevel(const ParagraphStyle& a, const ParagraphStyle& b, int level)
            a.GetBulletInheritFont(level) == b.GetBulletInheritFont(level) &&
            a.GetNumberInheritFont(level) == b.GetNumberInheritFont(level) &&
            a.GetBulletLevelListStyle(level)->IsEqualTo(*b.GetBulletLevelListStyle(level)) &&
-           SameFill(a.GetBulletFill(level), b.GetBulletFill(level)) &&
-           SameOutline(a.GetBulletOutline(level), b.GetBulletOutline(level));
+           QmkTxt::BothAbsentOrSame(a.GetBulletFill(level), b.GetBulletFill(level), &WFillHandle::SameContentsAs) &&
+           QmkTxt::BothAbsentOrSame(a.GetBulletOutline(level), b.GetBulletOutline(level),
+                                    &WOutlineHandle::SharesOutlineWith);
 }
 
 } // namespace

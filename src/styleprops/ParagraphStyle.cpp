@@ -113,10 +113,7 @@ void ParagraphStyle::CopyFrom(const ParagraphStyle& other, QmkTxt::IDuplicationC
 void ParagraphStyle::SetAppliedParagraphStyle(const Styles::Style* parent, BvnFOM::FOMStyleSheet* sheet,
                                               bool buildDefaults)
 {
-    Styles::Style& style = GetParagraphStyle();
-    if (parent && parent != style.GetParent())
-        style.ClearAllProperties();
-    style.SetParent(parent);
+    QmkTxt::ApplyParent(GetParagraphStyle(), parent);
     BuildParagraphDependentMembersFromStyle(sheet, buildDefaults);
 }
 
@@ -128,10 +125,8 @@ void ParagraphStyle::SetParagraphStyle(const Styles::Style& style, BvnFOM::FOMSt
 
 void ParagraphStyle::DeserializeParagraphStyle(bool replace, Styles::StyleSheet& sheet, const Json::Object& json)
 {
-    if (replace) {
-        GetParagraphStyle().Clear();
-        GetParagraphStyle().DeserializeJson(sheet, json);
-    }
+    if (replace)
+        QmkTxt::ReplaceFromJson(GetParagraphStyle(), sheet, json);
     BuildParagraphDependentMembersFromStyle(dynamic_cast<BvnFOM::FOMStyleSheet*>(&sheet), true);
 }
 

@@ -272,7 +272,8 @@ void RegisterParagraphStyleCategories()
 
 void RegisterFrameStyleCategory()
 {
-    constexpr TXT_Columns kOneColumn{.count = 1, .equalWidth = true, .column = {{{.width = 63500}}}};
+    constexpr int32_t kQuarterInch = QmkTxt::kHalfInch / 2;
+    constexpr TXT_Columns kOneColumn{.count = 1, .equalWidth = true, .column = {{{.width = kQuarterInch}}}};
 
     const Category frame(GetFrameStyleCategoryName(), GetString(kFrameNameResource), kInStyleset);
     frame.Add(Frame_Margin, 0);

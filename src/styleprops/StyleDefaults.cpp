@@ -1,13 +1,11 @@
 #include <QmkTxt/StyleDefaults.h>
 
-#include <QmkTxt/ParagraphRecords.h>
+#include "styleprops/ParagraphDefaults.h"
 
 #include <BvnInternationalization/Keyboard.h>
 
 void GetDefaultHyphenate(TXT_Hyphenate& hyphenate)
 {
-    constexpr int32_t kHalfInch = 127000;
-
     // German capitalises every noun, so its longest words could otherwise never be broken.
     hyphenate = {.autoHyphenate = false,
                  .breakCapitalizedWords = WGlbKeyBoard::Instance().GetUserDefaultKeyBoardLanguage().IsGerman(),
@@ -15,7 +13,7 @@ void GetDefaultHyphenate(TXT_Hyphenate& hyphenate)
                  .minWordLength = 6,
                  .minCharsBefore = 3,
                  .minCharsAfter = 2,
-                 .hotZone = kHalfInch};
+                 .hotZone = QmkTxt::kHalfInch};
 }
 
 void GetDefaultUnderlines(TXT_Underlines& underlines)

@@ -7,11 +7,37 @@
 
 namespace QmkTxt {
 
+const Styles::Style* AppliedStylesetOf(const Styles::Style& style)
+{
+    return style.GetOwner() ? style.GetOwner()->GetParent() : nullptr;
+}
+
+void ApplyParent(Styles::Style& style, const Styles::Style* parent)
+{
+    if (parent && parent != style.GetParent())
+        style.ClearAllProperties();
+    style.SetParent(parent);
+}
+
+bool RevertPaths(Styles::Style& style, std::span<const Styles::PropertyPath> paths)
+{
+    bool reverted = false;
+    for (const Styles::PropertyPath& path : paths)
+        reverted |= style.RevertPathProperty(path);
+    return reverted;
+}
+
+void ReplaceFromJson(Styles::Style& style, const Styles::StyleSheet& sheet, const Json::Object& json)
+{
+    style.Clear();
+    style.DeserializeJson(sheet, json);
+}
+
 bool RevertToParent(Styles::Style& style)
 {
     if (!style.GetParent()) {
         // A text styleset is known by its character part, whichever part is being reverted.
-        const Styles::Style* applied = style.GetOwner() ? style.GetOwner()->GetParent() : nullptr;
+        const Styles::Style* applied = AppliedStylesetOf(style);
         if (!applied || !applied->GetSubstyle(GetCharacterStyleCategoryName()))
             return false;
     }

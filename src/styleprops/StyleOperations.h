@@ -1,18 +1,29 @@
 #pragma once
 
+#include <Styles/Style.h>
+
 #include <functional>
 #include <memory>
+#include <span>
 
 class WFillHandle;
 class WOutlineHandle;
 
-namespace Styles {
-class Style;
-}
-
 namespace QmkTxt {
 
 class IDuplicationContext;
+
+/// The parent of the styleset that holds the style, or null.
+const Styles::Style* AppliedStylesetOf(const Styles::Style& style);
+
+/// Sets the parent. A new one replaces the style's own values; the present one, or none, leaves them.
+void ApplyParent(Styles::Style& style, const Styles::Style* parent);
+
+/// Removes the own values at the paths. True when there was one.
+bool RevertPaths(Styles::Style& style, std::span<const Styles::PropertyPath> paths);
+
+/// Replaces the style's values and parent by those that the object holds.
+void ReplaceFromJson(Styles::Style& style, const Styles::StyleSheet& sheet, const Json::Object& json);
 
 /// Removes the style's own values when it has a parent, or belongs to a styleset whose parent formats text.
 bool RevertToParent(Styles::Style& style);

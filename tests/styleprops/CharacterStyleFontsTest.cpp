@@ -187,6 +187,10 @@ TEST_F(CharacterFonts, AClosedDocumentIsNeverHandedOut)
     auto document = std::make_unique<HostControl::Document>();
     record.SetFontSubstitutionDoc(kLatin, document.get());
     EXPECT_EQ(record.GetFontSubstitutionDoc(kLatin), document.get());
+    // A host may store the pointer without const.
+    record.style.GetSubstyle(Character_Latin)
+        ->SetProperty(Font_SubstitutionDoc, static_cast<IBavinCmn_Doc*>(document.get()));
+    EXPECT_EQ(record.GetFontSubstitutionDoc(kLatin), document.get());
     document.reset();
     EXPECT_EQ(record.GetFontSubstitutionDoc(kLatin), nullptr);
 }

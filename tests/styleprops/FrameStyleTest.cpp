@@ -104,16 +104,19 @@ TEST_F(FrameColumns, WritingALengthResizesTheFrameAndChangingWhatIsStoredDoesNot
     EXPECT_EQ(frame.width, 60);
 }
 
-TEST_F(FrameColumns, ChangingTheCountWithSideEffectsSharesTheWidthOut)
+TEST_F(FrameColumns, ChangingTheCountWithSideEffectsResizesTheFrame)
 {
     for (const bool startsWithoutColumns : {false, true}) {
         BareFrame frame;
-        frame.width = 6 * 254000;
+        frame.width = 63500; // Too narrow to be split.
         if (startsWithoutColumns)
             frame.ClearColumns();
-        frame.SetNumberOfColumnsWithSideEffects(4);
-        EXPECT_EQ(Stored(frame), Columns({{285750, 127000}, {285750, 127000}, {285750, 127000}, {285750, 0}}, true));
-        EXPECT_EQ(frame.width, 6 * 254000);
+        frame.SetNumberOfColumnsWithSideEffects(3);
+        EXPECT_EQ(Stored(frame), Columns({{63500, 127000}, {63500, 127000}, {63500, 0}}, true));
+        EXPECT_EQ(frame.width, 3 * 63500 + 2 * 127000);
+
+        frame.SetNumberOfColumnsWithSideEffects(1);
+        EXPECT_EQ(frame.width, 63500);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <QmkTxt/StyleDefaults.h>
 
+#include "support/FreshProcess.h"
 #include "support/StyleTest.h"
 
 #include <QmkTxt/Attributes.h>
@@ -77,14 +78,32 @@ TEST_F(StyleDefaults, TheLocaleChoosesTheFontsAndTheFontManagerIsTold)
     }
 }
 
-TEST_F(StyleDefaults, AFamilyWithoutAUsableFontLeavesTheFontManagersChoice)
+TEST_F(StyleDefaults, AMissingOrUnusableFamilyLeavesTheFontManagersChoice)
 {
     const BvnPlatform::ScopeExit restore([] { InitDefaultFonts(); });
     const TXT_FontInfo::Font choice{TypeNumOf(u"Times New Roman"), 42333, FONTSTYLE(kWeightBold)};
-    const HostControl::ScopedFontSettings settings({.refuseFonts = true});
-    NVKSetDefaultFont(choice.typeNum, choice.typeStyle);
-    ASSERT_TRUE(InitDefaultFonts());
-    EXPECT_EQ(DefaultFonts().latin, choice);
+    for (const HostControl::FontSettings trouble :
+         {HostControl::FontSettings{.refuseFonts = true}, {.familiesMissing = true}}) {
+        const HostControl::ScopedFontSettings settings(trouble);
+        NVKSetDefaultFont(choice.typeNum, choice.typeStyle);
+        ASSERT_TRUE(InitDefaultFonts());
+        EXPECT_EQ(DefaultFonts().latin, choice);
+    }
+}
+
+TEST(DefaultFonts, ARefusedSetUpLeavesTheRecordAloneAndIsTriedAgain)
+{
+    InFreshProcess([] {
+        TXT_FontInfo fonts;
+        {
+            const HostControl::ScopedFontSettings settings({.refuseDefaults = true});
+            EXPECT_FALSE(InitDefaultFonts());
+            fonts.SetToDefaults(false);
+            EXPECT_EQ(fonts, TXT_FontInfo());
+        }
+        fonts.SetToDefaults(false);
+        EXPECT_EQ(fonts.latin.typeNum, TypeNumOf(u"Arial"));
+    });
 }
 
 TEST_F(StyleDefaults, ArtisticTextIsLargeAndHasNoParagraphFurniture)

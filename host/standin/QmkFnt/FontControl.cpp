@@ -14,7 +14,9 @@ namespace {
 FontSettings Exchange(FontSettings settings)
 {
     return {.refuseFonts = g_fontState.refuseFonts.exchange(settings.refuseFonts),
-            .randomizeAlternates = g_fontState.randomizeAlternates.exchange(settings.randomizeAlternates)};
+            .randomizeAlternates = g_fontState.randomizeAlternates.exchange(settings.randomizeAlternates),
+            .familiesMissing = g_fontState.familiesMissing.exchange(settings.familiesMissing),
+            .refuseDefaults = g_fontState.refuseDefaults.exchange(settings.refuseDefaults)};
 }
 
 } // namespace

@@ -44,7 +44,7 @@ Defaults& GetDefaults()
 
 bool SetDefault(std::atomic<int>& slot, int typeNum)
 {
-    if (!Face::FromTypeNum(typeNum))
+    if (g_fontState.refuseDefaults || !Face::FromTypeNum(typeNum))
         return false;
     slot = typeNum;
     return true;
@@ -77,7 +77,10 @@ std::optional<NVKFACE> NVKGetFace(int typeNum)
 // A name has one family here, so there is nothing for the technology and the style to choose among.
 std::optional<NVKFACE> NVKGetFaceFromFamily(std::u16string_view family, uint8_t charSet, FONTTECH, FONTSTYLE)
 {
-    return NVKGetFace(TypeNumOf(family, CharSetFromValue(charSet)));
+    std::optional<NVKFACE> face = NVKGetFace(TypeNumOf(family, CharSetFromValue(charSet)));
+    if (face && g_fontState.familiesMissing)
+        face->isSubstituted = true;
+    return face;
 }
 
 // Our documents bring no fonts with them.

@@ -10,6 +10,8 @@ struct FontState
 {
     std::atomic<bool> refuseFonts = false;
     std::atomic<bool> randomizeAlternates = false;
+    std::atomic<bool> familiesMissing = false;
+    std::atomic<bool> refuseDefaults = false;
 
     std::atomic<int64_t> enumerations = 0;
     std::atomic<int64_t> fontsMade = 0;
