@@ -16,6 +16,8 @@
 #include <QmkTxt/InitData.h>
 #include <QmkTxt/Ranges.h>
 #include <QmkTxt/Results.h>
+#include <QmkTxt/StyleCallbacks.h>
+#include <QmkTxt/TextQueries.h>
 #include <Styles/Style.h>
 
 class ClipBoardAPI;
@@ -74,6 +76,8 @@ public:
 class QMKTXT_API Text : public IText
 {
 public:
+    using CharacterVisitor = std::function<bool(const ICharacter& character, CharIndex index)>;
+
     // The engine's state for one host. States may be alive side by side, and each is shut down once.
 
     /// Null when something could not be started, and then nothing is left running.
@@ -144,9 +148,65 @@ public:
 
     // Positions and ranges
 
+    /// Moves the index to the nearest character, and tells whether it was one already. With `onePast` the position at
+    /// the end of a paragraph counts as one; with `negativeIsEnd` a negative part means the last. An empty paragraph
+    /// without `onePast` gives character -1, and a text without paragraphs an invalid index.
+    virtual bool ValidateCharIndex(CharIndex& index, bool onePast, bool negativeIsEnd) const = 0;
+    /// Both ends on characters, and in order. A negative end is the end of the text.
+    virtual CharRange ValidateCharRange(const CharRange& range) const = 0;
+    /// Steps across paragraphs. Leaving the text makes the index invalid.
+    virtual void IncrementCharIndex(CharIndex& index, bool skipEmptyParagraphs) const = 0;
+    virtual void DecrementCharIndex(CharIndex& index, bool skipEmptyParagraphs) const = 0;
+
     // Reading the characters
 
+    /// These three leave out bullets, symbols, fields and graphics, so their positions are no character indexes.
+    /// Copies end in a null character, which is not counted.
+    ///
+    /// With NEWPARAG between paragraphs. The caller frees the copy with delete[].
+    virtual int32_t GetText(CGlbChar*& text) const = 0;
+    /// The caller frees the copy with free. -1 and null when there is no such paragraph, or no memory.
+    virtual int32_t GetParagraphText(CGlbChar*& text, int32_t paragraph) const = 0;
+    virtual std::optional<CGlbChar> GetGlbChar(int32_t paragraph, int32_t position) const = 0;
+
+    /// Part of one paragraph, without bullets and graphics. Every buffer but an empty one gets a terminator.
+    virtual TXT_CopyResult GetTextSegment(std::span<CGlbChar> buffer, const TXT_SegmentRequest& request) const = 0;
+    /// A unit from each paragraph of the selection or, outside editing, of the text.
+    virtual TXT_CopyResult GetTextSample(std::span<CGlbChar> buffer, const TXT_SampleRequest& request) = 0;
+    /// The start of the selection or of the text, or of what a frame shows. Answers the number written.
+    virtual int32_t GetTextSample(std::span<CGlbChar> buffer, const TXT_SampleOptions& options) = 0;
+    virtual int32_t GetTextSample(std::span<CGlbChar> buffer, FrameID frame, const TXT_SampleOptions& options) = 0;
+
+    /// With the spaces that follow it or, when trimmed, as spell checking sees it. Nothing when there is none.
+    virtual std::optional<SimpleCharRange> GetThisWord(CharIndex position, bool trim) const = 0;
+    /// Its `last` is the index after the sentence and its trailing spaces.
+    virtual SimpleCharRange GetThisSentence(CharIndex position) const = 0;
+    /// Moves the position to the start of its unit. Fails, with (0, 0), for an unknown unit or paragraph.
+    virtual TXT_RESULT GetRangeStart(CharIndex& position, TEXT_RANGE unit) const = 0;
+    /// Of a column, or of the whole frame for -1. Nothing when there is no such frame or column, or it has no lines.
+    virtual std::optional<FrameContent> GetFirstAndLastInFrame(FrameID frame, int32_t column) const = 0;
+
     // Walking and counting
+
+    /// A visitor ends its walk with false, which is then the result. `rebuildPaint` is for one that changes stylesets.
+    virtual bool ForEachParagraph(const std::function<bool(IParagraph&)>& visit, bool rebuildPaint) const = 0;
+    virtual bool ForEachFrame(const std::function<bool(IFrame&)>& visit) = 0;
+    /// Stops before the range's end, but not before it has visited one character.
+    virtual bool ForEachCharacter(const CharRange& range, const CharacterVisitor& visit) const = 0;
+
+    /// Reports the fonts in use, some more than once. False when the callback stopped it.
+    virtual bool Enumerate(void* context, StyleFontCallback callback, FontEnumeration mode) const = 0;
+    /// Offers the type sizes of the selection or the text, or of some frames, for changing.
+    virtual bool Enumerate(void* context, TypeSizeCallback callback) = 0;
+    virtual bool Enumerate(void* context, TypeSizeCallback callback, FrameID from, FrameID to) = 0;
+    /// Multiplies them. False when the last one met had to be limited, or there was none.
+    virtual bool ChangeCharsSize(double factor, FrameID from, FrameID to) = 0;
+
+    /// Formats the text first. When that fails the record is cleared.
+    virtual bool GatherStatistics(TXT_Statistics& statistics) = 0;
+    virtual TXT_StatusInfo GatherStatusInfo(FrameID frame) = 0;
+    /// Whether the layout has reached the last character. Also true when formatting was asked for and failed.
+    virtual bool TextIsFullyContained(bool formatFirst) = 0;
 
     // Attributes and styles
 

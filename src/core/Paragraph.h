@@ -10,6 +10,7 @@
 #include <QmkTxt/EditMode.h>
 #include <QmkTxt/FittedText.h>
 #include <QmkTxt/Paragraph.h>
+#include <QmkTxt/TextQueries.h>
 
 #include "chars/CharacterArray.h"
 #include "core/LevelList.h"
@@ -155,6 +156,9 @@ public:
     bool ForEachCharacterStyle(const CharacterStyleVisitor& visit, bool rebuildPaint) override;
 
     int32_t CountMarkedChars() const;
+    /// Graphics count, and formatting codes that show nothing do not.
+    int32_t CountMarkedPrintableChars(bool withSpaces) const;
+    int32_t CountWords() const;
     void UnmarkBulletOrDropCap();
     /// A selection that goes on into a later paragraph ends one past this one's end.
     CharInterval GetSelectedRange() const;
@@ -265,13 +269,29 @@ public:
 
     // ---- attributes/: reading
 
+    /// True when every character is then marked; see MarkCharsInRange.
+    bool MarkAllChars(EditMode mode) { return MarkCharsInRange(0, NumCharacters(), mode); }
+    void SelectMarkedChars();
+    /// Of its cluster's glyphs; 0 without a character or a cluster.
+    int32_t GetCharClusterWidth(int32_t index) const;
+    /// The index is moved into the paragraph.
     void GetAttributesAtChar(TXT_Attributes& result, int32_t index, bool withParagraph, bool withKernOffsets) const;
 
     // ---- attributes/: setting
 
     /// Switches its East-Asian fonts to their vertical or horizontal forms.
     void SetFarEastFontsVertical(bool vertical);
+    /// When the record changes the spacing method, gives it the paragraph's vertical spacings in the new unit.
+    void ConvertSpacingForMethod(TXT_Attributes& record) const;
+    /// When the record sets a direction, gives it the tabs and the justification that go with that.
+    void MirrorTabsAndJustification(TXT_Attributes& record);
+    /// Takes the paragraph values that the record uses, and none of its character values.
     void SetParagraphAttributes(const TXT_Attributes& record);
+    /// Offers the sizes of the marked characters for changing, and the paragraph's own when all are marked.
+    bool EnumerateAndModifyTypeSizes(void* context, TypeSizeCallback callback);
+    /// Brings the list settings in step with the text and the record, which may be null, and hands them on to the
+    /// other paragraphs of the list. True when the bullet changed.
+    bool SyncLevelListStyle(const TXT_Attributes* record, bool allowMultiColor);
     /// True when the bullet was added, refreshed or removed.
     bool UpdateBulletCharacter(bool suppress = false);
 
@@ -316,6 +336,8 @@ public:
 
     // ---- language/
 
+    /// Narrows a word to what spell checking sees. False when nothing of it can be checked.
+    bool TrimWordRange(SimpleCharRange& word) const;
     /// Finishes the word that ends at the position. True when that changed the text.
     bool TypeAndSpellAssist(int32_t position);
 

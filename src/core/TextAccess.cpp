@@ -58,7 +58,7 @@ const ICharacter& TextImp::Character(CharIndex index) const
 
 CHARACTER& TextImp::_Character(CharIndex index) const
 {
-    if (index.paragraph < 0 || index.character < 0 || index.character >= NumCharacters(index.paragraph))
+    if (index.character < 0 || !IsValid(index, false))
         throw std::runtime_error("");
     return _Paragraph(index.paragraph).GetCharacter(index.character);
 }

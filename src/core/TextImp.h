@@ -22,6 +22,7 @@ class PARAGRAPHARRAY;
 class RasterImp;
 class UndoImp;
 class WLine;
+struct TypeSizeRange;
 
 namespace QmkTxt {
 class LEVELLISTARRAY;
@@ -35,6 +36,20 @@ class IObjectMgr;
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
 /// while the text is being edited and on the whole text otherwise.
 using FrameScope = std::optional<QmkTxt::FrameRange>;
+
+/// The characters that an operation works on. An end may lie one past its paragraph's last character.
+struct OperatingRange : QmkTxt::CharRange
+{
+    bool fromSelection = false;
+};
+
+struct OperatingRangeOptions
+{
+    /// The last frame stands for the end of the text, also where the text overflows it.
+    bool lastFrameIsEnd = true;
+    /// Frames that show nothing stand for the last character before them.
+    bool fallBack = false;
+};
 
 /// How a text with a frame starts out.
 struct NewTextOptions : TXT_CreateOptions
@@ -189,9 +204,67 @@ public:
 
     // ---- core/: positions and ranges
 
+    bool ValidateCharIndex(CharIndex& index, bool onePast, bool negativeIsEnd) const override;
+    CharRange ValidateCharRange(const CharRange& range) const override;
+    void IncrementCharIndex(CharIndex& index, bool skipEmptyParagraphs) const override;
+    void DecrementCharIndex(CharIndex& index, bool skipEmptyParagraphs) const override;
+
+    enum class EFindCharType
+    {
+        Any = 0,
+        NodeSelected = 1,
+    };
+
+    bool ValidateCharPosition(int32_t& paragraph, int32_t& character, bool onePast, bool negativeIsEnd) const;
+    bool IsValid(CharIndex index, bool onePast) const;
+    bool IsOnePastParaEnd(CharIndex index) const;
+    /// False, with the index invalid, for a negative count and on leaving the text.
+    bool IncrementCharIndexBy(CharIndex& index, int32_t count) const;
+    bool DecrementCharIndexBy(CharIndex& index, int32_t count) const;
+    CharIndex AddToCharIndex(CharIndex index, int32_t count) const;
+    CharIndex SubtractFromCharIndex(CharIndex index, int32_t count) const;
+    /// Positive when `a` is the later, and one short for each paragraph boundary. Also -1 when either is invalid.
+    int32_t Difference(CharIndex a, CharIndex b) const;
+    CharIndex GetFirstValidChar(EFindCharType type) const;
+    /// The position at the end of the text; invalid when it is one empty paragraph.
+    CharIndex GetLastValidChar() const;
+
+    /// The line that holds a caret position, or -1. A caret before a line break is still on the line that it ends.
+    int32_t CurrentLine(CharIndex position, QmkTxt::LineScope scope) const;
+    QmkTxt::SimpleCharRange CurrentLine(int32_t line) const;
+
     // ---- core/: reading the characters
 
+    int32_t GetText(CGlbChar*& text) const override;
+    int32_t GetParagraphText(CGlbChar*& text, int32_t paragraph) const override;
+    std::optional<CGlbChar> GetGlbChar(int32_t paragraph, int32_t position) const override;
+    TXT_CopyResult GetTextSegment(std::span<CGlbChar> buffer, const TXT_SegmentRequest& request) const override;
+    TXT_CopyResult GetTextSample(std::span<CGlbChar> buffer, const TXT_SampleRequest& request) override;
+    int32_t GetTextSample(std::span<CGlbChar> buffer, const TXT_SampleOptions& options) override;
+    int32_t GetTextSample(std::span<CGlbChar> buffer, FrameID frame, const TXT_SampleOptions& options) override;
+    std::optional<QmkTxt::SimpleCharRange> GetThisWord(CharIndex position, bool trim) const override;
+    QmkTxt::SimpleCharRange GetThisSentence(CharIndex position) const override;
+    TXT_RESULT GetRangeStart(CharIndex& position, TEXT_RANGE unit) const override;
+    std::optional<QmkTxt::FrameContent> GetFirstAndLastInFrame(FrameID frame, int32_t column) const override;
+    TXT_CopyResult GetTextSample(std::span<CGlbChar> buffer, const TXT_SampleRequest& request,
+                                 const FrameScope& frames);
+    int32_t GetTextSample(std::span<CGlbChar> buffer, const TXT_SampleOptions& options, const FrameScope& frames);
+
     // ---- core/: walking and counting
+
+    bool ForEachParagraph(const std::function<bool(QmkTxt::IParagraph&)>& visit, bool rebuildPaint) const override;
+    bool ForEachFrame(const std::function<bool(QmkTxt::IFrame&)>& visit) override;
+    bool ForEachCharacter(const CharRange& range, const CharacterVisitor& visit) const override;
+    bool Enumerate(void* context, StyleFontCallback callback, FontEnumeration mode) const override;
+    bool Enumerate(void* context, TypeSizeCallback callback) override;
+    bool Enumerate(void* context, TypeSizeCallback callback, FrameID from, FrameID to) override;
+    bool ChangeCharsSize(double factor, FrameID from, FrameID to) override;
+    bool GatherStatistics(TXT_Statistics& statistics) override;
+    TXT_StatusInfo GatherStatusInfo(FrameID frame) override;
+    bool TextIsFullyContained(bool formatFirst) override;
+    bool Enumerate(void* context, TypeSizeCallback callback, const FrameScope& frames);
+    TXT_StatusInfo GatherStatusInfo(int32_t frame);
+    TypeSizeRange GetLargestAndSmallestTypeSizes() const;
 
     // ---- core/: geometry
 
@@ -203,6 +276,14 @@ public:
                                              QmkTxt::IDuplicationContext& context) const override;
 
     // ---- attributes/
+
+    /// Nothing when the frames show nothing, unless the options fall back, and in a text without paragraphs.
+    std::optional<OperatingRange> GetOperatingCharacterRange(const FrameScope& frames,
+                                                             OperatingRangeOptions options = {});
+    /// The last character shown before the frame, and the position after it.
+    CharRange InvalidRangeUseLastCharacter(int32_t frame) const;
+    /// Marks the characters that a paragraph has in the range, and no others.
+    void SelectAppropriateChars(int32_t paragraph, const CharRange& range, EditMode mode) const;
 
     bool HasStyleDependency(Styles::StyleSpan styles) const override;
     bool HasStyleParentalDependency() const override;
@@ -219,6 +300,8 @@ public:
     /// In the first line of the paragraph that `line` belongs to.
     int32_t GetDropcapBaseline(int32_t line) const;
     void SetRebreak(int32_t line, REBREAKTYPE type);
+    /// Shapes every paragraph again, and has all lines broken again.
+    void ReformatAllText();
     /// Lays out what is owed up to the end of the frame.
     bool FormatFrame(int32_t frame);
 
@@ -237,6 +320,9 @@ public:
     void OverrideAttributesForEditing(EditMode mode);
 
     // ---- edit/: the caret and the selection
+
+    /// The selected characters, where the selection itself is a pair of caret positions.
+    CharRange GetInclusiveSelection() const;
 
     // ---- edit/: updating the screen
 

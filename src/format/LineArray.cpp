@@ -162,10 +162,12 @@ std::optional<LineRange> LINEARRAY::GetFirstAndLastLinesInFrame(int32_t frame, L
 std::optional<FrameContent> LINEARRAY::GetCharRangeOfFrame(int32_t frame, LineScope scope) const
 {
     const std::optional<LineRange> lines = GetFirstAndLastLinesInFrame(frame, scope);
-    if (!lines)
-        return std::nullopt;
-    return FrameContent{
-        *lines, {GetLine(lines->first).GetCharIndexRange().start, GetLine(lines->last).GetCharIndexRange().end}};
+    return lines ? std::optional(ContentOf(*lines)) : std::nullopt;
+}
+
+FrameContent LINEARRAY::ContentOf(LineRange lines) const
+{
+    return {lines, {GetLine(lines.first).GetCharIndexRange().start, GetLine(lines.last).GetCharIndexRange().end}};
 }
 
 void LINEARRAY::RebuildLinesOfParagraph(int32_t paragraph, int32_t lastLine)

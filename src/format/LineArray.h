@@ -51,6 +51,7 @@ public:
     /// Stops at a line from which all are to be broken again.
     std::optional<LineRange> GetFirstAndLastLinesInFrame(int32_t frame, LineScope scope) const;
     std::optional<QmkTxt::FrameContent> GetCharRangeOfFrame(int32_t frame, LineScope scope) const override;
+    QmkTxt::FrameContent ContentOf(LineRange lines) const;
 
     /// Rebuilds the runs of the paragraph's lines as far as `lastLine`.
     void RebuildLinesOfParagraph(int32_t paragraph, int32_t lastLine);

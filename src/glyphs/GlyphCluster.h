@@ -27,5 +27,6 @@ public:
 
     const std::shared_ptr<WGlyphClusterFontInfo>& GetFontInfo() const;
     void GetAscentDescent(int32_t& ascent, int32_t& descent) const;
+    int32_t GetGlyphsAdvance() const;
     std::shared_ptr<WGlyphClusterList> GetList() const;
 };

@@ -37,3 +37,8 @@ int32_t GCPHelper::BuildRandomSuggestion(CGlbChar, const SuggestionQuery&)
 {
     return 1;
 }
+
+bool PARAGRAPH::TrimWordRange(SimpleCharRange&) const
+{
+    return true;
+}

@@ -1,0 +1,184 @@
+#include "format/Line.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/Paragraph.h"
+#include "core/TextImp.h"
+#include "format/LineArray.h"
+
+using namespace QmkTxt;
+
+// Where it belongs
+
+LINEARRAY& WLine::GetContainer() const
+{
+    if (!m_container)
+        throw std::runtime_error("");
+    return *m_container;
+}
+
+TextImp& WLine::GetOwnerText() const
+{
+    return GetContainer()._GetText();
+}
+
+const IText& WLine::Text() const
+{
+    return GetOwnerText();
+}
+
+const IParagraph& WLine::Paragraph() const
+{
+    return _Paragraph();
+}
+
+PARAGRAPH& WLine::_Paragraph() const
+{
+    return GetOwnerText()._Paragraph(paragraphIndex);
+}
+
+const IFrame& WLine::Frame() const
+{
+    return _Frame();
+}
+
+WFrame& WLine::_Frame() const
+{
+    return GetOwnerText()._Frame(frameIndex);
+}
+
+TXT_Column WLine::GetColumn() const
+{
+    return _Frame().GetColumn(columnIndex);
+}
+
+bool WLine::HasText() const
+{
+    return m_container && m_container->HasText();
+}
+
+int32_t WLine::GetIndex() const
+{
+    return m_container ? m_container->IndexOfSlot(m_slot) : kNoIndex;
+}
+
+// Its characters
+
+int32_t WLine::GetFirstCharIndex() const
+{
+    return m_container ? m_container->GetLineStartChar(GetIndex()) : kNoIndex;
+}
+
+bool WLine::IsEmptyParagraphLine() const
+{
+    return GetFirstCharIndex() == lastChar && _Paragraph().IsCReturnAt(lastChar);
+}
+
+LineMetrics WLine::GetMaxAscentDescent(bool withDropCap) const
+{
+    PARAGRAPH& paragraph = _Paragraph();
+    int32_t first = GetFirstCharIndex();
+    const bool keepsDropCap = withDropCap || GetOwnerText().GetEditMode() == EditMode::CharacterNodes;
+    if (!keepsDropCap && first == 0 && paragraph.HasDropCap()) {
+        first = paragraph.GetDropCapCharCount();
+        if (first > lastChar)
+            return {};
+    }
+
+    const AscentDescent extremes = paragraph.GetMaxAscentDescent(first, lastChar, keepsDropCap);
+    const CHARACTERARRAY& chars = paragraph.Characters();
+    const auto sizeAt = [&](int32_t index) {
+        return chars.GetAtClamped(index).GetTypeSize(LookMode::Shown, CharacterStyle::Latin);
+    };
+    int32_t size = sizeAt(first);
+    for (int32_t index = first + 1; index <= lastChar && index < chars.GetCount(); ++index) {
+        if (!chars.GetAt(index).HasSameStyle(chars.GetAt(index - 1)))
+            size = std::max(size, sizeAt(index));
+    }
+    return {extremes.ascent, extremes.descent, size};
+}
+
+// Its layout
+
+bool WLine::IsSameLayout(const WLine& other) const
+{
+    const auto layout = [](const WLine& line) {
+        return std::tie(line.continuesRow, line.frameIndex, line.paragraphIndex, line.columnIndex, line.lastChar,
+                        line.m_origin, line.brokenWidth, line.ascent, line.descent, line.leftOffset);
+    };
+    return layout(*this) == layout(other);
+}
+
+void WLine::AddExtentsToArea()
+{
+    for (const RECT& extent : {extents.ink, extents.cells, extents.rotatedCells})
+        BvnMath::UnionRect(m_area, extent);
+}
+
+void WLine::DropRuns()
+{
+    m_runs.Clear();
+    std::ranges::for_each(m_decorators, &WRunDecoratorArray::Clear);
+}
+
+void WLine::ClearLayout()
+{
+    AddExtentsToArea();
+    leadingOverhang = trailingOverhang = 0;
+    passes = {};
+    extents = {};
+    DropRuns();
+}
+
+void WLine::CopyLineState(const WLine& other)
+{
+    LineInfo::operator=(other);
+    m_origin = other.m_origin;
+    m_rebreak = other.m_rebreak;
+}
+
+void WLine::InitFromPrevious(const WLine& other)
+{
+    ClearLayout();
+    CopyLineState(other);
+}
+
+void WLine::AssignFrom(WLine& other, bool keepState)
+{
+    if (&other == this)
+        return;
+    if (!keepState)
+        CopyLineState(other);
+    m_runs = other.m_runs;
+    m_decorators = other.m_decorators;
+    SetGlyphClusterList(std::move(other.m_clusters));
+}
+
+void WLine::MoveOrigin(POINT origin)
+{
+    const int32_t dx = BvnMath::ClampToInt32(int64_t{origin.x} - m_origin.x);
+    const int32_t dy = BvnMath::ClampToInt32(int64_t{origin.y} - m_origin.y);
+    for (RECT* extent : {&extents.ink, &extents.cells, &extents.rotatedCells})
+        BvnMath::TranslateValidRect(*extent, dx, dy);
+    m_origin = origin;
+}
+
+void WLine::SetOrigin(POINT origin)
+{
+    MoveOrigin(origin);
+    m_runs.SetPendingOrigin(origin);
+}
+
+void WLine::SetBaselineY(int32_t y)
+{
+    MoveOrigin({m_origin.x, y});
+    m_runs.SetPendingY(y);
+}
+
+// Copying
+
+WLine* WLine::Duplicate(BvnUtl::IDuplicationContext* context) const
+{
+    return DuplicateInto(*context, false).release();
+}
