@@ -45,6 +45,8 @@ struct FontSettings
     bool familiesMissing = false;
     /// The font manager takes no new default font.
     bool refuseDefaults = false;
+    /// Character placement fails, while fonts can still be made and measured.
+    bool refusePlacement = false;
 };
 
 /// Puts the settings in force for a scope. At its end the earlier ones come back, and so do the default fonts.

@@ -139,8 +139,7 @@ QMKHOST_API bool GBavGetCharacterPlacement(FontHandle font, GlbStringView text, 
                                            CGlbLang language, const GAPITextRangeProperties& ranges,
                                            const PlacementOptions& options);
 
-/// The same with no more shaping than the script requires. It knows no base direction: a natural class counts as right
-/// to left, and the text reads from the right unless a character is classed as left to right.
+/// The same with no more shaping than the script requires. The text's first letter decides the base direction.
 QMKHOST_API bool GBavGetCharacterPlacement15(FontHandle font, GlbStringView text, GCP_RESULTSW& results,
                                              CGlbLang language);
 

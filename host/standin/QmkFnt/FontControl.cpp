@@ -16,7 +16,8 @@ FontSettings Exchange(FontSettings settings)
     return {.refuseFonts = g_fontState.refuseFonts.exchange(settings.refuseFonts),
             .randomizeAlternates = g_fontState.randomizeAlternates.exchange(settings.randomizeAlternates),
             .familiesMissing = g_fontState.familiesMissing.exchange(settings.familiesMissing),
-            .refuseDefaults = g_fontState.refuseDefaults.exchange(settings.refuseDefaults)};
+            .refuseDefaults = g_fontState.refuseDefaults.exchange(settings.refuseDefaults),
+            .refusePlacement = g_fontState.refusePlacement.exchange(settings.refusePlacement)};
 }
 
 } // namespace

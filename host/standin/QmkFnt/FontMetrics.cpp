@@ -22,11 +22,6 @@ int32_t WidthOf(const NVKFONT& font, CGlbChar ch)
     }
 }
 
-bool IsSymbol(const NVKFONT& font)
-{
-    return font.GetFace().GetCharSet() == kSymbol;
-}
-
 } // namespace
 
 bool NVKIsCharDefined(FontHandle font, CGlbChar ch)
@@ -40,7 +35,7 @@ std::optional<FontCharRange> NVKGetFontCharRange(FontHandle font)
         return std::nullopt;
 
     const auto defines = [&](char32_t code) { return NVKIsCharDefined(font, CGlbChar(code)); };
-    char32_t first = (IsSymbol(*font) ? kSymbolOffset : 0) + U' ';
+    char32_t first = (font->IsSymbol() ? kSymbolOffset : 0) + U' ';
     while (first <= kLastCodeUnit && !defines(first))
         ++first;
     if (first > kLastCodeUnit)
@@ -49,7 +44,7 @@ std::optional<FontCharRange> NVKGetFontCharRange(FontHandle font)
     while (!defines(last))
         --last;
 
-    const char32_t bullet = IsSymbol(*font) ? kSymbolBullet : U'•';
+    const char32_t bullet = font->IsSymbol() ? kSymbolBullet : U'•';
     return FontCharRange{CGlbChar(first), CGlbChar(last), CGlbChar(defines(bullet) ? bullet : first)};
 }
 
@@ -87,7 +82,7 @@ std::optional<CharExtents> NVKGetExactCharExtents(FontHandle font, CGlbChar ch)
 
 bool NVKGetOutputGlyphs(FontHandle font)
 {
-    return font && !IsSymbol(*font);
+    return font && !font->IsSymbol();
 }
 
 bool NVKGetIndexAndStyle(FontHandle font, int& typeNum, FONTSTYLE& style)

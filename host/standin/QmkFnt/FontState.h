@@ -9,6 +9,7 @@ namespace QmkFnt {
 struct FontState
 {
     std::atomic<bool> refuseFonts = false;
+    std::atomic<bool> refusePlacement = false;
     std::atomic<bool> randomizeAlternates = false;
     std::atomic<bool> familiesMissing = false;
     std::atomic<bool> refuseDefaults = false;

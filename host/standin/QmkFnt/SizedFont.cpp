@@ -46,6 +46,22 @@ HarfBuzzPtr<hb_font_t> WithDingbatCodes(hb_font_t* parent)
     return font;
 }
 
+hb_codepoint_t VerticalGlyphOf(hb_font_t* font, hb_codepoint_t code, hb_codepoint_t upright)
+{
+    hb_buffer_t* buffer = EmptyBuffer();
+    hb_buffer_add_codepoints(buffer, &code, 1, 0, 1);
+    // Punctuation has no script of its own, and East-Asian fonts may list the feature under theirs alone.
+    hb_buffer_set_script(buffer, HB_SCRIPT_HAN);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRESERVE_DEFAULT_IGNORABLES);
+    const hb_feature_t vertical{HB_TAG('v', 'e', 'r', 't'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+    hb_shape(font, buffer, &vertical, 1);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    return count == 1 ? infos->codepoint : upright;
+}
+
 } // namespace
 
 std::unique_ptr<NVKFONT> NVKFONT::Create(const FontRequest& request)
@@ -58,20 +74,19 @@ std::unique_ptr<NVKFONT> NVKFONT::Create(const FontRequest& request)
 }
 
 NVKFONT::NVKFONT(const Face& face, const Typeface& typeface, const FontRequest& request)
-    : m_face(face), m_typeface(typeface), m_style(request.style), m_size(SizeOf(request))
+    : m_face(face), m_typeface(typeface), m_tables(*typeface.Open()), m_style(request.style), m_size(SizeOf(request))
 {
-    const Typeface::Tables& tables = *typeface.Open();
-    m_ascent = BvnMath::RoundToInt32(tables.ascent * m_size);
-    m_descent = BvnMath::RoundToInt32(tables.descent * m_size);
+    m_ascent = BvnMath::RoundToInt32(m_tables.ascent * m_size);
+    m_descent = BvnMath::RoundToInt32(m_tables.descent * m_size);
 
     if (request.axes) {
         for (const auto& [tag, axis] : *request.axes)
             m_requestedAxes.emplace_back(tag, axis.value);
     }
 
-    m_font.reset(hb_font_create(tables.face.get()));
+    m_font.reset(hb_font_create(m_tables.face.get()));
     hb_font_set_scale(m_font.get(), m_size, m_size);
-    ApplyAxes(m_font.get(), tables.axes, request.axes);
+    ApplyAxes(m_font.get(), m_tables.axes, request.axes);
     if (face.GetFamily().ShowsDingbats())
         m_font = WithDingbatCodes(m_font.get());
     hb_font_make_immutable(m_font.get());
@@ -97,5 +112,7 @@ uint16_t NVKFONT::GlyphOf(CGlbChar ch) const
         return ch.Code() < hb_face_get_glyph_count(hb_font_get_face(m_font.get())) ? ch.Code() : 0;
 
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(m_font.get(), ch.CodePoint(), &glyph) ? static_cast<uint16_t>(glyph) : 0;
+    if (!hb_font_get_nominal_glyph(m_font.get(), ch.CodePoint(), &glyph))
+        return 0;
+    return static_cast<uint16_t>(m_face.IsVertical() ? VerticalGlyphOf(m_font.get(), ch.CodePoint(), glyph) : glyph);
 }

@@ -20,6 +20,8 @@ public:
 
     const QmkFnt::Face& GetFace() const { return m_face; }
     const QmkFnt::Typeface& GetTypeface() const { return m_typeface; }
+    const QmkFnt::Typeface::Tables& Tables() const { return m_tables; }
+    bool IsSymbol() const { return m_face.GetCharSet() == QmkFnt::kSymbol; }
     /// As it was asked for; the typeface has the weight that was found.
     FONTSTYLE Style() const { return m_style; }
     int32_t Size() const { return m_size; }
@@ -30,7 +32,7 @@ public:
     /// symbol font.
     hb_font_t* HarfBuzzFont() const { return m_font.get(); }
 
-    /// 0 for a missing character.
+    /// 0 for a missing character. A vertical face gives the forms for vertical text.
     uint16_t GlyphOf(CGlbChar ch) const;
     int32_t AdvanceOf(uint16_t glyph) const { return hb_font_get_glyph_h_advance(m_font.get(), glyph); }
 
@@ -42,6 +44,7 @@ private:
 
     const QmkFnt::Face m_face;
     const QmkFnt::Typeface& m_typeface;
+    const QmkFnt::Typeface::Tables& m_tables;
     const FONTSTYLE m_style;
     const int32_t m_size;
     int32_t m_ascent = 0;

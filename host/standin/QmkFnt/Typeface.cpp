@@ -107,6 +107,9 @@ std::unique_ptr<Typeface::Tables> ReadTables(const std::string& path, int index)
     hb_face_make_immutable(face);
 
     MeasureCell(*tables);
+    const HarfBuzzPtr<hb_blob_t> kerning(hb_face_reference_table(face, HB_TAG('k', 'e', 'r', 'n')));
+    tables->hasPositioning = hb_ot_layout_has_positioning(face);
+    tables->mayKern = tables->hasPositioning || hb_blob_get_length(kerning.get()) > 0;
     tables->version = NameOf(face, HB_OT_NAME_ID_VERSION_STRING);
     tables->axes = AxesOf(face, instance);
     tables->uniqueName = NameOf(face, HB_OT_NAME_ID_FULL_NAME);
@@ -116,6 +119,13 @@ std::unique_ptr<Typeface::Tables> ReadTables(const std::string& path, int index)
 }
 
 } // namespace
+
+hb_buffer_t* EmptyBuffer()
+{
+    thread_local const HarfBuzzPtr<hb_buffer_t> buffer(hb_buffer_create());
+    hb_buffer_reset(buffer.get());
+    return buffer.get();
+}
 
 std::unique_ptr<Typeface> Typeface::FromPattern(const FcPattern& pattern)
 {

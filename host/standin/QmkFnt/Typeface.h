@@ -15,12 +15,16 @@ namespace QmkFnt {
 struct HarfBuzzDeleter
 {
     void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
+    void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
     void operator()(hb_face_t* face) const { hb_face_destroy(face); }
     void operator()(hb_font_t* font) const { hb_font_destroy(font); }
 };
 
 template <typename T>
 using HarfBuzzPtr = std::unique_ptr<T, HarfBuzzDeleter>;
+
+/// This thread's one buffer, with its default settings. It holds until the next call.
+hb_buffer_t* EmptyBuffer();
 
 /// One installed font: a face of a file, or a named instance of a variable one. It serves any thread.
 class Typeface
@@ -37,6 +41,9 @@ public:
         BvnPlatform::BvnStringT uniqueName;
         BvnPlatform::BvnStringT version;
         VariableAxisMap axes;
+        /// It has a "GPOS" table; it has that or a "kern" table.
+        bool hasPositioning = false;
+        bool mayKern = false;
     };
 
     /// Null unless it is a font that we can shape and scale. The pattern must outlive the typeface.
