@@ -33,6 +33,8 @@ struct CharSpan
     int32_t last = -1;
 
     constexpr int32_t Count() const { return last - first + 1; }
+    /// Not empty, and all among that many characters.
+    constexpr bool IsWithin(int32_t count) const { return first >= 0 && first <= last && last < count; }
     friend constexpr bool operator==(CharSpan, CharSpan) = default;
 };
 

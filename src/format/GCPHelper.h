@@ -89,7 +89,13 @@ protected:
         PlacementFlow flow;
         CGlbLang language;
         FontHandle font;
+
+        /// The text to place is then the bullet's.
+        bool IsBullet() const;
     };
+
+    /// Few fonts have a non-breaking hyphen of their own.
+    static constexpr CGlbChar WithPlainHyphen(CGlbChar ch) { return ch == GLBCHAR_NONBREAKHYPHEN ? GLBCHAR_NORM_DASH : ch; }
 
     /// Fills `ranges`, and answers the text to hand to the host.
     GlbString PrepareRange(const Request& request, CharSpan boundary, GAPITextRangeProperties& ranges);
@@ -118,8 +124,10 @@ private:
     };
 
     GlbString BuildRangeText(const CHARACTERARRAY& chars, CharSpan range, bool rightToLeft, DirectionsSeen& seen);
-    bool PlaceProbe(const CHARACTERARRAY& chars, CharSpan range, PlacementFlow flow, FontHandle font, bool mayReverse);
-    void MergeIntoBulletCluster();
+    /// Whether the glyph belongs with the one before it.
+    bool ContinuesCluster(uint32_t glyph) const;
+    void MergeIntoBulletCluster(CharSpan range);
+    void SetGlyphOf(uint32_t position, Glyph glyph);
     void PlaceMissingSpace(const Request& request, uint32_t position);
     void ApplyPairSpacing(const Request& request);
 

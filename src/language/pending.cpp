@@ -27,6 +27,10 @@ bool PARAGRAPH::TypeAndSpellAssist(int32_t)
     return false;
 }
 
+void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle, CGlbLang, bool) {}
+
+void GCPHelper::FindOpenTypeSuggestions(GlbStringView, const GAPITextRangeProperties&) {}
+
 bool GCPHelper::BuildOpenTypeSuggestions(const CHARACTERARRAY&, CharSpan, CharSpan, const SuggestionQuery&,
                                          _IOpenTypeSuggestions*)
 {
