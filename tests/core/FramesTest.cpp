@@ -1,0 +1,167 @@
+#include "support/Geometry.h"
+#include "support/TextTest.h"
+
+#include <QmkTxt/FittedText.h>
+
+namespace {
+
+using QmkTxt::FrameID;
+using IDs = std::vector<uint64_t>;
+
+FRAMEDATA Square(uint64_t id)
+{
+    return RectangleFrame(kInch, kInch, id);
+}
+
+IDs IDsOf(const FRAMEARRAY& frames)
+{
+    IDs ids;
+    for (const auto& frame : frames)
+        ids.push_back(static_cast<uint64_t>(frame->GetID()));
+    return ids;
+}
+
+class Frames : public TextTest
+{
+protected:
+    /// A text of square frames, without paragraphs.
+    TextImp& TextWithFrames(const IDs& ids, bool artistic = false)
+    {
+        TextImp& text = Keep(CreateTEXT(m_info, nullptr, artistic));
+        for (const uint64_t id : ids)
+            text.InsertFrame(Square(id), FrameID::Null, /*after=*/false);
+        return text;
+    }
+};
+
+TEST_F(Frames, AreInsertedByIdentityAndAnUnknownOneMeansTheFirst)
+{
+    const struct
+    {
+        uint64_t at;
+        bool after;
+        IDs order;
+    } cases[] = {
+        {0, false, {1, 2, 9}}, {2, false, {1, 9, 2}}, {2, true, {1, 2, 9}}, {7, false, {9, 1, 2}}, {7, true, {1, 9, 2}},
+    };
+    for (const auto& [at, after, order] : cases) {
+        TextImp& text = TextWithFrames({1, 2});
+        text.InsertFrame(Square(9), FrameID{at}, after);
+        EXPECT_EQ(IDsOf(text.Frames()), order) << at << ", " << after;
+    }
+
+    TextImp& text = TextWithFrames({1, 2, 3});
+    EXPECT_EQ(text.GetNextFrameID(FrameID{7}), FrameID{2});
+    EXPECT_EQ(text.GetNextFrameID(FrameID{3}), FrameID::Null);
+    EXPECT_EQ(text.GetPrevFrameID(FrameID{1}), FrameID::Null);
+    text.DeleteFrame(FrameID{7});
+    EXPECT_EQ(IDsOf(text.Frames()), (IDs{2, 3}));
+}
+
+TEST_F(Frames, ATextWithoutAnyAnswersForNone)
+{
+    TextImp& text = TextWithFrames({});
+    FRAMEDATA data;
+    text.DeleteFrame(FrameID{1});
+    EXPECT_EQ(text.GetFirstFrameID(), FrameID::Null);
+    EXPECT_EQ(text.GetLastFrameID(), FrameID::Null);
+    EXPECT_FALSE(text.GetFrameData(FrameID{1}, data));
+    EXPECT_FALSE(text.SetFrameData(FrameID{1}, data));
+}
+
+TEST_F(Frames, OnlyAPlainRectangleKeepsItsAutomaticHeight)
+{
+    const auto heightAfter = [&](auto change, const QmkTxt::SetFrameOptions& options = {}) {
+        FRAMEDATA data = Square(1);
+        data.SetIsAutoFrameHeight(true);
+        change(data);
+        TextImp& text = TextWithFrames({1});
+        text.SetFrameData(FrameID{1}, data, options);
+        return text.Frame(0).IsAutoFrameHeight();
+    };
+    const auto threeColumns = [](bool equal) {
+        return [equal](FRAMEDATA& data) {
+            data.SetColumns({.count = 3, .equalWidth = equal, .column = {{{100, 10}, {200, 10}, {300, 0}}}});
+        };
+    };
+    const auto centred = [](FRAMEDATA& data) { data.SetVJustify(TXT_VJustify::Centre); };
+
+    EXPECT_EQ(heightAfter(threeColumns(true)), -1);
+    EXPECT_EQ(heightAfter(threeColumns(false)), 0);
+    EXPECT_EQ(heightAfter(centred), 0);
+    EXPECT_EQ(heightAfter(centred, {.keepVJustify = true}), -1);
+    EXPECT_EQ(heightAfter([](FRAMEDATA& data) { data.SetIsRectangular(false); }), 0);
+}
+
+TEST_F(Frames, TheHostsRecordHasNoPathAndOutlivesItsFrame)
+{
+    FRAMEDATA triangle;
+    triangle.SetID(FrameID{2});
+    triangle.GetPolygon().SetCurve(ClosedPath({{0, 0}, {900, 0}, {0, -900}}));
+    TextImp& text = TextWithFrames({1});
+    text.InsertFrame(triangle, FrameID::Null, /*after=*/false);
+    text._Frame(1).SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
+    const QmkCrv::SimplePolypoly* framesEdges = text.Frame(1).GetPolygon().GetSimplePolypoly();
+
+    FRAMEDATA record;
+    ASSERT_TRUE(text.GetFrameData(FrameID{2}, record));
+    EXPECT_EQ(record.GetFittedTextParamters(), nullptr);
+    EXPECT_NE(record.GetPolygon().GetSimplePolypoly(), framesEdges);
+    text.SetFrameData(FrameID{2}, record);
+    EXPECT_TRUE(text.Frame(1).IsFittedToPath());
+
+    text.DeleteFrame(FrameID{2});
+    EXPECT_EQ(record.GetFrameWidth(), 900);
+    EXPECT_TRUE(record.GetPolygon().GetSimplePolypoly()->Contains({100, -100}));
+}
+
+TEST_F(Frames, ArraysKeepTheirOrderAndTellFramesTheirText)
+{
+    TextImp& a = TextWithFrames({1});
+    TextImp& b = TextWithFrames({2, 3});
+    a._Frames().Insert(b.Frames());
+    b._Frames().Append(b.Frames());
+    a._Frames().SwapContents(b._Frames());
+
+    EXPECT_EQ(IDsOf(a.Frames()), (IDs{2, 3, 2, 3}));
+    EXPECT_EQ(IDsOf(b.Frames()), (IDs{2, 3, 1}));
+    EXPECT_EQ(&b.Frame(2).GetText(), &b);
+}
+
+TEST_F(Frames, TheBoxIsSkewedOnlyInTheDocumentsSpace)
+{
+    TextImp& text = TextWithFrames({1});
+    text._Frame(0).SetRectangleSkew(500);
+    EXPECT_EQ(text.Frame(0).GetBoundingBox().box, (RECT{0, 0, kInch, -kInch}));
+
+    const QmkTxt::FrameBox skewed = text.Frame(0).GetBoundingBox({.transformed = true});
+    EXPECT_EQ(skewed.box, (RECT{0, 0, kInch + 500, -kInch}));
+    EXPECT_EQ(skewed.corners[3], (POINT{500, -kInch}));
+}
+
+TEST_F(Frames, ArtisticTextAnswersItsKnownOutlineBox)
+{
+    TextImp& text = TextWithFrames({1}, /*artistic=*/true);
+    constexpr RECT kKnown{1, 20, 300, -4};
+    text.GetStreamInfo().outlineBox = kKnown;
+    text.GetStreamInfo().outlineBoxValid = true;
+    EXPECT_EQ(text.Frame(0).GetBoundingBox().box, kKnown);
+}
+
+TEST_F(Frames, TheHostSaysWhichAreVisibleWhateverItsCallbackReturns)
+{
+    TextImp& text = TextWithFrames({1, 2});
+    m_info->initData.callback = [](HWND, UINT, TXT_HostRequest, void* record) {
+        auto& request = *static_cast<TXT_FrameVisibleRequest*>(record);
+        request.visible = request.frame == FrameID{1};
+        return 0;
+    };
+    EXPECT_TRUE(text.IsFrameVisible(0));
+    EXPECT_FALSE(text.IsFrameVisible(1));
+
+    text.GetSharedData().editMode = EditMode::Uniform;
+    EXPECT_TRUE(text.IsFrameVisible(1));
+    EXPECT_FALSE(text.IsFrameVisible(2));
+}
+
+} // namespace
