@@ -1,5 +1,6 @@
 #include "chars/CharInfo.h"
 
+#include "styleprops/CharacterStyleDetail.h"
 #include "styleprops/StyleOperations.h"
 
 #include <QmkFnt/FontManager.h>
@@ -12,6 +13,7 @@
 using QmkTxt::BothAbsentOrSame;
 using QmkTxt::CharacterUse;
 using QmkTxt::FontProperty;
+using QmkTxt::SameText;
 
 namespace {
 
@@ -31,11 +33,6 @@ bool UseTheSameProperties(const CHARINFO& a, const CHARINFO& b)
     };
     return std::ranges::all_of(kUses, sameUse) && std::ranges::all_of(kUsages, sameUsage) &&
            std::ranges::all_of(QmkTxt::kFontProperties, sameFontUse);
-}
-
-bool SameText(const char16_t* a, const char16_t* b)
-{
-    return a == b || (a && b && std::u16string_view(a) == b);
 }
 
 // From here on both use the same properties, so the flags of `a` speak for both.
@@ -134,6 +131,52 @@ bool CHARINFO::IsEqual(const CHARINFO& other) const
     return UseTheSameProperties(*this, other) && GetAppliedCharacterStyle() == other.GetAppliedCharacterStyle() &&
            GetAppliedStyleset() == other.GetAppliedStyleset() && SameAttachments(*this, other) &&
            SameValues(*this, other) && DoOpenTypeFeaturesMatch(other);
+}
+
+// Of the values that tell many entries of one paragraph apart.
+size_t CHARINFO::Hash() const
+{
+    size_t hash = 0;
+    const auto add = [&hash](size_t value) {
+        constexpr size_t kOddMultiplier = 0x9E3779B97F4A7C15;
+        hash = (hash + value) * kOddMultiplier;
+    };
+    const auto hashOfText = [](const char16_t* text) { return text ? std::hash<std::u16string_view>()(text) : 0; };
+
+    add(UseLangID() ? GetGlbLang().GetLangName() : 0);
+    add(UseAnchor() ? hashOfText(GetAnchor()) : 0);
+    add(UseHotLink() ? hashOfText(GetHotLink()) : 0);
+    add(UseEmbeddedGraphic() && GetGraphic() ? std::hash<const void*>()(GetGraphic()->Get()) : 0);
+    if (GetAppliedCharacterStyle() || GetAppliedStyleset()) {
+        add(m_characterStyle->Hash());
+    } else {
+        const Styles::Style* fill = UseCharFill() ? m_characterStyle->GetSubstyle(Character_Fill) : nullptr;
+        add(fill ? fill->Hash() : 0);
+        add(UseTypeNumForOwnLang() ? GetTypeNum(GetGlbLang()) : 0);
+        add(UseTypeSizeForOwnLang() ? GetTypeSizeForOwnLang() : 0);
+        add(UseWeightForOwnLang() ? GetWeightForOwnLang() : 0);
+        add(UseCharAngle() ? GetCharAngle() : 0);
+        add(UseCharHShift() ? GetCharHShift() : 0);
+        add(UseCharVShift() ? GetCharVShift() : 0);
+    }
+    return std::max<size_t>(hash, 1);
+}
+
+bool CHARINFO::HoldsFontProperty(CGlbLang category, FontProperty property) const
+{
+    return Styles::FindSubstyleProperty(*m_characterStyle, GetLanguageCategory(category), KeyOf(property)) != nullptr;
+}
+
+int CHARINFO::TypeNumOr(int inherited) const
+{
+    const bool own = UseTypeNumForOwnLang() && HoldsFontProperty(GetGlbLang(), FontProperty::TypeNum);
+    return own ? GetTypeNum(GetGlbLang()) : inherited;
+}
+
+int32_t CHARINFO::TypeSizeOr(int32_t inherited) const
+{
+    const bool own = UseTypeSizeForOwnLang() && HoldsFontProperty(GetGlbLang(), FontProperty::TypeSize);
+    return own ? GetTypeSizeForOwnLang() : inherited;
 }
 
 bool TXTUTL_IsSameFontIgnoringCharset(const CharacterProperties& a, const CharacterProperties& b)

@@ -55,9 +55,11 @@ public:
     /// The same for equal entries, and never 0.
     size_t Hash() const;
 
-    /// Whether the entry has a value for its own language, itself or from a named style, and so overrules its
-    /// paragraph.
-    bool HoldsFontProperty(QmkTxt::FontProperty property) const;
+    /// Whether the entry has a value, itself or from a named style. Without one its characters follow their paragraph.
+    bool HoldsFontProperty(CGlbLang category, QmkTxt::FontProperty property) const;
+    /// That of its own language, if the entry uses and holds one.
+    int TypeNumOr(int inherited) const;
+    int32_t TypeSizeOr(int32_t inherited) const;
 
     Styles::Style& GetCharacterStyle() override { return *m_characterStyle; }
     const Styles::Style& GetCharacterStyle() const override { return *m_characterStyle; }

@@ -328,6 +328,10 @@ private:
     void InsertFittedKernRecord(int32_t index);
     /// What a record that is about to be inserted would have before it, or at the start after it.
     KernInfo KernInfoBeside(int32_t index) const;
+    /// Entry 0 holds nothing but a language. This is an entry that holds what it stands for.
+    std::unique_ptr<CHARINFO> SpellOutBaseEntry(const TXT_Attributes& paraAttrs) const;
+    std::vector<int32_t> AllStyleIndexes() const;
+    void RecountCharInfos();
     /// Moves the characters of each entry i to entry `targets[i]`.
     void RedirectCharInfos(std::span<const int32_t> targets);
     /// Puts the character on entry 0 when its own does not exist, and then answers true.

@@ -2,13 +2,13 @@
 
 #include "attributes/FontTests.h"
 #include "chars/CharacterArray.h"
+#include "chars/CharacterTypes.h"
 #include "core/Paragraph.h"
 #include "core/SharedData.h"
 #include "format/Formatter.h"
 
 #include <BvnFOM/Fill.h>
 #include <QmkFnt/FontManager.h>
-#include <Windows/CharacterTypes.h>
 
 #include <bitset>
 
@@ -185,10 +185,10 @@ bool NewCharacterStyler::ApplyLanguageFont()
     if (!m_insertion.languageSwitch || m_language.IsLatin() || !Code().IsAscii())
         return false;
 
-    const uint16_t type = GetStringTypeW(CT_CTYPE1, Code().CodePoint());
+    const uint16_t type = TXTUTL_GetCharTypeFlags(Code());
     const bool digit = (type & C1_DIGIT) != 0;
     const bool rightToLeft = m_language.IsRTL();
-    if ((type & (C1_SPACE | C1_PUNCT | C1_CNTRL | C1_BLANK)) != 0 || (digit && rightToLeft))
+    if ((type & kSeparatorTypes) != 0 || (digit && rightToLeft))
         return false;
 
     m_language = kEnglish;
@@ -344,7 +344,12 @@ bool CHARACTERARRAY::InsertChar(int32_t index, const TXT_Attributes& paraAttrs, 
     const CGlbLang language = given && given->UseLangID() ? given->GetGlbLang() : insertion.language;
     CreateCharacter(index, insertion, language);
 
+    // Applying attributes gives up the run ends, but those of the other characters still hold.
+    std::vector<int32_t> runEnds = std::exchange(m_runEnds, {});
+    const bool wasRTLEnabled = m_rtlEnabled;
     const bool changed = NewCharacterStyler(*this, index, paraAttrs, insertion, language).Run();
+    if (m_rtlEnabled == wasRTLEnabled)
+        m_runEnds = std::move(runEnds);
     if (insertion.changed)
         *insertion.changed = changed;
 

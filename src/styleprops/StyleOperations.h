@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 
 class WFillHandle;
 class WOutlineHandle;
@@ -41,6 +42,12 @@ template <typename T, typename Same>
 bool BothAbsentOrSame(const T* a, const T* b, Same same)
 {
     return a == b || (a && b && std::invoke(same, *a, *b));
+}
+
+/// The same for two texts that end in a null character.
+inline bool SameText(const char16_t* a, const char16_t* b)
+{
+    return a == b || (a && b && std::u16string_view(a) == b);
 }
 
 } // namespace QmkTxt

@@ -1,0 +1,121 @@
+#include "BareParagraphTest.h"
+
+#include <QmkTxt/DuplicationContext.h>
+
+#include <random>
+
+namespace {
+
+using CharacterArrayTest = BareParagraphTest;
+
+TEST_F(CharacterArrayTest, ScatteredEditsKeepIndexesAndCounts)
+{
+    std::mt19937 random(7);
+    std::u16string expected;
+    for (int step = 0; step < 3000; ++step) {
+        const auto index = static_cast<int32_t>(random() % (expected.size() + 1));
+        if (index < m_chars.GetCount() && random() % 5 < 2) {
+            m_chars.RemoveAndFree(index);
+            expected.erase(index, 1);
+        } else {
+            const auto code = static_cast<char16_t>(u'a' + random() % 26);
+            const CGlbLang language = random() % 10 == 0 ? CGlbLang("DEU") : kEnglish;
+            Insert(index, {.code = CGlbChar(code), .language = language, .preferPrevious = random() % 2 == 0});
+            expected.insert(index, 1, code);
+        }
+    }
+
+    EXPECT_EQ(CharsOf(m_paragraph), expected);
+    std::vector<int32_t> users(m_chars.GetCharInfoCount());
+    users[0] = 1;
+    for (int32_t i = 0; i < m_chars.GetCount(); ++i) {
+        ASSERT_EQ(m_chars.GetAt(i).GetIndex(), i);
+        ++users[m_chars.GetAt(i).GetStyleIndex()];
+    }
+    ASSERT_GT(users.size(), 1u);
+    for (int32_t i = 0; i < m_chars.GetCharInfoCount(); ++i)
+        EXPECT_EQ(m_chars.GetCharInfo(i).refCount, users[i]) << "entry " << i;
+}
+
+TEST_F(CharacterArrayTest, ClampingEndsAtTheLastCharacterOrTheSentinel)
+{
+    EXPECT_TRUE(m_chars.IsSentinel(m_chars.GetAtClamped(3)));
+    Type(U'a');
+    const CHARACTER& last = Type(U'b');
+
+    EXPECT_EQ(&m_chars.GetAtClamped(1000000), &last);
+    EXPECT_TRUE(m_chars.IsSentinel(m_chars.GetAtClamped(-1)));
+    EXPECT_EQ(m_chars.GetSentinel().GetIndex(), -1);
+}
+
+TEST_F(CharacterArrayTest, RemovalSendsOnlyTheNeighboursBackToTheSpeller)
+{
+    for (const char32_t code : std::u32string_view(U"abcde"))
+        Type(code).SetSpellState(SpellState::Accepted);
+
+    m_chars.RemoveAndFree(2);
+
+    std::vector<SpellState> states;
+    for (const CHARACTER& character : m_chars)
+        states.push_back(character.GetSpellState());
+    using enum SpellState;
+    EXPECT_EQ(states, (std::vector{Accepted, Unchecked, Unchecked, Accepted}));
+}
+
+TEST_F(CharacterArrayTest, AFullTableRefusesEntriesUntilOneIsFree)
+{
+    const auto add = [this] {
+        auto entry = std::make_unique<CHARINFO>();
+        entry->refCount = 1;
+        return m_chars.AddCharInfo(std::move(entry));
+    };
+    for (int32_t index = 1; index < 4096; ++index)
+        ASSERT_EQ(add(), index);
+    EXPECT_LT(add(), 0);
+
+    m_chars.GetCharInfo(0).refCount = m_chars.GetCharInfo(70).refCount = 0;
+    EXPECT_EQ(add(), 70);
+    EXPECT_EQ(m_chars.GetCharInfoCount(), 4096);
+}
+
+TEST_F(CharacterArrayTest, ADuplicateOutlivesItsSource)
+{
+    Type(U'a');
+    GiveOwnEntry(Type(U'b')).SetTypeSize(kEnglish, 1234);
+    m_chars.GetAt(1).SetKerning(-3);
+
+    const auto duplicate = [this](const CHARACTERARRAY& source) {
+        QmkTxt::DuplicationContext context(m_text, &m_text);
+        return std::unique_ptr<CHARACTERARRAY>(source.Duplicate(&context));
+    };
+    const auto copy = duplicate(*duplicate(m_chars));
+
+    ASSERT_EQ(copy->GetCount(), 2);
+    const CHARACTER& b = copy->GetAt(1);
+    EXPECT_EQ(b.GetContainer(), copy.get());
+    EXPECT_EQ(b.GetIndex(), 1);
+    EXPECT_EQ(b.GetGlbChar(), CGlbChar(U'b'));
+    EXPECT_EQ(b.GetKerning(), -3);
+    EXPECT_EQ(b.GetTypeSize(LookMode::Stored), 1234);
+    EXPECT_EQ(b.GetOwnEntry().refCount, 1);
+}
+
+TEST_F(CharacterArrayTest, BlankRangesMeasureByTheVisibleCharacterBeforeThem)
+{
+    for (const char32_t code : std::u32string_view(U"Dab  "))
+        Type(code);
+    GiveOwnEntry(m_chars.GetAt(0)).metrics = {.ascent = 900, .descent = 90};
+    GiveOwnEntry(m_chars.GetAt(1)).metrics = {.ascent = 100, .descent = 50};
+    GiveOwnEntry(m_chars.GetAt(2)).metrics = {.ascent = 200, .descent = 20};
+    m_chars.GetCharInfo(0).metrics = {.ascent = 7, .descent = 3};
+    m_chars.GetAt(0).SetKind(CharKind::DropCap);
+
+    EXPECT_EQ(m_chars.GetMaxAscentDescent(1, -1), (AscentDescent{200, 50}));
+    EXPECT_EQ(m_chars.GetMaxAscentDescent(-5, 99), (AscentDescent{900, 90}));
+    EXPECT_EQ(m_chars.GetMaxAscentDescent(3, 4), (AscentDescent{200, 20}));
+
+    m_chars.GetAt(1).SetGlbChar(SPACE);
+    EXPECT_EQ(m_chars.GetMaxAscentDescent(1, 1), (AscentDescent{7, 3}));
+}
+
+} // namespace
