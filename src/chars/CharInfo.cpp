@@ -1,5 +1,6 @@
 #include "chars/CharInfo.h"
 
+#include "chars/CharacterArray.h"
 #include "styleprops/CharacterStyleDetail.h"
 #include "styleprops/StyleOperations.h"
 
@@ -192,4 +193,15 @@ bool TXTUTL_IsSameFontIgnoringCharset(const CharacterProperties& a, const Charac
     return (!a.UseTypeNumForOwnLang() || faceOf(a) == faceOf(b)) &&
            (!a.UseTypeSizeForOwnLang() || a.GetTypeSizeForOwnLang() == b.GetTypeSizeForOwnLang()) &&
            a.GetVariableAxesProperty(a.GetGlbLang()) == b.GetVariableAxesProperty(b.GetGlbLang());
+}
+
+void TXTUTL_MergeCharacterProperties(const CHARACTERARRAY& owner, CHARINFO& target, const CharacterProperties& source,
+                                     bool keepTarget)
+{
+    const CGlbLang baseLanguage = owner.GetEntryLanguage(CHARACTERARRAY::kBaseEntry);
+    if (!keepTarget) {
+        static_cast<CharInfoState&>(target) = {.refCount = target.refCount};
+        target.Clear();
+    }
+    target.MergeIntoOwnLanguage(source, baseLanguage);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CHARACTERARRAY;
+
 /// What layout needs to know of an entry's font without making it.
 struct CharInfoMetrics
 {
@@ -80,3 +82,8 @@ private:
 /// Whether both ask, each for its own language, for the same face in any character set, at one size and with one
 /// setting of its axes.
 bool TXTUTL_IsSameFontIgnoringCharset(const CharacterProperties& a, const CharacterProperties& b);
+
+/// Merges the source into an entry that is, or is to be, the owner's. A source that uses no language stands for the
+/// owner's base language. Without `keepTarget` the entry is emptied first, all but its count.
+void TXTUTL_MergeCharacterProperties(const CHARACTERARRAY& owner, CHARINFO& target, const CharacterProperties& source,
+                                     bool keepTarget);

@@ -101,7 +101,7 @@ bool ModifyEntries(CHARACTERARRAY& chars, ChangeRequests& requests)
         if (!requests.Ask(entry))
             return false;
         if (const TXT_Attributes* changes = requests.Changes()) {
-            entry.MergeIntoOwnLanguage(*changes, chars.GetEntryLanguage(kBaseEntry));
+            TXTUTL_MergeCharacterProperties(chars, entry, *changes, /*keepTarget=*/true);
             NoteChangeInPlace(chars, entry);
         }
     }

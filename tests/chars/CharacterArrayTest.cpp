@@ -118,4 +118,24 @@ TEST_F(CharacterArrayTest, BlankRangesMeasureByTheVisibleCharacterBeforeThem)
     EXPECT_EQ(m_chars.GetMaxAscentDescent(1, 1), (AscentDescent{7, 3}));
 }
 
+TEST_F(CharacterArrayTest, MergingIntoAnEntryKeepsOrEmptiesWhatItHeld)
+{
+    CHARINFO& entry = GiveOwnEntry(Type(U'a'), kJapanese);
+    entry.SetAnchor(u"top");
+    entry.metrics.ascent = 7;
+    TXT_Attributes source;
+    source.SetTypeSize(kEnglish, 100);
+    source.SetUseTypeSize(kEnglish, true);
+
+    TXTUTL_MergeCharacterProperties(m_chars, entry, source, /*keepTarget=*/true);
+    EXPECT_EQ(entry.GetTypeSize(kJapanese), 100) << "read in the base language, stored in the entry's";
+    EXPECT_NE(entry.GetAnchor(), nullptr);
+
+    TXTUTL_MergeCharacterProperties(m_chars, entry, source, /*keepTarget=*/false);
+    EXPECT_EQ(entry.GetTypeSize(kEnglish), 100);
+    EXPECT_EQ(entry.GetAnchor(), nullptr);
+    EXPECT_EQ(entry.metrics.ascent, 0);
+    EXPECT_EQ(entry.refCount, 1);
+}
+
 } // namespace
