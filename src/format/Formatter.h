@@ -23,8 +23,23 @@ class WGlyphCluster;
 class WGlyphClusterFontInfo;
 class WGlyphClusterList;
 class WLine;
+struct AscentDescent;
+struct LINEFITDATA;
+struct MATRIX;
+enum class TXT_Justify : int32_t;
 
 namespace QmkTxt {
+
+// See LineFit.h.
+struct AlignOffset;
+struct CharSpacing;
+struct ClusterPlace;
+struct LineReach;
+struct LineSegment;
+struct LineWidths;
+struct MeasuredLine;
+struct SegmentPlace;
+struct SpacingRules;
 
 /// Characters of one paragraph, from `first` to `last` inclusive.
 struct CharSpan
@@ -62,6 +77,22 @@ enum class ClusterKind
     Plain,
     /// A character that is not in the text, such as an added hyphen: the cluster is a WOrphanGlyphCluster.
     Orphan,
+};
+
+struct CharPositionOptions
+{
+    /// Takes in the cluster's shifts and, at a character's end, its angle.
+    bool rotate = false;
+    /// The character's right side instead of its left.
+    bool atEnd = false;
+    const MATRIX* matrix = nullptr;
+};
+
+/// The mark that closes a line.
+enum class LineMark
+{
+    ParagraphEnd,
+    LineBreak,
 };
 
 /// The newest layout rules. Only what an older version replaces is virtual (see FormatterVersions.h).
@@ -159,19 +190,79 @@ public:
     virtual int32_t GetDropCapCharCount(const CHARACTERARRAY& chars, int32_t last) const;
     /// Sets the type size that gives the drop cap its height, and adds its offset, a length, to `shift`.
     bool GetDropCapMetrics(const CHARACTER& character, int32_t& size, POINT& shift) const;
+    /// With the gap between cap and text. `toLineEdge` stretches it back to where the line's segment starts.
+    virtual RECT GetDropCapRect(const PARAGRAPH& paragraph, const WLine& line, bool toLineEdge) const;
     RECT GetParagraphDropCapRect(const PARAGRAPH& paragraph, bool toLineEdge) const;
+    bool IsDropCapOn(const PARAGRAPH& paragraph) const;
+    /// Sets the record's offsets for a later line of a paragraph with a drop cap, and answers the width left for it.
+    int32_t GetLineIndents(const WLine& capLine, const SegmentPlace& segment, LINEFITDATA& fit) const;
 
     // ---- Positions and generated clusters
 
+    /// The pen position in the frame. An index past the line gives the end of its last character.
+    POINT GetCharPosition(const PARAGRAPH& paragraph, const WLine& line, int32_t index,
+                          CharPositionOptions options = {}) const;
+    /// The pen position in the cluster's list, which starts at `x0`. The cluster may be null.
+    POINT GetClusterPosition(const WGlyphCluster* cluster, int32_t x0, bool withOffsets) const;
+    /// For a bullet, those of the nearest text in its line.
+    std::optional<AscentDescent> GetBulletFontMetrics(const WGlyphCluster* cluster) const;
+    /// How far the clusters, with their shifts, reach to the right of the list's start (0 or more) or to the left.
+    int32_t GetClusterListExtent(const WGlyphClusterList& clusters, bool rightEdge) const;
+    /// Shows a character that is not in the text after the one at `index`, and answers its advance.
+    int32_t InsertGeneratedCluster(PARAGRAPH& paragraph, int32_t index, CGlbChar ch) const;
+
     // ---- Fitting a line
+
+    /// Fills the record's list with the line of a shaped paragraph that starts at `first`, and aligns it. False when
+    /// too little fits; the characters then keep the clusters they had.
+    bool BreakLine(PARAGRAPH& paragraph, int32_t first, const LineSegment& segment, LINEFITDATA& fit) const;
+    /// From the clusters as they are.
+    LineReach EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted) const;
+    /// Corrects that estimate by trying the line out.
+    virtual LineReach FitLineEnd(PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
+                                 TrialLine& trial) const;
+    /// With the indents of the list levels above the paragraph's.
+    int32_t GetFirstLineIndent(const PARAGRAPH& paragraph) const;
 
     // ---- Hyphens, the ellipsis and marks
 
+    // `fitting` is what fits into `available`, and takes up `width`. Both answer the line's new last character.
+
+    /// Splits the word that follows the break opportunity.
+    std::optional<int32_t> TryHyphenate(const PARAGRAPH& paragraph, CharSpan fitting, int32_t opportunity,
+                                        int32_t available, int32_t width) const;
+    std::optional<int32_t> ApplyEllipsis(const PARAGRAPH& paragraph, CharSpan fitting, int32_t available,
+                                         int32_t width) const;
+
+    virtual int32_t MakeHyphenCluster(PARAGRAPH& paragraph, int32_t index) const;
+    int32_t MakeEllipsisCluster(PARAGRAPH& paragraph, int32_t index) const;
+    void MakeMarkClusters(PARAGRAPH& paragraph, LINEFITDATA& fit, LineMark mark) const;
+
     // ---- Alignment and justification
+
+    virtual LineWidths MeasureLineClusters(const WGlyphClusterList& clusters, int32_t last, int32_t lastVisible) const;
+    virtual TXT_Justify GetJustify(const PARAGRAPH& paragraph, bool lastLine) const;
+    int32_t GetRTLOffset(const PARAGRAPH& paragraph, const MeasuredLine& line) const;
+    virtual AlignOffset GetLeftOffset(const PARAGRAPH& paragraph, const LINEFITDATA& fit,
+                                      const MeasuredLine& line) const;
+    virtual int32_t GetCentreOffset(const PARAGRAPH& paragraph, const MeasuredLine& line) const;
+    virtual AlignOffset GetRightOffset(const PARAGRAPH& paragraph, const LINEFITDATA& fit,
+                                       const MeasuredLine& line) const;
+    virtual void JustifyLine(PARAGRAPH& paragraph, LINEFITDATA& fit, const MeasuredLine& line,
+                             TXT_Justify justify) const;
 
     // ---- Tabs
 
+    /// Sets the width of every tab in the record's list.
+    virtual void PositionTabs(PARAGRAPH& paragraph, CharSpan range, LINEFITDATA& fit, int32_t tabOrigin,
+                              bool fixedWidth) const;
+    void PlaceCluster(PARAGRAPH& paragraph, WGlyphCluster& cluster, const ClusterPlace& place) const;
+
     // ---- Spacing
+
+    /// `next` is null at the end of the paragraph, and `width` is that of the character's glyphs.
+    virtual CharSpacing GetCharSpacing(const SpacingRules& rules, const CHARACTER& character, const CHARACTER* next,
+                                       int32_t width) const;
 
     // ---- Text on a path
 
