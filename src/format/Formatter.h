@@ -26,12 +26,14 @@ class WLine;
 struct AscentDescent;
 struct LINEFITDATA;
 struct MATRIX;
+struct TabStop;
 enum class TXT_Justify : int32_t;
 
 namespace QmkTxt {
 
 // See LineFit.h.
 struct AlignOffset;
+struct CharPairClass;
 struct CharSpacing;
 struct ClusterPlace;
 struct LineReach;
@@ -93,6 +95,13 @@ enum class LineMark
 {
     ParagraphEnd,
     LineBreak,
+};
+
+/// Left and right, whatever the cluster's direction.
+enum class ClusterSide
+{
+    Leading,
+    Trailing,
 };
 
 /// The newest layout rules. Only what an older version replaces is virtual (see FormatterVersions.h).
@@ -248,21 +257,59 @@ public:
     virtual int32_t GetCentreOffset(const PARAGRAPH& paragraph, const MeasuredLine& line) const;
     virtual AlignOffset GetRightOffset(const PARAGRAPH& paragraph, const LINEFITDATA& fit,
                                        const MeasuredLine& line) const;
+    /// Both add to `base` what keeps shifted clusters from reaching out of the line.
+    AlignOffset CorrectLeftOverhang(const PARAGRAPH& paragraph, const LINEFITDATA& fit, const MeasuredLine& line,
+                                    int32_t base) const;
+    AlignOffset CorrectRightOverhang(const PARAGRAPH& paragraph, const LINEFITDATA& fit, const MeasuredLine& line,
+                                     int32_t base) const;
+
+    /// Spreads the free width over the clusters after the last tab, and renews the record's widths and offset.
     virtual void JustifyLine(PARAGRAPH& paragraph, LINEFITDATA& fit, const MeasuredLine& line,
                              TXT_Justify justify) const;
+    /// Moves a line that has been justified.
+    virtual void AdjustAlignment(const PARAGRAPH& paragraph, LINEFITDATA& fit, const MeasuredLine& line,
+                                 TXT_Justify justify) const;
+    /// The index before the range when it holds neither.
+    static int32_t FindLastTabOrCReturn(const CHARACTERARRAY& chars, CharSpan range);
 
     // ---- Tabs
 
-    /// Sets the width of every tab in the record's list.
+    /// Sets the width of every tab in the record's list: up to its stop, or with `fixedWidth` that of a space.
     virtual void PositionTabs(PARAGRAPH& paragraph, CharSpan range, LINEFITDATA& fit, int32_t tabOrigin,
                               bool fixedWidth) const;
     void PlaceCluster(PARAGRAPH& paragraph, WGlyphCluster& cluster, const ClusterPlace& place) const;
+    /// A right-to-left paragraph counts its stops leftwards from `mirrorWidth`.
+    virtual TabStop GetNextTabStop(const PARAGRAPH& paragraph, int32_t x, int32_t mirrorWidth) const;
+    virtual bool IsParagraphRTL(const PARAGRAPH& paragraph) const;
+    /// Leaves the tab one blank glyph of that width.
+    void ResetTabCluster(WGlyphCluster& tab, int32_t width) const;
+    /// As that; with `leader` the width is filled with the paragraph's leader character instead.
+    void SetTabLeader(const PARAGRAPH& paragraph, WGlyphCluster& tab, int32_t width, bool leader) const;
 
     // ---- Spacing
 
-    /// `next` is null at the end of the paragraph, and `width` is that of the character's glyphs.
+    // `next` is null at the end of the paragraph, and `width` is that of the character's glyphs.
+
+    /// All the room beside the cluster that the character starts.
+    CharSpacing ComputeCharSpacing(const SpacingRules& rules, const CHARACTER& character, const CHARACTER* next,
+                                   int32_t width) const;
+    /// The same, as the estimate of a line's end counts it.
     virtual CharSpacing GetCharSpacing(const SpacingRules& rules, const CHARACTER& character, const CHARACTER* next,
                                        int32_t width) const;
+    /// The part of it that comes from the paragraph's word, letter and language spacings.
+    virtual int32_t GetInterCharSpacing(const SpacingRules& rules, const CHARACTER& character,
+                                        const CHARACTER* next) const;
+    virtual CharPairClass ClassifyCharPair(const SpacingRules& rules, const CHARACTER& character,
+                                           const CHARACTER& next) const;
+    /// Drops what would follow the last glyph of the character's line.
+    static CharSpacing TrimLineEndSpacing(const SpacingRules& rules, const CHARACTER& character, CharSpacing spacing);
+
+    virtual void SetClusterSpacing(WGlyphCluster& cluster, ClusterSide side, int32_t amount) const;
+    virtual bool IsLeftToRightCluster(const WGlyphCluster& cluster) const;
+    /// `width` for a character that holds no graphic.
+    virtual int32_t GetGraphicCharWidth(const CHARACTER& character, int32_t width) const;
+    /// In vertical text, moves an East-Asian cluster to the middle of its line.
+    virtual void CentreVerticalCluster(PARAGRAPH& paragraph, WGlyphCluster& cluster, AscentDescent lineExtent) const;
 
     // ---- Text on a path
 

@@ -135,6 +135,15 @@ struct SpacingRules
     int32_t interLanguage = 0;
 };
 
+/// Which of those apply between two neighbours.
+struct CharPairClass
+{
+    bool wordSpace = false;
+    bool letterSpace = false;
+    /// Where the script changes, the East-Asian one of the two: the gap is measured in its font.
+    const CHARACTER* languageChange = nullptr;
+};
+
 /// The room to the right and to the left of a cluster's glyphs.
 struct CharSpacing
 {
