@@ -5,6 +5,7 @@
 #include "styleprops/StyleOperations.h"
 
 #include <QmkFnt/FontManager.h>
+#include <QmkTxt/Attributes.h>
 
 namespace QmkTxt {
 
@@ -64,11 +65,17 @@ bool SameFaceAndSize(const CHARACTER& a, const CHARACTER& b)
                                                                  NVKGetCharsetIndependentUniqueID(b.GetTypeNum(kShown));
 }
 
+// Entry 0 has no flags of its own, and the entries that are derived from it take the paragraph's.
+bool SetsAxes(const CHARACTER& character)
+{
+    if (character.GetStyleIndex() == CHARACTERARRAY::kBaseEntry)
+        return character.GetParagraphAttributes().UseVariableAxesProperties(character.GetGlbLang());
+    return character.GetOwnEntry().UseVariableAxesPropertiesForOwnLang();
+}
+
 bool SameAxes(const CHARACTER& a, const CHARACTER& b)
 {
-    return a.GetOwnEntry().UseVariableAxesPropertiesForOwnLang() ==
-               b.GetOwnEntry().UseVariableAxesPropertiesForOwnLang() &&
-           a.GetVariableAxes(kShown) == b.GetVariableAxes(kShown);
+    return SetsAxes(a) == SetsAxes(b) && a.GetVariableAxes(kShown) == b.GetVariableAxes(kShown);
 }
 
 bool SameStyleAndDirection(const CHARACTER& a, const CHARACTER& b)

@@ -1,4 +1,4 @@
-#include "BareParagraphTest.h"
+#include "support/BareParagraphTest.h"
 
 #include "attributes/FontTests.h"
 #include "core/SharedData.h"

@@ -1,4 +1,4 @@
-#include "BareParagraphTest.h"
+#include "support/BareParagraphTest.h"
 
 #include "chars/ShownLook.h"
 #include "core/SharedData.h"

@@ -1,0 +1,68 @@
+#include "format/Formatter.h"
+#include "format/FormatterVersions.h"
+#include "support/FormattingTest.h"
+
+#include <random>
+
+using QmkTxt::FontProperty;
+using testing::ElementsAre;
+
+namespace {
+
+class Runs : public FormattingTest
+{
+protected:
+    std::vector<int32_t> Built() const { return m_formatter.BuildRunEnds(m_chars); }
+
+    static TXT_Attributes With(TXT_Attributes record, Styles::PropertyKey feature)
+    {
+        record.SetOpenTypeFeature(feature, 1, false);
+        return record;
+    }
+
+    const QmkTxt::WFormatter& m_formatter = m_chars.GetFormatter();
+};
+
+TEST_F(Runs, EndWhereTheFontChanges)
+{
+    EXPECT_THAT(Built(), ElementsAre());
+    Append(u"abcdefg");
+    Apply(InFont(u"Liberation Mono"), {2, 3});
+    Apply(Bold(), {4});
+    Apply(Filled(kRed), {6});
+    EXPECT_THAT(Built(), ElementsAre(1, 3, 4, 6));
+}
+
+TEST_F(Runs, AreKeptAsIfBuiltAnewThroughScatteredEdits)
+{
+    const TXT_Attributes looks[] = {Sized(100), Sized(100), Sized(200), Filled(kRed)};
+    std::mt19937 random(7);
+    for (int edit = 0; edit < 1500; ++edit) {
+        const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
+        if (below(24) < m_chars.GetCount() + 6 && !m_chars.IsEmpty())
+            m_chars.RemoveAndFree(below(m_chars.GetCount()));
+        else
+            Insert(below(m_chars.GetCount() + 1), {.code = CGlbChar(U'a'), .attributes = &looks[below(4)]});
+        ASSERT_EQ(m_chars.GetRunEnds(), Built()) << "after edit " << edit;
+    }
+}
+
+TEST_F(Runs, DrawingTogetherAsksMoreThanShapingTogether)
+{
+    Append(u"abcde");
+    Apply(Filled(kRed), {1});
+    Apply(FontRecord(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin), {2});
+    Apply(With({}, Styles::OpenType::smcp), {3});
+    EXPECT_THAT(Built(), ElementsAre(4));
+
+    const auto drawnWithFirst = [&](const CHARACTER& other) { return m_formatter.SameRunAttributes({}, At(0), other); };
+    EXPECT_THAT(Each(drawnWithFirst), ElementsAre(true, false, false, true, true));
+    EXPECT_FALSE(m_formatter.CanShareRunWithFeatures({}, At(0), At(3)));
+    EXPECT_TRUE(QmkTxt::WFormatter15(m_text).CanShareRunWithFeatures({}, At(0), At(3)));
+
+    m_chars.CreateFittedKernInfo();
+    m_chars.GetFittedKernInfo(At(4))->angle = 5;
+    EXPECT_FALSE(drawnWithFirst(At(4)));
+}
+
+} // namespace
