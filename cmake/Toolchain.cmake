@@ -20,7 +20,8 @@ endif()
 
 find_program(MOLD mold)
 if(MOLD)
-    add_link_options(-fuse-ld=mold)
+    # Without separate segments, mold 1.10 now and then starts the range to protect on a page that is not mapped.
+    add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
 endif()
 
 # With these settings ccache accepts precompiled headers, and checkouts in different folders share their objects.
