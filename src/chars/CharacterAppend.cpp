@@ -1,5 +1,6 @@
 // Taking over the characters of another paragraph.
 
+#include "chars/Attachments.h"
 #include "chars/CharacterArray.h"
 #include "core/Paragraph.h"
 #include "styleprops/StyleOperations.h"
@@ -66,18 +67,6 @@ void TakePaint(CHARINFO& entry, const CHARACTER& source, const TXT_Attributes& p
         source.CopyBackFillTo(entry, kStored);
 }
 
-void TakeAttachments(CHARINFO& entry, const CHARACTER& source)
-{
-    entry.SetAnchor(source.GetAnchor(kStored));
-    entry.SetUseAnchor(entry.GetAnchor() != nullptr);
-    entry.SetHotLink(source.GetHotLink(kStored));
-    entry.SetUseHotLink(entry.GetHotLink() != nullptr);
-    entry.SetGraphic(source.GetGraphic());
-    entry.SetUseEmbeddedGraphic(entry.GetGraphic() != nullptr);
-    entry.SetFieldData(source.GetFieldData());
-    entry.SetUseFieldData(entry.GetFieldData() != nullptr);
-}
-
 /// The entry that gives a character the look of `source` in a paragraph with other attributes.
 std::unique_ptr<CHARINFO> EntryForLookOf(const CHARACTER& source, const TXT_Attributes& paraAttrs)
 {
@@ -89,7 +78,7 @@ std::unique_ptr<CHARINFO> EntryForLookOf(const CHARACTER& source, const TXT_Attr
     TakePlacement(*entry, source);
     TakeFeatures(*entry, source, paraAttrs);
     TakePaint(*entry, source, paraAttrs);
-    TakeAttachments(*entry, source);
+    CopyAttachments(source, *entry);
     return entry;
 }
 

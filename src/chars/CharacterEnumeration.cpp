@@ -162,7 +162,8 @@ bool ResizeEntries(CHARACTERARRAY& chars, TypeSizeCallback callback, void* conte
     return true;
 }
 
-void OfferGraphic(CHARACTERARRAY& chars, int32_t index, const PaintWalk& walk, const TXT_Attributes& paraAttrs)
+/// False when the host's replacement cannot be applied.
+bool OfferGraphic(CHARACTERARRAY& chars, int32_t index, const PaintWalk& walk, const TXT_Attributes& paraAttrs)
 {
     const uint32_t file = (*chars.GetAt(index).GetGraphic())->DuplicateTempFile();
     uint32_t replacement = 0;
@@ -174,13 +175,13 @@ void OfferGraphic(CHARACTERARRAY& chars, int32_t index, const PaintWalk& walk, c
     });
     replaced = walk.onGraphic(file, replacement, walk.context) != 0 && replacement != 0;
     if (!replaced)
-        return;
+        return true;
 
     const EmbeddedGraphic graphic = LoadMetafileGraphic(replacement, chars.GetParagraph().GetTextInfo());
     TXT_Attributes attrs;
     attrs.SetUseEmbeddedGraphic(static_cast<bool>(graphic));
     attrs.SetGraphic(&graphic);
-    chars.ApplyAttributes(index, attrs, paraAttrs);
+    return chars.ApplyAttributes(index, attrs, paraAttrs);
 }
 
 /// False when the host refuses, or its answer cannot be applied.
@@ -331,13 +332,13 @@ bool CHARACTERARRAY::EnumerateAndModifyTypeSizes(void* context, TypeSizeCallback
 
 bool CHARACTERARRAY::DoSpecialFillOutline(const PaintWalk& walk, const TXT_Attributes& paraAttrs)
 {
+    bool allTaken = true;
     if (walk.onGraphic) {
         for (const int32_t index : IndexesOfGraphics(*this))
-            OfferGraphic(*this, index, walk, paraAttrs);
+            allTaken &= OfferGraphic(*this, index, walk, paraAttrs);
     }
 
     EntrySuccessors successors(*this);
-    bool allTaken = true;
     for (int32_t i = 0; i < GetCount(); ++i) {
         CHARACTER& character = GetAt(i);
         if (!character.IsMarked())

@@ -1,5 +1,6 @@
 // Turning a character's look back into an attribute record.
 
+#include "chars/Attachments.h"
 #include "chars/CharacterArray.h"
 #include "styleprops/CharacterStyleDetail.h"
 
@@ -67,20 +68,6 @@ void ReadPlacement(const CHARACTER& character, ShiftPart part, TXT_Attributes& o
     out.SetRangeKern(character.GetKernPercent());
 }
 
-void ReadAttachments(const CHARACTER& character, TXT_Attributes& out)
-{
-    out.SetAnchor(character.GetAnchor(kStored));
-    out.SetUseAnchor(out.GetAnchor() != nullptr);
-    out.SetHotLink(character.GetHotLink(kStored));
-    out.SetUseHotLink(out.GetHotLink() != nullptr);
-
-    const CHARINFO& entry = character.GetOwnEntry();
-    out.SetGraphic(entry.GetGraphic());
-    out.SetUseEmbeddedGraphic(out.GetGraphic() != nullptr);
-    out.SetFieldData(entry.GetFieldData());
-    out.SetUseFieldData(out.GetFieldData() != nullptr);
-}
-
 const CharacterStyle& PaintToCopy(const CHARACTER& character, CharacterUse use, LookMode mode)
 {
     const TXT_Attributes* shared = mode == LookMode::Shown ? character.GetSharedAttributes() : nullptr;
@@ -91,8 +78,6 @@ const CharacterStyle& PaintToCopy(const CHARACTER& character, CharacterUse use, 
         return entry;
     return character.GetParagraphAttributes();
 }
-
-constexpr bool kPartial = false;
 
 } // namespace
 
@@ -111,24 +96,24 @@ void CHARACTER::GetAttributes(TXT_Attributes& out, bool withKernOffsets) const
     CopyBackFillTo(out, kStored);
 
     ReadPlacement(*this, withKernOffsets ? ShiftPart::Total : ShiftPart::Style, out);
-    ReadAttachments(*this, out);
+    CopyAttachments(*this, out);
     out.SetGlbLang(GetGlbLang());
 }
 
 bool CHARACTER::CopyFillTo(CharacterStyle& target, LookMode mode) const
 {
-    target.CopyCharFill(PaintToCopy(*this, CharacterUse::Fill, mode), kPartial, nullptr, nullptr);
+    target.CopyCharFill(PaintToCopy(*this, CharacterUse::Fill, mode), /*partial=*/false, nullptr, nullptr);
     return target.UseCharFill();
 }
 
 bool CHARACTER::CopyOutlineTo(CharacterStyle& target, LookMode mode) const
 {
-    target.CopyCharOutline(PaintToCopy(*this, CharacterUse::Outline, mode), kPartial, nullptr, nullptr);
+    target.CopyCharOutline(PaintToCopy(*this, CharacterUse::Outline, mode), /*partial=*/false, nullptr, nullptr);
     return target.UseCharOutline();
 }
 
 bool CHARACTER::CopyBackFillTo(CharacterStyle& target, LookMode mode) const
 {
-    target.CopyCharBackFill(PaintToCopy(*this, CharacterUse::BackFill, mode), kPartial, nullptr, nullptr);
+    target.CopyCharBackFill(PaintToCopy(*this, CharacterUse::BackFill, mode), /*partial=*/false, nullptr, nullptr);
     return target.UseCharBackFill();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "chars/Character.h"
+
 #include <BvnMath/Rounding.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
-
-#include "chars/Character.h"
 
 /// A character's kerning for a range kerning in percent. Kerning can take away no more than a whole space.
 inline int32_t KerningOfPercent(int32_t percent)

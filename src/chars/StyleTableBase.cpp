@@ -111,6 +111,16 @@ int32_t FindDominantEntry(const PARAGRAPH& paragraph)
     return dominant;
 }
 
+/// What a named style leaves open comes from the paragraph, and pinning it would hide later edits of that style.
+bool OthersFollowNamedStyle(const CHARACTERARRAY& chars, int32_t dominant)
+{
+    for (int32_t i = kBaseEntry + 1; i < chars.GetCharInfoCount(); ++i) {
+        if (i != dominant && chars.HasCharactersOn(i) && chars.GetCharInfo(i).GetAppliedCharacterStyle())
+            return true;
+    }
+    return false;
+}
+
 /// A background that became the paragraph's would spread to the entries without one, or vanish under old rules.
 bool BackFillCanMove(const CHARACTERARRAY& chars, const CHARINFO& dominant)
 {
@@ -195,7 +205,8 @@ bool CHARACTERARRAY::PromoteDominantCharInfo(PARAGRAPH& paragraph, bool always)
     if ((!always && paragraph.GetTextInfo().streamOpen) || HasCharactersOn(kBaseEntry))
         return false;
     const int32_t dominant = FindDominantEntry(paragraph);
-    if (dominant == kNoIndex || !BackFillCanMove(*this, GetCharInfo(dominant)))
+    if (dominant == kNoIndex || OthersFollowNamedStyle(*this, dominant) ||
+        !BackFillCanMove(*this, GetCharInfo(dominant)))
         return false;
 
     // Whatever an entry leaves to the paragraph is about to read differently.

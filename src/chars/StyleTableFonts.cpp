@@ -9,6 +9,7 @@
 #include <QmkFnt/FontManager.h>
 
 #include <algorithm>
+#include <utility>
 
 using QmkTxt::FontProperty;
 
@@ -172,14 +173,21 @@ bool CHARACTERARRAY::ValidateCharInfoFonts(const TXT_Attributes& paraAttrs)
         return false;
     }
 
-    for (const std::unique_ptr<CHARINFO>& entry : m_charInfos)
-        entry->fontCheckPending = true;
-
+    // All indexes come first: a new language adds an entry, which a bad index could then happen to name.
     bool changed = false;
+    int32_t lastToCheck = 0;
+    for (const std::unique_ptr<CHARINFO>& entry : m_charInfos)
+        entry->fontCheckPending = false;
     for (int32_t i = 0, count = GetCount(); i < count; ++i) {
         CHARACTER& character = GetAt(i);
-        if (character.GetStyleIndex() >= GetCharInfoCount())
-            changed |= RepairStyleIndex(character);
+        changed |= RepairStyleIndex(character);
+        // Characters that change their language leave their entry to the next one.
+        if (!std::exchange(GetCharInfo(character.GetStyleIndex()).fontCheckPending, true) || m_rtlEnabled)
+            lastToCheck = i;
+    }
+
+    for (int32_t i = 0; i <= lastToCheck; ++i) {
+        const CHARACTER& character = GetAt(i);
         if (!GetCharInfo(character.GetStyleIndex()).fontCheckPending)
             continue;
         changed |= GiveRightToLeftLanguage(*this, i, paraAttrs);

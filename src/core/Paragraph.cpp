@@ -189,14 +189,12 @@ bool PARAGRAPH::ForEachCharacter(const CharacterVisitor& visit, int32_t first, i
 bool PARAGRAPH::ForEachCharacterStyle(const CharacterStyleVisitor& visit, bool rebuildPaint)
 {
     for (int32_t i = 0; i < m_chars.GetCharInfoCount(); ++i) {
-        CHARINFO& entry = m_chars.GetCharInfo(i);
-        const bool isBase = i == CHARACTERARRAY::kBaseEntry;
-        const int32_t ownHold = isBase ? 1 : 0;
-        if (entry.refCount == ownHold)
+        if (!m_chars.HasCharactersOn(i))
             continue;
 
+        CHARINFO& entry = m_chars.GetCharInfo(i);
         const bool goOn = visit(entry);
-        if (rebuildPaint && !isBase)
+        if (rebuildPaint && i != CHARACTERARRAY::kBaseEntry)
             entry.BuildCharacterFillAndOutlinesFromStyle(m_styleSheet, /*all=*/true, /*forceBackFill=*/false);
         if (!goOn)
             return false;

@@ -1,6 +1,9 @@
 #include "core/SharedData.h"
 #include "support/FormattingTest.h"
 
+#include <random>
+#include <tuple>
+
 using testing::ElementsAre;
 
 namespace {
@@ -99,6 +102,19 @@ TEST_F(StyleTable, ValidationRepairsEveryIndexAndEveryRightToLeftLanguage)
     EXPECT_TRUE(At(8).GetGlbLang().IsHebrew());
 }
 
+TEST_F(StyleTable, ABadIndexDoesNotComeToNameAnEntryThatValidationAdds)
+{
+    Append(u"ab");
+    m_chars.SetRTLEnabled(true);
+    At(0).SetRTL(true);
+    m_chars.ReleaseCharInfo(At(1).GetStyleIndex());
+    At(1).SetStyleIndex(m_chars.GetCharInfoCount());
+
+    m_chars.ValidateCharInfoFonts(m_attrs);
+    EXPECT_THAT(Entries(), ElementsAre(1, 0));
+    EXPECT_THAT(Counts(), ElementsAre(2, 1));
+}
+
 // Liberation Sans has 2048 units to the em: 1854 of ascent, 434 of descent, a hyphen of 682 and a space of 569.
 TEST_F(StyleTable, AnEntryIsMeasuredInItsFontOrElseByTheParagraphsSize)
 {
@@ -173,6 +189,20 @@ TEST_F(StyleTable, ABackgroundIsNotPromotedOverCharactersWithoutOne)
     EXPECT_THAT(Each([](auto& c) { return Paints(c.GetBackFill(kStored), kRed); }), ElementsAre(true, true, false));
 }
 
+TEST_F(StyleTable, NothingIsPromotedOverCharactersWithANamedStyle)
+{
+    Append(u"abc");
+    const TXT_Attributes named = Sized(100);
+    TXT_Attributes record;
+    record.SetAppliedCharacterStyle(&named.GetCharacterStyle());
+    record.SetUseAppliedCharacterStyle(true);
+    Apply(Bold(), {0, 1});
+    Apply(record, {2});
+    m_paragraph.CleanupCharacterStyles(/*trim=*/true);
+    EXPECT_EQ(At(2).GetWeight(kStored), kWeightNormal);
+    m_chars.RemoveAndFree(2);
+}
+
 TEST_F(StyleTable, DetachingSpellsOutTheParagraphAndPromotingUndoesIt)
 {
     Append(u"abc");
@@ -186,6 +216,78 @@ TEST_F(StyleTable, DetachingSpellsOutTheParagraphAndPromotingUndoesIt)
     EXPECT_TRUE(m_chars.PromoteDominantCharInfo(m_paragraph, true));
     EXPECT_THAT(Entries(), ElementsAre(0, 0, 1));
     EXPECT_EQ(m_attrs.GetCharVShift(), 25);
+}
+
+TEST_F(StyleTable, NoUpkeepChangesALookWhateverWasApplied)
+{
+    constexpr int32_t kLength = 5;
+    TXT_Attributes named;
+    named.SetTypeSize(kEnglish, 777);
+    TXT_Attributes applyNamed;
+    applyNamed.SetAppliedCharacterStyle(&named.GetCharacterStyle());
+    applyNamed.SetUseAppliedCharacterStyle(true);
+    TXT_Attributes applyStyleset;
+    applyStyleset.SetAppliedStyleset(&named.GetStyleset(), nullptr);
+    applyStyleset.SetUseAppliedStyleset(true);
+    TXT_Attributes marker;
+    marker.SetCharBackFill(UniformFill(kBlue), nullptr);
+    TXT_Attributes smallCaps;
+    smallCaps.SetOpenTypeFeature(Styles::OpenType::smcp, 1, false);
+    TXT_Attributes raised;
+    raised.SetUseCharVShift(true);
+    raised.SetCharVShift(30);
+    const TXT_Attributes records[] = {Bold(),
+                                      Sized(100),
+                                      Sized(200),
+                                      Sized(300, kJapanese),
+                                      InFont(u"Liberation Serif"),
+                                      InFont(u"Liberation Mono"),
+                                      InLanguage(kEnglish),
+                                      InLanguage(CGlbLang("DEU")),
+                                      InLanguage(kJapanese),
+                                      Filled(kRed),
+                                      Filled(kBlue),
+                                      marker,
+                                      smallCaps,
+                                      raised,
+                                      applyNamed,
+                                      applyStyleset};
+    const auto lookOf = [](const CHARACTER& c) {
+        return std::tuple(c.GetGlbLang(), c.GetTypeNum(kStored), c.GetTypeSize(kStored), c.GetWeight(kStored),
+                          c.GetCharVShift(ShiftPart::Total, kStored), c.GetIntProperty(Styles::OpenType::smcp),
+                          Paints(c.GetFill(kStored), kRed), Paints(c.GetFill(kStored), kBlue),
+                          Paints(c.GetBackFill(kStored), kBlue));
+    };
+
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        std::mt19937 random(seed);
+        TextImp& text = ParagraphText({std::u16string(kLength, u'a')});
+        PARAGRAPH& paragraph = text._Paragraph(0);
+        CHARACTERARRAY& chars = paragraph.Characters();
+        const auto looks = [&] {
+            std::vector<decltype(lookOf(chars.GetAt(0)))> all;
+            for (const CHARACTER& character : chars)
+                all.push_back(lookOf(character));
+            return all;
+        };
+        std::string history;
+        for (int step = 0; step < 10; ++step) {
+            const size_t record = random() % std::size(records);
+            const int32_t first = random() % kLength;
+            const int32_t last = first + random() % (kLength - first);
+            history += testing::PrintToString(std::tuple(record, first, last));
+            for (int32_t i = first; i <= last; ++i)
+                chars.ApplyAttributes(i, records[record], paragraph.GetAttributes());
+
+            const auto before = looks();
+            paragraph.CleanupCharacterStyles(/*trim=*/true);
+            const auto after = looks();
+            EXPECT_EQ(after, before) << history;
+            if (after != before)
+                break;
+        }
+        Delete(text);
+    }
 }
 
 } // namespace
