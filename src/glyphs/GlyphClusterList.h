@@ -1,19 +1,71 @@
 #pragma once
 
+#include <BvnUtl/Duplication.h>
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class WGlyphCluster;
+class WLine;
+
+/// Whether clusters that stand for no character of the line count.
+enum class Excluded
+{
+    Take,
+    Skip,
+};
 
 /// The clusters of a line, in the order in which they are shown.
-class WGlyphClusterList
+///
+/// A cluster lives through its characters and its run, and one that is gone leaves a null entry. Only the excluded
+/// ones are kept alive here.
+class WGlyphClusterList final : public BvnUtl::Duplicatable, public std::enable_shared_from_this<WGlyphClusterList>
 {
 public:
-    int32_t GetCount() const;
-    /// Null past the end, and for a cluster that is gone.
-    std::shared_ptr<WGlyphCluster> GetAt(int32_t index) const;
+    explicit WGlyphClusterList(WLine* owner = nullptr) : m_owner(owner) {}
+
+    /// The copy has no owner until a copy of the line claims it.
+    std::shared_ptr<IDuplicatable> DuplicatePtr(BvnUtl::IDuplicationContext* context) const override;
+    void CopyTo(IDuplicatable& target, BvnUtl::IDuplicationContext* context) const override;
+
+    WLine* GetOwner() const { return m_owner; }
+    void SetOwner(WLine* owner) { m_owner = owner; }
+
+    int32_t GetCount() const { return static_cast<int32_t>(m_clusters.size()); }
+    /// Null out of range too.
+    std::shared_ptr<WGlyphCluster> GetAt(int32_t index) const
+    {
+        return index >= 0 && index < GetCount() ? m_clusters[index].lock() : nullptr;
+    }
+    std::shared_ptr<WGlyphCluster> GetFirstCluster(Excluded excluded = Excluded::Take) const;
+    std::shared_ptr<WGlyphCluster> GetLastCluster(Excluded excluded = Excluded::Take) const;
+    /// 0 for a cluster that is not listed.
     int32_t IndexOf(const WGlyphCluster* cluster) const;
+
+    // Neither tells the cluster of its list.
+    void Append(const std::shared_ptr<WGlyphCluster>& cluster) { m_clusters.emplace_back(cluster); }
+    void InsertAt(const std::shared_ptr<WGlyphCluster>& cluster, int32_t index);
+    void Reserve(int32_t count) { m_clusters.reserve(count); }
+
+    void AddExcluded(std::shared_ptr<WGlyphCluster> cluster) { m_excluded.push_back(std::move(cluster)); }
     bool IsExcluded(const WGlyphCluster* cluster) const;
-    int32_t GetFirstCharIndex() const;
+
+    /// Detaches the clusters. With `rebreak`, a stored line that holds this list is marked for breaking again.
     void Clear(bool rebreak);
+
+    // The logical ends, 0 when every cluster is excluded. Which clusters have them is settled at the first request and
+    // holds until Clear.
+
+    int32_t GetFirstCharIndex() const;
+    int32_t GetLastCharIndex() const;
+
+private:
+    void FindEnds() const;
+
+    WLine* m_owner;
+    std::vector<std::weak_ptr<WGlyphCluster>> m_clusters;
+    std::vector<std::shared_ptr<WGlyphCluster>> m_excluded;
+    mutable std::weak_ptr<WGlyphCluster> m_first;
+    mutable std::weak_ptr<WGlyphCluster> m_last;
 };

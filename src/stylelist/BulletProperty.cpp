@@ -7,19 +7,11 @@
 
 namespace {
 
-/// Where a symbol font has its round bullet.
-constexpr CGlbChar kSymbolFontBullet{U'\u009F'};
-
 void UseASymbolFont(WTXT_LevelStyle& level)
 {
     if (NVKGetCharSet(level.GetFontInfo().typeNum) == SYMBOL_CHARSET)
         return;
-    // The search for the face is the same every time, and slow.
-    static const WFNT_FontInfo symbols = [] {
-        WTXT_LevelStyle defaults;
-        defaults.SetToDefaults(false, true, {}, kSymbolFontBullet, {kRoundBullet.Code()});
-        return defaults.GetFontInfo();
-    }();
+    const WFNT_FontInfo& symbols = DefaultSymbolBulletFont();
     level.SetFontTypeNum(symbols.typeNum);
     level.SetFontTypeStyle(symbols.typeStyle);
 }

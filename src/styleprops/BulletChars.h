@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BvnCharacter/GlbChar.h>
+#include <QmkTxt/LevelStyle.h>
 
 #include <functional>
 #include <optional>
@@ -13,3 +14,9 @@ inline constexpr CGlbChar kRoundBullet{U'\u2022'};
 /// What a font shows in place of a bullet that it lacks: its default character, else the first one that leaves ink.
 std::optional<CGlbChar> FindSubstituteBullet(const FontCharRange& range,
                                              const std::function<bool(CGlbChar)>& isDefined);
+
+/// Where a symbol font has its round bullet.
+inline constexpr CGlbChar kSymbolFontBullet{U'\u009F'};
+
+/// The symbol font in which old documents show a bullet whose own font is none.
+const WFNT_FontInfo& DefaultSymbolBulletFont();

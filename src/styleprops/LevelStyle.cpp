@@ -172,3 +172,14 @@ void WTXT_LevelListStyle::SetToDefaults(bool firstLevelBulletInheritsFont)
 {
     *this = firstLevelBulletInheritsFont ? DefaultLevels<true>() : DefaultLevels<false>();
 }
+
+const WFNT_FontInfo& DefaultSymbolBulletFont()
+{
+    // The search for the face is the same every time, and slow.
+    static const WFNT_FontInfo symbols = [] {
+        WTXT_LevelStyle defaults;
+        defaults.SetToDefaults(false, true, {}, kSymbolFontBullet, {kRoundBullet.Code()});
+        return defaults.GetFontInfo();
+    }();
+    return symbols;
+}

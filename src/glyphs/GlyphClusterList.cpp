@@ -1,0 +1,121 @@
+#include "glyphs/GlyphClusterList.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "core/TextImp.h"
+#include "format/Line.h"
+#include "glyphs/GlyphCluster.h"
+
+namespace {
+
+std::shared_ptr<WGlyphCluster> FirstOf(const WGlyphClusterList& list, auto&& entries, Excluded excluded)
+{
+    for (const std::weak_ptr<WGlyphCluster>& entry : entries) {
+        std::shared_ptr<WGlyphCluster> cluster = entry.lock();
+        if (excluded == Excluded::Take || !list.IsExcluded(cluster.get()))
+            return cluster;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<BvnUtl::IDuplicatable> WGlyphClusterList::DuplicatePtr(BvnUtl::IDuplicationContext* context) const
+{
+    return MapAndCopyTo(std::make_shared<WGlyphClusterList>(), context);
+}
+
+void WGlyphClusterList::CopyTo(IDuplicatable& target, BvnUtl::IDuplicationContext* context) const
+{
+    auto& copy = dynamic_cast<WGlyphClusterList&>(target);
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_excluded)
+        copy.AddExcluded(context->FindOrDuplicateMappedPtrInstance(cluster));
+    for (const std::weak_ptr<WGlyphCluster>& entry : m_clusters)
+        copy.Append(context->FindOrDuplicateMappedPtrInstance(entry.lock()));
+}
+
+std::shared_ptr<WGlyphCluster> WGlyphClusterList::GetFirstCluster(Excluded excluded) const
+{
+    return FirstOf(*this, m_clusters, excluded);
+}
+
+std::shared_ptr<WGlyphCluster> WGlyphClusterList::GetLastCluster(Excluded excluded) const
+{
+    return FirstOf(*this, m_clusters | std::views::reverse, excluded);
+}
+
+int32_t WGlyphClusterList::IndexOf(const WGlyphCluster* cluster) const
+{
+    // Most questions are about the ends of a line.
+    if (GetCount() > 1 && m_clusters.back().lock().get() == cluster)
+        return GetCount() - 1;
+    const auto found = std::ranges::find(m_clusters, cluster, [](const auto& entry) { return entry.lock().get(); });
+    return found == m_clusters.end() ? 0 : static_cast<int32_t>(found - m_clusters.begin());
+}
+
+void WGlyphClusterList::InsertAt(const std::shared_ptr<WGlyphCluster>& cluster, int32_t index)
+{
+    m_clusters.emplace(m_clusters.begin() + index, cluster);
+}
+
+bool WGlyphClusterList::IsExcluded(const WGlyphCluster* cluster) const
+{
+    return std::ranges::any_of(m_excluded, [=](const auto& excluded) { return excluded.get() == cluster; });
+}
+
+void WGlyphClusterList::Clear(bool rebreak)
+{
+    // The clusters that are let go here may be all that holds the list.
+    const std::shared_ptr<WGlyphClusterList> self = shared_from_this();
+
+    if (rebreak && m_owner && m_owner->GetGlyphClusterList() == self && m_owner->HasText()) {
+        if (const int32_t line = m_owner->GetIndex(); line >= 0)
+            m_owner->GetOwnerText().SetRebreak(line, REBREAKTYPE::Rebreak);
+    }
+    for (const std::weak_ptr<WGlyphCluster>& entry : m_clusters) {
+        // A cluster that has moved on to another line is that line's business.
+        if (const std::shared_ptr<WGlyphCluster> cluster = entry.lock(); cluster && cluster->GetList() == self)
+            cluster->SetList(nullptr);
+    }
+    m_first.reset();
+    m_last.reset();
+    m_clusters.clear();
+    m_excluded.clear();
+}
+
+void WGlyphClusterList::FindEnds() const
+{
+    if (!m_first.expired() && !m_last.expired())
+        return;
+
+    std::optional<uint32_t> lowest;
+    std::optional<uint32_t> highest;
+    for (const std::weak_ptr<WGlyphCluster>& entry : m_clusters) {
+        const std::shared_ptr<WGlyphCluster> cluster = entry.lock();
+        if (!cluster || IsExcluded(cluster.get()))
+            continue;
+        if (const uint32_t first = cluster->GetFirstCharIndex(); !lowest || first < *lowest) {
+            lowest = first;
+            m_first = entry;
+        }
+        if (const uint32_t last = cluster->GetLastCharIndex(); !highest || last > *highest) {
+            highest = last;
+            m_last = entry;
+        }
+    }
+}
+
+int32_t WGlyphClusterList::GetFirstCharIndex() const
+{
+    FindEnds();
+    const std::shared_ptr<WGlyphCluster> first = m_first.lock();
+    return first ? first->GetFirstCharIndex() : 0;
+}
+
+int32_t WGlyphClusterList::GetLastCharIndex() const
+{
+    FindEnds();
+    const std::shared_ptr<WGlyphCluster> last = m_last.lock();
+    return last ? last->GetLastCharIndex() : 0;
+}
