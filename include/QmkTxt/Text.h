@@ -100,6 +100,8 @@ public:
     virtual ColorSystem::ColorContext GetColorContext() const = 0;
     virtual int FarEastSupportEnabled() const = 0;
     virtual bool IsVerticalText() const = 0;
+    /// Whether the text, the keyboard or the window calls for the controls of right-to-left writing.
+    virtual bool IsRTLControlsEnabled() const = 0;
     /// Whether a paragraph (the last, for an index past it) has a bullet; for a negative index, whether any has.
     virtual bool HasBullets(int32_t paragraph = kNoIndex) const = 0;
     /// Whether a font was replaced by another on loading. Once true it stays so.

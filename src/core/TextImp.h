@@ -330,6 +330,7 @@ public:
 
     // ---- language/
 
+    bool IsRTLControlsEnabled() const override;
     CGlbLang DetermineDefaultLang() const override;
     bool SetLanguageOfInsertAttributes(CGlbLang language) override;
 

@@ -38,7 +38,9 @@ bool TXTGetVisualRepForNonPrintingChar(const CGlbChar& ch, CGlbChar& symbol, boo
     // A glyph-index character equals no key, as its flag takes part in the comparison.
     const VisualRep* rep = std::ranges::find(kVisualReps, ch, &VisualRep::character);
     if (symbolFont || rep == std::end(kVisualReps)) {
-        symbol.Clear();
+        CGlbExtraData flags = symbol.ExtraData();
+        flags.Clear();
+        symbol = CGlbChar(u'\0', flags);
         return false;
     }
     const bool japanese = farEast && rep->japaneseSymbol != CGlbChar{} && BavIsUserLocaleJapanese();

@@ -1,3 +1,5 @@
+#include <QmkTxt/Ranges.h>
+
 #include "chars/Character.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterList.h"
