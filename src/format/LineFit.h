@@ -42,6 +42,11 @@ constexpr int32_t CapLineWidth(int64_t sum)
     return static_cast<int32_t>(std::clamp<int64_t>(sum, -kMaxLineWidth, kMaxLineWidth));
 }
 
+constexpr bool IsFullJustification(TXT_Justify justify)
+{
+    return justify == TXT_Justify::Full || justify == TXT_Justify::ForcedFull;
+}
+
 /// The shared attributes where they are in force and use any of these settings, else the paragraph's own.
 const TXT_Attributes& StyleInForce(const PARAGRAPH& paragraph, ParagraphUseFlags settings);
 

@@ -138,6 +138,8 @@ public:
     uint32_t GetKashidaGlyphIndex() const final { return GetKashida().index; }
     int32_t GetKashidaAdvance() const { return GetKashida().advance; }
     ShapedGlyph GetKashida() const;
+    /// A new cluster that shows another character in this font.
+    std::shared_ptr<WGlyphCluster> ClusterInOwnFont(CGlbChar ch, CGlbLang language) const;
 
     // ---- Its place
 
@@ -145,11 +147,14 @@ public:
     int32_t GetWidth() const final
     {
         return BvnMath::ClampToInt32(int64_t{GetGlyphsAdvance()} + m_layout.leadingSpacing + m_layout.trailingSpacing +
-                            m_layout.leadingJustification + m_layout.trailingJustification);
+                                     m_layout.leadingJustification + m_layout.trailingJustification);
     }
     int32_t GetAdvance() const final { return BvnMath::ClampToInt32(int64_t{GetWidth()} + m_layout.advanceAdjustment); }
     /// Keeps the difference from the width, so the advance follows later changes of that.
-    void SetAdvance(int32_t advance) { m_layout.advanceAdjustment = BvnMath::ClampToInt32(int64_t{advance} - GetWidth()); }
+    void SetAdvance(int32_t advance)
+    {
+        m_layout.advanceAdjustment = BvnMath::ClampToInt32(int64_t{advance} - GetWidth());
+    }
 
     int32_t GetLeadingSpacing() const final { return m_layout.leadingSpacing; }
     void SetLeadingSpacing(int32_t spacing) { m_layout.leadingSpacing = spacing; }
@@ -227,7 +232,6 @@ private:
     void SetData(const ClusterShape& shape) { m_data = &WGlyphClusterData::Intern(shape, GetFontInfo()); }
     void InsertGlyphs(ClusterShape shape, size_t position, std::span<const ShapedGlyph> glyphs);
     void RequestRebreak() const;
-    std::shared_ptr<WGlyphCluster> ClusterInOwnFont(CGlbChar ch, CGlbLang language) const;
 
     const WGlyphClusterData* m_data = &WGlyphClusterData::Empty();
     CHARACTER* m_firstCharacter = nullptr;
