@@ -55,8 +55,8 @@ struct CharSpan
     friend constexpr bool operator==(CharSpan, CharSpan) = default;
 };
 
-/// A line that is being tried out. Its characters get copies of their clusters, so that the lines which hold the
-/// originals stay as they are should the trial be given up.
+/// A line that is being tried out. Characters whose clusters stand in other lines get copies of them, so that those
+/// lines stay as they are should the trial be given up.
 struct TrialLine
 {
     std::shared_ptr<WGlyphClusterList> clusters;

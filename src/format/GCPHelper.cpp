@@ -90,7 +90,8 @@ private:
 std::unique_ptr<GCPHelper> MakeGCPHelperForFont(FontHandle font)
 {
     const std::optional<FontInformer> informer = NVKCreateFontInformer(font);
-    if (informer && NVKIsVerticalFont(font) && (!informer->hasPositioning || informer->kind == FontInformer::Kind::Type1))
+    if (informer && NVKIsVerticalFont(font) &&
+        (!informer->hasPositioning || informer->kind == FontInformer::Kind::Type1))
         return std::make_unique<GCPHelper15>();
     return std::make_unique<GCPHelper>();
 }
@@ -161,7 +162,8 @@ bool GCPHelper::PlaceAsSpaceBoxes(FontHandle font, int32_t count)
 
 uint32_t GCPHelper::GetClusterStart(uint32_t glyph) const
 {
-    while (PreviousGlyphInCluster(glyph)) {}
+    while (PreviousGlyphInCluster(glyph)) {
+    }
     return glyph;
 }
 
@@ -335,7 +337,8 @@ void GCPHelper::PlaceMissingSpace(const Request& request, uint32_t position)
     if (NVKIsCharDefined(request.font, space))
         return;
     const std::optional<int32_t> width = NVKGetCharWidths(request.font, space);
-    SetGlyphOf(position, width ? Glyph{QMKFNTGetFontEngine().GetGlyph(request.font, GLBCHAR_LatinSpace), *width} : Glyph{});
+    SetGlyphOf(position,
+               width ? Glyph{QMKFNTGetFontEngine().GetGlyph(request.font, GLBCHAR_LatinSpace), *width} : Glyph{});
 }
 
 void GCPHelper::ApplyPairSpacing(const Request& request)
@@ -353,7 +356,7 @@ void GCPHelper::ApplyPairSpacing(const Request& request)
 
         const CGlbChar first = WithPlainHyphen(m_displayed[position - 1]);
         const CGlbChar second = WithPlainHyphen(m_displayed[position]);
-        const std::optional<CharSpacing> spacing = NVKGetNormalCharSpacing(request.font, first, second);
+        const std::optional<KernedAdvance> spacing = NVKGetNormalCharSpacing(request.font, first, second);
         if (spacing && spacing->kerned && isPlain(firstGlyph, first) && isPlain(secondGlyph, second))
             m_results.lpDx[firstGlyph] = spacing->advance;
     }

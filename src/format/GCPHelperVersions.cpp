@@ -30,8 +30,8 @@ bool IsBreakOpportunity(const CHARACTER& character, CGlbChar shown, const CGlbCh
 {
     if (shown == GLBCHAR_NORM_DASH || shown <= SPACE)
         return true;
-    return next && shown != GLBCHAR_NONBREAKSPACE && *next != GLBCHAR_NONBREAKHYPHEN && *next != GLBCHAR_NONBREAKSPACE &&
-           character.IsFarEast();
+    return next && shown != GLBCHAR_NONBREAKSPACE && *next != GLBCHAR_NONBREAKHYPHEN &&
+           *next != GLBCHAR_NONBREAKSPACE && character.IsFarEast();
 }
 
 } // namespace
@@ -93,12 +93,13 @@ bool GCPHelper15::PlaceUnshaped(const CHARACTERARRAY& chars, CharSpan range, Fon
 
         m_results.lpOrder[i] = i;
         m_results.lpGlyphs[i] = glyphOf(shown, isSpecialSpace);
-        m_results.logicalAttributes[i] = {.softBreak = breaks, .whiteSpace = isWhite, .charStop = true, .wordStop = breaks};
+        m_results.logicalAttributes[i] = {
+            .softBreak = breaks, .whiteSpace = isWhite, .charStop = true, .wordStop = breaks};
         m_results.glyphProperties[i] = {.justification = isWhite ? SCRIPT_JUSTIFY::Blank : SCRIPT_JUSTIFY::Character,
                                         .clusterStart = true};
 
         const CGlbChar next = isLast ? GLBCHAR_NULL : chars.GetAt(index + 1).GetGlbChar();
-        const std::optional<CharSpacing> spacing = NVKGetNormalCharSpacing(font, shown, next);
+        const std::optional<KernedAdvance> spacing = NVKGetNormalCharSpacing(font, shown, next);
         if (!spacing)
             return false;
         m_results.lpDx[i] = spacing->advance;

@@ -153,7 +153,7 @@ QMKHOST_API bool GBavIsOpenTypeFeatureAvailableInFont(FontHandle font, CGlbLang 
 /// Whether the font has substitution or positioning tables for the script of the text.
 QMKHOST_API bool GBavIsOpenTypeShapingEngineForFontAvailable(FontHandle font, GlbStringView text);
 
-struct CharSpacing
+struct KernedAdvance
 {
     /// The whole advance of the first character.
     int32_t advance = 0;
@@ -161,7 +161,7 @@ struct CharSpacing
     bool kerned = false;
 };
 
-QMKHOST_API std::optional<CharSpacing> NVKGetNormalCharSpacing(FontHandle font, CGlbChar ch, CGlbChar next);
+QMKHOST_API std::optional<KernedAdvance> NVKGetNormalCharSpacing(FontHandle font, CGlbChar ch, CGlbChar next);
 
 // Effects made by scaling. Each answers whether it changed anything, and tests the style and the character itself.
 

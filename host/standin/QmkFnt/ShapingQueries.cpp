@@ -112,13 +112,13 @@ bool GBavIsOpenTypeShapingEngineForFontAvailable(FontHandle font, GlbStringView 
     return font && HasScript(font->Tables().face.get(), hb_buffer_get_script(BufferOf(text)));
 }
 
-std::optional<CharSpacing> NVKGetNormalCharSpacing(FontHandle font, CGlbChar ch, CGlbChar next)
+std::optional<KernedAdvance> NVKGetNormalCharSpacing(FontHandle font, CGlbChar ch, CGlbChar next)
 {
     const std::optional<int32_t> width = NVKGetCharWidths(font, ch);
     if (!width)
         return std::nullopt;
     const int32_t kerning = KerningOf(*font, ch, next);
-    return CharSpacing{*width + kerning, kerning != 0};
+    return KernedAdvance{*width + kerning, kerning != 0};
 }
 
 bool NVKGetSmallCapsEffectFontSize(CGlbChar ch, CGlbLang language, FONTSTYLE style, int32_t& size)

@@ -146,8 +146,8 @@ TEST(Placement, APairIsKernedAlikeByShapingAndByAsking)
     EXPECT_THAT(results.lpDx, ElementsAre(1366 - 152, 1366));
 
     const ScopedFont font(Font(u"Arial"));
-    const CharSpacing kerned = NVKGetNormalCharSpacing(font, CGlbChar(U'A'), CGlbChar(U'V')).value();
-    const CharSpacing plain = NVKGetNormalCharSpacing(font, CGlbChar(U'A'), GLBCHAR_NULL).value();
+    const KernedAdvance kerned = NVKGetNormalCharSpacing(font, CGlbChar(U'A'), CGlbChar(U'V')).value();
+    const KernedAdvance plain = NVKGetNormalCharSpacing(font, CGlbChar(U'A'), GLBCHAR_NULL).value();
     EXPECT_EQ(std::pair(kerned.advance, kerned.kerned), std::pair(1366 - 152, true));
     EXPECT_EQ(std::pair(plain.advance, plain.kerned), std::pair(1366, false));
 }
