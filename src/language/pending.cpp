@@ -1,6 +1,7 @@
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "format/GCPHelper.h"
+#include "language/HyphenationSession.h"
 #include "language/Lifetime.h"
 
 std::shared_ptr<SPELLASSIST_CONTEXT> CreateSpellAssistContext()
@@ -11,6 +12,16 @@ std::shared_ptr<SPELLASSIST_CONTEXT> CreateSpellAssistContext()
 std::shared_ptr<TYPEASSIST_CONTEXT> CreateTypeAssistContext(std::u16string_view)
 {
     return nullptr;
+}
+
+bool HyphenationSession::Open(CGlbLang)
+{
+    return false;
+}
+
+bool HyphenationSession::Hyphenate(const CGlbChar*, CGlbLang)
+{
+    return false;
 }
 
 void ReleaseWordLists() {}

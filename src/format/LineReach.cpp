@@ -1,0 +1,180 @@
+// How many characters fit into a line: an estimate from the clusters at hand, corrected by trying the line out.
+
+#include "core/Paragraph.h"
+#include "core/SharedData.h"
+#include "format/BreakRules.h"
+#include "format/LineFit.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterList.h"
+
+namespace QmkTxt {
+namespace {
+
+bool TakesNoRoom(const CHARACTER& character)
+{
+    const CGlbChar ch = character.GetGlbChar();
+    return (ch.IsControl() && ch != HTABCHAR) || (ch == GLBCHAR_OPTIONALHYPHEN && !character.IsKind3());
+}
+
+bool HasWidthLimit(const SHAREDDATA& shared, bool fitted)
+{
+    return !shared.IsUnwrappedArtistic() && (!fitted || shared.editMode == EditMode::Uniform);
+}
+
+struct Trial
+{
+    LineReach reach;
+    /// What has to fit: the total less all that may hang over the end.
+    int64_t width = 0;
+};
+
+/// Measures the lines that start at one character.
+class LineTrials
+{
+public:
+    LineTrials(const WFormatter& formatter, PARAGRAPH& paragraph, int32_t first, bool fitted, TrialLine& line)
+        : m_formatter(formatter),
+          m_paragraph(paragraph),
+          m_line(line),
+          m_first(first),
+          m_limited(HasWidthLimit(paragraph.GetSharedData(), fitted)),
+          m_rightToLeft(paragraph.IsRTL()),
+          m_hanging(paragraph)
+    {}
+
+    Trial EndAt(int32_t last)
+    {
+        m_formatter.ShapeParagraphRange(m_paragraph, {m_first, last}, &m_line, /*rebreak=*/true);
+        Trial trial = MeasureRange();
+        trial.reach.lastChar = last;
+        return trial;
+    }
+
+    bool MetTab() const { return m_metTab; }
+
+private:
+    Trial MeasureRange()
+    {
+        const WGlyphClusterList& clusters = *m_line.clusters;
+        const int32_t count = clusters.GetCount();
+        int64_t total = 0;
+        int64_t overhang = 0;
+        bool atEnd = true;
+        for (int32_t i = 0; i < count; ++i) {
+            const auto cluster = clusters.GetAt(m_rightToLeft ? i : count - 1 - i);
+            const int32_t width = GetClusterFitWidth(*cluster);
+            total += width;
+            atEnd = atEnd && !CountsTowardsWidth(*cluster);
+            if (atEnd)
+                overhang += width;
+        }
+        return {{.totalWidth = CapLineWidth(total)}, m_limited ? total - overhang : 0};
+    }
+
+    int32_t GetClusterFitWidth(const WGlyphCluster& cluster)
+    {
+        const CHARACTER& character = *cluster.GetFirstCharacter();
+        m_metTab |= character.GetGlbChar() == HTABCHAR;
+        return TakesNoRoom(character) ? 0 : cluster.GetAdvance();
+    }
+
+    bool CountsTowardsWidth(const WGlyphCluster& cluster)
+    {
+        const CHARACTER& character = *cluster.GetFirstCharacter();
+        const bool loneSpace =
+            cluster.GetCharacterCount() == 1 && (character.IsBreakingSpace() || character.IsDBSpace());
+        return !loneSpace && !m_hanging.Includes(character);
+    }
+
+    const WFormatter& m_formatter;
+    PARAGRAPH& m_paragraph;
+    TrialLine& m_line;
+    const int32_t m_first;
+    const bool m_limited;
+    const bool m_rightToLeft;
+    HangingPunctuation m_hanging;
+    bool m_metTab = false;
+};
+
+bool MayGoOnAfter(const PARAGRAPH& paragraph, int32_t last, bool fitted)
+{
+    return paragraph.HasCharacter(last + 1) && paragraph.GetCharacter(last).GetGlbChar() != GLBCHAR_COLUMNBREAK &&
+           (fitted || !paragraph.IsCReturnAt(last + 1));
+}
+
+} // namespace
+
+LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted) const
+{
+    const int32_t count = paragraph.NumCharacters();
+    const bool limited = HasWidthLimit(paragraph.GetSharedData(), fitted);
+    const SpacingRules spacingRules(paragraph);
+    HangingPunctuation hanging(paragraph);
+
+    // Once one space is known to hang, so do those that follow it.
+    bool spacesHang = !paragraph.IsDefaultRTL();
+    const auto mayOverflow = [&](const CHARACTER& character, int32_t index) {
+        const CGlbChar ch = character.GetGlbChar();
+        if (hanging.Includes(character))
+            return true;
+        if (ch == SPACE && !spacesHang)
+            return spacesHang = !BreakAtOverflowingSpace(paragraph, {first, index});
+        return IsBlank(ch) && ch != HTABCHAR;
+    };
+
+    LineReach reach{.lastChar = first - 1};
+    int64_t total = 0;
+    int64_t spacing = 0;
+    const WGlyphCluster* previous = nullptr;
+    for (int32_t i = first; i < count; ++i) {
+        const CHARACTER& character = paragraph.GetCharacter(i);
+        const CGlbChar ch = character.GetGlbChar();
+        if (ch == CRETURN && i > first && !fitted)
+            break;
+        reach.metTab |= ch == HTABCHAR;
+
+        if (const WGlyphCluster* cluster = character.GetGlyphCluster().get(); cluster != previous) {
+            const int32_t width = TakesNoRoom(character) ? 0 : cluster->GetGlyphsAdvance();
+            if (limited && total + spacing + width > available && !mayOverflow(character, i))
+                break;
+            total += spacing + width;
+            previous = cluster;
+            if (i + 1 < count)
+                spacing = GetCharSpacing(spacingRules, character, &paragraph.GetCharacter(i + 1), width).Sum();
+        }
+        reach.lastChar = i;
+        if (limited && ch == GLBCHAR_COLUMNBREAK)
+            break;
+    }
+    reach.totalWidth = CapLineWidth(total);
+    return reach;
+}
+
+LineReach WFormatter::FitLineEnd(PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
+                                 TrialLine& line) const
+{
+    const LineReach guess = EstimateLineEnd(paragraph, first, available, fitted);
+    if (guess.lastChar < first)
+        return {};
+
+    LineTrials trials(*this, paragraph, first, fitted, line);
+    const Trial estimate = trials.EndAt(guess.lastChar);
+    Trial trial = estimate;
+
+    // The end moves by whole clusters, since half of one is as wide as all of it.
+    const CHARACTERARRAY& chars = paragraph.Characters();
+    if (!paragraph.GetSharedData().IsUnwrappedArtistic()) {
+        while (trial.width < available && MayGoOnAfter(paragraph, trial.reach.lastChar, fitted))
+            trial = trials.EndAt(LastCharOfCluster(chars, trial.reach.lastChar + 1));
+        while (trial.width > available) {
+            const int32_t last = FirstCharOfCluster(chars, trial.reach.lastChar) - 1;
+            if (last < first)
+                return {};
+            trial = last == guess.lastChar ? estimate : trials.EndAt(last);
+        }
+    }
+    trial.reach.metTab = guess.metTab || trials.MetTab();
+    return trial.reach;
+}
+
+} // namespace QmkTxt
