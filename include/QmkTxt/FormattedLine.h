@@ -98,8 +98,9 @@ public:
     virtual int32_t GetWidth() const = 0;
     /// The largest of each over its characters; all 0 when only a drop cap that is left out stands on it.
     virtual LineMetrics GetMaxAscentDescent(bool withDropCap) const = 0;
-    /// Replaces `nearest` when one of the line's characters is nearer, and tells whether one is.
-    virtual bool HitTest(POINT point, bool insideOnly, CharHit& nearest) const = 0;
+    /// Replaces `nearest` when one of the line's characters is at least as near, and tells whether one is. `reversed`
+    /// is for a mirrored line.
+    virtual bool HitTest(POINT point, bool reversed, CharHit& nearest) const = 0;
 
     virtual const IRunContainer& GetRuns() const = 0;
     virtual const IRunDecoratorContainer& GetBackgroundDecorators() const = 0;

@@ -6,8 +6,16 @@
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "format/LineArray.h"
+#include "glyphs/GlyphClusterList.h"
+#include "glyphs/GlyphRun.h"
 
 using namespace QmkTxt;
+
+WLine::~WLine()
+{
+    SetGlyphClusterList(nullptr);
+    HandRunsTo(nullptr);
+}
 
 // Where it belongs
 
@@ -116,8 +124,18 @@ void WLine::AddExtentsToArea()
         BvnMath::UnionRect(m_area, extent);
 }
 
+// A run may outlive the line that made it: in another line, or in a decorator that someone has kept.
+void WLine::HandRunsTo(WLine* heir)
+{
+    for (const std::shared_ptr<WGlyphRun>& run : m_runs.All()) {
+        if (run->GetLine() == this)
+            run->SetLine(heir);
+    }
+}
+
 void WLine::DropRuns()
 {
+    HandRunsTo(nullptr);
     m_runs.Clear();
     std::ranges::for_each(m_decorators, &WRunDecoratorArray::Clear);
 }
@@ -129,6 +147,25 @@ void WLine::ClearLayout()
     passes = {};
     extents = {};
     DropRuns();
+}
+
+void WLine::SetRebreakType(REBREAKTYPE type)
+{
+    if (type == REBREAKTYPE::Rebreak || type == REBREAKTYPE::RebreakAll) {
+        ClearLayout();
+        if (m_clusters)
+            m_clusters->Clear(false);
+    }
+    m_rebreak = type;
+}
+
+void WLine::SetGlyphClusterList(std::shared_ptr<WGlyphClusterList> clusters)
+{
+    if (m_clusters && m_clusters->GetOwner() == this)
+        m_clusters->SetOwner(nullptr);
+    m_clusters = std::move(clusters);
+    if (m_clusters)
+        m_clusters->SetOwner(this);
 }
 
 void WLine::CopyLineState(const WLine& other)
@@ -150,6 +187,8 @@ void WLine::AssignFrom(WLine& other, bool keepState)
         return;
     if (!keepState)
         CopyLineState(other);
+    HandRunsTo(nullptr);
+    other.HandRunsTo(this);
     m_runs = other.m_runs;
     m_decorators = other.m_decorators;
     SetGlyphClusterList(std::move(other.m_clusters));
@@ -181,4 +220,18 @@ void WLine::SetBaselineY(int32_t y)
 WLine* WLine::Duplicate(BvnUtl::IDuplicationContext* context) const
 {
     return DuplicateInto(*context, false).release();
+}
+
+std::unique_ptr<WLine> WLine::DuplicateInto(BvnUtl::IDuplicationContext& context, bool stateOnly) const
+{
+    auto copy = std::make_unique<WLine>();
+    context.MapInstance(this, copy.get());
+    if (!stateOnly) {
+        copy->m_runs = m_runs.Duplicate(context);
+        copy->SetGlyphClusterList(context.FindOrDuplicateMappedPtrInstance(m_clusters));
+        std::ranges::transform(m_decorators, copy->m_decorators.begin(),
+                               [&](const WRunDecoratorArray& decorators) { return decorators.Duplicate(context); });
+    }
+    copy->CopyLineState(*this);
+    return copy;
 }

@@ -165,7 +165,7 @@ public:
     /// Builds what the line lacks of the two, and has the decorators follow the line. For a line in a text.
     void BuildRunsAndDecorators();
     void RebuildRuns();
-    bool HitTest(POINT point, bool insideOnly, QmkTxt::CharHit& nearest) const override;
+    bool HitTest(POINT point, bool reversed, QmkTxt::CharHit& nearest) const override;
 
     // ---- glyphs/: extents. The three getters answer an empty rectangle while the line awaits layout.
 
@@ -203,6 +203,7 @@ private:
     };
 
     void DropRuns();
+    void HandRunsTo(WLine* heir);
     void MoveOrigin(POINT origin);
     void AddExtentsToArea();
     void BuildGlyphRuns();

@@ -48,11 +48,8 @@ void LINEARRAY::AssignFrom(const LINEARRAY& source, TextImp* text, BvnUtl::IDupl
 
 void LINEARRAY::AppendCopies(const LINEARRAY& source, BvnUtl::IDuplicationContext& context, bool stateOnly)
 {
-    for (const WLine& line : source) {
-        // Copying a character's cluster has already copied the line that shows it.
-        std::unique_ptr<WLine> copy(context.FindMappedInstance(&line));
-        m_lines.InsertAt(Count(), this, copy ? std::move(copy) : line.DuplicateInto(context, stateOnly));
-    }
+    for (const WLine& line : source)
+        m_lines.InsertAt(Count(), this, line.DuplicateInto(context, stateOnly));
 }
 
 void LINEARRAY::SwapContents(LINEARRAY& other)

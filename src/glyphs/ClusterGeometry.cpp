@@ -2,6 +2,7 @@
 
 #include <BvnMath/Matrix.h>
 #include <BvnMath/Rect.h>
+#include <QmkTxt/FormattedLine.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,8 @@ Vector PixelBefore(const MATRIX& transform, Vector pixel)
 struct CaretBar
 {
     CaretBar(double barHeight, Vector pixel)
-        : height(barHeight), width(std::round(pixel.x * (height >= kTallBar * pixel.x ? 2 : 1))),
+        : height(barHeight),
+          width(std::round(pixel.x * (height >= kTallBar * pixel.x ? 2 : 1))),
           flagLength(std::round(pixel.x * (height >= kTallFlag * pixel.x ? 3 : 2))),
           flagTop(height - std::round(pixel.y)),
           flagTip(flagTop - std::round(pixel.y * (height >= kTallFlag * pixel.y ? 2 : 1))),
@@ -115,11 +117,11 @@ void WGlyphCluster::GetAscentDescent(int32_t& ascent, int32_t& descent) const
     }
 }
 
-int32_t WGlyphCluster::HitTest(POINT origin, POINT point, NearestCaret& nearest, bool reversed) const
+bool WGlyphCluster::HitTest(POINT origin, POINT point, bool reversed, QmkTxt::CharHit& nearest) const
 {
     const int32_t count = GetCharacterCount();
     if (count == 0)
-        return QmkTxt::kNoIndex;
+        return false;
 
     Vector start = BvnMath::ToVector(origin);
     Vector end = start + BvnMath::ToVector(TurnedWidth());
@@ -131,12 +133,14 @@ int32_t WGlyphCluster::HitTest(POINT origin, POINT point, NearestCaret& nearest,
     const double share = along == Vector{} ? 0 : std::clamp(Dot(target - start, along) / Dot(along, along), 0.0, 1.0);
     const int32_t slot = std::min(BvnMath::RoundToInt32(count * share), count - 1);
     const Vector miss = target - start - BvnMath::ToVector(BvnMath::RoundToPoint(along * slot * (1.0 / count)));
-    if (nearest.squaredDistance < Dot(miss, miss))
-        return QmkTxt::kNoIndex;
+    if (nearest.distance < Dot(miss, miss))
+        return false;
 
     const bool backwards = reversed != IsRightToLeft();
-    nearest = {Dot(miss, miss), (share > (slot + 0.5) / count) != backwards};
-    return Characters()[backwards ? count - 1 - slot : slot]->GetIndex();
+    nearest = {.character = Characters()[backwards ? count - 1 - slot : slot]->GetIndex(),
+               .after = (share > (slot + 0.5) / count) != backwards,
+               .distance = Dot(miss, miss)};
+    return true;
 }
 
 POINT WGlyphCluster::TurnedWidth() const
@@ -160,7 +164,8 @@ CaretCurve WGlyphCluster::GetCaretCurve(CaretFoot foot, Vector pixel, const MATR
         flag = IsRightToLeft() ? GlyphDirection::RightToLeft : GlyphDirection::LeftToRight;
 
     CaretCurve caret{bar.Outline(foot, flag),
-                     {BvnMath::TruncateToInt32(bar.width / 2), BvnMath::TruncateToInt32(std::trunc(descent / ownPixel.y) * ownPixel.y)}};
+                     {BvnMath::TruncateToInt32(bar.width / 2),
+                      BvnMath::TruncateToInt32(std::trunc(descent / ownPixel.y) * ownPixel.y)}};
     caret.outline.TransformPoints(transform);
     caret.hotSpot = transform.Transform(caret.hotSpot);
     return caret;

@@ -5,7 +5,6 @@
 #include <QmkTxt/Glyphs.h>
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -18,14 +17,9 @@ class WGlyphRun;
 class WOrphanGlyphCluster;
 struct MATRIX;
 enum class CharKind : uint8_t;
-
-/// The caret position nearest to a point, among those tried so far.
-struct NearestCaret
-{
-    double squaredDistance = std::numeric_limits<double>::max();
-    /// It lies after the character that was answered, not before.
-    bool after = false;
-};
+namespace QmkTxt {
+struct CharHit;
+}
 
 /// The side on which an enhanced caret shows the text that it belongs to.
 enum class CaretFoot
@@ -191,9 +185,9 @@ public:
     /// The font's, but a drop cap's are those of its ink.
     void GetAscentDescent(int32_t& ascent, int32_t& descent) const final;
 
-    /// The index of the character whose start is nearest to the point, the characters sharing the width evenly; -1 when
-    /// that is farther than `nearest`. `reversed` is for a mirrored line.
-    virtual int32_t HitTest(POINT origin, POINT point, NearestCaret& nearest, bool reversed) const;
+    /// Takes the character whose start is nearest to the point, the characters sharing the width evenly, unless that is
+    /// farther than `nearest`. Distances are squared. `reversed` is for a mirrored line.
+    virtual bool HitTest(POINT origin, POINT point, bool reversed, QmkTxt::CharHit& nearest) const;
     /// `pixel` is the size of a device pixel after the transform. It needs a character.
     CaretCurve GetCaretCurve(CaretFoot foot, BvnMath::Vector pixel, const MATRIX& transform) const;
 
@@ -281,7 +275,7 @@ public:
     int32_t GetGlyphOffsetY() const override;
 
     /// It is hit only when it is all that its line has.
-    int32_t HitTest(POINT origin, POINT point, NearestCaret& nearest, bool reversed) const override;
+    bool HitTest(POINT origin, POINT point, bool reversed, QmkTxt::CharHit& nearest) const override;
 
 private:
     const WGlyphCluster* HostCluster() const;

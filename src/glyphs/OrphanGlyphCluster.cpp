@@ -1,4 +1,4 @@
-#include <QmkTxt/Ranges.h>
+#include <QmkTxt/FormattedLine.h>
 
 #include "chars/Character.h"
 #include "glyphs/GlyphCluster.h"
@@ -95,11 +95,12 @@ int32_t WOrphanGlyphCluster::GetGlyphOffsetY() const
     return host ? host->GetGlyphOffsetY() : WGlyphCluster::GetGlyphOffsetY();
 }
 
-int32_t WOrphanGlyphCluster::HitTest(POINT /*origin*/, POINT /*point*/, NearestCaret& nearest, bool /*reversed*/) const
+bool WOrphanGlyphCluster::HitTest(POINT /*origin*/, POINT /*point*/, bool /*reversed*/, QmkTxt::CharHit& nearest) const
 {
     const std::shared_ptr<WGlyphClusterList> list = GetList();
     if (!list || list->GetCount() != 1)
-        return QmkTxt::kNoIndex;
+        return false;
+    nearest.character = 0;
     nearest.after = false;
-    return 0;
+    return true;
 }

@@ -25,8 +25,9 @@ public:
             ApplyPendingOrigin();
         return m_runs;
     }
-    int32_t GetRunValue(int32_t index) const override;
+    int32_t GetRunValue(int32_t index) const override { return m_continuations[index]; }
 
+    /// The run must have its first cluster.
     void Add(std::shared_ptr<WGlyphRun> run);
     void Clear() { *this = {}; }
 
@@ -41,6 +42,7 @@ private:
     void ApplyPendingOrigin() const;
 
     std::vector<std::shared_ptr<WGlyphRun>> m_runs;
+    std::vector<int32_t> m_continuations;
     mutable std::optional<int32_t> m_pendingX;
     mutable std::optional<int32_t> m_pendingY;
 };

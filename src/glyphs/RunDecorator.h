@@ -71,7 +71,12 @@ public:
     auto begin() const { return m_decorators.begin(); }
     auto end() const { return m_decorators.end(); }
 
-    void Add(std::shared_ptr<WRunDecorator> decorator) { m_decorators.push_back(std::move(decorator)); }
+    /// Null adds nothing.
+    void Add(std::shared_ptr<WRunDecorator> decorator)
+    {
+        if (decorator)
+            m_decorators.push_back(std::move(decorator));
+    }
     void Clear() { m_decorators.clear(); }
 
 private:

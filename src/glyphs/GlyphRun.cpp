@@ -1,0 +1,227 @@
+// What a run holds, and how it stands to other runs. Its geometry is in RunGeometry.cpp.
+
+#include "glyphs/GlyphRun.h"
+
+#include <algorithm>
+
+#include "chars/Character.h"
+#include "core/Paragraph.h"
+#include "core/StreamInfo.h"
+#include "core/TextImp.h"
+#include "format/Formatter.h"
+#include "format/Line.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
+#include "glyphs/GlyphClusterList.h"
+#include "glyphs/GlyphRunAttributes.h"
+
+using QmkTxt::SimpleCharFloatRange;
+using QmkTxt::SimpleCharRange;
+
+namespace {
+
+// A cluster with a character that is not in the text has -1 as its last index, and follows nothing.
+bool FollowsInText(const WGlyphCluster& earlier, const WGlyphCluster& later)
+{
+    const int32_t end = earlier.GetLastCharIndex();
+    return end >= 0 && later.GetLastCharIndex() >= 0 && later.GetFirstCharIndex() == end + 1;
+}
+
+SimpleCharFloatRange RangeOfEnds(const WGlyphRun& run, Excluded excluded)
+{
+    SimpleCharFloatRange range(std::numeric_limits<int32_t>::max(), QmkTxt::kNoIndex);
+    for (const WGlyphCluster* cluster : {run.GetFirstCluster(), run.GetLastCluster()}) {
+        if (!cluster || (excluded == Excluded::Skip && cluster->IsExcluded()))
+            continue;
+        for (int32_t i = 0; i < cluster->GetCharacterCount(); ++i) {
+            const double index = cluster->GetCharIndexAsDouble(i);
+            range.Set(std::min(range.first, index), std::max(range.last, index));
+        }
+    }
+    return range;
+}
+
+SimpleCharFloatRange ClipToSelection(SimpleCharFloatRange range, const PARAGRAPH& paragraph)
+{
+    if (range.IsEmpty())
+        return range;
+    const SELECTION& selection = paragraph._GetText().GetStreamInfo().selection;
+    const CharInterval selected = paragraph.GetSelectedRange();
+    const SimpleCharRange highlighted(selected.start, selection.IsSelectedNext() ? selected.end : selected.end - 1);
+    if (selection.IsSelectionEmpty() ||
+        !SimpleCharFloatRange::Intersect(range, range, SimpleCharFloatRange(highlighted)))
+        range.Invalidate();
+    return range;
+}
+
+SimpleCharFloatRange RangeOf(const WGlyphRun& run, Excluded excluded, RunPart part)
+{
+    const SimpleCharFloatRange range = RangeOfEnds(run, excluded);
+    return part == RunPart::Selected ? ClipToSelection(range, run.GetParagraph()) : range;
+}
+
+bool IsShownInText(const CHARACTER* character)
+{
+    return character && character->GetGlyphCluster() && !character->GetGlyphCluster()->IsExcluded();
+}
+
+} // namespace
+
+// ---- Copies
+
+std::shared_ptr<BvnUtl::IDuplicatable> WGlyphRun::DuplicatePtr(BvnUtl::IDuplicationContext* context) const
+{
+    auto copy = std::make_shared<WGlyphRun>(context->FindMappedInstance(m_paragraph), nullptr, m_place);
+    MapAndCopyTo(copy, context);
+    for (const std::shared_ptr<WGlyphCluster>& cluster : copy->m_clusters)
+        cluster->SetRun(copy);
+    return copy;
+}
+
+void WGlyphRun::CopyTo(IDuplicatable& target, BvnUtl::IDuplicationContext* context) const
+{
+    auto& copy = dynamic_cast<WGlyphRun&>(target);
+    copy.m_line = context->FindMappedInstance(m_line);
+    copy.m_extents = m_extents;
+    copy.m_updateBox = m_updateBox;
+    copy.m_multiColorBullet = m_multiColorBullet;
+    copy.m_dropCap = m_dropCap;
+    copy.m_closed = m_closed;
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters)
+        copy.m_clusters.push_back(context->FindOrDuplicateMappedPtrInstance(cluster));
+}
+
+// ---- Clusters
+
+bool WGlyphRun::AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<WGlyphCluster>& cluster)
+{
+    const bool isFirst = m_clusters.empty();
+    if (!isFirst && !IsContinuedBy(style, *cluster))
+        return false;
+
+    m_clusters.push_back(cluster);
+    if (isFirst && cluster->GetFirstCharacter())
+        TakeKindFrom(*cluster->GetFirstCharacter());
+    ExtendExtents(*cluster, isFirst ? cluster->GetAngle() : 0);
+    return true;
+}
+
+void WGlyphRun::TakeKindFrom(const CHARACTER& first)
+{
+    m_multiColorBullet =
+        first.IsBullet() && m_paragraph->GetAttributes().GetBulletMultiColor(m_paragraph->GetLevelIndent());
+    m_dropCap = first.IsDropCap();
+    m_closed = m_multiColorBullet || m_dropCap;
+}
+
+bool WGlyphRun::IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluster& cluster) const
+{
+    const CHARACTER* first = GetFirstCharacter();
+    const CHARACTER* next = cluster.GetFirstCharacter();
+    if (m_closed || !first || !next || cluster.GetDirection() != m_clusters.front()->GetDirection())
+        return false;
+
+    const WGlyphCluster& last = *m_clusters.back();
+    return (cluster.IsRightToLeft() ? FollowsInText(cluster, last) : FollowsInText(last, cluster)) &&
+           cluster.GetAngle() == 0 &&
+           m_paragraph->_GetText()._Formatter().CanShareRunWithFeatures(style, *first, *next);
+}
+
+CHARACTER* WGlyphRun::GetFirstCharacter() const
+{
+    return m_clusters.empty() ? nullptr : m_clusters.front()->GetFirstCharacter();
+}
+
+SimpleCharFloatRange WGlyphRun::GetCharFloatRange(RunPart part) const
+{
+    return RangeOf(*this, Excluded::Take, part);
+}
+
+SimpleCharRange WGlyphRun::GetCharRange(RunPart part) const
+{
+    return SimpleCharRange(RangeOf(*this, Excluded::Skip, part));
+}
+
+// ---- What it is
+
+bool WGlyphRun::IsRightToLeft() const
+{
+    return !m_clusters.empty() && m_clusters.front()->IsRightToLeft();
+}
+
+bool WGlyphRun::IsEmbeddedGraphic() const
+{
+    return m_clusters.size() == 1 && GetFirstCharacter() && GetFirstCharacter()->IsEmbeddedGraphic();
+}
+
+std::shared_ptr<IBvnGlyphRunAttributes> WGlyphRun::GetAttributes() const
+{
+    return MakeAttributes();
+}
+
+const std::shared_ptr<WBvnGlyphRunAttributes>& WGlyphRun::MakeAttributes() const
+{
+    if (const CHARACTER* first = GetFirstCharacter(); first && !m_attributes) {
+        const WGlyphCluster& cluster = *m_clusters.front();
+        m_attributes = std::make_shared<WBvnGlyphRunAttributes>(*first, cluster.GetFontInfo(), cluster.GetAngle());
+    }
+    return m_attributes;
+}
+
+const std::vector<opentype_feature_record>& WGlyphRun::GetOpenTypeFeatureRecords() const
+{
+    if (const CHARACTER* first = GetFirstCharacter(); first && m_features.empty())
+        m_features = first->GetOpenTypeFeatureRecords();
+    return m_features;
+}
+
+const VariableAxisMap& WGlyphRun::GetVariableAxes() const
+{
+    static const VariableAxisMap none;
+    return GetFirstCharacter() ? m_clusters.front()->GetFontInfo()->GetVariableAxes() : none;
+}
+
+// ---- Other runs
+
+bool WGlyphRun::CompareFirstCluster(const WGlyphRun& other) const
+{
+    const CHARACTER* own = GetFirstCharacter();
+    const CHARACTER* others = other.GetFirstCharacter();
+    return own && others && m_paragraph->_GetText()._Formatter().CanShareRunWithFeatures({}, *own, *others);
+}
+
+bool WGlyphRun::IsSameStyle(const WGlyphRun& other) const
+{
+    const CHARACTER* own = GetFirstCharacter();
+    const CHARACTER* others = other.GetFirstCharacter();
+    if (!own || !others)
+        return false;
+    const WFillHandle* a = own->GetHighlightFill();
+    const WFillHandle* b = others->GetHighlightFill();
+    return (a && b ? a->SameContentsAs(*b) : a == b) && own->HasSameFillAndOutline(*others);
+}
+
+bool WGlyphRun::HasSameCharacterStyle(const WGlyphRun* other) const
+{
+    return other && IsShownInText(GetFirstCharacter()) && IsShownInText(other->GetFirstCharacter()) &&
+           m_paragraph->_GetText()._Formatter().SameFontForRun({}, *GetFirstCharacter(), *other->GetFirstCharacter());
+}
+
+std::shared_ptr<WGlyphRun> WGlyphRun::RunOfChar(int32_t index) const
+{
+    if (!m_line || m_line->IsEmptyParagraphLine() || !m_line->GetCharRange().InRange(index) ||
+        !m_paragraph->HasCharacter(index))
+        return nullptr;
+    const std::shared_ptr<WGlyphCluster>& cluster = m_paragraph->Characters().GetAt(index).GetGlyphCluster();
+    return cluster ? cluster->GetRun() : nullptr;
+}
+
+std::shared_ptr<WGlyphRun> WGlyphRun::GetNeighbourAfter() const
+{
+    return RunOfChar(GetCharRange().last + 1);
+}
+
+std::shared_ptr<WGlyphRun> WGlyphRun::GetNeighbourBefore() const
+{
+    return RunOfChar(GetCharRange().first - 1);
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <BvnMath/Rect.h>
+#include <QmkTxt/GlyphRun.h>
+#include <QmkTxt/RenderLayer.h>
+
+#include <span>
+
+class CHARACTER;
+class PARAGRAPH;
+class WBvnGlyphRunAttributes;
+class WGlyphCluster;
+class WLine;
+
+/// How much of a run a range of its characters covers.
+enum class RunPart
+{
+    Whole,
+    Selected,
+};
+
+class WGlyphRun final : public IBvnGlyphRun
+{
+public:
+    /// Where a run stands.
+    struct Place
+    {
+        /// The line's.
+        POINT origin;
+        /// The advances of the line's earlier clusters.
+        int32_t offset = 0;
+        /// Among the line's runs.
+        int32_t index = 0;
+    };
+
+    /// It has no clusters yet.
+    WGlyphRun(PARAGRAPH* paragraph, WLine* line, Place place) : m_paragraph(paragraph), m_line(line), m_place(place) {}
+
+    /// These need a context.
+    std::shared_ptr<IDuplicatable> DuplicatePtr(BvnUtl::IDuplicationContext* context) const override;
+    void CopyTo(IDuplicatable& target, BvnUtl::IDuplicationContext* context) const override;
+
+    PARAGRAPH& GetParagraph() const { return *m_paragraph; }
+    /// Null once the line is gone.
+    WLine* GetLine() const { return m_line; }
+    void SetLine(WLine* line) { m_line = line; }
+
+    // ---- Its clusters, from left to right
+
+    /// Takes the cluster if it can be drawn with those before it; an empty run takes any. `style` is that of the run's
+    /// first character, for a caller that has it.
+    bool AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<WGlyphCluster>& cluster);
+    std::span<const std::shared_ptr<WGlyphCluster>> Clusters() const { return m_clusters; }
+    int32_t GetClusterCount() const { return static_cast<int32_t>(m_clusters.size()); }
+    /// These answer null where there is none.
+    WGlyphCluster* GetCluster(int32_t index) const
+    {
+        return index >= 0 && index < GetClusterCount() ? m_clusters[index].get() : nullptr;
+    }
+    WGlyphCluster* GetFirstCluster() const { return GetCluster(0); }
+    WGlyphCluster* GetLastCluster() const { return GetCluster(GetClusterCount() - 1); }
+    CHARACTER* GetFirstCharacter() const;
+
+    /// Generated characters count too, as lying between two of the text's.
+    QmkTxt::SimpleCharFloatRange GetCharFloatRange(RunPart part = RunPart::Whole) const;
+    QmkTxt::SimpleCharRange GetCharRange(RunPart part = RunPart::Whole) const;
+
+    // ---- What it is
+
+    bool IsRightToLeft() const;
+    bool IsDropCapRun() const { return m_dropCap; }
+    bool IsMultiColorBullet() const override { return m_multiColorBullet; }
+    void SetMultiColorBullet(bool on) override { m_multiColorBullet = on; }
+    bool IsEmbeddedGraphic() const override;
+    std::optional<PlacedGraphic> GetEmbeddedGraphic() const override;
+    QmkTxt::RenderLayer GetLayer() const { return QmkTxt::RenderLayer::Glyphs; }
+
+    std::shared_ptr<IBvnGlyphRunAttributes> GetAttributes() const override;
+    const std::shared_ptr<WBvnGlyphRunAttributes>& MakeAttributes() const;
+    const std::vector<opentype_feature_record>& GetOpenTypeFeatureRecords() const override;
+    const VariableAxisMap& GetVariableAxes() const;
+
+    // ---- Other runs
+
+    /// Whether the other's first character could have continued this run.
+    bool CompareFirstCluster(const WGlyphRun& other) const;
+    /// In fill and outline.
+    bool IsSameStyle(const WGlyphRun& other) const;
+    /// In font. `other` may be null.
+    bool HasSameCharacterStyle(const WGlyphRun* other) const;
+    /// The runs of this line that show the next and the previous character.
+    std::shared_ptr<WGlyphRun> GetNeighbourAfter() const;
+    std::shared_ptr<WGlyphRun> GetNeighbourBefore() const;
+    bool ContinuesIntoNext() const { return HasSameCharacterStyle(GetNeighbourAfter().get()); }
+    bool ContinuesFromPrevious() const { return HasSameCharacterStyle(GetNeighbourBefore().get()); }
+
+    // ---- Where it is
+
+    POINT GetOrigin() const { return m_place.origin; }
+    void SetOrigin(POINT origin);
+    /// The origin, less the width of leading clusters that have no advance.
+    POINT GetStartPoint() const;
+    POINT GetStartPointWithOffset() const;
+    /// Where its first cell starts.
+    POINT GetGlyphOrigin() const;
+
+    RECT GetExtent1() const override { return m_extents.ink; }
+    RECT GetExtent2() const override { return m_extents.cells; }
+    RECT GetExtent3() const override { return m_extents.rotatedCells; }
+    void ComputeExtents() override;
+    RECT GetTransformedBBox() const;
+    bool HitTestCluster(POINT point, bool reversed, QmkTxt::CharHit& nearest) const override;
+
+    // ---- The update box: all that it and its decorators have covered since it was last drawn
+
+    RECT GetBBox() const { return m_updateBox; }
+    void ResetBBox() { m_updateBox = BvnMath::kEmptyRect; }
+    void UnionBBox(const RECT& rect) { BvnMath::UnionRect(m_updateBox, rect); }
+    void UnionBBoxWithExtent1() { UnionBBox(m_extents.ink); }
+    /// A run with an update box is always drawn.
+    bool IsVisibleIn(RECT redrawn) const;
+
+private:
+    struct Extents
+    {
+        RECT ink = BvnMath::kEmptyRect;
+        RECT cells = BvnMath::kEmptyRect;
+        RECT rotatedCells = BvnMath::kEmptyRect;
+        /// Of the clusters that have been taken in. Ink follows the widths, and cells the advances.
+        int64_t width = 0;
+        int64_t advance = 0;
+    };
+
+    void TakeKindFrom(const CHARACTER& first);
+    bool IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluster& cluster) const;
+    void ExtendExtents(const WGlyphCluster& cluster, int32_t angle);
+    std::shared_ptr<WGlyphRun> RunOfChar(int32_t index) const;
+
+    PARAGRAPH* m_paragraph;
+    WLine* m_line;
+    Place m_place;
+    std::vector<std::shared_ptr<WGlyphCluster>> m_clusters;
+
+    Extents m_extents;
+    RECT m_updateBox = BvnMath::kEmptyRect;
+    bool m_multiColorBullet = false;
+    bool m_dropCap = false;
+    /// No further cluster may join.
+    bool m_closed = false;
+
+    mutable std::shared_ptr<WBvnGlyphRunAttributes> m_attributes;
+    mutable std::vector<opentype_feature_record> m_features;
+};

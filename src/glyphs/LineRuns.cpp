@@ -1,0 +1,143 @@
+// A line's clusters become runs, and its runs get their decorators.
+
+#include <BvnPref/Preferences.h>
+
+#include <algorithm>
+
+#include "chars/Character.h"
+#include "core/Paragraph.h"
+#include "format/Line.h"
+#include "glyphs/Decorators.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterList.h"
+#include "glyphs/GlyphRun.h"
+#include "glyphs/GlyphRunAttributes.h"
+
+namespace {
+
+const CAppPrefObject<bool> g_showRunBoxes(u"TextTool", u"BBoxDecorator", false);
+
+void AddStrokes(WRunDecoratorArray& strokes, const std::shared_ptr<WGlyphRun>& run, FONTSTYLE style)
+{
+    const std::pair<StrokePosition, StrokeKind> fields[] = {
+        {StrokePosition::Underline, static_cast<StrokeKind>(style.underline)},
+        {StrokePosition::Overline, static_cast<StrokeKind>(style.overline)},
+        {StrokePosition::Strikeline, static_cast<StrokeKind>(style.strikeOut)},
+    };
+    for (const auto& [position, kind] : fields) {
+        if (kind >= StrokeKind::Thin && kind <= StrokeKind::DoubleThinWords)
+            strokes.Add(MakeStrokeDecorator(run, position, kind));
+    }
+}
+
+LinePasses PassesOf(const WRunArray& runs)
+{
+    LinePasses passes;
+    for (const std::shared_ptr<WGlyphRun>& run : runs.All()) {
+        const WBvnGlyphRunAttributes* attributes = run->MakeAttributes().get();
+        if (!attributes)
+            continue;
+        if (const PLM_FILL* fill = attributes->GetFill(); fill && fill->type != PlmFillType::None)
+            passes.fill = true;
+        if (const PLM_OUTLINE* outline = attributes->GetOutline(); outline && !outline->IsNone())
+            (outline->behindFill ? passes.outlineBehindFill : passes.outlineOverFill) = true;
+        if (attributes->GetBackFill())
+            passes.characterBackground = true;
+    }
+    return passes;
+}
+
+} // namespace
+
+std::shared_ptr<WGlyphClusterList> WLine::MakeGlyphClusterList(WLine* owner)
+{
+    return std::make_shared<WGlyphClusterList>(owner);
+}
+
+void WLine::BuildGlyphRuns()
+{
+    if (!m_runs.IsEmpty() || !m_clusters)
+        return;
+
+    std::shared_ptr<WGlyphRun> run;
+    std::optional<FONTSTYLE> style;
+    int64_t offset = 0;
+    for (int32_t i = 0; i < m_clusters->GetCount(); ++i) {
+        const std::shared_ptr<WGlyphCluster> cluster = m_clusters->GetAt(i);
+        if (!cluster || !cluster->GetFirstCharacter())
+            continue;
+        if (!run || !run->AddCluster(style, cluster)) {
+            const WGlyphRun::Place place{m_origin, BvnMath::ClampToInt32(offset), m_runs.GetCount()};
+            style = cluster->GetFirstCharacter()->GetFontStyle(LookMode::Shown);
+            run = std::make_shared<WGlyphRun>(&_Paragraph(), this, place);
+            run->AddCluster(style, cluster);
+            m_runs.Add(run);
+        }
+        cluster->SetRun(run);
+        offset += cluster->GetAdvance();
+    }
+}
+
+bool WLine::HasDecorators() const
+{
+    return !std::ranges::all_of(m_decorators, &WRunDecoratorArray::IsEmpty);
+}
+
+void WLine::BuildRunDecorators()
+{
+    if (HasDecorators())
+        return;
+
+    const bool showBoxes = g_showRunBoxes.GetValue();
+    for (const std::shared_ptr<WGlyphRun>& run : m_runs.All()) {
+        m_decorators[kSelection].Add(MakeSelectionDecorator(run));
+        m_decorators[kSquiggles].Add(MakeSquiggleDecorator(run));
+        m_decorators[kOpenTypePrompts].Add(MakeOpenTypePromptDecorator(run));
+        if (const WBvnGlyphRunAttributes* attributes = run->MakeAttributes().get()) {
+            if (attributes->GetBackFill())
+                m_decorators[kBackground].Add(MakeCharacterBackgroundDecorator(run));
+            AddStrokes(m_decorators[kStrokes], run, attributes->GetFontRecord().style);
+        }
+        if (showBoxes)
+            m_decorators[kStrokes].Add(MakeRunBBoxDecorator(run));
+    }
+}
+
+void WLine::BuildRunsAndDecorators()
+{
+    BuildGlyphRuns();
+    BuildRunDecorators();
+    passes = PassesOf(m_runs);
+    passes.decorators = HasDecorators();
+    extents = {};
+    for (const WRunDecoratorArray& decorators : m_decorators)
+        std::ranges::for_each(decorators, &WRunDecorator::OnRunMoved);
+}
+
+void WLine::RebuildRuns()
+{
+    DropRuns();
+    BuildRunsAndDecorators();
+}
+
+bool WLine::HitTest(POINT point, bool reversed, QmkTxt::CharHit& nearest) const
+{
+    bool hit = false;
+    for (const std::shared_ptr<WGlyphRun>& run : m_runs.All())
+        hit |= run->HitTestCluster(point, reversed, nearest);
+    return hit;
+}
+
+bool WLine::EndsWithHyphen() const
+{
+    if (lastChar < 0 || !_Paragraph().HasCharacter(lastChar))
+        return false;
+    const WGlyphCluster* last = _Paragraph().Characters().GetAt(lastChar).GetGlyphCluster().get();
+    const std::shared_ptr<WGlyphClusterList> list = last ? last->GetList() : nullptr;
+    if (!list)
+        return false;
+
+    const std::shared_ptr<WGlyphCluster> next = list->GetAt(list->IndexOf(last) + (last->IsRightToLeft() ? -1 : 1));
+    return next && list->IsExcluded(next.get()) && next->GetFirstCharacter() &&
+           next->GetFirstCharacter()->GetGlbChar() == GLBCHAR_NORM_DASH;
+}

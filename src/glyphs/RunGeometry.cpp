@@ -1,0 +1,126 @@
+// Where a run lies, and what it covers.
+
+#include <BvnMath/Rounding.h>
+
+#include "chars/Character.h"
+#include "core/Paragraph.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphRun.h"
+
+using BvnMath::ClampToInt32;
+
+namespace {
+
+POINT Moved(POINT point, int64_t dx, int64_t dy = 0)
+{
+    return {ClampToInt32(point.x + dx), ClampToInt32(point.y + dy)};
+}
+
+RECT MovedTo(RECT rect, POINT origin)
+{
+    BvnMath::TranslateValidRect(rect, origin.x, origin.y);
+    return rect;
+}
+
+RECT Turned(const RECT& rect, int32_t angle)
+{
+    if (angle == 0)
+        return rect;
+    MATRIX turn;
+    UTLRotateMatrix(turn, angle);
+    return BvnMath::GetTransformedBBox(rect, turn);
+}
+
+} // namespace
+
+void WGlyphRun::SetOrigin(POINT origin)
+{
+    if (origin == m_place.origin)
+        return;
+    const POINT step = Moved(origin, -int64_t{m_place.origin.x}, -int64_t{m_place.origin.y});
+    m_place.origin = origin;
+    for (RECT* extent : {&m_extents.ink, &m_extents.cells, &m_extents.rotatedCells})
+        *extent = MovedTo(*extent, step);
+    UnionBBoxWithExtent1();
+}
+
+POINT WGlyphRun::GetStartPoint() const
+{
+    POINT start = m_place.origin;
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters) {
+        if (cluster->GetAdvance() != 0)
+            return start;
+        start = Moved(start, -int64_t{cluster->GetWidth()});
+    }
+    return m_place.index == 0 ? start : m_place.origin;
+}
+
+POINT WGlyphRun::GetStartPointWithOffset() const
+{
+    return Moved(GetStartPoint(), m_place.offset);
+}
+
+POINT WGlyphRun::GetGlyphOrigin() const
+{
+    const POINT origin = Moved(m_place.origin, m_place.offset);
+    return m_dropCap ? Moved(origin, m_clusters.front()->GetGlyphOffsetX(), m_clusters.front()->GetGlyphOffsetY())
+                     : origin;
+}
+
+void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
+{
+    // The glyph box has the glyph offsets in it already.
+    const POINT shift{cluster.GetX(), cluster.GetY()};
+    const RECT ink = MovedTo(Turned(cluster.GetGlyphBBox(), angle),
+                             Moved(GetStartPointWithOffset(), m_extents.width + shift.x, shift.y));
+    BvnMath::UnionRect(m_extents.ink, ink);
+    UnionBBox(ink);
+
+    RECT cell{0, 0, cluster.GetAdvance(), 0};
+    cluster.GetAscentDescent(cell.top, cell.bottom);
+    cell.bottom = -cell.bottom;
+    const POINT place = Moved(GetGlyphOrigin(), m_extents.advance);
+    BvnMath::UnionRect(m_extents.cells, MovedTo(cell, place));
+    BvnMath::UnionRect(m_extents.rotatedCells, MovedTo(Turned(cell, angle), Moved(place, shift.x, shift.y)));
+
+    m_extents.width += cluster.GetWidth();
+    m_extents.advance += cluster.GetAdvance();
+}
+
+void WGlyphRun::ComputeExtents()
+{
+    m_extents = {};
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters)
+        ExtendExtents(*cluster, cluster->GetFirstCharacter() ? cluster->GetAngle() : 0);
+}
+
+bool WGlyphRun::IsVisibleIn(RECT redrawn) const
+{
+    return BvnMath::IsValidRect(m_updateBox) || BvnMath::IntersectRect(redrawn, m_extents.ink);
+}
+
+bool WGlyphRun::HitTestCluster(POINT point, bool reversed, QmkTxt::CharHit& nearest) const
+{
+    bool hit = false;
+    POINT pen = GetStartPointWithOffset();
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters) {
+        const POINT origin = Moved(pen, int64_t{cluster->GetX()} + cluster->GetLeadingSpacing(), cluster->GetY());
+        hit |= cluster->HitTest(origin, point, reversed, nearest);
+        pen = Moved(pen, cluster->GetWidth());
+    }
+    return hit;
+}
+
+std::optional<PlacedGraphic> WGlyphRun::GetEmbeddedGraphic() const
+{
+    const CHARACTER* character = IsEmbeddedGraphic() ? GetFirstCharacter() : nullptr;
+    const EmbeddedGraphic* graphic = character ? character->GetGraphic() : nullptr;
+    if (!graphic || !*graphic)
+        return std::nullopt;
+
+    const double percent = character->GetTypeSize(LookMode::Shown) / 100.0;
+    const POINT shift = BvnMath::RoundToPoint({character->GetCharHShift(ShiftPart::Total, LookMode::Shown) * percent,
+                                               character->GetCharVShift(ShiftPart::Total, LookMode::Shown) * percent});
+    return PlacedGraphic{*graphic, m_paragraph->GetFitTxtScaleData(), character->GetExactExtents(LookMode::Shown),
+                         Moved(GetStartPointWithOffset(), shift.x, shift.y)};
+}

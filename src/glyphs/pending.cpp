@@ -1,0 +1,39 @@
+#include "glyphs/Decorators.h"
+#include "glyphs/GlyphRun.h"
+
+using Run = const std::shared_ptr<WGlyphRun>&;
+
+std::shared_ptr<WRunDecorator> MakeSelectionDecorator(Run)
+{
+    return nullptr;
+}
+
+std::shared_ptr<WRunDecorator> MakeSquiggleDecorator(Run)
+{
+    return nullptr;
+}
+
+std::shared_ptr<WRunDecorator> MakeOpenTypePromptDecorator(Run)
+{
+    return nullptr;
+}
+
+std::shared_ptr<WRunDecorator> MakeCharacterBackgroundDecorator(Run)
+{
+    return nullptr;
+}
+
+std::shared_ptr<WRunDecorator> MakeStrokeDecorator(Run, StrokePosition, StrokeKind)
+{
+    return nullptr;
+}
+
+std::shared_ptr<WRunDecorator> MakeRunBBoxDecorator(Run)
+{
+    return nullptr;
+}
+
+RECT WGlyphRun::GetTransformedBBox() const
+{
+    return BvnMath::kEmptyRect;
+}

@@ -1,0 +1,6 @@
+#include "format/Line.h"
+
+LineExtents WLine::MeasureDrawing() const
+{
+    return {};
+}
