@@ -1,6 +1,8 @@
+#include "glyphs/GlyphCluster.h"
 #include "support/BareParagraphTest.h"
 
 #include <QmkTxt/DuplicationContext.h>
+#include <control/Fonts.h>
 
 #include <random>
 
@@ -80,9 +82,19 @@ TEST_F(CharacterArrayTest, AFullTableRefusesEntriesUntilOneIsFree)
 
 TEST_F(CharacterArrayTest, ADuplicateOutlivesItsSource)
 {
+    m_attrs.SetTypeNum(kEnglish, HostControl::TypeNumOf(u"EB Garamond"));
+    m_attrs.SetItalic(kEnglish, true);
+    m_attrs.SetOpenTypeFeature(Styles::OpenType::liga, 1, false);
     Type(U'a');
-    GiveOwnEntry(Type(U'b')).SetTypeSize(kEnglish, 1234);
+    CHARINFO& entry = GiveOwnEntry(Type(U'b'));
+    entry.SetUseTypeSize(kEnglish, true);
+    entry.SetTypeSize(kEnglish, 1234);
+    Type(U'f');
+    Type(U'i');
     m_chars.GetAt(1).SetKerning(-3);
+    m_chars.CreateFittedKernInfo();
+    m_chars.GetFittedKernInfo(m_chars.GetAt(1))->angle = 42;
+    ASSERT_TRUE(m_paragraph.ShapeAllRuns());
 
     const auto duplicate = [this](const CHARACTERARRAY& source) {
         QmkTxt::DuplicationContext context(m_text, &m_text);
@@ -90,14 +102,22 @@ TEST_F(CharacterArrayTest, ADuplicateOutlivesItsSource)
     };
     const auto copy = duplicate(*duplicate(m_chars));
 
-    ASSERT_EQ(copy->GetCount(), 2);
+    ASSERT_EQ(copy->GetCount(), 4);
     const CHARACTER& b = copy->GetAt(1);
     EXPECT_EQ(b.GetContainer(), copy.get());
     EXPECT_EQ(b.GetIndex(), 1);
     EXPECT_EQ(b.GetGlbChar(), CGlbChar(U'b'));
     EXPECT_EQ(b.GetKerning(), -3);
     EXPECT_EQ(b.GetTypeSize(LookMode::Stored), 1234);
-    EXPECT_EQ(b.GetOwnEntry().refCount, 1);
+    EXPECT_EQ(b.GetOwnEntry().refCount, 3);
+    EXPECT_EQ(b.GetCharAngle(ShiftPart::Fitted, LookMode::Stored), 42);
+
+    const auto ligature = copy->GetAt(2).GetGlyphCluster();
+    ASSERT_NE(ligature, nullptr);
+    EXPECT_NE(ligature, m_chars.GetAt(2).GetGlyphCluster());
+    EXPECT_EQ(ligature, copy->GetAt(3).GetGlyphCluster());
+    EXPECT_EQ(ligature->GetFirstCharacter(), &copy->GetAt(2));
+    EXPECT_EQ(copy->GetGlyphClusters(0, 3).size(), 3u);
 }
 
 TEST_F(CharacterArrayTest, BlankRangesMeasureByTheVisibleCharacterBeforeThem)

@@ -110,6 +110,40 @@ TEST_F(Enumerating, AnnouncesTheAttributesBeforeEachStretchOfCharacters)
     EXPECT_EQ(log, u"[]a[own]bc[]d[rtl].");
 }
 
+TEST_F(Enumerating, ChangesEachTypeSizeOnceAndInItsOwnCategory)
+{
+    Append(u"abc");
+    Append(u"あ", kJapanese);
+    Apply(Sized(100), {0, 1, 2});
+    Apply(Sized(300, kJapanese), {3});
+    const TypeSizeCallback twice = [](int32_t* size, void*) -> int { return *size *= 2; };
+
+    Mark({0, 2, 3});
+    m_chars.EnumerateAndModifyTypeSizes(nullptr, twice, WalkOver::MarkedCharacters);
+    EXPECT_THAT(Sizes(), ElementsAre(200, 100, 200, 600));
+    m_chars.EnumerateAndModifyTypeSizes(nullptr, twice, WalkOver::Entries);
+    EXPECT_THAT(Sizes(), ElementsAre(400, 200, 400, 1200));
+}
+
+TEST_F(Enumerating, TheCharactersThatLoseTheirGraphicBecomeSpaces)
+{
+    Append(u"abcd");
+    Apply(Bold(), {0, 1, 2, 3});
+    MakeGraphics({1, 2, 3});
+    const ModifyAttributesCallback dropGraphic = [](const TXT_Attributes*, TXT_Attributes* changes, void*) -> int {
+        changes->SetUseEmbeddedGraphic(true);
+        return 1;
+    };
+
+    Mark({1, 2});
+    m_chars.EnumerateAndModifyAttributes(dropGraphic, nullptr, WalkOver::MarkedCharacters);
+    EXPECT_EQ(CharsOf(m_paragraph), u"a  d");
+    EXPECT_THAT(Each(&CHARACTER::IsEmbeddedGraphic), ElementsAre(false, false, false, true));
+    m_chars.EnumerateAndModifyAttributes(dropGraphic, nullptr, WalkOver::Entries);
+    EXPECT_FALSE(At(3).IsEmbeddedGraphic());
+    EXPECT_EQ(m_picture.references, 1);
+}
+
 TEST_F(Enumerating, OffersTheFillOfEachMarkedEntryOnce)
 {
     Append(u"abcd");

@@ -33,6 +33,18 @@ TEST_F(Runs, EndWhereTheFontChanges)
     EXPECT_THAT(Built(), ElementsAre(1, 3, 4, 6));
 }
 
+TEST_F(Runs, TheDropCapIsOneWithItsMarks)
+{
+    Append(u"Abc");
+    m_chars.SetCharKind(0, CharKind::DropCap);
+    EXPECT_THAT(Built(), ElementsAre(0, 2));
+
+    Insert(1, {.code = CGlbChar(U'\u0301')});
+    EXPECT_THAT(m_chars.GetRunEnds(), ElementsAre(1, 3));
+    m_chars.RemoveAndFree(1);
+    EXPECT_THAT(m_chars.GetRunEnds(), ElementsAre(0, 2));
+}
+
 TEST_F(Runs, AreKeptAsIfBuiltAnewThroughScatteredEdits)
 {
     const TXT_Attributes looks[] = {Sized(100), Sized(100), Sized(200), Filled(kRed)};
@@ -44,6 +56,39 @@ TEST_F(Runs, AreKeptAsIfBuiltAnewThroughScatteredEdits)
         else
             Insert(below(m_chars.GetCount() + 1), {.code = CGlbChar(U'a'), .attributes = &looks[below(4)]});
         ASSERT_EQ(m_chars.GetRunEnds(), Built()) << "after edit " << edit;
+    }
+}
+
+TEST_F(Runs, AnEffectSharesOnlyWhenAFeatureOfTheFontDrawsIt)
+{
+    using Styles::OpenType::smcp, Styles::OpenType::sups;
+    const TXT_Attributes plain;
+    const TXT_Attributes raised = FontRecord(FontProperty::Script, &CharacterStyle::SetScript, SCRIPT::Superscript);
+    const TXT_Attributes small = FontRecord(FontProperty::Effect, &CharacterStyle::SetEffect, EFFECT::SmallCaps);
+    const struct
+    {
+        std::u16string_view family, chars;
+        TXT_Attributes first, second;
+        bool share;
+    } cases[] = {
+        {u"EB Garamond", u"12", plain, raised, false},
+        {u"EB Garamond", u"12", plain, With(raised, sups), true},
+        {u"IPAGothic", u"12", plain, With(raised, sups), false},
+        {u"EB Garamond", u"12", raised, With(raised, sups), false},
+        {u"IPAGothic", u"12", raised, With(raised, sups), true},
+        {u"EB Garamond", u"ab", small, small, true},
+        {u"EB Garamond", u"Ab", small, small, false},
+        {u"EB Garamond", u"Ab", With(small, smcp), With(small, smcp), true},
+        {u"EB Garamond", u"ab", small, With(small, smcp), false},
+    };
+    for (int row = 0; const auto& [family, chars, first, second, share] : cases) {
+        PARAGRAPH& paragraph = ParagraphText({chars})._Paragraph(0);
+        CHARACTERARRAY& pair = paragraph.Characters();
+        paragraph.GetAttributes().SetTypeNum(kEnglish, HostControl::TypeNumOf(family));
+        pair.ApplyAttributes(0, first, paragraph.GetAttributes());
+        pair.ApplyAttributes(1, second, paragraph.GetAttributes());
+        EXPECT_EQ(m_formatter.CanShareRun({}, pair.GetAt(0), pair.GetAt(1)), share) << "row " << row;
+        ++row;
     }
 }
 
