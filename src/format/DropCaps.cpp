@@ -111,7 +111,7 @@ CapRoom RoomInRectangularColumn(const WFormatter& formatter, const WLine& capLin
     if (!inReach || !formatter.IsDropCapOn(paragraph))
         return {segment.width};
 
-    const RECT cap = paragraph.GetFirstLineRect(/*toLineEdge=*/false);
+    const RECT cap = formatter.GetDropCapRect(paragraph, capLine, /*toLineEdge=*/false);
     if (paragraph.IsFirstCharRTL())
         return {.width = int64_t{cap.left} - segment.x, .besideCap = true};
 

@@ -68,13 +68,13 @@ void WFormatter::MakeMarkClusters(PARAGRAPH& paragraph, LINEFITDATA& fit, LineMa
     if (fit.lastChar >= 0)
         cluster->AsOrphan()->SetHost(paragraph.GetCharacter(fit.lastChar));
 
-    // A mark takes up room only where it is all that the line shows.
+    // A mark takes up room only where it is all that a left-to-right line shows.
     const int32_t count = fit.clusters->GetCount();
-    if (paragraph.IsRTL())
-        return AddToList(cluster, fit.clusters, 0, GlyphDirection::RightToLeft);
-    if (count == 0)
-        cluster->SetAdvance(cluster->GetWidth());
-    AddToList(cluster, fit.clusters, count, GlyphDirection::LeftToRight);
+    const bool rightToLeft = paragraph.IsRTL();
+    if (count > 0 || rightToLeft)
+        cluster->SetAdvance(0);
+    AddToList(cluster, fit.clusters, rightToLeft ? 0 : count,
+              rightToLeft ? GlyphDirection::RightToLeft : GlyphDirection::LeftToRight);
 }
 
 std::optional<int32_t> WFormatter::ApplyEllipsis(const PARAGRAPH& paragraph, CharSpan fitting, int32_t available,
