@@ -117,8 +117,8 @@ struct AlignOffset
 struct ClusterPlace
 {
     int32_t pen = 0;
-    /// The width from which a right-to-left line counts its tab stops back.
-    int32_t mirrorWidth = 0;
+    /// Of the line, in the pen's terms. A right-to-left line counts its tab stops back from there.
+    int32_t rightEnd = 0;
     /// Of the line, in vertical text.
     AscentDescent lineExtent;
     int32_t typeSize = 0;

@@ -195,8 +195,7 @@ private:
     AlignOffset Align(MeasuredLine line)
     {
         const TXT_Justify justify = m_formatter.GetJustify(m_paragraph, !m_paragraph.HasCharacter(line.chars.last + 1));
-        const bool stretches = justify == TXT_Justify::Full || justify == TXT_Justify::ForcedFull;
-        line.free = m_shared.IsUnwrappedArtistic() && !stretches
+        line.free = m_shared.IsUnwrappedArtistic() && !IsFullJustification(justify)
                         ? -line.widths.core
                         : ClampToInt32(std::max<int64_t>(int64_t{m_available} - line.widths.core, 0));
 
@@ -226,7 +225,7 @@ private:
         const int32_t count = clusters.GetCount();
 
         ClusterPlace place;
-        place.mirrorWidth = ClampToInt32(int64_t{m_fit.totalWidth} - clusters.GetAt(count - 1)->GetAdvance());
+        place.rightEnd = ClampToInt32(int64_t{m_fit.leftOffset} + m_fit.totalWidth);
         if (m_shared.IsVerticalText())
             place.lineExtent = m_paragraph.GetMaxAscentDescent(chars.first, chars.last, /*withDropCap=*/false);
 

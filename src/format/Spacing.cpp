@@ -5,6 +5,7 @@
 
 #include "core/Paragraph.h"
 #include "core/SharedData.h"
+#include "format/BreakRules.h"
 #include "format/LineFit.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterList.h"
@@ -107,7 +108,7 @@ CharPairClass WFormatter::ClassifyCharPair(const SpacingRules& rules, const CHAR
     // Of a row of blanks only the last is spaced, and a word's last letter is not.
     if (!(next.GetGlbChar() > SPACE))
         return {};
-    return character.GetGlbChar() <= SPACE || IsNoBreakSpace(character) || character.IsDBSpace() ? kWordSpace
+    return IsBlank(character.GetGlbChar()) || IsNoBreakSpace(character) || character.IsDBSpace() ? kWordSpace
                                                                                                  : kLetterSpace;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Paragraph.h"
 #include "core/SharedData.h"
+#include "format/BreakRules.h"
 #include "format/LineFit.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterList.h"
@@ -81,7 +82,7 @@ std::span<const Cell> SegmentOf(std::span<const Cell> cells)
 {
     size_t size = 1;
     for (size_t i = 1; i < cells.size() && cells[i].code != HTABCHAR; ++i) {
-        if (!(cells[i].code <= SPACE))
+        if (!IsBlank(cells[i].code))
             size = i + 1;
     }
     return cells.first(size);
@@ -152,8 +153,10 @@ void WFormatter::PositionTabs(PARAGRAPH& paragraph, CharSpan, LINEFITDATA& fit, 
 void WFormatter::PlaceCluster(PARAGRAPH& paragraph, WGlyphCluster& cluster, const ClusterPlace& place) const
 {
     if (FirstCodeOf(cluster) == HTABCHAR) {
-        const bool leader = GetNextTabStop(paragraph, place.pen, place.mirrorWidth).leader;
-        SetTabLeader(paragraph, cluster, cluster.GetAdvance(), leader);
+        // The stop was chosen while the tab had no width, so the line's end was that much nearer.
+        const int32_t width = cluster.GetAdvance();
+        const TabStop stop = GetNextTabStop(paragraph, place.pen, ClampToInt32(int64_t{place.rightEnd} - width));
+        SetTabLeader(paragraph, cluster, width, stop.leader);
     }
     ApplyClusterEffectShift(cluster, place.typeSize, place.fontStyle);
     CentreVerticalCluster(paragraph, cluster, place.lineExtent);
