@@ -126,7 +126,10 @@ TEST_F(Spacing, ADropCapKeepsItsDistanceFromTheText)
 
 TEST_F(Spacing, AnInlineGraphicTakesItsOwnWidth)
 {
-    CountedGraphic picture;
+    struct : CountedGraphic
+    {
+        int32_t GetWidthForHeight(int32_t height) const override { return 3 * height; }
+    } picture;
     const EmbeddedGraphic graphic = EmbeddedGraphic::Adopt(&picture);
     TXT_Attributes record;
     record.SetUseEmbeddedGraphic(true);
@@ -138,7 +141,7 @@ TEST_F(Spacing, AnInlineGraphicTakesItsOwnWidth)
     paragraph.GetCharacter(1).SetKind(CharKind::EmbeddedGraphic);
 
     const int32_t height = paragraph.GetCharacter(1).GetExactExtents(LookMode::Shown).cy;
-    EXPECT_EQ(PlacedLine(paragraph, kWidth).Cluster(1).GetAdvance(), graphic->GetWidthForHeight(height));
+    EXPECT_EQ(PlacedLine(paragraph, kWidth).Cluster(1).GetAdvance(), 3 * height);
     Delete(text);
 }
 

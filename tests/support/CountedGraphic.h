@@ -3,7 +3,7 @@
 #include <QmkTxt/EmbeddedGraphic.h>
 
 /// A graphic that only counts its references.
-struct CountedGraphic final : EG_Data_Interface
+struct CountedGraphic : EG_Data_Interface
 {
     int references = 1;
 
