@@ -108,7 +108,16 @@ void WInnerStyle::AdjustDependentStyles(int formatLevel, Transfer transfer, Conv
 
     converted.m_earlier[this] = own;
     for (const WPROPERTY* model : {bullet, indents}) {
-        WPROPERTY* property = Bag().AddWithParent(WPROPERTY::From(model->GetKind(), record), model->GetParent());
+        std::unique_ptr<WPROPERTY> made = WPROPERTY::From(model->GetKind(), record);
+        WPROPERTY* property = nullptr;
+        if (model == bullet && transfer == Transfer::Reading) {
+            // The pool would answer with the unconverted bullet: it does not compare where the indent starts.
+            made->SetParent(model->GetParent());
+            property = Bag().Append(std::move(made));
+            property->IncrementUseCount();
+        } else {
+            property = Bag().AddWithParent(std::move(made), model->GetParent());
+        }
         property->SetSelected(true);
         m_slots[IndexOf(model->GetKind())] = property;
     }

@@ -357,6 +357,18 @@ TEST_F(StyleList, BulletIndentsAreWrittenInTheOldModelAndReadBack)
     EXPECT_EQ(style.GetTextAttributes()->GetBulletFirstCharIndent(0), 200);
 }
 
+TEST_F(StyleList, AnOldBulletIndentStartsAfterTheBulletEvenWhenNothingElseIsConverted)
+{
+    TXT_Attributes given = WithEverything();
+    given.SetLevelOn(true);
+    given.SetBulletFirstCharIndentIncludesBullet(0, true);
+    WParagraphTextStyle style = UsedStyle(given);
+
+    ConvertedProps read(m_list.GetPropertyBag());
+    style.GetInnerStyle()->AdjustDependentStylesAfterReading(6, read);
+    EXPECT_FALSE(style.GetTextAttributes()->GetBulletFirstCharIndentIncludesBullet(0));
+}
+
 TEST_F(StyleList, ThePaintEnumerationReplacesAFillAndTheBulletsOfSeveralLevels)
 {
     TXT_Attributes given = WithEverything();
