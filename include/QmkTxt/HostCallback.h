@@ -39,3 +39,13 @@ struct TXT_FrameVisibleRequest
     QmkTxt::FrameID frame{};
     bool visible = true;
 };
+
+/// The record of TXT_HostRequest::QueryBaselineGrid, which is sent for every line that is placed.
+struct TXT_BaselineGridRequest
+{
+    const IBavinCmn_Doc* document = nullptr;
+    QmkTxt::FrameID frame{};
+    bool applies = false;
+    /// The y of the first grid line, in the document's space.
+    int32_t origin = 0;
+};

@@ -231,6 +231,8 @@ public:
 
     /// Lays the text out up to the end of a frame; with `invalidate`, anew from that frame's first line.
     virtual bool FormatFrame(FrameID id, bool invalidate = false) = 0;
+    /// False when a paragraph is hyphenated automatically: the writing tools serve one thread only.
+    virtual bool CanFormatOnBackgroundThread() const = 0;
 
     // Geometry
 

@@ -87,13 +87,6 @@ std::optional<FrameContent> TextImp::GetFirstAndLastInFrame(FrameID frame, int32
     if (!inFrame)
         return std::nullopt;
 
-    const auto isWanted = [&](int32_t line) { return column < 0 || _Line(line).columnIndex == column; };
-    LineRange lines(inFrame->first);
-    while (lines.first <= inFrame->last && !isWanted(lines.first))
-        ++lines.first;
-    if (lines.first > inFrame->last)
-        return std::nullopt;
-    for (lines.last = lines.first; lines.last < inFrame->last && isWanted(lines.last + 1);)
-        ++lines.last;
-    return m_lines->ContentOf(lines);
+    const std::optional<LineRange> lines = column < 0 ? inFrame : GetFirstAndLastLinesInColumn(column, *inFrame);
+    return lines ? std::optional(m_lines->ContentOf(*lines)) : std::nullopt;
 }

@@ -22,6 +22,8 @@ class PARAGRAPHARRAY;
 class RasterImp;
 class UndoImp;
 class WLine;
+struct FORMATDATA;
+struct FormatLineOptions;
 struct TypeSizeRange;
 
 namespace QmkTxt {
@@ -49,6 +51,16 @@ struct OperatingRangeOptions
     bool lastFrameIsEnd = true;
     /// Frames that show nothing stand for the last character before them.
     bool fallBack = false;
+};
+
+struct FormatFrameOptions
+{
+    /// A line that leaves a frame is not tried in the next at once. Frames are justified anew even if nothing is owed.
+    bool stopAtFrameEnd = false;
+    /// For fitting text to a curve: such a frame takes its paragraph unwrapped, and is left straight.
+    bool fitToCurve = false;
+    /// Right-to-left text is put on the frame's curve again even when no line has changed.
+    bool refitFrame = false;
 };
 
 /// How a text with a frame starts out.
@@ -303,7 +315,31 @@ public:
     /// Shapes every paragraph again, and has all lines broken again.
     void ReformatAllText();
     /// Lays out what is owed up to the end of the frame.
-    bool FormatFrame(int32_t frame);
+    bool FormatFrame(int32_t frame, const FormatFrameOptions& options = {});
+    /// Whether text was left out of the frames when FormatFrame last finished.
+    bool Overflows() const { return m_overflows; }
+    bool CanFormatOnBackgroundThread() const override;
+
+    // A pass; see "format/FormatCursor.h". These fail when a paragraph cannot be shaped or a frame has no outline.
+
+    /// After the last valid line.
+    std::optional<FORMATDATA> StartFormat();
+    /// At that line at the latest, which is broken again.
+    std::optional<FORMATDATA> StartFormat(int32_t line);
+    bool FormatRecalc(FORMATDATA& cursor);
+    /// Lays out the next row, or steps over it when it is valid.
+    bool FormatLine(FORMATDATA& cursor, const FormatLineOptions& options);
+    /// FormatLine, to the end of the frame.
+    bool FormatUpTo(FORMATDATA& cursor, int32_t frame, const FormatLineOptions& options);
+
+    /// The line's request, which becomes Rebreak when it was broken for another width.
+    REBREAKTYPE GetAndUpdateLineDoWhat(int32_t line, int32_t width);
+    /// Of the lines of one frame.
+    std::optional<QmkTxt::LineRange> GetFirstAndLastLinesInColumn(int32_t column, QmkTxt::LineRange lines) const;
+    /// How far the line's baseline lies below that of the valid line before it, if any, or below its column's top.
+    int32_t GetLineHeight(const WLine* previous, const WLine& line, bool legacyFirstLine) const;
+    /// Of the paragraph that `line` belongs to; all 0 when there is no such line.
+    RECT GetDropcapRect(int32_t line, bool toLineEdge) const;
 
     // ---- format/: lazy formatting
 
@@ -360,6 +396,7 @@ private:
     bool m_aggregateEdits = true;
 
     // format/
+    bool m_overflows = false;
 
     // render/
     RECT m_renderedRect;

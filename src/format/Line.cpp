@@ -194,6 +194,12 @@ void WLine::AssignFrom(WLine& other, bool keepState)
     SetGlyphClusterList(std::move(other.m_clusters));
 }
 
+void WLine::SetAscentDescent(const AscentDescent& extent)
+{
+    ascent = extent.ascent;
+    descent = extent.descent;
+}
+
 void WLine::MoveOrigin(POINT origin)
 {
     const int32_t dx = BvnMath::ClampToInt32(int64_t{origin.x} - m_origin.x);

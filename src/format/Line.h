@@ -17,6 +17,7 @@ class TextImp;
 class WFrame;
 class WGlyphClusterList;
 class WLine;
+struct AscentDescent;
 template <typename T>
 class WSlotPtr;
 
@@ -55,6 +56,11 @@ struct LineExtents
 /// Where a line stands in its text and how it was fitted.
 struct LineInfo
 {
+    bool IsInSameColumn(const LineInfo& other) const
+    {
+        return frameIndex == other.frameIndex && columnIndex == other.columnIndex;
+    }
+
     /// A shaped frame may cut a row into several lines. This is not the first of its row.
     bool continuesRow = false;
     int32_t frameIndex = 0;
@@ -147,6 +153,8 @@ public:
     const std::shared_ptr<WGlyphClusterList>& GetGlyphClusterList() const { return m_clusters; }
     void SetGlyphClusterList(std::shared_ptr<WGlyphClusterList> clusters);
     static std::shared_ptr<WGlyphClusterList> MakeGlyphClusterList(WLine* owner);
+
+    void SetAscentDescent(const AscentDescent& extent);
 
     POINT GetPosition() const override { return m_origin; }
     void SetOrigin(POINT origin);

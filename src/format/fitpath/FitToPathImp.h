@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QmkTxt/FittedText.h>
+#include <QmkTxt/FrameID.h>
 #include <QmkTxt/IFitToPath.h>
 
 #include "core/BaseImp.h"
@@ -8,4 +10,11 @@ class FitToPathImp final : public IFitToPath, private BaseImp
 {
 public:
     explicit FitToPathImp(TextImp& text) : BaseImp(text) {}
+
+    /// Takes its own copies of path and settings, which may be those that it replaces. The point may be null.
+    bool FitTextToPath(QmkCrv::Polycurve path, FITTEXTDATA data, bool reversed, QmkTxt::FrameID frame,
+                       const POINT* point);
+    /// Zeroes what a path has added to these characters, and answers their number. -1 is an open end, and with both
+    /// ends open the paragraph loses its records.
+    int32_t ClearFittedTextKernInfo(int32_t paragraph, int32_t first, int32_t last);
 };

@@ -1,0 +1,268 @@
+// Lines are always laid from the top down. To put them anywhere else, a frame is measured and laid out again.
+
+#include "format/VerticalLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <BvnMath/Rounding.h>
+
+#include "core/Paragraph.h"
+#include "core/TextImp.h"
+#include "format/FormatCursor.h"
+#include "format/LineArray.h"
+
+namespace QmkTxt {
+namespace {
+
+using BvnMath::ClampToInt32;
+
+int64_t ExtentOf(const WLine& line)
+{
+    return int64_t{line.ascent} + line.descent;
+}
+
+/// The text of one column, as it lies.
+struct TXT_VJustifyColumnInfo
+{
+    LineRange lines;
+    CharIndex lastChar;
+    int64_t textTop = 0;
+    int64_t textBottom = 0;
+    int64_t tallestLine = 0;
+};
+
+/// A frame that can be laid out again and again from the same line on.
+class FrameRelayout
+{
+public:
+    FrameRelayout(TextImp& text, int32_t frame)
+        : m_text(text), m_index(frame), m_firstLine(Lines().value_or(LineRange()).first)
+    {}
+
+    bool HasLines() const { return m_firstLine >= 0; }
+    WFrame& Frame() const { return m_text._Frame(m_index); }
+    /// Of the last layout.
+    bool MissedBreak() const { return m_missedBreak; }
+
+    bool LayOut(const ColumnAdjusts& adjusts, bool autoHeight = false)
+    {
+        MarkLines();
+        std::optional<FORMATDATA> cursor = m_text.StartFormat();
+        if (!cursor)
+            return false;
+        cursor->frame = m_index;
+        cursor->column = 0;
+        cursor->columnAdjust = adjusts;
+        const bool formatted = m_text.FormatUpTo(*cursor, m_index, {.fitToCurve = true, .autoHeight = autoHeight});
+        m_missedBreak = cursor->missedBreak;
+        return formatted;
+    }
+
+    std::optional<LineRange> Lines() const
+    {
+        return m_text._Lines().GetFirstAndLastLinesInFrame(m_index, LineScope::Valid);
+    }
+
+    std::optional<TXT_VJustifyColumnInfo> Measure(int32_t column) const
+    {
+        const std::optional<LineRange> inFrame = Lines();
+        const std::optional<LineRange> lines =
+            inFrame ? m_text.GetFirstAndLastLinesInColumn(column, *inFrame) : std::nullopt;
+        if (!lines)
+            return std::nullopt;
+
+        const WLine& first = m_text._Line(lines->first);
+        const WLine& last = m_text._Line(lines->last);
+        TXT_VJustifyColumnInfo info{.lines = *lines,
+                                    .lastChar = {last.paragraphIndex, last.lastChar},
+                                    .textTop = int64_t{first.GetPosition().y} + first.ascent,
+                                    .textBottom = BottomWithDropCap(last)};
+        for (int32_t line = lines->first; line <= lines->last; ++line)
+            info.tallestLine = std::max(info.tallestLine, ExtentOf(m_text._Line(line)));
+        return info;
+    }
+
+private:
+    /// Lines that the frame once held may still follow one that has spilled over.
+    void MarkLines() const
+    {
+        for (int32_t index = m_firstLine; index < m_text._Lines().Count(); ++index) {
+            const WLine& line = m_text._Line(index);
+            if (line.frameIndex <= m_index)
+                m_text.SetRebreak(index, REBREAKTYPE::Reposition);
+            else if (m_text._Line(std::max(index - 1, 0)).frameIndex > m_index && !line.continuesRow)
+                break;
+        }
+        m_text.SetRebreak(m_firstLine, REBREAKTYPE::Reposition);
+    }
+
+    int32_t BottomWithDropCap(const WLine& line) const
+    {
+        PARAGRAPH& paragraph = line._Paragraph();
+        LineRange lines;
+        if (!paragraph.HasDropCap() || !paragraph.GetLineRange(lines))
+            return BottomOf(line);
+        const WLine& capLine = m_text._Line(lines.first);
+        if (!capLine.IsInSameColumn(line))
+            return BottomOf(line);
+        return std::min(BottomOf(line), DropCapBottom(paragraph, capLine.GetPosition().y, capLine.ascent));
+    }
+
+    TextImp& m_text;
+    int32_t m_index;
+    int32_t m_firstLine;
+    bool m_missedBreak = false;
+};
+
+// Vertical justification
+
+/// The shift or the line gap that a column asks for, going by its unjustified text.
+int32_t GetVShift(const FRAMEDATA& frame, const TXT_VJustifyColumnInfo& column)
+{
+    const int64_t height = int64_t{TopOf(frame)} - BottomOf(frame);
+    const int64_t free = std::max<int64_t>(height - std::abs(column.textTop - column.textBottom), 0);
+    // Wide line spacing leaves some of the free space above the first line, and no line may be pushed out for that.
+    const int64_t below = std::max<int64_t>(column.textBottom - BottomOf(frame), 0);
+    switch (frame.GetVJustify()) {
+    case TXT_VJustify::Centre: return ClampToInt32(std::min(free / 2, below));
+    case TXT_VJustify::Bottom: return ClampToInt32(std::min(free, below));
+    case TXT_VJustify::Full: return ClampToInt32(std::min(free, below) / std::max(column.lines.GetSize() - 1, 1));
+    default: return 0;
+    }
+}
+
+ColumnAdjust AsAdjust(const FRAMEDATA& frame, int32_t amount)
+{
+    return frame.GetVJustify() == TXT_VJustify::Full ? ColumnAdjust{.lineGap = amount} : ColumnAdjust{.shift = amount};
+}
+
+/// Negative while the text lies too high.
+int64_t PlacementError(const FRAMEDATA& frame, const TXT_VJustifyColumnInfo& column)
+{
+    const int64_t above = std::abs(TopOf(frame) - column.textTop);
+    const int64_t below = std::abs(column.textBottom - BottomOf(frame));
+    const int32_t gaps = column.lines.GetSize() - 1;
+    switch (frame.GetVJustify()) {
+    case TXT_VJustify::Centre: return above - below;
+    case TXT_VJustify::Bottom: return -below;
+    default: return gaps > 0 ? -(below / gaps) : 0;
+    }
+}
+
+/// In a shaped frame, moving text changes how it wraps. Bisects for the amount that places the column best while it
+/// keeps all its text, and leaves the frame laid out with that.
+bool SearchColumnAdjust(FrameRelayout& layout, int32_t column, const TXT_VJustifyColumnInfo& unjustified,
+                        ColumnAdjusts& adjusts)
+{
+    const FRAMEDATA& frame = layout.Frame();
+    const bool spreads = frame.GetVJustify() == TXT_VJustify::Full;
+    const int64_t tolerance = unjustified.tallestLine / (spreads ? 4 : 2);
+
+    int64_t low = 0;
+    int64_t high = int64_t{TopOf(frame)} - BottomOf(frame);
+    for (int64_t trial = GetVShift(frame, unjustified);;) {
+        adjusts[column] = AsAdjust(frame, ClampToInt32(trial));
+        if (!layout.LayOut(adjusts))
+            return false;
+
+        const std::optional<TXT_VJustifyColumnInfo> moved = layout.Measure(column);
+        const bool keepsText = moved && moved->lastChar == unjustified.lastChar;
+        const int64_t error = keepsText ? PlacementError(frame, *moved) : 0;
+        (keepsText && error <= 0 ? low : high) = trial;
+        low = std::min(low, high);
+
+        const int64_t next = (low + high) / 2;
+        const bool closeEnough = next == low || high - low < tolerance || (!spreads && std::abs(error) < tolerance);
+        if (keepsText ? closeEnough : trial == 0)
+            return true;
+        // An amount that has lost the text it kept before can bound nothing.
+        if (next == trial)
+            low = 0;
+        trial = (low + high) / 2;
+    }
+}
+
+// Automatic height
+
+/// The least that lets one more line in: that of a column's first line, or of the line that was left out.
+int64_t SmallestUsefulStep(const TextImp& text, const FrameRelayout& layout, int64_t fallback)
+{
+    std::optional<int64_t> step;
+    const auto consider = [&](int32_t line) { step = std::min(step.value_or(INT64_MAX), ExtentOf(text._Line(line))); };
+    for (int32_t column = 0; column < ColumnCountOf(layout.Frame()); ++column) {
+        if (const std::optional<TXT_VJustifyColumnInfo> info = layout.Measure(column))
+            consider(info->lines.first);
+    }
+    if (text.NumLines() < text._Lines().Count())
+        consider(text.NumLines());
+    return step > 0 ? *step : fallback;
+}
+
+/// Starts from an even share of the depth that the text has in one column, and deepens the frame until all of it fits.
+bool AdjustLastFormatedFrameForAutoColumnHeight(TextImp& text, FrameRelayout& layout)
+{
+    const std::optional<TXT_VJustifyColumnInfo> inOneColumn = layout.Measure(0);
+    if (!inOneColumn)
+        return true;
+    WFrame& frame = layout.Frame();
+    const int64_t fullDepth = BottomOf(text._Line(inOneColumn->lines.last));
+
+    int64_t bottom = std::min(fullDepth / ColumnCountOf(frame), -inOneColumn->tallestLine);
+    for (int32_t placedBefore = -1;;) {
+        SetBottomKeepingSlant(frame, ClampToInt32(bottom));
+        if (!layout.LayOut({}))
+            return false;
+
+        // Column breaks can leave text out of a frame of any depth.
+        const bool stuck = bottom < fullDepth && text.NumLines() <= placedBefore;
+        const int64_t step = SmallestUsefulStep(text, layout, inOneColumn->tallestLine);
+        if (text.TextIsFullyContained(false) || layout.MissedBreak() || stuck || step <= 0)
+            return true;
+        placedBefore = text.NumLines();
+        bottom -= step;
+    }
+}
+
+} // namespace
+
+bool FitFrameHeightToText(TextImp& text, int32_t frame)
+{
+    FrameRelayout layout(text, frame);
+    if (!layout.HasLines())
+        return true;
+    if (ColumnCountOf(layout.Frame()) == 1) {
+        SetBottomKeepingSlant(layout.Frame(), BottomOf(text._Line(layout.Lines()->last)));
+        return true;
+    }
+    // A frame that grows keeps all its lines in the first column, wherever an earlier balancing had put them.
+    return layout.LayOut({}, /*autoHeight=*/true) && AdjustLastFormatedFrameForAutoColumnHeight(text, layout);
+}
+
+bool JustifyFrameVertically(TextImp& text, int32_t frame)
+{
+    FrameRelayout layout(text, frame);
+    if (!layout.HasLines())
+        return true;
+    // Lines that were valid still lie where the last justification put them.
+    if (!layout.LayOut({}))
+        return false;
+
+    const WFrame& shape = layout.Frame();
+    std::array<std::optional<TXT_VJustifyColumnInfo>, TXT_Columns::kMaxColumns> columns;
+    for (int32_t column = 0; column < ColumnCountOf(shape); ++column)
+        columns[column] = layout.Measure(column);
+
+    ColumnAdjusts adjusts{};
+    for (int32_t column = 0; column < ColumnCountOf(shape); ++column) {
+        if (!columns[column])
+            continue;
+        if (shape.IsRectangular())
+            adjusts[column] = AsAdjust(shape, GetVShift(shape, *columns[column]));
+        else if (!SearchColumnAdjust(layout, column, *columns[column], adjusts))
+            return false;
+    }
+    return !shape.IsRectangular() || layout.LayOut(adjusts);
+}
+
+} // namespace QmkTxt
