@@ -136,15 +136,15 @@ bool CHARACTERARRAY::ApplyAttributesToSelected(const TXT_Attributes& attrs, cons
 
     struct Application
     {
-        int32_t oldEntry;
-        Treatment treatment;
-        int32_t newEntry;
+        int32_t oldEntry = QmkTxt::kNoIndex;
+        Treatment treatment = Treatment::AsItIs;
+        int32_t newEntry = QmkTxt::kNoIndex;
     };
     const ApplyOptions options{.keepFont = attrs.GetForceCharSet(), .fallbackFont = fallbackFont};
     const bool alike = TreatsAllCharactersAlike(attrs);
     AdaptedRecords records(attrs);
     EntrySuccessors successors(*this);
-    std::optional<Application> previous;
+    Application previous;
     Treatment treatment = Treatment::AsItIs;
     bool allApplied = true;
 
@@ -164,14 +164,14 @@ bool CHARACTERARRAY::ApplyAttributesToSelected(const TXT_Attributes& attrs, cons
         treatment = TreatmentOf(character, attrs).value_or(treatment);
 
         const int32_t oldEntry = character.GetStyleIndex();
-        if (previous && previous->oldEntry == oldEntry && previous->treatment == treatment) {
-            SetCharStyleIndex(i, previous->newEntry);
+        if (previous.oldEntry == oldEntry && previous.treatment == treatment) {
+            SetCharStyleIndex(i, previous.newEntry);
         } else if (ApplyAttributes(i, records.For(treatment), paraAttrs, options)) {
             previous = Application{oldEntry, treatment, character.GetStyleIndex()};
             if (alike && treatment == Treatment::AsItIs)
                 successors.Note(oldEntry, i);
         } else {
-            previous.reset();
+            previous = {};
             allApplied = false;
         }
     }
