@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TextImp;
+
+/// The prose that every benchmark works on: that many characters of the file that QMKTXT_BENCH_TEXT names, or of a
+/// licence text, repeated as needed. Paragraphs end at blank lines, and words are joined by single spaces.
+std::vector<std::u16string> Prose(size_t characters);
+
+inline constexpr char kStoryFamily[] = "Liberation Serif";
+
+/// The paragraphs, justified and not yet shaped, in more linked pages than they need.
+std::unique_ptr<TextImp> MakeStory(const std::vector<std::u16string>& paragraphs);
