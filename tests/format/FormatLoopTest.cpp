@@ -203,6 +203,18 @@ TEST_F(FormatLoop, ThePlainEditingFormatShowsALineInAFrameThatIsTooLow)
     EXPECT_EQ(BottomOfText(text), -100);
 }
 
+TEST_F(FormatLoop, AFrameOnACurveTakesOneWholeLine)
+{
+    TextImp& text = ParagraphText({Words(20), u"next"}, kInch, 100);
+    AppendFrame(text, RectangleFrame(kInch, kInch, 2));
+    text._Frame(0).SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
+    ASSERT_TRUE(text.FormatFrame(1, {.fitToCurve = true}));
+    EXPECT_THAT(LinesOf(text), ElementsAre(Words(20), u"next"));
+    EXPECT_EQ(text.Frame(0).GetColumnWidth(0), text._Line(0).brokenWidth);
+    EXPECT_EQ(text._Line(1).frameIndex, 1);
+    EXPECT_EQ(text._Line(1).GetPosition().y, -text._Line(1).ascent);
+}
+
 // Incremental formatting
 
 TEST_F(FormatLoop, OnlyWhatIsOwedIsBrokenAgain)
