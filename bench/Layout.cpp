@@ -56,12 +56,17 @@ double HeapInUse()
     return static_cast<double>(heap.uordblks + heap.hblkhd);
 }
 
+bool LayOut(TextImp& text)
+{
+    return text.FormatFrame(text.NumFrames() - 1) && !text.Overflows();
+}
+
 /// From filled paragraphs to the last page formatted.
 void Layout(benchmark::State& state)
 {
     const std::vector<std::u16string> prose = Prose(state.range(0));
-    // Loads the fonts, which are not the text's.
-    MakeStory(Prose(1))->FormatFrame(0);
+    // Loads the fonts and has the system map the heap. A long story is timed only once, and would pay for both alone.
+    LayOut(*MakeStory(prose));
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -69,10 +74,10 @@ void Layout(benchmark::State& state)
         std::unique_ptr<TextImp> text = MakeStory(prose);
         state.ResumeTiming();
 
-        const bool formatted = text->FormatFrame(text->NumFrames() - 1);
+        const bool formatted = LayOut(*text);
 
         state.PauseTiming();
-        if (!formatted || text->Overflows()) {
+        if (!formatted) {
             state.SkipWithError("the story was not laid out to its end");
             break;
         }

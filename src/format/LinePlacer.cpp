@@ -11,6 +11,7 @@
 #include "format/ShapedRow.h"
 #include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterList.h"
 
 using namespace QmkTxt;
 using BvnMath::ClampToInt32;
@@ -20,6 +21,16 @@ namespace {
 const WLine* LastValidLine(const TextImp& text)
 {
     return text.NumLines() > 0 ? &text._Line(text.NumLines() - 1) : nullptr;
+}
+
+/// As far as the line's indexes tell.
+bool CanStartAt(const TextImp& text, const WLine& line, CharIndex start)
+{
+    if (line.paragraphIndex != start.paragraph || start.paragraph >= text.NumParagraphs())
+        return false;
+    const PARAGRAPH& paragraph = text._Paragraph(start.paragraph);
+    return paragraph.IsShaped() && line.lastChar < paragraph.NumCharacters() &&
+           (line.lastChar >= start.character || paragraph.IsEmpty());
 }
 
 /// Counts the row after the last valid line as valid too, when nothing is owed to it.
@@ -88,13 +99,13 @@ bool TextImp::FormatLine(FORMATDATA& cursor, const FormatLineOptions& options)
 
 namespace QmkTxt {
 
-bool CanStartAt(const TextImp& text, const WLine& line, CharIndex start)
+bool StillShowsCharsFrom(const TextImp& text, const WLine& line, CharIndex start)
 {
-    if (line.paragraphIndex != start.paragraph || start.paragraph >= text.NumParagraphs())
+    const WGlyphClusterList* clusters = line.GetGlyphClusterList().get();
+    if (!CanStartAt(text, line, start) || !clusters || clusters->GetCount() == 0)
         return false;
-    const PARAGRAPH& paragraph = text._Paragraph(start.paragraph);
-    return paragraph.IsShaped() && line.lastChar < paragraph.NumCharacters() &&
-           (line.lastChar >= start.character || paragraph.IsEmpty());
+    return line._Paragraph().IsEmpty() ||
+           (clusters->GetFirstCharIndex() == start.character && clusters->GetLastCharIndex() == line.lastChar);
 }
 
 LinePlacer::LineEnd::LineEnd(const WLine& line)
@@ -212,13 +223,14 @@ void LinePlacer::FinishAfter(const std::optional<LineEnd>& old)
     LINEARRAY& lines = m_text._Lines();
     const int32_t next = m_text.NumLines();
     const WLine& placed = lines.GetLine(next - 1);
+    m_cursor.next = StartAfter(m_text, &placed);
 
     if (next < lines.Count()) {
         // After a line that has only moved, the next keeps its characters. A drop cap bears on it either way.
         const LineEnd end(placed);
         WLine& following = lines.GetLine(next);
         following.continuesRow = false;
-        if (!old || old->lastChar != end.lastChar)
+        if (!old || old->lastChar != end.lastChar || !StillShowsCharsFrom(m_text, following, m_cursor.next))
             RaiseRequest(following, REBREAKTYPE::Rebreak);
         else if (*old != end || m_paragraph.HasDropCap())
             RaiseRequest(following, REBREAKTYPE::Reposition);
@@ -226,7 +238,6 @@ void LinePlacer::FinishAfter(const std::optional<LineEnd>& old)
 
     if (EndsInEllipsis(m_paragraph))
         HideCharsAfter(m_paragraph, placed.lastChar);
-    m_cursor.next = StartAfter(m_text, &placed);
     m_cursor.done = m_cursor.next.paragraph == m_text.NumParagraphs();
     while (m_cursor.done && lines.Count() > next)
         lines.RemoveLine(lines.Count() - 1);

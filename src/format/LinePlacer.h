@@ -75,7 +75,7 @@ private:
     bool m_broken = false;
 };
 
-/// Whether a stored line can be the one that starts there, as far as its indexes tell.
-bool CanStartAt(const TextImp& text, const WLine& line, CharIndex start);
+/// Whether a stored line starts there and ends where it says. An edit before it moves its characters, not its index.
+bool StillShowsCharsFrom(const TextImp& text, const WLine& line, CharIndex start);
 
 } // namespace QmkTxt

@@ -8,7 +8,6 @@
 #include "core/TextImp.h"
 #include "format/LineArray.h"
 #include "format/LinePlacer.h"
-#include "glyphs/GlyphClusterList.h"
 
 namespace QmkTxt {
 namespace {
@@ -73,10 +72,7 @@ REBREAKTYPE LinePlacer::WorkOwed(int32_t width) const
     if (m_text.GetAndUpdateLineDoWhat(m_index, width) >= REBREAKTYPE::Rebreak)
         return REBREAKTYPE::Rebreak;
 
-    const WLine& line = *Existing();
-    const WGlyphClusterList* clusters = line.GetGlyphClusterList().get();
-    const bool startsHere = CanStartAt(m_text, line, m_cursor.next) && clusters && clusters->GetCount() > 0 &&
-                            (m_paragraph.IsEmpty() || clusters->GetFirstCharIndex() == m_cursor.next.character);
+    const bool startsHere = StillShowsCharsFrom(m_text, *Existing(), m_cursor.next);
     const bool leavesCurve = m_paragraph.Characters().HasFittedKernInfo() && !Frame().IsFittedToPath();
     return startsHere && !leavesCurve && !DropCapLine() ? REBREAKTYPE::Reposition : REBREAKTYPE::Rebreak;
 }

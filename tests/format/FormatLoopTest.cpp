@@ -100,6 +100,34 @@ TEST_F(FormatLoop, TextFlowsThroughColumnsAndFramesWithEveryCharacterOnOneLine)
     EXPECT_THAT(columns, ElementsAre(std::tuple(0, 0, 0), std::tuple(0, 1, 9 * kInch / 4), std::tuple(1, 0, 0)));
 }
 
+TEST_F(FormatLoop, EveryVersionLaysOutMixedTextWholeAndTheSameASecondTime)
+{
+    using enum EFormatterID;
+    for (const EFormatterID version : {Version15, Version16, Version17, Version18}) {
+        for (const TXT_Justify justify : {TXT_Justify::None, TXT_Justify::Centre, TXT_Justify::ForcedFull}) {
+            TextImp& text = MakeText({u"T" + Words(25), u"a\tb\rc\t" + Words(9), u"", Words(12), u""}, RingFrame());
+            AppendFrame(text, ColumnsFrame(2, kInch, kInch / 8, 9 * kInch, 2));
+            for (int i = 0; i < 8; ++i) {
+                AppendChars(text._Paragraph(3), u"日本語の「文章」です。", CGlbLang("JPN"));
+                AppendChars(text._Paragraph(4), u"السلام عليكم ورحمة ", CGlbLang("ARA"));
+                AppendChars(text._Paragraph(4), u"office ");
+            }
+            TurnDropCapOn(text._Paragraph(0));
+            MakeListItem(text._Paragraph(1));
+            for (PARAGRAPH& paragraph : text._Paragraphs().All())
+                paragraph.GetAttributes().SetJustify(justify);
+            text.UseFormatter(version);
+
+            SCOPED_TRACE(testing::Message() << static_cast<int>(version) << ", " << static_cast<int>(justify));
+            const std::vector<std::string> layout = LayoutOf(Formatted(text));
+            EXPECT_EQ(Joined(LinesOf(text)), Joined(ParagraphsOf(text)));
+            EXPECT_EQ(text._Line(text.NumLines() - 1).frameIndex, 1);
+            text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+            EXPECT_EQ(LayoutOf(Formatted(text)), layout);
+        }
+    }
+}
+
 TEST_F(FormatLoop, AColumnBreakStartsTheNextColumnOrFrame)
 {
     const std::u16string chars = u"a" + kColumnBreak + u"b" + kColumnBreak + u"c";
@@ -281,6 +309,18 @@ TEST_F(FormatLoop, AnyMarkOrEditEndsInTheLayoutOfAFreshText)
             Delete(fresh);
         }
     }
+}
+
+TEST_F(FormatLoop, AnEditedLineThatEndsAtItsOldIndexStillMovesTheRest)
+{
+    TextImp& text = Formatted(ParagraphText({u"one one one one one two three four five six seven"}, kInch));
+    const int32_t oldEnd = text._Line(0).lastChar;
+    text.SetRebreak(0, REBREAKTYPE::Rebreak);
+    for (int32_t at = 0; const char16_t ch : std::u16string_view(u"one "))
+        text._Paragraph(0).InsertChar(at++, {.code = CGlbChar(ch)});
+
+    ASSERT_EQ(Formatted(text)._Line(0).lastChar, oldEnd);
+    EXPECT_EQ(LinesOf(text), LinesOf(Formatted(ParagraphText({ParagraphsOf(text)[0]}, kInch))));
 }
 
 TEST_F(FormatLoop, LinesLeftOverFromALongerTextAreRemoved)
