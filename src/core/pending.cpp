@@ -4,3 +4,8 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange&, QmkT
 {
     return nullptr;
 }
+
+bool TextImp::GetTextBBox(int32_t, RECT&, const QmkTxt::TextBoxOptions&)
+{
+    return false;
+}
