@@ -63,8 +63,9 @@ TEST_F(Runs, AnEffectSharesOnlyWhenAFeatureOfTheFontDrawsIt)
 {
     using Styles::OpenType::smcp, Styles::OpenType::sups;
     const TXT_Attributes plain;
-    const TXT_Attributes raised = FontRecord(FontProperty::Script, &CharacterStyle::SetScript, SCRIPT::Superscript);
-    const TXT_Attributes small = FontRecord(FontProperty::Effect, &CharacterStyle::SetEffect, EFFECT::SmallCaps);
+    const TXT_Attributes raised =
+        UsingFontProperty(FontProperty::Script, &CharacterStyle::SetScript, SCRIPT::Superscript);
+    const TXT_Attributes small = UsingFontProperty(FontProperty::Effect, &CharacterStyle::SetEffect, EFFECT::SmallCaps);
     const struct
     {
         std::u16string_view family, chars;
@@ -96,7 +97,7 @@ TEST_F(Runs, DrawingTogetherAsksMoreThanShapingTogether)
 {
     Append(u"abcde");
     Apply(Filled(kRed), {1});
-    Apply(FontRecord(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin), {2});
+    Apply(UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin), {2});
     Apply(With({}, Styles::OpenType::smcp), {3});
     EXPECT_THAT(Built(), ElementsAre(4));
 

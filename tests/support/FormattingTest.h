@@ -11,8 +11,8 @@ inline constexpr LookMode kStored = LookMode::Stored;
 
 /// A record that uses one font property of the Latin category, or of another.
 template <typename Value>
-TXT_Attributes FontRecord(QmkTxt::FontProperty property, void (CharacterStyle::*set)(CGlbLang, Value),
-                          std::type_identity_t<Value> value, CGlbLang category = kEnglish)
+TXT_Attributes UsingFontProperty(QmkTxt::FontProperty property, void (CharacterStyle::*set)(CGlbLang, Value),
+                                 std::type_identity_t<Value> value, CGlbLang category = kEnglish)
 {
     TXT_Attributes record;
     record.SetUseFontProperty(category, property, true);
@@ -22,17 +22,18 @@ TXT_Attributes FontRecord(QmkTxt::FontProperty property, void (CharacterStyle::*
 
 inline TXT_Attributes Bold()
 {
-    return FontRecord(QmkTxt::FontProperty::Weight, &CharacterStyle::SetWeight, kWeightBold);
+    return UsingFontProperty(QmkTxt::FontProperty::Weight, &CharacterStyle::SetWeight, kWeightBold);
 }
 
 inline TXT_Attributes Sized(int32_t size, CGlbLang category = kEnglish)
 {
-    return FontRecord(QmkTxt::FontProperty::TypeSize, &CharacterStyle::SetTypeSize, size, category);
+    return UsingFontProperty(QmkTxt::FontProperty::TypeSize, &CharacterStyle::SetTypeSize, size, category);
 }
 
 inline TXT_Attributes InFont(std::u16string_view family)
 {
-    return FontRecord(QmkTxt::FontProperty::TypeNum, &CharacterStyle::SetTypeNum, HostControl::TypeNumOf(family));
+    return UsingFontProperty(QmkTxt::FontProperty::TypeNum, &CharacterStyle::SetTypeNum,
+                             HostControl::TypeNumOf(family));
 }
 
 inline TXT_Attributes InLanguage(CGlbLang language)

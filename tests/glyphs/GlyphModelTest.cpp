@@ -1,0 +1,237 @@
+#include <QmkFnt/FontManager.h>
+
+#include <thread>
+
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
+#include "glyphs/GlyphClusterList.h"
+#include "glyphs/GlyphRun.h"
+#include "support/FormattingTest.h"
+#include "support/Layout.h"
+
+using namespace QmkTxt;
+using testing::ElementsAre;
+
+namespace {
+
+class GlyphModel : public TextTest
+{
+protected:
+    static void Apply(TextImp& text, const TXT_Attributes& record, int32_t first, int32_t last)
+    {
+        PARAGRAPH& paragraph = text._Paragraph(0);
+        for (int32_t i = first; i <= last; ++i)
+            paragraph.Characters().ApplyAttributes(i, record, paragraph.GetAttributes());
+    }
+
+    static WGlyphCluster& ClusterAt(const TextImp& text, int32_t index)
+    {
+        return *text._Paragraph(0).Characters().GetAt(index).GetGlyphCluster();
+    }
+    static const WRunArray& RunsOf(const TextImp& text) { return text._Line(0).GetRuns(); }
+
+    static std::vector<uint32_t> GlyphsOf(const WGlyphCluster& cluster)
+    {
+        std::vector<uint32_t> glyphs;
+        for (const WGlyph& glyph : cluster.GetData().Glyphs())
+            glyphs.push_back(glyph.GetGlyphIndex());
+        return glyphs;
+    }
+};
+
+TEST_F(GlyphModel, TextsOnTwoThreadsShareRecordsButNotPlaces)
+{
+    TextImp* texts[] = {&ParagraphText({u"a a"}), &ParagraphText({u"a a"})};
+    {
+        const auto measure = [](TextImp* text) { ClusterAt(Formatted(*text), 0).GetOutline(); };
+        const std::jthread one(measure, texts[0]), other(measure, texts[1]);
+    }
+    EXPECT_EQ(&ClusterAt(*texts[0], 0).GetData(), &ClusterAt(*texts[1], 2).GetData());
+
+    ClusterAt(*texts[0], 0).SetX(100);
+    EXPECT_EQ(ClusterAt(*texts[1], 2).GetX(), 0);
+    EXPECT_EQ(ClusterAt(*texts[0], 0).GetBBox().left, ClusterAt(*texts[1], 2).GetBBox().left + 100);
+}
+
+TEST_F(GlyphModel, AddedGlyphsAreKeptApartFromAClustersOwn)
+{
+    const ShapedGlyph own[] = {{1, 10}, {2, 20}};
+    WGlyphCluster cluster({5, 6}, {}, own);
+    const WGlyphClusterData* plain = &cluster.GetData();
+
+    cluster.AddLeadingGlyph({8, 100});
+    cluster.AddTrailingGlyph({9, 200}, 2);
+    cluster.SetAdvance(1000);
+    cluster.SetTrailingSpacing(7);
+    EXPECT_THAT(GlyphsOf(cluster), ElementsAre(8, 1, 2, 9, 9));
+    EXPECT_EQ(std::pair(cluster.GetWidth(), cluster.GetAdvance()), std::pair(537, 1007));
+
+    const std::shared_ptr<WGlyphCluster> clone = cluster.CloneSharingData();
+    clone->InsertNewGlyph(3);
+    EXPECT_THAT(GlyphsOf(*clone), ElementsAre(8, 1, 2, 3, 9, 9));
+    clone->RemoveOwnGlyphs();
+    EXPECT_THAT(GlyphsOf(*clone), ElementsAre(8, 9, 9));
+
+    cluster.ResetLayout();
+    EXPECT_EQ(&cluster.GetData(), plain);
+    EXPECT_EQ(std::pair(cluster.GetAdvance(), cluster.GetX()), std::pair(30, 5));
+}
+
+TEST_F(GlyphModel, ALigatureSharesItsWidthAmongItsCharacters)
+{
+    TextImp& text = ParagraphText({u"ffi"});
+    Apply(text, InFont(u"EB Garamond"), 0, 2);
+    Apply(text, UsingFontProperty(FontProperty::Italic, &CharacterStyle::SetItalic, true), 0, 2);
+    const WGlyphCluster& ligature = ClusterAt(Formatted(text), 0);
+    ASSERT_EQ(ligature.GetCharacterCount(), 3);
+
+    const POINT origin = text._Line(0).GetPosition();
+    for (int32_t third = 0; third <= 3; ++third) {
+        CharHit hit;
+        EXPECT_TRUE(text._Line(0).HitTest({origin.x + ligature.GetWidth() * third / 3, origin.y}, false, hit));
+        EXPECT_EQ(std::pair(hit.character, hit.after), std::pair(std::min(third, 2), third == 3));
+    }
+}
+
+TEST_F(GlyphModel, AKashidaIsWeldedToItsLetterAndNeverLost)
+{
+    TextImp& text = ParagraphText({u""});
+    AppendChars(text._Paragraph(0), u"\u0633\u0645", CGlbLang("ARA"));
+    Apply(text,
+          UsingFontProperty(FontProperty::TypeNum, &CharacterStyle::SetTypeNum,
+                            HostControl::TypeNumOf(u"Noto Sans Arabic", ARABIC_CHARSET), CGlbLang("ARA")),
+          0, 1);
+    WGlyphCluster& seen = ClusterAt(Formatted(text), 0);
+    ASSERT_TRUE(seen.IsRightToLeft());
+    const size_t subpaths = seen.GetOutline().GetSubpaths().size();
+    const RECT alone = seen.GetOutline().GetTightBBox();
+
+    seen.AddLeadingGlyph(seen.GetKashida());
+    EXPECT_EQ(seen.GetOutline().GetSubpaths().size(), subpaths);
+    EXPECT_NEAR(seen.GetOutline().GetTightBBox().right, alone.right + seen.GetKashidaAdvance(), 2);
+
+    seen.RemoveOwnGlyphs();
+    seen.InsertNewGlyph(QMKFNTGetFontEngine().GetGlyph(seen.GetFontInfo()->GetFontHandle().get(), SPACE));
+    EXPECT_FALSE(seen.GetOutline().IsEmpty());
+}
+
+TEST_F(GlyphModel, AxisValuesTellFontsAndOutlinesApart)
+{
+    TextImp& text = ParagraphText({u"a"});
+    Apply(text, InFont(u"Inter"), 0, 0);
+    const CHARACTER& letter = text._Paragraph(0).Characters().GetAt(0);
+    VariableAxisMap axes =
+        INVKFONT::Create(letter.GetTypeNum(LookMode::Shown), FONTSTYLE(kWeightNormal))->GetVariableAxes();
+    ASSERT_FALSE(axes.empty());
+    const WGlyphClusterFontInfo regular(letter, {}, &axes), same(letter, {.keepHandle = true}, &axes);
+    for (auto& [tag, axis] : axes)
+        axis.value = axis.maxValue;
+    const WGlyphClusterFontInfo heavy(letter, {}, &axes);
+
+    EXPECT_TRUE(regular.IsSame(&same));
+    EXPECT_FALSE(regular.IsSame(&heavy));
+    const uint32_t glyph = QMKFNTGetFontEngine().GetGlyph(same.GetFontHandle().get(), letter.GetGlbChar());
+    EXPECT_NE(regular.GetGlyphOutline(glyph).outline, heavy.GetGlyphOutline(glyph).outline);
+}
+
+TEST_F(GlyphModel, TheCaretWidensWithItsHeightAndSurvivesAFlatTransform)
+{
+    const WGlyphCluster& cluster = ClusterAt(Formatted(ParagraphText({u"a"})), 0);
+    const int32_t height = cluster.GetFontInfo()->GetAscent() + cluster.GetFontInfo()->GetDescent();
+    for (const auto& [pixelsHigh, pixelsWide] : {std::pair(24, 1), {25, 2}}) {
+        const double pixel = height / pixelsHigh;
+        EXPECT_EQ(cluster.GetCaretCurve(CaretFoot::None, {pixel, pixel}, {}).outline.GetTightBBox(),
+                  (RECT{0, height, static_cast<int32_t>(pixel) * pixelsWide, 0}));
+    }
+    EXPECT_EQ(cluster.GetCaretCurve(CaretFoot::None, {10, 10}, {.yy = 0}).outline.GetTightBBox(), (RECT{0, 0, 20, 0}));
+}
+
+TEST_F(GlyphModel, ARunKnowsItsPlaceAndTheNextInItsStyle)
+{
+    // A paragraph's last line would have one more run, for its mark.
+    TextImp& text = ParagraphText({u"abc mmmmmmm"}, kInch);
+    Apply(text, Bold(), 1, 1);
+    const WRunArray& runs = RunsOf(Formatted(text));
+    ASSERT_EQ(runs.GetCount(), 3);
+    EXPECT_THAT((std::vector{runs.GetRunValue(0), runs.GetRunValue(1), runs.GetRunValue(2)}), ElementsAre(2, -1, -1));
+    EXPECT_EQ(runs._GetRun(2).GetCharRange().first, 2);
+    EXPECT_EQ(runs._GetRun(2).GetGlyphOrigin().x - text._Line(0).GetPosition().x,
+              ClusterAt(text, 0).GetAdvance() + ClusterAt(text, 1).GetAdvance());
+    EXPECT_EQ(runs._GetRun(0).GetNeighbourAfter().get(), &runs._GetRun(1));
+    EXPECT_FALSE(runs._GetRun(0).ContinuesIntoNext());
+}
+
+TEST_F(GlyphModel, InkFollowsTheLineAndCountsGlyphOffsetsOnce)
+{
+    TextImp& text = Formatted(ParagraphText({u"a"}));
+    const RECT before = RunsOf(text).GetRun(0).GetExtent1();
+    ClusterAt(text, 0).SetGlyphOffsetY(500);
+    text._Line(0).RecalculateExtents();
+    text._Line(0).SetBaselineY(text._Line(0).GetPosition().y + 30);
+    EXPECT_EQ(RunsOf(text).GetRun(0).GetExtent1().top, before.top + 530);
+}
+
+TEST_F(GlyphModel, AMixedLineIsListedAsShownAndKnowsItsLogicalEnds)
+{
+    TextImp& text = ParagraphText({u"ab"});
+    AppendChars(text._Paragraph(0), u"\u05D0\u05D1\u05D2", CGlbLang("HEB"));
+    const WGlyphClusterList& list = *Formatted(text)._Line(0).GetGlyphClusterList();
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        if (!list.GetAt(i)->IsExcluded())
+            order.push_back(list.GetAt(i)->GetFirstCharIndex());
+    }
+    EXPECT_THAT(order, ElementsAre(0, 1, 4, 3, 2));
+    EXPECT_EQ(std::pair(list.GetFirstCharIndex(), list.GetLastCharIndex()), std::pair(0, 4));
+    EXPECT_TRUE(RunsOf(text)._GetRun(1).IsRightToLeft());
+    EXPECT_EQ(RunsOf(text)._GetRun(1).GetClusterCount(), 3);
+}
+
+TEST_F(GlyphModel, AGeneratedHyphenFollowsItsHost)
+{
+    TextImp& text = ParagraphText({u"mmmmmmmm"}, kInch * 2);
+    AppendChars(text._Paragraph(0), GLBCHAR_OPTIONALHYPHEN.GetUnicode().View());
+    AppendChars(text._Paragraph(0), u"mmmmmmmmmmmm");
+    ASSERT_TRUE(Formatted(text)._Line(0).EndsWithHyphen());
+    const std::shared_ptr<WGlyphCluster> hyphen = text._Line(0).GetGlyphClusterList()->GetLastCluster();
+    EXPECT_TRUE(hyphen->IsExcluded());
+    EXPECT_EQ(hyphen->GetCharIndexAsDouble(0), 7.5);
+    ClusterAt(text, 7).SetY(900);
+    EXPECT_EQ(hyphen->GetY(), 900);
+}
+
+TEST_F(GlyphModel, ACopyOfATextHasRunsOfItsOwn)
+{
+    TextImp& text = Formatted(ParagraphText({u"one two"}));
+    const std::vector<std::string> layout = LayoutOf(text);
+    TextImp& copy = Keep(CreateTEXT(text, /*preserveFittedTextInfo=*/false));
+    Delete(text);
+
+    EXPECT_EQ(LayoutOf(copy), layout);
+    const WGlyphRun& run = RunsOf(copy)._GetRun(0);
+    EXPECT_EQ(run.GetLine(), &copy._Line(0));
+    EXPECT_EQ(ClusterAt(copy, 4).GetRun().get(), &run);
+
+    ClusterAt(copy, 4).AddCharacter(nullptr);
+    EXPECT_EQ(copy._Line(0).GetRebreakType(), REBREAKTYPE::Rebreak);
+    EXPECT_EQ(ClusterAt(copy, 0).GetList(), nullptr);
+}
+
+TEST(NonPrinting, SymbolsLeadBackOnlyToWhatCanBeTyped)
+{
+    const std::tuple<CGlbChar, CGlbChar, CGlbChar> cases[] = {
+        {SPACE, GLBCHAR_VSBL_SPACE, SPACE},
+        {GLBCHAR_OPTIONALHYPHEN, GLBCHAR_NORM_DASH, GLBCHAR_OPTIONALHYPHEN},
+        {GLBCHAR_HTABCHAR, GLBCHAR_VSBL_TAB, GLBCHAR_VSBL_TAB},
+        {CGlbChar(U'a'), {}, {}},
+    };
+    for (const auto& [character, expectedSymbol, expectedBack] : cases) {
+        CGlbChar symbol, back;
+        EXPECT_EQ(TXTGetVisualRepForNonPrintingChar(character, symbol, false, false), expectedSymbol != CGlbChar{});
+        EXPECT_EQ(TXTGetNonPrintingCharFromVisualRep(symbol, back), expectedBack == character);
+        EXPECT_EQ(std::pair(symbol, back), std::pair(expectedSymbol, expectedBack));
+        EXPECT_FALSE(TXTGetVisualRepForNonPrintingChar(character, symbol, true, false));
+    }
+}
+
+} // namespace
