@@ -188,8 +188,9 @@ void WLine::AssignFrom(WLine& other, bool keepState)
     if (!keepState)
         CopyLineState(other);
     HandRunsTo(nullptr);
-    other.HandRunsTo(this);
     m_runs = other.m_runs;
+    for (const std::shared_ptr<WGlyphRun>& run : m_runs.All())
+        run->SetLine(this);
     m_decorators = other.m_decorators;
     SetGlyphClusterList(std::move(other.m_clusters));
 }

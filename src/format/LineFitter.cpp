@@ -260,9 +260,9 @@ void SettleTrial(PARAGRAPH& paragraph, TrialLine& trial, int32_t last)
 {
     int32_t index = trial.firstChar;
     for (std::shared_ptr<WGlyphCluster>& replaced : trial.replacedClusters) {
-        if (replaced && index < last)
+        if (replaced && index <= last)
             replaced->SetList(nullptr, /*detach=*/true);
-        else if (replaced && index > last)
+        else if (replaced)
             paragraph.GetCharacter(index).SetGlyphCluster(std::move(replaced), /*keep=*/true);
         ++index;
     }

@@ -139,11 +139,12 @@ bool StandsAlone(const CHARACTER& character)
 bool DrawnAlike(const StyledChar& a, const CHARACTER& b)
 {
     const CHARACTER& first = a.character;
+    // On a path every character has an angle of its own, so this settles most cases, and cheaply.
+    if (first.GetCharAngle(ShiftPart::Total, kShown) != b.GetCharAngle(ShiftPart::Total, kShown))
+        return false;
     const std::optional<FONTSTYLE> style = OwnFontStyle(b);
     return style && style->underline == a.style.underline && style->overline == a.style.overline &&
-           style->strikeOut == a.style.strikeOut &&
-           first.GetCharAngle(ShiftPart::Total, kShown) == b.GetCharAngle(ShiftPart::Total, kShown) &&
-           SameText(first.GetAnchor(kShown), b.GetAnchor(kShown)) &&
+           style->strikeOut == a.style.strikeOut && SameText(first.GetAnchor(kShown), b.GetAnchor(kShown)) &&
            SameText(first.GetHotLink(kShown), b.GetHotLink(kShown)) && first.HasSameFillAndOutline(b) &&
            SameAxes(first, b);
 }

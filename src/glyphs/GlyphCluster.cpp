@@ -18,8 +18,8 @@ CGlbChar VisualRepOf(const CHARACTER& character, const WGlyphClusterFontInfo& fo
     // Letters are ruled out first, as that takes no look at the character's style.
     CGlbChar symbol;
     if (TXTGetVisualRepForNonPrintingChar(character.GetGlbChar(), symbol, false, false))
-        TXTGetVisualRepForNonPrintingChar(character.GetGlbChar(), symbol,
-                                          NVKIsSymbolFont(font.GetFontRecord().typeNum), character.IsFarEast());
+        TXTGetVisualRepForNonPrintingChar(character.GetGlbChar(), symbol, NVKIsSymbolFont(font.GetFontRecord().typeNum),
+                                          character.IsFarEast());
     return symbol;
 }
 
@@ -300,6 +300,12 @@ std::shared_ptr<WGlyphCluster> WGlyphCluster::ClusterInOwnFont(CGlbChar ch, CGlb
 
 ShapedGlyph WGlyphCluster::GetKashida() const
 {
+    if (!GetFontInfo())
+        return {};
+    // A host may keep a cluster longer than its characters, through which the formatter is reached.
+    if (!m_firstCharacter)
+        return {QMKFNTGetFontEngine().GetGlyph(GetFontInfo()->GetFontHandle().get(), GLBCHAR_BIDI_KASHIDA)};
+
     const std::shared_ptr<WGlyphCluster> kashida = ClusterInOwnFont(GLBCHAR_BIDI_KASHIDA, CGlbLang("ARA"));
     return kashida->GetGlyphCount() > 0 ? kashida->GetGlyph(0).Shaped() : ShapedGlyph{};
 }

@@ -110,6 +110,10 @@ TEST_F(GlyphModel, AKashidaIsWeldedToItsLetterAndNeverLost)
     EXPECT_EQ(seen.GetOutline().GetSubpaths().size(), subpaths);
     EXPECT_NEAR(seen.GetOutline().GetTightBBox().right, alone.right + seen.GetKashidaAdvance(), 2);
 
+    const std::unique_ptr<WGlyphCluster> withoutCharacters(seen.Duplicate(nullptr));
+    withoutCharacters->AddLeadingGlyph(seen.GetKashida());
+    EXPECT_EQ(withoutCharacters->GetOutline().GetSubpaths().size(), subpaths);
+
     seen.RemoveOwnGlyphs();
     seen.InsertNewGlyph(QMKFNTGetFontEngine().GetGlyph(seen.GetFontInfo()->GetFontHandle().get(), SPACE));
     EXPECT_FALSE(seen.GetOutline().IsEmpty());
