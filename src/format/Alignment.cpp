@@ -96,9 +96,9 @@ AlignOffset WFormatter::CorrectLeftOverhang(const PARAGRAPH& paragraph, const LI
         return {base};
 
     const int64_t overhang = -int64_t{GetClusterListExtent(*fit.clusters, /*rightEdge=*/false)};
-    if (!paragraph.GetSharedData().artistic && overhang > 0 && line.widths.core > line.fullWidth - overhang)
-        return {.offset = ClampToInt32(overhang), .refit = true};
-    return {ClampToInt32(base + overhang)};
+    const bool refit =
+        !paragraph.GetSharedData().artistic && overhang > 0 && line.widths.core > line.fullWidth - overhang;
+    return {.offset = ClampToInt32(base + overhang), .refitLess = refit ? ClampToInt32(overhang) : 0};
 }
 
 AlignOffset WFormatter::CorrectRightOverhang(const PARAGRAPH& paragraph, const LINEFITDATA& fit,
@@ -108,9 +108,9 @@ AlignOffset WFormatter::CorrectRightOverhang(const PARAGRAPH& paragraph, const L
         return {base};
 
     const int64_t slack = int64_t{line.widths.total} - GetClusterListExtent(*fit.clusters, /*rightEdge=*/true);
-    if (!paragraph.GetSharedData().artistic && slack > 0 && fit.coreWidth > line.fullWidth - slack)
-        return {.offset = ClampToInt32(slack), .refit = true};
-    return {paragraph.IsEmpty() || fit.besideCap ? base : ClampToInt32(base + slack)};
+    const bool refit = !paragraph.GetSharedData().artistic && slack > 0 && fit.coreWidth > line.fullWidth - slack;
+    return {.offset = paragraph.IsEmpty() || fit.besideCap ? base : ClampToInt32(base + slack),
+            .refitLess = refit ? ClampToInt32(slack) : 0};
 }
 
 } // namespace QmkTxt

@@ -28,7 +28,7 @@ bool MayBreakAfter(const CHARACTERARRAY& chars, int32_t index)
     if ((ch == GLBCHAR_NORM_DASH || !(ch > SPACE)) && character.GetGlyphCluster()->GetCharacterCount() <= 1)
         return true;
     return character.IsFarEast() && !ForbidsBreak(ch) && index + 1 < chars.GetCount() &&
-           !ForbidsBreak(chars.GetAt(index + 1).GetGlbChar());
+           !ForbidsBreak(chars.GetAt(index + 1).GetGlbChar()) && index == LastCharOfCluster(chars, index);
 }
 
 const TXT_FarEast* RulesOf(const TXT_FarEastRules& set, CGlbLang language)
@@ -81,7 +81,7 @@ int32_t ApplyKinsoku(const PARAGRAPH& paragraph, CharSpan line)
     int32_t last = line.last;
     while (last >= line.first && paragraph.HasCharacter(last + 1) &&
            IsBreakProhibited(rules, paragraph.GetCharacter(last), paragraph.GetCharacter(last + 1)))
-        --last;
+        last = FirstCharOfCluster(paragraph.Characters(), last) - 1;
     return last;
 }
 

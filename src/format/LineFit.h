@@ -109,8 +109,8 @@ struct MeasuredLine
 struct AlignOffset
 {
     int32_t offset = 0;
-    /// The line is to be fitted again, in a width that is less by `offset`.
-    bool refit = false;
+    /// The line is to be fitted again, in a width that is less by this much; 0 when it may stay.
+    int32_t refitLess = 0;
 };
 
 /// What a cluster of a finished line needs to know for its leader and its vertical shift.

@@ -163,8 +163,8 @@ private:
 
         if (!m_segment.fitted && (chars.Count() > 0 || end.last == kNoIndex)) {
             const AlignOffset aligned = Align(line);
-            if (aligned.refit && !m_refitted)
-                return Refit(aligned.offset);
+            if (aligned.refitLess > 0 && !m_refitted)
+                return Refit(aligned.refitLess);
             m_fit.leftOffset = ClampToInt32(int64_t{m_fit.leftOffset} + aligned.offset);
         }
         if (chars.Count() > 0)

@@ -28,6 +28,8 @@ TEST_F(BreakRules, ProhibitionsMoveTheBreakBack)
         {u"あい「うえ", {u"あい", u"「うえ"}},
         {u"あいうえおか」。", {u"あいう", u"えお", u"か」。"}},
         {u"あいう\u2011え", {u"あい", u"う\u2011え"}},
+        {u"あいこ\u3099。え", {u"あい", u"こ\u3099。え"}},
+        {u"あいこ\u3099\u2011え", {u"あい", u"こ\u3099\u2011え"}},
         // Where the rules would leave nothing of a line, it is filled.
         {u"あ。。。。。。。", {u"あ。。", u"。。。", u"。。"}},
     };

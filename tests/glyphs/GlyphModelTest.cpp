@@ -8,6 +8,7 @@
 #include "glyphs/GlyphRun.h"
 #include "support/FormattingTest.h"
 #include "support/Layout.h"
+#include "support/Paragraphs.h"
 
 using namespace QmkTxt;
 using testing::ElementsAre;
@@ -163,6 +164,28 @@ TEST_F(GlyphModel, ARunKnowsItsPlaceAndTheNextInItsStyle)
               ClusterAt(text, 0).GetAdvance() + ClusterAt(text, 1).GetAdvance());
     EXPECT_EQ(runs._GetRun(0).GetNeighbourAfter().get(), &runs._GetRun(1));
     EXPECT_FALSE(runs._GetRun(0).ContinuesIntoNext());
+}
+
+TEST_F(GlyphModel, ADropCapAMultiColorBulletAndATurnedCharacterPartRuns)
+{
+    TextImp& capped = ParagraphText({u"abc"});
+    TurnDropCapOn(capped._Paragraph(0));
+    EXPECT_TRUE(RunsOf(Formatted(capped))._GetRun(0).IsDropCapRun());
+    EXPECT_EQ(RunsOf(capped)._GetRun(1).GetCharRange(), SimpleCharRange(1, 2));
+
+    TextImp& listed = ParagraphText({u"abc"});
+    MakeListItem(listed._Paragraph(0));
+    listed._Paragraph(0).GetAttributes().SetBulletMultiColor(0, true);
+    EXPECT_TRUE(RunsOf(Formatted(listed)).GetRun(0).IsMultiColorBullet());
+    EXPECT_EQ(RunsOf(listed)._GetRun(1).GetCharRange(), SimpleCharRange(1, 3));
+
+    TextImp& turned = ParagraphText({u"abc"});
+    TXT_Attributes tilt;
+    tilt.SetUseCharAngle(true);
+    tilt.SetCharAngle(30 * BvnMath::QUILLANGLE::kDegree);
+    Apply(turned, tilt, 1, 2);
+    EXPECT_EQ(RunsOf(Formatted(turned))._GetRun(1).GetCharRange(), SimpleCharRange(1));
+    EXPECT_EQ(RunsOf(turned)._GetRun(2).GetCharRange(), SimpleCharRange(2));
 }
 
 TEST_F(GlyphModel, InkFollowsTheLineAndCountsGlyphOffsetsOnce)
