@@ -161,6 +161,8 @@ private:
         else if (end.ending == Ending::LineBreakMark)
             m_formatter.MakeMarkClusters(m_paragraph, m_fit, LineMark::LineBreak);
 
+        // Tabs found their stops before the line was aligned, and must find the same ones for their leaders.
+        const int64_t tabStart = int64_t{m_segment.tabOrigin} + m_fit.leftOffset;
         if (!m_segment.fitted && (chars.Count() > 0 || end.last == kNoIndex)) {
             const AlignOffset aligned = Align(line);
             if (aligned.refitLess > 0 && !m_refitted)
@@ -168,7 +170,7 @@ private:
             m_fit.leftOffset = ClampToInt32(int64_t{m_fit.leftOffset} + aligned.offset);
         }
         if (chars.Count() > 0)
-            PlaceClusters(chars);
+            PlaceClusters(chars, tabStart);
         return true;
     }
 
@@ -219,18 +221,17 @@ private:
         return FitLine(used);
     }
 
-    void PlaceClusters(CharSpan chars)
+    void PlaceClusters(CharSpan chars, int64_t pen)
     {
         const WGlyphClusterList& clusters = *m_fit.clusters;
         const int32_t count = clusters.GetCount();
 
         ClusterPlace place;
-        place.rightEnd = ClampToInt32(int64_t{m_fit.leftOffset} + m_fit.totalWidth);
+        place.rightEnd = ClampToInt32(pen + m_fit.totalWidth);
         if (m_shared.IsVerticalText())
             place.lineExtent = m_paragraph.GetMaxAscentDescent(chars.first, chars.last, /*withDropCap=*/false);
 
         ShownLookCache looks;
-        int64_t pen = m_fit.leftOffset;
         for (int32_t i = 0; i < count; ++i) {
             const auto cluster = clusters.GetAt(i);
             const ShownLook& look = looks.Of(*cluster->GetFirstCharacter());

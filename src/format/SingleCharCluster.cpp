@@ -13,11 +13,14 @@ struct SingleCharKey
     CGlbChar ch;
     CGlbLang language;
     bool vertical = false;
+    /// The versions place characters in ways of their own.
+    EFormatterID formatter{};
     FontCacheKey font;
 
     friend bool operator<(const SingleCharKey& a, const SingleCharKey& b)
     {
-        return std::tie(a.ch, a.language, a.vertical, a.font) < std::tie(b.ch, b.language, b.vertical, b.font);
+        return std::tie(a.ch, a.language, a.vertical, a.formatter, a.font) <
+               std::tie(b.ch, b.language, b.vertical, b.formatter, b.font);
     }
 };
 
@@ -95,7 +98,7 @@ SingleCharCache::Prototype PrototypeOf(const WFormatter& formatter, CGlbChar ch,
     if (!fontKey)
         return nullptr;
     const bool vertical = NVKIsVerticalFont(font) && formatter._GetText().IsVerticalText();
-    SingleCharKey key{CGlbChar(ch.CodePoint()), language, vertical, std::move(*fontKey)};
+    SingleCharKey key{CGlbChar(ch.CodePoint()), language, vertical, formatter.GetFormatterID(), std::move(*fontKey)};
 
     SingleCharCache& cache = SingleCharCache::Instance();
     if (SingleCharCache::Prototype known = cache.Find(key))

@@ -54,7 +54,8 @@ public:
         cursor->frame = m_index;
         cursor->column = 0;
         cursor->columnAdjust = adjusts;
-        const bool formatted = m_text.FormatUpTo(*cursor, m_index, {.fitToCurve = true, .autoHeight = autoHeight});
+        const bool formatted =
+            m_text.FormatUpTo(*cursor, m_index, {.stopAtFrameEnd = true, .fitToCurve = true, .autoHeight = autoHeight});
         m_missedBreak = cursor->missedBreak;
         return formatted;
     }
@@ -215,7 +216,7 @@ bool AdjustLastFormatedFrameForAutoColumnHeight(TextImp& text, FrameRelayout& la
             return false;
 
         // Column breaks can leave text out of a frame of any depth.
-        const bool stuck = bottom < fullDepth && text.NumLines() <= placedBefore;
+        const bool stuck = bottom < inOneColumn->textBottom && text.NumLines() <= placedBefore;
         const int64_t step = SmallestUsefulStep(text, layout, inOneColumn->tallestLine);
         if (text.TextIsFullyContained(false) || layout.MissedBreak() || stuck || step <= 0)
             return true;
@@ -244,8 +245,10 @@ bool JustifyFrameVertically(TextImp& text, int32_t frame)
     FrameRelayout layout(text, frame);
     if (!layout.HasLines())
         return true;
+    // Several columns have been balanced in their height; a single one may still need room for a drop cap.
+    const bool mayGrow = ColumnCountOf(layout.Frame()) == 1;
     // Lines that were valid still lie where the last justification put them.
-    if (!layout.LayOut({}))
+    if (!layout.LayOut({}, mayGrow))
         return false;
 
     const WFrame& shape = layout.Frame();
@@ -262,7 +265,7 @@ bool JustifyFrameVertically(TextImp& text, int32_t frame)
         else if (!SearchColumnAdjust(layout, column, *columns[column], adjusts))
             return false;
     }
-    return !shape.IsRectangular() || layout.LayOut(adjusts);
+    return !shape.IsRectangular() || layout.LayOut(adjusts, mayGrow);
 }
 
 } // namespace QmkTxt

@@ -587,6 +587,17 @@ TEST_F(VerticalLayout, AutomaticColumnsShareTheText)
     EXPECT_NEAR(text.Frame(0).GetRectangleHeight(), BottomOfText(single) / 2, kInch / 5);
 }
 
+TEST_F(VerticalLayout, AnAutomaticHeightKeepsAParagraphThatIsShallowerThanItsDropCap)
+{
+    const FRAMEDATA frames[] = {ColumnsFrame(2, 2 * kInch, 0, kInch),
+                                Justified(RectangleFrame(2 * kInch, kInch), TXT_VJustify::Bottom)};
+    for (const FRAMEDATA& frame : frames) {
+        TextImp& text = MakeText({u"One"}, Growing(frame));
+        TurnDropCapOn(text._Paragraph(0));
+        EXPECT_EQ(Formatted(text).NumLines(), 1);
+    }
+}
+
 TEST_F(VerticalLayout, BalancingEndsWhenColumnBreaksLeaveTextOut)
 {
     const std::u16string chars = u"a" + kColumnBreak + u"b" + kColumnBreak + u"c";

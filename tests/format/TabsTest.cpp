@@ -135,6 +135,13 @@ TEST_F(Tabs, OnlyAStopWithALeaderFillsItsTab)
     }
 }
 
+TEST_F(Tabs, AligningALineLeavesItsLeaders)
+{
+    PARAGRAPH& paragraph = Paragraph(u".\tb", {{.leader = true, .position = kStop}, {.position = kWidth}});
+    paragraph.GetAttributes().SetJustify(TXT_Justify::Right);
+    EXPECT_GT(PlacedLine(paragraph, kWidth).Cluster(1).GetGlyphCount(), 3);
+}
+
 TEST_F(Tabs, ARightToLeftTabTakesTheLeaderOfTheStopThatItReaches)
 {
     for (bool first : {false, true}) {
