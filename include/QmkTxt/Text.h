@@ -212,6 +212,19 @@ public:
 
     // Attributes and styles
 
+    // Reading attributes. A value is in use in the answer only when it is the same throughout; these mark the
+    // characters that they read.
+
+    /// Of the characters from the start to the end, both included, with their paragraphs' values.
+    virtual bool GetTextAttributes(TXT_Attributes& result, const CharRange& range) = 0;
+    /// Of one character, without its paragraph's values.
+    virtual bool GetTextAttributesAtChar(TXT_Attributes& result, CharIndex index) = 0;
+    /// Of what a frame shows, with its own and the text's options; of the whole text for an unknown frame.
+    virtual bool GetTextAttributes(FrameID frame, TXT_Attributes& result) = 0;
+    /// Of the selection while the text is edited, else of the whole text. `markFresh` says that the host now knows
+    /// the attributes at the caret. False when there is nothing to read.
+    virtual bool GetTextAttributes(TXT_Attributes& result, bool markFresh) = 0;
+
     /// Whether a paragraph or a character depends on one of the styles. Frames are not asked.
     virtual bool HasStyleDependency(Styles::StyleSpan styles) const = 0;
     /// Whether a paragraph or a character has any style applied.
