@@ -332,6 +332,12 @@ public:
     /// From the line of the first paragraph's start to that of the last one's end.
     void SetRebreakForParagraphs(int32_t first, int32_t last);
 
+    /// Gives the record the language and, where its font cannot write that, a font that can. True when it changed.
+    bool ModifyAttributesForLanguage(TXT_Attributes& record, CGlbLang language) const;
+    /// Takes the source's fonts, but where the target has a font of another script, finds one for that script
+    /// instead. True when a font was set.
+    bool OverWriteTxtFontInfos(TXT_Attributes& target, const TXT_Attributes& source);
+
     bool HasStyleDependency(Styles::StyleSpan styles) const override;
     bool HasStyleParentalDependency() const override;
     bool UpdateStyles(Styles::StyleSpan styles) override;
