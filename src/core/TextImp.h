@@ -6,6 +6,7 @@
 
 #include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/Text.h>
+#include <QmkTxt/TextGeometry.h>
 
 #include "core/FrameArray.h"
 #include "core/SharedData.h"
@@ -280,7 +281,19 @@ public:
 
     // ---- core/: geometry
 
+    /// Of the laid-out lines, all zeros when there are none. False when the frame cannot be formatted.
     bool GetTextBBox(int32_t frame, RECT& box, const QmkTxt::TextBoxOptions& options);
+    bool GetLinePosData(const QmkTxt::LineRange& lines, std::vector<TXT_LinePosData>& out) const override;
+    bool GetLinePosData(FrameID frame, std::vector<TXT_LinePosData>& out) override;
+    /// False for an index that names no line.
+    bool GetLinePosData(int32_t line, TXT_LinePosData& data) const;
+    /// From the line's position record, without formatting.
+    RECT GetQuickLineBBox(int32_t line) const;
+    bool IsPointOverText(FrameID frame, const POINT* point) override;
+    bool IsPointOverText(int32_t frame, const POINT* point);
+    TXT_RESULT StretchTextFrame(const STRETCHINFO& request) override;
+    bool IsLinked() const override;
+    void InitFrameForTemporaryDuplication(FrameID frame) override;
 
     // ---- core/: joining and splitting texts
 
