@@ -103,6 +103,22 @@ TEST_F(Shaping, LigaturesFollowTheStyleAndTheVersion)
     EXPECT_THAT(ClusterStarts(), ElementsAre(0, 1, 2, 3, 4, 5));
 }
 
+TEST_F(Shaping, Version15OffersNoOtherForms)
+{
+    UseFontWithLigatures();
+    Shape(u"office");
+    m_text.UseFormatter(EFormatterID::Version15);
+    const ScopedFont font = Font();
+    const SuggestionQuery query{.font = font, .language = kEnglish};
+    EXPECT_EQ(m_chars.GetRandomOpenTypeSuggestion(0, query), 0);
+
+    const std::unique_ptr<GCPHelper> helper = Formatter().CreateGCPHelper(font);
+    EXPECT_FALSE(helper->BuildOpenTypeSuggestions(m_chars, All(), {1, 3}, query, nullptr));
+    int records = 0;
+    helper->EnumerateSuggestionCatalogue(font, kEnglish, false, [&](const SuggestionCatalogueRecord&) { ++records; });
+    EXPECT_EQ(records, 0);
+}
+
 TEST_F(Shaping, AnEditReshapesItsWordAndKeepsWhatDidNotChange)
 {
     UseFontWithLigatures();
