@@ -365,6 +365,20 @@ TEST_F(Shaping, SingleCharactersShareTheirShapeButNotTheirCluster)
     EXPECT_EQ(single(CGlbChar::FromGlyphIndex(7), Font())->GetGlyph(0).Shaped(), ShapedGlyph{.index = 7});
 }
 
+TEST_F(Shaping, ASingleCharacterThatCannotBePlacedNowIsPlacedLater)
+{
+    Append(u"a");
+    const auto glyphOfSingle = [&] {
+        return Formatter().GetSingleCharCluster(CGlbChar(U'ŧ'), Font(), kEnglish, ClusterKind::Plain)->GetGlyph(0);
+    };
+    {
+        const HostControl::ScopedFontSettings settings({.refusePlacement = true});
+        EXPECT_EQ(glyphOfSingle().GetGlyphIndex(), 0u);
+    }
+    EXPECT_EQ(glyphOfSingle().GetGlyphIndex(), GlyphOf(U'ŧ'));
+    EXPECT_NE(GlyphOf(U'ŧ'), 0u);
+}
+
 TEST_F(Shaping, ThreadsShareTheSingleCharactersBeyondWhatIsKept)
 {
     const auto ask = [&] {
