@@ -1,4 +1,5 @@
 #include "DeviceContext.h"
+#include "Surface.h"
 
 #include <BvnMath/Rounding.h>
 
@@ -66,13 +67,22 @@ BvnMath::Vector Mapping::ToLogical(BvnMath::Vector pixel) const
     return {(pixel.x - viewportOrigin.x) / sx + windowOrigin.x, (pixel.y - viewportOrigin.y) / sy + windowOrigin.y};
 }
 
+MATRIX Mapping::ToDeviceMatrix() const
+{
+    MATRIX matrix;
+    matrix.xx = Scale(*this, viewportExtent.cx, windowExtent.cx);
+    matrix.yy = Scale(*this, viewportExtent.cy, windowExtent.cy);
+    matrix.tx = viewportOrigin.x - windowOrigin.x * matrix.xx;
+    matrix.ty = viewportOrigin.y - windowOrigin.y * matrix.yy;
+    return matrix;
+}
+
 SkMatrix Mapping::ToDevice() const
 {
-    const double sx = Scale(*this, viewportExtent.cx, windowExtent.cx);
-    const double sy = Scale(*this, viewportExtent.cy, windowExtent.cy);
+    const MATRIX m = ToDeviceMatrix();
     SkMatrix matrix;
-    matrix.setAll(static_cast<float>(sx), 0, static_cast<float>(viewportOrigin.x - windowOrigin.x * sx), 0,
-                  static_cast<float>(sy), static_cast<float>(viewportOrigin.y - windowOrigin.y * sy), 0, 0, 1);
+    matrix.setAll(static_cast<float>(m.xx), 0, static_cast<float>(m.tx), 0, static_cast<float>(m.yy),
+                  static_cast<float>(m.ty), 0, 0, 1);
     return matrix;
 }
 
@@ -349,3 +359,15 @@ bool DvxRestoreDC(__DVXDC* dc, int level)
     context.ApplyClip();
     return true;
 }
+
+namespace StandIn {
+
+PaintSurface SurfaceOfDeviceContext(__DVXDC* dc)
+{
+    if (!dc)
+        return {};
+    DeviceContext& context = *DeviceContext::From(dc);
+    return {context.getSkCanvas(), context.State().mapping.ToDeviceMatrix()};
+}
+
+} // namespace StandIn

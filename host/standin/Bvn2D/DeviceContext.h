@@ -2,6 +2,7 @@
 
 #include <Bvn2D/DeviceContext.h>
 #include <BvnMath/Angle.h>
+#include <BvnMath/Matrix.h>
 
 #include <SkCanvas.h>
 #include <SkColor.h>
@@ -45,6 +46,7 @@ struct Mapping
     POINT viewportOrigin{};
 
     /// From logical coordinates to pixels.
+    MATRIX ToDeviceMatrix() const;
     SkMatrix ToDevice() const;
     BvnMath::Vector ToDevice(BvnMath::Vector logical) const;
     BvnMath::Vector ToLogical(BvnMath::Vector pixel) const;

@@ -2,10 +2,8 @@
 
 #include <BvnMath/Rounding.h>
 
-#include <png.h>
+#include <control/Ports.h>
 
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -37,11 +35,6 @@ uint8_t Unpremultiply(uint8_t value, uint8_t alpha)
 {
     return alpha == 0 ? 0 : static_cast<uint8_t>((value * 255 + alpha / 2) / alpha);
 }
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 } // namespace
 
@@ -124,38 +117,16 @@ POINT PageBitmap::PixelOf(POINT logical) const
 
 bool PageBitmap::SavePng(const std::filesystem::path& path) const
 {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(static_cast<size_t>(Width()) * 4);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, Width(), Height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    PortImage image{Width(), Height()};
+    image.pixels.reserve(static_cast<size_t>(Width()) * Height());
     for (int32_t y = 0; y < Height(); ++y) {
         for (int32_t x = 0; x < Width(); ++x) {
             const COLORREF color = ColorAt(x, y);
-            png_byte* out = &row[static_cast<size_t>(x) * 4];
-            out[0] = GetRValue(color);
-            out[1] = GetGValue(color);
-            out[2] = GetBValue(color);
-            out[3] = AlphaAt(x, y);
+            image.pixels.push_back(uint32_t{AlphaAt(x, y)} << 24 | uint32_t{GetRValue(color)} << 16 |
+                                   uint32_t{GetGValue(color)} << 8 | GetBValue(color));
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return WritePng(image, path.string());
 }
 
 } // namespace HostControl
