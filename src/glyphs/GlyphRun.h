@@ -80,6 +80,14 @@ public:
     const std::vector<opentype_feature_record>& GetOpenTypeFeatureRecords() const override;
     const VariableAxisMap& GetVariableAxes() const;
 
+    // ---- Its glyphs, for devices that draw them one by one
+
+    /// One glyph-index character per glyph, with its position in the frame and its cluster; the three lists grow in
+    /// step. True when they hold a glyph afterwards.
+    bool ConvertToLegacyChars(std::vector<CGlbChar>& characters, std::vector<POINT>& positions,
+                              std::vector<std::shared_ptr<WGlyphCluster>>& clusters, ERenderDevType device,
+                              bool append) const;
+
     // ---- Other runs
 
     /// Whether the other's first character could have continued this run.

@@ -37,3 +37,9 @@ RECT WGlyphRun::GetTransformedBBox() const
 {
     return BvnMath::kEmptyRect;
 }
+
+bool WGlyphRun::ConvertToLegacyChars(std::vector<CGlbChar>&, std::vector<POINT>&,
+                                     std::vector<std::shared_ptr<WGlyphCluster>>&, ERenderDevType, bool) const
+{
+    return false;
+}
