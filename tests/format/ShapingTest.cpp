@@ -237,6 +237,31 @@ TEST_F(Shaping, Version16SpacesRunsOfCapitals)
     EXPECT_EQ(rangesOf(GCPHelper15(), All()), "2;4;2;");
 }
 
+TEST_F(Shaping, VerticalTextTakesTheUprightFormsOfAVerticalFont)
+{
+    m_paragraph.GetSharedData().farEastRules.SetVerticalText(1);
+    Append(u"日、", kJapanese);
+    const int typeNum = TypeNumOf(u"IPAGothic", SHIFTJIS_CHARSET);
+    Apply(UsingFontProperty(FontProperty::TypeNum, &CharacterStyle::SetTypeNum, typeNum, kJapanese), {0, 1});
+    const auto glyphIn = [&](EFormatterID version) {
+        m_text.UseFormatter(version);
+        Shape();
+        EXPECT_TRUE(NVKIsVerticalFont(Cluster(1).GetFontInfo()->GetFontHandle().get()));
+        return GlyphAt(1);
+    };
+    const ScopedFont upright({typeNum, FONTSTYLE(kWeightNormal), kEm});
+    const uint32_t flat = QMKFNTGetFontEngine().GetGlyph(upright, CGlbChar(U'、'));
+    const uint32_t turned = glyphIn(EFormatterID::Version17);
+    EXPECT_NE(turned, flat);
+    for (EFormatterID version : {EFormatterID::Version18, EFormatterID::Version16, EFormatterID::Version15})
+        EXPECT_EQ(glyphIn(version), turned) << static_cast<int>(version);
+
+    // The newest layout places a vertical font without positioning glyph by glyph, as the oldest does.
+    const ScopedFont font({NVKGetAlternateFarEastFont(typeNum, true), FONTSTYLE(kWeightNormal), kEm});
+    EXPECT_NE(dynamic_cast<GCPHelper15*>(MakeGCPHelperForFont(font).get()), nullptr);
+    EXPECT_EQ(dynamic_cast<GCPHelper15*>(MakeGCPHelperForFont(upright).get()), nullptr);
+}
+
 TEST_F(Shaping, ALineListsItsClustersInVisualOrder)
 {
     m_chars.SetRTLEnabled(true);
