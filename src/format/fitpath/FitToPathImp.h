@@ -17,4 +17,10 @@ public:
     /// Zeroes what a path has added to these characters, and answers their number. -1 is an open end, and with both
     /// ends open the paragraph loses its records.
     int32_t ClearFittedTextKernInfo(int32_t paragraph, int32_t first, int32_t last);
+
+    /// Makes the matrix place one character of fitted or distorted text at the origin with the angle: turned, skewed
+    /// or kept upright as the orientation says, and flipped by the mirror flags. `invertPath` takes a path's own
+    /// scale back out of an upright character.
+    static void TransformCharacterMatrix(MATRIX& matrix, int32_t angle, POINT origin,
+                                         const FitToPathAPI::FitTxtScaleData& data, bool invertPath);
 };
