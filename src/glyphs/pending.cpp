@@ -43,3 +43,13 @@ bool WGlyphRun::ConvertToLegacyChars(std::vector<CGlbChar>&, std::vector<POINT>&
 {
     return false;
 }
+
+bool WGlyphRun::ConvertToOutlines(std::vector<QmkTxt::CharOutlineInfo>&, bool, bool, ERenderDevType, bool) const
+{
+    return false;
+}
+
+std::vector<WGlyphRun::GlyphBoxGroup> WGlyphRun::ComputeGlyphPositions(const GlyphBoxRequest&) const
+{
+    return {};
+}

@@ -1,8 +1,5 @@
 #include <QmkTxt/RenderDevDVX.h>
 
-#include "glyphs/GlyphCluster.h"
-#include "glyphs/GlyphRun.h"
-
 #include <Bvn2D/DeviceContext.h>
 #include <BvnClr/ColorConverter.h>
 #include <BvnPlatform/ScopeGuard.h>
@@ -136,11 +133,10 @@ MATRIX WRenderDevDVX::GetFrameTransform() const
 
 bool WRenderDevDVX::DrawRun(const IBvnGlyphRun& run, const MATRIX& transform)
 {
-    const auto* glyphRun = dynamic_cast<const WGlyphRun*>(&run);
     std::vector<CGlbChar> codes;
     std::vector<POINT> positions;
     std::vector<std::shared_ptr<WGlyphCluster>> clusters;
-    if (!glyphRun || !glyphRun->ConvertToLegacyChars(codes, positions, clusters, IBvnGlyphRun::DisplayDevice, false))
+    if (!run.ConvertToLegacyChars(codes, positions, clusters, IBvnGlyphRun::DisplayDevice, false))
         return false;
     const auto attributes = run.GetAttributes();
     if (!attributes)
