@@ -9,3 +9,13 @@ int32_t FitToPathImp::ClearFittedTextKernInfo(int32_t, int32_t, int32_t)
 {
     return 0;
 }
+
+std::optional<FITTEXTDATA> FitToPathImp::GetFittedTextParameters(QmkTxt::FrameID) const
+{
+    return std::nullopt;
+}
+
+bool FitToPathImp::SetFittedTextParameters(const FITTEXTDATA&, QmkTxt::FrameID)
+{
+    return false;
+}
