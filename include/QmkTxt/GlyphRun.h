@@ -61,6 +61,14 @@ struct PlacedGraphic
 class IBvnGlyphRun : public BvnUtl::Duplicatable
 {
 public:
+    /// What a render device draws for. Only a display gets what helps the user edit.
+    enum ERenderDevType : int32_t
+    {
+        OtherDevice = 0,
+        SecondaryDevice = 1,
+        DisplayDevice = 2,
+    };
+
     /// Null for a run without characters.
     virtual std::shared_ptr<IBvnGlyphRunAttributes> GetAttributes() const = 0;
     virtual const std::vector<opentype_feature_record>& GetOpenTypeFeatureRecords() const = 0;

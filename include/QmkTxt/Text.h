@@ -212,9 +212,20 @@ public:
 
     // Attributes and styles
 
-    /// Of the selection while the text is edited, else of the whole text: a value is in use when it is the same
-    /// throughout. `clearStale` marks the attributes at the caret as read. False when there is nothing to read.
-    virtual bool GetTextAttributes(TXT_Attributes& result, bool clearStale) = 0;
+    // Reading attributes. A value is in use in the answer only when it is the same throughout; these mark the
+    // characters that they read.
+
+    /// Of the characters from the start to the end, both included, with their paragraphs' values.
+    virtual bool GetTextAttributes(TXT_Attributes& result, const CharRange& range) = 0;
+    /// Of one character, without its paragraph's values.
+    virtual bool GetTextAttributesAtChar(TXT_Attributes& result, CharIndex index) = 0;
+    /// Of what a frame shows, with its own and the text's options; of the whole text for an unknown frame.
+    virtual bool GetTextAttributes(FrameID frame, TXT_Attributes& result) = 0;
+    /// Of the selection while the text is edited, else of the whole text. `markFresh` says that the host now knows
+    /// the attributes at the caret. False when there is nothing to read.
+    virtual bool GetTextAttributes(TXT_Attributes& result, bool markFresh) = 0;
+
+    // Applying attributes
 
     /// Changes what the record uses, for the text of the frames. False when a paragraph could not take it.
     virtual bool SetTextAttributes(const TXT_Attributes& record, FrameID from, FrameID to) = 0;

@@ -283,6 +283,12 @@ public:
     int32_t GetCharClusterWidth(int32_t index) const;
     /// The index is moved into the paragraph.
     void GetAttributesAtChar(TXT_Attributes& result, int32_t index, bool withParagraph, bool withKernOffsets) const;
+    /// What the marked characters have in common, with the paragraph's values. Their selection flags are used up.
+    void GatherAttributes(TXT_Attributes& result);
+    /// The language at a caret position; nothing for one outside the paragraph, though 0 always has one.
+    std::optional<CGlbLang> GetLanguageAt(int32_t index) const;
+    /// The index is moved into the paragraph; an empty one answers its own font for its language.
+    int GetTypeNumAt(int32_t index) const;
 
     // ---- attributes/: setting
 

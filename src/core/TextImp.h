@@ -297,8 +297,17 @@ public:
     /// Marks the characters that a paragraph has in the range, and no others.
     void SelectAppropriateChars(int32_t paragraph, const CharRange& range, EditMode mode) const;
 
-    /// The whole text, or the selection while it is edited. False when no range could be set up.
-    bool GetTextAttributes(TXT_Attributes& result, bool clearStale) override;
+    bool GetTextAttributes(TXT_Attributes& result, const CharRange& range) override;
+    bool GetTextAttributesAtChar(TXT_Attributes& result, CharIndex index) override;
+    bool GetTextAttributes(FrameID frame, TXT_Attributes& result) override;
+    bool GetTextAttributes(TXT_Attributes& result, bool markFresh) override;
+    /// Of the operating range, with the frames' and the text's options. False, with the record untouched, when there
+    /// is no range. At a caret, what is about to be typed counts.
+    bool GetTextAttributes(TXT_Attributes& result, const FrameScope& frames, bool markFresh);
+    /// A copy of the first paragraph's own attributes; an empty record without paragraphs.
+    TXT_Attributes GetStyleAttributes() const;
+    /// The formatter, the direction and the rules that hold for the whole text.
+    void ReadTextOptions(TXT_Attributes& result) const;
 
     bool SetTextAttributes(const TXT_Attributes& record, FrameID from, FrameID to) override;
     bool SetTextAttributes(const TXT_Attributes& record, bool switchInputLanguage = true) override;
