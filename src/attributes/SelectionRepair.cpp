@@ -107,8 +107,11 @@ void TextImp::EnforceBottomAlignUsesPercentOfCharsSpacingOnly()
     if (!AnyFrameAlignedToBottom(*this))
         return;
     TXT_Attributes current;
-    if (!GetTextAttributes(current, false) || current.GetVJustify() != TXT_VJustify::Bottom ||
-        current.GetSpacingMethod() == TXT_SpacingMethod::CharacterHeight)
+    if (!GetTextAttributes(current, false))
+        return;
+    // Until the text is laid out again, its first frame speaks for the frames.
+    const TXT_VJustify vertical = NumLines() > 0 ? current.GetVJustify() : Frame(0).GetVJustify();
+    if (vertical != TXT_VJustify::Bottom || current.GetSpacingMethod() == TXT_SpacingMethod::CharacterHeight)
         return;
 
     TXT_Attributes spacing;
