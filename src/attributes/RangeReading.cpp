@@ -5,6 +5,8 @@
 #include <QmkTxt/PropertyKeys.h>
 #include <QmkTxt/StreamData.h>
 
+#include <array>
+
 #include "attributes/ParagraphGroups.h"
 #include "attributes/SameValues.h"
 #include "core/Paragraph.h"
@@ -142,6 +144,38 @@ bool MustUnmarkLeadingCharacters(const PARAGRAPH& paragraph)
            (paragraph.HasBullet() || paragraph.HasDropCap()) && paragraph.CountMarkedChars() > 1;
 }
 
+struct PlacementValue
+{
+    bool (CharacterStyle::*use)() const;
+    int32_t (CharacterStyle::*get)() const;
+    void (CharacterStyle::*set)(int32_t);
+    void (CharacterStyle::*setUse)(bool, bool);
+};
+
+constexpr std::array kPlacementValues = std::to_array<PlacementValue>({
+    {&CharacterStyle::UseCharAngle, &CharacterStyle::GetCharAngle, &CharacterStyle::SetCharAngle,
+     &CharacterStyle::SetUseCharAngle},
+    {&CharacterStyle::UseCharHShift, &CharacterStyle::GetCharHShift, &CharacterStyle::SetCharHShift,
+     &CharacterStyle::SetUseCharHShift},
+    {&CharacterStyle::UseCharVShift, &CharacterStyle::GetCharVShift, &CharacterStyle::SetCharVShift,
+     &CharacterStyle::SetUseCharVShift},
+});
+
+struct AttachmentValue
+{
+    bool (CharacterPropertiesData::*use)() const;
+    const char16_t* (CharacterProperties::*get)() const;
+    void (CharacterProperties::*set)(const char16_t*);
+    void (CharacterPropertiesData::*setUse)(bool);
+};
+
+constexpr std::array kAttachmentValues = std::to_array<AttachmentValue>({
+    {&CharacterPropertiesData::UseAnchor, &CharacterProperties::GetAnchor, &CharacterProperties::SetAnchor,
+     &CharacterPropertiesData::SetUseAnchor},
+    {&CharacterPropertiesData::UseHotLink, &CharacterProperties::GetHotLink, &CharacterProperties::SetHotLink,
+     &CharacterPropertiesData::SetUseHotLink},
+});
+
 /// What is about to be typed, laid over what the caret has.
 void LayOverInsertAttributes(TXT_Attributes& result, const TXT_Attributes& insert, BvnFOM::FOMStyleSheet* sheet)
 {
@@ -155,17 +189,11 @@ void LayOverInsertAttributes(TXT_Attributes& result, const TXT_Attributes& inser
             result.SetUseFontProperty(lang, property, true);
         }
     }
-    if (insert.UseCharAngle()) {
-        result.SetCharAngle(insert.GetCharAngle());
-        result.SetUseCharAngle(true);
-    }
-    if (insert.UseCharHShift()) {
-        result.SetCharHShift(insert.GetCharHShift());
-        result.SetUseCharHShift(true);
-    }
-    if (insert.UseCharVShift()) {
-        result.SetCharVShift(insert.GetCharVShift());
-        result.SetUseCharVShift(true);
+    for (const PlacementValue& value : kPlacementValues) {
+        if ((insert.*value.use)()) {
+            (result.*value.set)((insert.*value.get)());
+            (result.*value.setUse)(true, false);
+        }
     }
     result.CopyUsedOpenTypeFeatures(insert);
     if (insert.UseCharFill())
@@ -174,13 +202,11 @@ void LayOverInsertAttributes(TXT_Attributes& result, const TXT_Attributes& inser
         result.CopyCharOutline(insert, /*partial=*/false, nullptr, sheet);
     if (insert.UseCharBackFill())
         result.CopyCharBackFill(insert, /*partial=*/false, nullptr, sheet);
-    if (insert.UseAnchor()) {
-        result.SetAnchor(insert.GetAnchor());
-        result.SetUseAnchor(true);
-    }
-    if (insert.UseHotLink()) {
-        result.SetHotLink(insert.GetHotLink());
-        result.SetUseHotLink(true);
+    for (const AttachmentValue& value : kAttachmentValues) {
+        if ((insert.*value.use)()) {
+            (result.*value.set)((insert.*value.get)());
+            (result.*value.setUse)(true);
+        }
     }
     if (insert.UseLangID()) {
         result.SetGlbLang(insert.GetGlbLang());

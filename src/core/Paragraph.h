@@ -221,6 +221,8 @@ public:
 
     bool HasDropCap() const { return !IsEmpty() && GetCharacter(0).IsDropCap(); }
     bool GetDropCapHangingIndent() const;
+    /// How many lines the drop cap reaches down, as the text's shared attributes or else the paragraph's say.
+    int32_t GetLinesToDrop() const;
     /// Also the index of the first character after it.
     int32_t GetDropCapCharCount() const;
     /// -1 without a drop cap or lines.

@@ -309,6 +309,29 @@ public:
     /// The formatter, the direction and the rules that hold for the whole text.
     void ReadTextOptions(TXT_Attributes& result) const;
 
+    bool Enumerate(void* context, StyleCallback onStyle, AttributesCallback onAttributes, bool cleanUp) override;
+    bool EnumerateStyles(StyleCallback callback, void* context) override;
+    bool EnumerateStyles(StyleCallback callback, void* context, FrameID from, FrameID to) override;
+    bool EnumerateAttributes(void* context, StyleCallback onStyle, AttributesCallback onAttributes) override;
+    bool EnumerateAttributes(void* context, StyleCallback onStyle, AttributesCallback onAttributes, FrameID from,
+                             FrameID to) override;
+    bool EnumerateAndModifyAttributes(void* context, StyleAttributesCallback onStyle,
+                                      ModifyAttributesCallback onModify) override;
+    bool EnumerateAndModifyAttributes(void* context, StyleAttributesCallback onStyle, ModifyAttributesCallback onModify,
+                                      FrameID from, FrameID to) override;
+    bool EnumerateCharacters(void* context, ParagraphCallback onParagraph, AfterParagraphCallback onAfter,
+                             CharacterCallback onCharacter, AttributesCallback onAttributes,
+                             bool withParagraph) override;
+    /// The last answer of the callback; true when there was nothing to visit.
+    bool EnumerateStyles(StyleCallback callback, void* context, const FrameScope& frames);
+    bool EnumerateAttributes(void* context, StyleCallback onStyle, AttributesCallback onAttributes,
+                             const FrameScope& frames);
+    /// Has the lines of the range broken again.
+    bool EnumerateAndModifyAttributes(void* context, StyleAttributesCallback onStyle, ModifyAttributesCallback onModify,
+                                      const FrameScope& frames);
+    /// From the line of the first paragraph's start to that of the last one's end.
+    void SetRebreakForParagraphs(int32_t first, int32_t last);
+
     bool SetTextAttributes(const TXT_Attributes& record, FrameID from, FrameID to) override;
     bool SetTextAttributes(const TXT_Attributes& record, bool switchInputLanguage = true) override;
     bool SetTextAttributes(const TXT_Attributes& record, const CharRange& range) override;
