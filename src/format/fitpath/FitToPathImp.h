@@ -23,4 +23,10 @@ public:
     std::optional<FITTEXTDATA> GetFittedTextParameters(QmkTxt::FrameID frame) const;
     /// Fits the frame's text anew. False when it is not fitted to a path.
     bool SetFittedTextParameters(const FITTEXTDATA& data, QmkTxt::FrameID frame);
+
+    /// Makes the matrix place one character of fitted or distorted text at the origin with the angle: turned, skewed
+    /// or kept upright as the orientation says, and flipped by the mirror flags. `invertPath` takes a path's own
+    /// scale back out of an upright character.
+    static void TransformCharacterMatrix(MATRIX& matrix, int32_t angle, POINT origin,
+                                         const FitToPathAPI::FitTxtScaleData& data, bool invertPath);
 };
