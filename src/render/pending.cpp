@@ -1,6 +1,8 @@
 #include "format/Line.h"
 #include "render/RasterImp.h"
 
+#include <QmkTxt/RenderDevDVX.h>
+
 LineExtents WLine::MeasureDrawing() const
 {
     return {};
@@ -12,3 +14,10 @@ bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
 }
 
 void RasterImp::SetRasterAntiAlias(NVK_RasterOverRide, const SIZE&) {}
+
+void WRenderDevBase::RenderGraphicsQueue(UDIPort*, const FrameInfo*, GraphicsQueue&) {}
+
+bool WRenderDevDVX::DrawImage(UDIIMG*, const RECT*, const RECT*, bool)
+{
+    return false;
+}
