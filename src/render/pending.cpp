@@ -13,6 +13,8 @@ bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
     return false;
 }
 
+void RasterImp::SetRasterAntiAlias(NVK_RasterOverRide, const SIZE&) {}
+
 void WRenderDevBase::RenderGraphicsQueue(UDIPort*, const FrameInfo*, GraphicsQueue&) {}
 
 bool WRenderDevDVX::DrawImage(UDIIMG*, const RECT*, const RECT*, bool)
