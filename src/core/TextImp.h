@@ -23,6 +23,7 @@ class RasterImp;
 class UndoImp;
 class WLine;
 struct FORMATDATA;
+struct __DVXDC;
 struct FormatLineOptions;
 struct TypeSizeRange;
 
@@ -349,6 +350,8 @@ public:
 
     RECT& GetRenderedRectCache() { return m_renderedRect; }
     void ClearRenderedRectCache();
+    /// Whether the host asks to stop drawing. Never without a callback.
+    bool UserInterruptedDisplay() const;
 
     // ---- edit/: beginning, typing and deleting
 
@@ -361,6 +364,9 @@ public:
     CharRange GetInclusiveSelection() const;
 
     // ---- edit/: updating the screen
+
+    /// The device context of the editing event being handled, or null.
+    __DVXDC* GetTextEditingEventDvxDC() const;
 
     // ---- edit/: finding and changing
 

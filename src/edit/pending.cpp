@@ -4,3 +4,8 @@
 void UndoImp::BroadcastSharedDataToLocalUndo() {}
 
 void TextImp::OverrideAttributesForEditing(EditMode) {}
+
+__DVXDC* TextImp::GetTextEditingEventDvxDC() const
+{
+    return nullptr;
+}

@@ -1,6 +1,11 @@
-#include "format/Line.h"
+#include "render/RasterImp.h"
+#include "render/RenderMgr.h"
 
-LineExtents WLine::MeasureDrawing() const
+void RasterImp::SetupFontEngineRasterGlobals() const {}
+
+void RasterImp::ClearFontEngineRasterGlobals() const {}
+
+bool RenderMgr::RenderFrameBorders(const WFrame&, bool)
 {
-    return {};
+    return true;
 }

@@ -9,3 +9,8 @@ int32_t FitToPathImp::ClearFittedTextKernInfo(int32_t, int32_t, int32_t)
 {
     return 0;
 }
+
+bool FitToPathImp::HasFakeFittedParams() const
+{
+    return false;
+}
