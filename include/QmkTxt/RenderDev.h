@@ -109,11 +109,12 @@ public:
     /// At the end of every frame, also when BeginFrame was not called.
     virtual bool EndFrame() = 0;
 
-    // Fill, outline and matrix may each be null; the matrix maps the shape onto the page.
+    // Fill, outline and matrix may each be null; the matrix maps the shape onto the page. A solid polygon stays filled
+    // in wireframe mode.
     virtual bool DrawRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                                const MATRIX* matrix) = 0;
     virtual bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill,
-                             const PLM_OUTLINE* outline, const MATRIX* matrix, bool closed) = 0;
+                             const PLM_OUTLINE* outline, const MATRIX* matrix, bool solid) = 0;
     virtual bool DrawPoint(const POINT& point, const MATRIX* matrix) = 0;
     virtual bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) = 0;
     virtual bool DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
@@ -151,6 +152,18 @@ public:
     WRenderDevBase(const WRenderDevBase&) = default;
     WRenderDevBase& operator=(const WRenderDevBase&) = default;
     ~WRenderDevBase() override = default;
+
+    /// A frame's fill is drawn as any other shape.
+    bool DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
+                            const MATRIX* matrix) override
+    {
+        return DrawRectangle(rect, fill, outline, matrix);
+    }
+    bool DrawFramePolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
+                          const MATRIX* matrix) override
+    {
+        return DrawPolygon(curve, fill, outline, matrix, false);
+    }
 
 protected:
     /// Empties the queue, drawing each run's graphic into the host drawing port, first in first out.

@@ -212,6 +212,42 @@ public:
 
     // Attributes and styles
 
+    // Reading attributes. A value is in use in the answer only when it is the same throughout; these mark the
+    // characters that they read.
+
+    /// Of the characters from the start to the end, both included, with their paragraphs' values.
+    virtual bool GetTextAttributes(TXT_Attributes& result, const CharRange& range) = 0;
+    /// Of one character, without its paragraph's values.
+    virtual bool GetTextAttributesAtChar(TXT_Attributes& result, CharIndex index) = 0;
+    /// Of what a frame shows, with its own and the text's options; of the whole text for an unknown frame.
+    virtual bool GetTextAttributes(FrameID frame, TXT_Attributes& result) = 0;
+    /// Of the selection while the text is edited, else of the whole text. `markFresh` says that the host now knows
+    /// the attributes at the caret. False when there is nothing to read.
+    virtual bool GetTextAttributes(TXT_Attributes& result, bool markFresh) = 0;
+
+    // Walking the formatting, paragraph by paragraph. Callbacks end a walk by answering 0.
+
+    /// Each paragraph's style, then the attributes of each of its character styles in use; a 0 for these ends only
+    /// that paragraph's. `cleanUp` tidies the character styles first. False when the style callback stopped.
+    virtual bool Enumerate(void* context, StyleCallback onStyle, AttributesCallback onAttributes, bool cleanUp) = 0;
+    /// The style of each paragraph of the selection or the text, or of what some frames show.
+    virtual bool EnumerateStyles(StyleCallback callback, void* context) = 0;
+    virtual bool EnumerateStyles(StyleCallback callback, void* context, FrameID from, FrameID to) = 0;
+    /// The same, and after each style the attributes of the character styles of what is read.
+    virtual bool EnumerateAttributes(void* context, StyleCallback onStyle, AttributesCallback onAttributes) = 0;
+    virtual bool EnumerateAttributes(void* context, StyleCallback onStyle, AttributesCallback onAttributes,
+                                     FrameID from, FrameID to) = 0;
+    /// Takes changes for each paragraph and for each character style, and applies them. Either callback may be null.
+    virtual bool EnumerateAndModifyAttributes(void* context, StyleAttributesCallback onStyle,
+                                              ModifyAttributesCallback onModify) = 0;
+    virtual bool EnumerateAndModifyAttributes(void* context, StyleAttributesCallback onStyle,
+                                              ModifyAttributesCallback onModify, FrameID from, FrameID to) = 0;
+    /// Every character, with the attributes wherever they or the direction change; none of the callbacks may be null.
+    /// `withParagraph` shows all that a character has, its paragraph's values included.
+    virtual bool EnumerateCharacters(void* context, ParagraphCallback onParagraph, AfterParagraphCallback onAfter,
+                                     CharacterCallback onCharacter, AttributesCallback onAttributes,
+                                     bool withParagraph) = 0;
+
     /// Whether a paragraph or a character depends on one of the styles. Frames are not asked.
     virtual bool HasStyleDependency(Styles::StyleSpan styles) const = 0;
     /// Whether a paragraph or a character has any style applied.

@@ -6,9 +6,20 @@
 #include <cstdint>
 
 class TXT_Attributes;
+class WStyle;
 
 // What a text calls in the host while its formatting is walked. Each gets the caller's context back unchanged, and asks
 // to stop by answering 0. The records last for the call only.
+
+/// Is shown a paragraph's style of the style list.
+using StyleCallback = int (*)(WStyle* style, void* context);
+
+/// What it puts in use in `changes`, which comes empty, the paragraph takes on.
+using StyleAttributesCallback = int (*)(WStyle* style, TXT_Attributes* changes, void* context);
+
+/// Is told of a paragraph before its characters, with the language of its end.
+using ParagraphCallback = int (*)(WStyle* style, int characters, void* context, CGlbLang language);
+using AfterParagraphCallback = int (*)(void* context);
 
 /// Is shown the attributes of some characters. Null means that they have none but their paragraph's.
 using AttributesCallback = int (*)(TXT_Attributes* attributes, void* context);

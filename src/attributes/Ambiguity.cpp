@@ -3,6 +3,7 @@
 #include <QmkTxt/Attributes.h>
 
 #include "attributes/ParagraphGroups.h"
+#include "attributes/SameValues.h"
 
 #include <BvnInternationalization/Locale.h>
 #include <QmkTxt/FarEastRules.h>
@@ -72,23 +73,6 @@ private:
     PropertyPath m_path;
     std::set<PropertyPath>& m_differences;
 };
-
-bool SameFontProperty(const CharacterStyle& a, const CharacterStyle& b, CGlbLang lang, FontProperty property)
-{
-    switch (property) {
-    case FontProperty::TypeNum: return a.GetTypeNum(lang) == b.GetTypeNum(lang);
-    case FontProperty::TypeSize: return a.GetTypeSize(lang) == b.GetTypeSize(lang);
-    case FontProperty::Weight: return a.GetWeight(lang) == b.GetWeight(lang);
-    case FontProperty::Italic: return a.GetItalic(lang) == b.GetItalic(lang);
-    case FontProperty::Underline: return a.GetUnderline(lang) == b.GetUnderline(lang);
-    case FontProperty::Overline: return a.GetOverline(lang) == b.GetOverline(lang);
-    case FontProperty::Strikeout: return a.GetStrikeOut(lang) == b.GetStrikeOut(lang);
-    case FontProperty::Script: return a.GetScript(lang) == b.GetScript(lang);
-    case FontProperty::Effect: return a.GetEffect(lang) == b.GetEffect(lang);
-    case FontProperty::VariableAxes: return a.GetVariableAxesProperty(lang) == b.GetVariableAxesProperty(lang);
-    }
-    return false;
-}
 
 void KeepCommonPaint(TXT_Attributes& all, const TXT_Attributes& next)
 {

@@ -214,6 +214,8 @@ public:
 
     bool HasDropCap() const { return !IsEmpty() && GetCharacter(0).IsDropCap(); }
     bool GetDropCapHangingIndent() const;
+    /// How many lines the drop cap reaches down, as the text's shared attributes or else the paragraph's say.
+    int32_t GetLinesToDrop() const;
     /// Also the index of the first character after it.
     int32_t GetDropCapCharCount() const;
     /// -1 without a drop cap or lines.
@@ -276,6 +278,12 @@ public:
     int32_t GetCharClusterWidth(int32_t index) const;
     /// The index is moved into the paragraph.
     void GetAttributesAtChar(TXT_Attributes& result, int32_t index, bool withParagraph, bool withKernOffsets) const;
+    /// What the marked characters have in common, with the paragraph's values. Their selection flags are used up.
+    void GatherAttributes(TXT_Attributes& result);
+    /// The language at a caret position; nothing for one outside the paragraph, though 0 always has one.
+    std::optional<CGlbLang> GetLanguageAt(int32_t index) const;
+    /// The index is moved into the paragraph; an empty one answers its own font for its language.
+    int GetTypeNumAt(int32_t index) const;
 
     // ---- attributes/: setting
 

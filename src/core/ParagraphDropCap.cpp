@@ -18,6 +18,13 @@ bool PARAGRAPH::GetDropCapHangingIndent() const
     return HasDropCap() && m_attributes.GetHangingIndent();
 }
 
+int32_t PARAGRAPH::GetLinesToDrop() const
+{
+    const TXT_Attributes* shared = GetSharedData().SharedAttributes();
+    const bool sharedSets = shared && shared->GetParagraphUseFlags().HasAny(ParagraphUse::DropCap);
+    return (sharedSets ? *shared : m_attributes).GetLinesToDrop();
+}
+
 int32_t PARAGRAPH::GetDropCapCharCount() const
 {
     if (!HasDropCap())

@@ -298,6 +298,41 @@ public:
     /// Marks the characters that a paragraph has in the range, and no others.
     void SelectAppropriateChars(int32_t paragraph, const CharRange& range, EditMode mode) const;
 
+    bool GetTextAttributes(TXT_Attributes& result, const CharRange& range) override;
+    bool GetTextAttributesAtChar(TXT_Attributes& result, CharIndex index) override;
+    bool GetTextAttributes(FrameID frame, TXT_Attributes& result) override;
+    bool GetTextAttributes(TXT_Attributes& result, bool markFresh) override;
+    /// Of the operating range, with the frames' and the text's options. False, with the record untouched, when there
+    /// is no range. At a caret, what is about to be typed counts.
+    bool GetTextAttributes(TXT_Attributes& result, const FrameScope& frames, bool markFresh);
+    /// A copy of the first paragraph's own attributes; an empty record without paragraphs.
+    TXT_Attributes GetStyleAttributes() const;
+    /// The formatter, the direction and the rules that hold for the whole text.
+    void ReadTextOptions(TXT_Attributes& result) const;
+
+    bool Enumerate(void* context, StyleCallback onStyle, AttributesCallback onAttributes, bool cleanUp) override;
+    bool EnumerateStyles(StyleCallback callback, void* context) override;
+    bool EnumerateStyles(StyleCallback callback, void* context, FrameID from, FrameID to) override;
+    bool EnumerateAttributes(void* context, StyleCallback onStyle, AttributesCallback onAttributes) override;
+    bool EnumerateAttributes(void* context, StyleCallback onStyle, AttributesCallback onAttributes, FrameID from,
+                             FrameID to) override;
+    bool EnumerateAndModifyAttributes(void* context, StyleAttributesCallback onStyle,
+                                      ModifyAttributesCallback onModify) override;
+    bool EnumerateAndModifyAttributes(void* context, StyleAttributesCallback onStyle, ModifyAttributesCallback onModify,
+                                      FrameID from, FrameID to) override;
+    bool EnumerateCharacters(void* context, ParagraphCallback onParagraph, AfterParagraphCallback onAfter,
+                             CharacterCallback onCharacter, AttributesCallback onAttributes,
+                             bool withParagraph) override;
+    /// The last answer of the callback; true when there was nothing to visit.
+    bool EnumerateStyles(StyleCallback callback, void* context, const FrameScope& frames);
+    bool EnumerateAttributes(void* context, StyleCallback onStyle, AttributesCallback onAttributes,
+                             const FrameScope& frames);
+    /// Has the lines of the range broken again.
+    bool EnumerateAndModifyAttributes(void* context, StyleAttributesCallback onStyle, ModifyAttributesCallback onModify,
+                                      const FrameScope& frames);
+    /// From the line of the first paragraph's start to that of the last one's end.
+    void SetRebreakForParagraphs(int32_t first, int32_t last);
+
     bool HasStyleDependency(Styles::StyleSpan styles) const override;
     bool HasStyleParentalDependency() const override;
     bool UpdateStyles(Styles::StyleSpan styles) override;

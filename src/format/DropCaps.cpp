@@ -106,7 +106,7 @@ CapRoom RoomInRectangularColumn(const WFormatter& formatter, const WLine& capLin
                                 int32_t lineNumber)
 {
     const PARAGRAPH& paragraph = capLine._Paragraph();
-    const bool inReach = lineNumber < StyleInForce(paragraph, ParagraphUse::DropCap).GetLinesToDrop() ||
+    const bool inReach = lineNumber < paragraph.GetLinesToDrop() ||
                          paragraph.GetDropCapHangingIndent();
     if (!inReach || !formatter.IsDropCapOn(paragraph))
         return {segment.width};
@@ -163,7 +163,7 @@ bool WFormatter::GetDropCapMetrics(const CHARACTER& character, int32_t& size, PO
     if (const double inkHeight = static_cast<double>(ink.ascent) + ink.descent; inkHeight > 0) {
         const AscentDescent text = CellOf(chars.GetCount() > 2 ? chars.GetAt(1) : chars.GetSentinel());
         const double textHeight = static_cast<double>(text.ascent) + text.descent;
-        const int32_t lines = std::max(StyleInForce(paragraph, ParagraphUse::DropCap).GetLinesToDrop(), 1);
+        const int32_t lines = std::max(paragraph.GetLinesToDrop(), 1);
         const double drop = (lines - 1) * LineSpacingOf(paragraph, textHeight);
         const double height = drop + textHeight;
 

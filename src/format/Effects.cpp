@@ -1,14 +1,84 @@
 #include <QmkTxt/PropertyKeys.h>
 
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <tuple>
+
 #include "chars/CharacterArray.h"
 #include "format/GCPHelper.h"
 #include "glyphs/GlyphCluster.h"
 
 namespace QmkTxt {
+namespace {
+
+/// A face's layout tables do not change with its size or the values of its axes.
+struct FeatureQuestion
+{
+    EFormatterID formatter{};
+    int typeNum = 0;
+    uint32_t weight = 0;
+    CGlbLang language;
+    OPENTYPE_TAG feature = 0;
+
+    friend bool operator<(const FeatureQuestion& a, const FeatureQuestion& b)
+    {
+        return std::tie(a.formatter, a.typeNum, a.weight, a.language, a.feature) <
+               std::tie(b.formatter, b.typeNum, b.weight, b.language, b.feature);
+    }
+};
+
+/// What every text and thread has learnt of the features of fonts. Deciding runs and effect sizes asks the same few
+/// questions over and over.
+class FeatureAnswers
+{
+public:
+    static FeatureAnswers& Instance()
+    {
+        static FeatureAnswers answers;
+        return answers;
+    }
+
+    std::optional<bool> Find(const FeatureQuestion& question) const
+    {
+        const std::shared_lock lock(m_mutex);
+        const auto found = m_answers.find(question);
+        return found != m_answers.end() ? std::optional(found->second) : std::nullopt;
+    }
+
+    void Add(const FeatureQuestion& question, bool answer)
+    {
+        const std::unique_lock lock(m_mutex);
+        m_answers.try_emplace(question, answer);
+    }
+
+private:
+    mutable std::shared_mutex m_mutex;
+    std::map<FeatureQuestion, bool> m_answers;
+};
+
+} // namespace
 
 bool WFormatter::IsOpenTypeFeatureAvailable(FontHandle font, CGlbLang language, OPENTYPE_TAG feature) const
 {
     return GCPHelper::IsOpenTypeFeatureAvailableInFont(font, language, feature);
+}
+
+std::optional<bool> WFormatter::IsOpenTypeFeatureAvailable(const FontRequest& font, CGlbLang language,
+                                                           OPENTYPE_TAG feature) const
+{
+    const FeatureQuestion question{GetFormatterID(), font.typeNum, font.style.weight, language, feature};
+    FeatureAnswers& answers = FeatureAnswers::Instance();
+    if (const std::optional<bool> known = answers.Find(question))
+        return known;
+
+    // A font that cannot be made now may be made later, so only answers are kept.
+    const ScopedFont made(font);
+    if (!made)
+        return std::nullopt;
+    const bool answer = IsOpenTypeFeatureAvailable(made, language, feature);
+    answers.Add(question, answer);
+    return answer;
 }
 
 bool WFormatter::IsOpenTypeFeatureApplied(const CHARACTER& character, FONTSTYLE style, int32_t size,
@@ -16,9 +86,9 @@ bool WFormatter::IsOpenTypeFeatureApplied(const CHARACTER& character, FONTSTYLE 
 {
     if (character.GetIntProperty(GetOpenTypeFeatureStyleProperty(feature)) == 0)
         return false;
-    const ScopedFont font(
-        {character.GetTypeNum(LookMode::Shown), style, size, &character.GetVariableAxes(LookMode::Shown)});
-    return font && IsOpenTypeFeatureAvailable(font, character.GetGlbLang(), feature);
+    return IsOpenTypeFeatureAvailable(FontRequest{character.GetTypeNum(LookMode::Shown), style, size},
+                                      character.GetGlbLang(), feature)
+        .value_or(false);
 }
 
 bool WFormatter::NeedsSyntheticSmallCaps(const CHARACTER& character, FONTSTYLE style, int32_t size) const

@@ -126,6 +126,10 @@ public:
     virtual bool BulletFirstCharIndentIncludesBullet(const ParagraphStyle& style, int32_t level) const;
     virtual const VariableAxisMap& GetVariableAxes(const CharacterStyle& style, CGlbLang language) const;
     virtual bool IsOpenTypeFeatureAvailable(FontHandle font, CGlbLang language, OPENTYPE_TAG feature) const;
+    /// The same for the face and weight of `font`, whose font is made only the first time that this is asked. Empty
+    /// when the font cannot be made.
+    std::optional<bool> IsOpenTypeFeatureAvailable(const FontRequest& font, CGlbLang language,
+                                                   OPENTYPE_TAG feature) const;
     virtual std::shared_ptr<WGlyphClusterFontInfo> CreateGlyphClusterFontInfo(const CHARACTER& character,
                                                                               const VariableAxisMap& axes) const;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <QmkFnt/Placement.h>
 
@@ -8,6 +10,17 @@
 
 class _IOpenTypeSuggestions;
 struct SuggestionQuery;
+
+/// A form that a font has for a feature without reaching it through the feature itself: the glyphs of the characters
+/// that take it, one unit each, and the one glyph that they become.
+struct SuggestionCatalogueRecord
+{
+    OPENTYPE_TAG feature = 0;
+    int32_t value = 0;
+    std::u16string sourceGlyphs;
+    std::u16string targetGlyph;
+};
+using SuggestionCatalogueVisitor = std::function<void(const SuggestionCatalogueRecord&)>;
 
 /// The directions in which a range of characters is placed.
 struct PlacementFlow
@@ -69,10 +82,13 @@ public:
     void BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang language, bool vertical);
     void FindOpenTypeSuggestions(GlbStringView text, const GAPITextRangeProperties& ranges);
     /// Whether `selection`, placed within `context`, has another form than its present one. `out` may be null.
-    bool BuildOpenTypeSuggestions(const CHARACTERARRAY& chars, CharSpan context, CharSpan selection,
-                                  const SuggestionQuery& query, _IOpenTypeSuggestions* out);
+    virtual bool BuildOpenTypeSuggestions(const CHARACTERARRAY& chars, CharSpan context, CharSpan selection,
+                                          const SuggestionQuery& query, _IOpenTypeSuggestions* out);
     /// A value of the "rand" feature that the font has a form for; 1 without any, and -1 when placing fails.
-    int32_t BuildRandomSuggestion(CGlbChar ch, const SuggestionQuery& query);
+    virtual int32_t BuildRandomSuggestion(CGlbChar ch, const SuggestionQuery& query);
+    /// Shows `visit` each record of the font's catalogue, which is built first when need be.
+    virtual void EnumerateSuggestionCatalogue(FontHandle font, CGlbLang language, bool vertical,
+                                              const SuggestionCatalogueVisitor& visit);
 
 protected:
     struct DirectionsSeen
@@ -167,6 +183,15 @@ public:
     bool IsFeatureSupported(const OPENTYPE_FEATURE_RECORD_EX&) const override { return false; }
     bool CanApplyFeature(FontHandle, CGlbLang, OPENTYPE_TAG) const override { return false; }
 
+    // This layout offers no other forms.
+    bool BuildOpenTypeSuggestions(const CHARACTERARRAY&, CharSpan, CharSpan, const SuggestionQuery&,
+                                  _IOpenTypeSuggestions*) override
+    {
+        return false;
+    }
+    int32_t BuildRandomSuggestion(CGlbChar, const SuggestionQuery&) override { return kNoSuggestion; }
+    void EnumerateSuggestionCatalogue(FontHandle, CGlbLang, bool, const SuggestionCatalogueVisitor&) override {}
+
 protected:
     bool GetCharacterPlacement(FontHandle font, GlbStringView text, CGlbLang language,
                                const GAPITextRangeProperties& ranges, bool vertical, PlacementMode mode) override;
@@ -174,6 +199,8 @@ protected:
     GCPCLASS GetLanguageClass(bool rightToLeft, const CHARACTER& character) const override;
 
 private:
+    static constexpr int32_t kNoSuggestion = 0;
+
     bool PlaceUnshaped(const CHARACTERARRAY& chars, CharSpan range, FontHandle font);
 };
 

@@ -254,8 +254,12 @@ void WFormatter::JustifyLine(PARAGRAPH& paragraph, LINEFITDATA& fit, const Measu
         Justifier justifier(RecordsOf(*fit.clusters, stretched), line.free);
         justifier.Distribute(LimitsOf(paragraph), stretched.Count());
         justifier.Apply();
-        ClearAdvanceAdjust(paragraph, {line.lastVisible + 1, line.chars.last});
+    }
 
+    // A line that fits exactly still has its trailing blanks, and they must not push it over the edge either.
+    const CharSpan trailing{line.lastVisible + 1, line.chars.last};
+    if (line.free != 0 || trailing.Count() > 0) {
+        ClearAdvanceAdjust(paragraph, trailing);
         const LineWidths widths = MeasureLineClusters(*fit.clusters, line.chars.last, line.lastVisible);
         fit.totalWidth = widths.total;
         fit.coreWidth = widths.core;

@@ -22,6 +22,7 @@ struct StyledChar
 };
 
 /// Tells an effect that a feature of the font draws from one that is made by scaling, which takes a run of its own.
+/// Its answers are empty when the font of the model cannot be made.
 class FeatureProbe
 {
 public:
@@ -32,32 +33,41 @@ public:
                   .size = model.character.GetTypeSize(kShown)})
     {}
 
-    bool HasFont() const { return m_font != nullptr; }
-
-    bool Draws(const CHARACTER& character, FeatureKey feature) const
+    std::optional<bool> Draws(const CHARACTER& character, FeatureKey feature) const
     {
-        return character.GetIntProperty(feature) != 0 &&
-               m_formatter.IsOpenTypeFeatureAvailable(m_font, character.GetGlbLang(),
-                                                      MakeOpenTypeTag(feature.GetText()));
+        const std::optional<bool> offered = m_formatter.IsOpenTypeFeatureAvailable(
+            m_font, character.GetGlbLang(), MakeOpenTypeTag(feature.GetText()));
+        return offered ? std::optional(*offered && character.GetIntProperty(feature) != 0) : std::nullopt;
     }
 
-    bool ScalesForScript(const StyledChar& c) const
+    std::optional<bool> ScalesForScript(const StyledChar& c) const
     {
         const FeatureKey feature =
             c.style.script == SCRIPT::Superscript ? Styles::OpenType::sups : Styles::OpenType::subs;
-        return c.style.script != SCRIPT::None && !Draws(c.character, feature);
+        const std::optional<bool> drawn = Draws(c.character, feature);
+        return drawn ? std::optional(c.style.script != SCRIPT::None && !*drawn) : std::nullopt;
     }
 
-    bool FakesEffect(const StyledChar& c) const
+    std::optional<bool> FakesEffect(const StyledChar& c) const
     {
-        return c.style.effect != EFFECT::None &&
-               (c.style.effect != EFFECT::SmallCaps || !Draws(c.character, Styles::OpenType::smcp));
+        const std::optional<bool> drawn = Draws(c.character, Styles::OpenType::smcp);
+        return drawn ? std::optional(c.style.effect != EFFECT::None && (c.style.effect != EFFECT::SmallCaps || !*drawn))
+                     : std::nullopt;
     }
 
 private:
     const WFormatter& m_formatter;
-    ScopedFont m_font;
+    const FontRequest m_font;
 };
+
+/// Whether two characters that are changed alike, by scaling or by a feature, may share a run. Without a font to ask
+/// they may.
+bool ChangedAlike(std::optional<bool> a, std::optional<bool> b, bool sameChange)
+{
+    if (!a || !b)
+        return true;
+    return sameChange ? *a == *b : !*a && !*b;
+}
 
 bool SameFaceAndSize(const CHARACTER& a, const CHARACTER& b)
 {
@@ -90,10 +100,7 @@ bool ScriptsCanShare(const WFormatter& formatter, const StyledChar& a, const Sty
         return true;
 
     const FeatureProbe probe(formatter, a);
-    if (!probe.HasFont())
-        return true;
-    return sameScript ? probe.ScalesForScript(a) == probe.ScalesForScript(b)
-                      : !probe.ScalesForScript(a) && !probe.ScalesForScript(b);
+    return ChangedAlike(probe.ScalesForScript(a), probe.ScalesForScript(b), sameScript);
 }
 
 bool IsAffectedByEffect(const StyledChar& c)
@@ -108,9 +115,7 @@ bool CaseEffectsCanShare(const WFormatter& formatter, const StyledChar& a, const
         return true;
 
     const FeatureProbe probe(formatter, a);
-    if (!probe.HasFont())
-        return true;
-    return alike ? probe.FakesEffect(a) == probe.FakesEffect(b) : !probe.FakesEffect(a) && !probe.FakesEffect(b);
+    return ChangedAlike(probe.FakesEffect(a), probe.FakesEffect(b), alike);
 }
 
 bool SameEffectsForRun(const WFormatter& formatter, const StyledChar& a, const CHARACTER& second)

@@ -44,6 +44,22 @@ bool ReachesBackTo(const CHARACTER& character, int32_t index)
     return cluster && cluster->GetCharacterCount() > 1 && cluster->GetFirstCharIndex() <= index;
 }
 
+/// Whether any style of the characters switches on a feature that may reach beyond a word. Hardly any does, and then
+/// an edit need not look at every character of its run.
+bool AnyStyleReachesFar(const CHARACTERARRAY& chars)
+{
+    const TXT_Attributes& paragraph = chars.GetParagraphAttributes();
+    GAPITextRangeProperties ranges;
+    std::vector<opentype_feature_record> features;
+    for (int32_t entry = 0; entry < chars.GetCharInfoCount(); ++entry) {
+        if (chars.HasCharactersOn(entry)) {
+            paragraph.GetOpenTypeFeatureRecords(chars.GetCharInfo(entry), features);
+            ranges.AddNewRange(features);
+        }
+    }
+    return ranges.NeedFullRangeShaping();
+}
+
 /// Gives clusters to characters of one run.
 class RunShaper
 {
@@ -114,6 +130,8 @@ private:
 
     bool NeedsWholeRun() const
     {
+        if (!AnyStyleReachesFar(m_chars))
+            return false;
         GAPITextRangeProperties ranges;
         m_formatter.CreateGCPHelper()->BuildFeatureRanges(m_chars, m_run, m_run, ranges);
         return ranges.NeedFullRangeShaping();

@@ -36,11 +36,12 @@ public:
         return cache;
     }
 
-    Prototype Find(const SingleCharKey& key) const
+    /// Empty when nobody has asked yet; a null prototype stands for a character that the font cannot show.
+    std::optional<Prototype> Find(const SingleCharKey& key) const
     {
         const std::shared_lock lock(m_mutex);
         const auto found = m_prototypes.find(key);
-        return found != m_prototypes.end() ? found->second : nullptr;
+        return found != m_prototypes.end() ? std::optional(found->second) : std::nullopt;
     }
 
     Prototype Add(SingleCharKey key, Prototype prototype)
@@ -59,36 +60,48 @@ private:
     std::map<SingleCharKey, Prototype> m_prototypes;
 };
 
-/// A character that the font lacks is placed as its default character.
-bool PlaceOrDefault(GCPHelper& helper, FontHandle font, const SingleCharKey& key)
+/// A character that the font lacks is placed as its default character. False when the font has neither, and empty
+/// when the host could not place anything.
+std::optional<bool> PlaceOrDefault(GCPHelper& helper, FontHandle font, const SingleCharKey& key)
 {
-    const auto place = [&](CGlbChar ch) {
-        return helper.PlaceSingleChar(font, ch, key.language, key.vertical) &&
-               helper.GetResults().lpGlyphs.front() != 0;
+    const auto place = [&](CGlbChar ch) -> std::optional<bool> {
+        if (!helper.PlaceSingleChar(font, ch, key.language, key.vertical))
+            return std::nullopt;
+        return helper.GetResults().lpGlyphs.front() != 0;
     };
-    if (place(key.ch))
-        return true;
+    const std::optional<bool> placed = place(key.ch);
+    if (!placed || *placed)
+        return placed;
     const std::optional<FontCharRange> range = NVKGetFontCharRange(font);
-    return range && place(range->defaultChar);
+    return range ? place(range->defaultChar) : false;
 }
 
-std::optional<PlacedCluster> BuildSingleCharCluster(const WFormatter& formatter, FontHandle font,
-                                                    const SingleCharKey& key)
+/// What placing a single character came to: a shape, none ever, or none this time.
+struct BuiltPrototype
+{
+    SingleCharCache::Prototype prototype;
+    /// The font will never show the character otherwise.
+    bool final = false;
+};
+
+BuiltPrototype BuildSingleCharCluster(const WFormatter& formatter, FontHandle font, const SingleCharKey& key)
 {
     std::unique_ptr<GCPHelper> helper = formatter.CreateGCPHelper(font);
-    if (!PlaceOrDefault(*helper, font, key)) {
+    const std::optional<bool> newest = PlaceOrDefault(*helper, font, key);
+    if (!newest || !*newest) {
         helper = std::make_unique<GCPHelper>();
-        if (!PlaceOrDefault(*helper, font, key))
-            return std::nullopt;
+        const std::optional<bool> plain = PlaceOrDefault(*helper, font, key);
+        if (!plain || !*plain)
+            return {.prototype = nullptr, .final = newest && plain};
     }
 
-    PlacedCluster cluster;
-    cluster.Read(*helper, 0);
+    auto cluster = std::make_shared<PlacedCluster>();
+    cluster->Read(*helper, 0);
     if (key.ch == GLBCHAR_CRETURN) {
         const auto mark = formatter.GetSingleCharCluster(GLBCHAR_VSBL_HRDRET, font, key.language, ClusterKind::Plain);
-        cluster.glyphs.front().advance = mark->GetGlyph(0).GetAdvance();
+        cluster->glyphs.front().advance = mark->GetGlyph(0).GetAdvance();
     }
-    return cluster;
+    return {.prototype = std::move(cluster), .final = true};
 }
 
 /// Null when nothing can be placed in the font.
@@ -101,12 +114,12 @@ SingleCharCache::Prototype PrototypeOf(const WFormatter& formatter, CGlbChar ch,
     SingleCharKey key{CGlbChar(ch.CodePoint()), language, vertical, formatter.GetFormatterID(), std::move(*fontKey)};
 
     SingleCharCache& cache = SingleCharCache::Instance();
-    if (SingleCharCache::Prototype known = cache.Find(key))
-        return known;
+    if (std::optional<SingleCharCache::Prototype> known = cache.Find(key))
+        return *known;
 
     // No lock is held meanwhile: building the paragraph mark asks the cache for another character.
-    std::optional<PlacedCluster> built = BuildSingleCharCluster(formatter, font, key);
-    return built ? cache.Add(std::move(key), std::make_shared<PlacedCluster>(std::move(*built))) : nullptr;
+    BuiltPrototype built = BuildSingleCharCluster(formatter, font, key);
+    return built.final ? cache.Add(std::move(key), std::move(built.prototype)) : nullptr;
 }
 
 std::shared_ptr<WGlyphCluster> MakeCluster(ClusterKind kind, ClusterTraits traits, std::span<const ShapedGlyph> glyphs)

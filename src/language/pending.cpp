@@ -53,6 +53,8 @@ int32_t GCPHelper::BuildRandomSuggestion(CGlbChar, const SuggestionQuery&)
     return 1;
 }
 
+void GCPHelper::EnumerateSuggestionCatalogue(FontHandle, CGlbLang, bool, const SuggestionCatalogueVisitor&) {}
+
 bool PARAGRAPH::TrimWordRange(SimpleCharRange&) const
 {
     return true;

@@ -4,7 +4,7 @@
 
 #include <BvnMath/Rounding.h>
 #include <QmkCrv/Polycurve.h>
-#include <QmkFnt/GlyphRuns.h>
+#include <QmkFnt/DeviceText.h>
 #include <QmkGfx/Paint.h>
 
 #include <algorithm>
@@ -142,7 +142,7 @@ bool WRenderDevBBox::DrawRunChars(const IBvnGlyphRun* const* runs, int16_t count
 
 void WRenderDevBBox::DrawGCPRUN(GCP_RUN& run)
 {
-    RECT bounds = run.GetBoundingRect();
+    RECT bounds{run.boxCorners[0].x, run.boxCorners[0].y, run.boxCorners[1].x, run.boxCorners[1].y};
     BvnMath::NormalizeRect(bounds);
     Collect(ToPage(bounds));
     BvnMath::UnionRect(m_cells, bounds);
@@ -292,10 +292,10 @@ bool WRenderDevBBoxDecorator::DrawRectangle(const RECT& rect, const PLM_FILL* fi
 }
 
 bool WRenderDevBBoxDecorator::DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill,
-                                          const PLM_OUTLINE* outline, const MATRIX* matrix, bool closed)
+                                          const PLM_OUTLINE* outline, const MATRIX* matrix, bool solid)
 {
-    m_measure->DrawPolygon(curve, fill, outline, matrix, closed);
-    return m_wrapped->DrawPolygon(curve, fill, outline, matrix, closed);
+    m_measure->DrawPolygon(curve, fill, outline, matrix, solid);
+    return m_wrapped->DrawPolygon(curve, fill, outline, matrix, solid);
 }
 
 bool WRenderDevBBoxDecorator::DrawPoint(const POINT& point, const MATRIX* matrix)

@@ -50,7 +50,7 @@ public:
     bool DrawRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                        const MATRIX* matrix) override;
     bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
-                     const MATRIX* matrix, bool closed) override;
+                     const MATRIX* matrix, bool solid) override;
     bool DrawPoint(const POINT& point, const MATRIX* matrix) override;
     bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) override;
     bool DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
@@ -122,7 +122,7 @@ public:
     bool DrawRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                        const MATRIX* matrix) override;
     bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
-                     const MATRIX* matrix, bool closed) override;
+                     const MATRIX* matrix, bool solid) override;
     bool DrawPoint(const POINT& point, const MATRIX* matrix) override;
     bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) override;
     bool DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,

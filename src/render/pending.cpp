@@ -9,3 +9,8 @@ bool RenderMgr::RenderFrameBorders(const WFrame&, bool)
 {
     return true;
 }
+
+bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
+{
+    return false;
+}

@@ -9,6 +9,8 @@
 #include "format/FormatCursor.h"
 #include "format/Formatter.h"
 #include "format/ThreadFormatFlag.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterList.h"
 #include "support/Geometry.h"
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
@@ -244,6 +246,31 @@ TEST_F(FormatLoop, AFrameOnACurveTakesOneWholeLine)
 }
 
 // Incremental formatting
+
+TEST_F(FormatLoop, CharactersThatLeftACurveLoseItsAnglesBeforeTheirLineIsBuilt)
+{
+    const auto ligated = [&] {
+        TextImp& text = ParagraphText({u"office"});
+        PARAGRAPH& paragraph = text._Paragraph(0);
+        paragraph.GetAttributes().SetTypeNum(CGlbLang("ENU"), HostControl::TypeNumOf(u"EB Garamond"));
+        paragraph.GetAttributes().SetItalic(CGlbLang("ENU"), true);
+        paragraph.SetShaped(false);
+        text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+        return std::ref(text);
+    };
+    const int32_t plainRuns = Formatted(ligated())._Line(0).GetRuns().GetCount();
+
+    TextImp& text = ligated();
+    CHARACTERARRAY& chars = text._Paragraph(0).Characters();
+    chars.CreateFittedKernInfo();
+    for (int32_t index = 0; index < chars.GetCount(); ++index)
+        chars.GetFittedKernInfo(chars.GetAt(index))->angle = 10 * (index + 1);
+    Formatted(text);
+    for (const CHARACTER& character : chars)
+        EXPECT_EQ(chars.GetFittedKernInfo(character)->angle, 0);
+    EXPECT_EQ(chars.GetAt(1).GetGlyphCluster()->GetCharacterCount(), 3) << "angles do not part a ligature";
+    EXPECT_EQ(text._Line(0).GetRuns().GetCount(), plainRuns);
+}
 
 TEST_F(FormatLoop, OnlyWhatIsOwedIsBrokenAgain)
 {

@@ -113,10 +113,15 @@ TEST_F(Justification, ARightToLeftLineReachesBothEdgesDespiteItsBlanks)
 {
     PARAGRAPH& paragraph = Paragraph(u"");
     AppendRightToLeft(paragraph, u"אב גד  ");
+    paragraph.GetAttributes().SetMinInterWordSpacing(kWhole);
+    const int32_t natural = PlacedLine(paragraph, kWidth).fit.coreWidth;
     paragraph.GetAttributes().SetJustify(TXT_Justify::ForcedFull);
-    const PlacedLine line(paragraph, kWidth);
-    EXPECT_EQ(line.Left(4), 0);
-    EXPECT_NEAR(line.Right(0), kWidth, 5);
+    // Also where the words fill the line exactly, and there is nothing to share out.
+    for (const int32_t width : {natural, kWidth}) {
+        const PlacedLine line(paragraph, width);
+        EXPECT_EQ(line.Left(4), 0) << width;
+        EXPECT_NEAR(line.Right(0), width, 5) << width;
+    }
 
     PARAGRAPH& artistic = ArtisticText(u"")._Paragraph(0);
     AppendRightToLeft(artistic, u"אב גד");

@@ -90,6 +90,11 @@ TEST_F(Runs, AnEffectSharesOnlyWhenAFeatureOfTheFontDrawsIt)
         pair.ApplyAttributes(1, second, paragraph.GetAttributes());
         EXPECT_EQ(m_formatter.CanShareRun({}, pair.GetAt(0), pair.GetAt(1)), share) << "row " << row;
         ++row;
+
+        // A font is asked once for each feature.
+        const int64_t fontsMade = HostControl::GetFontActivity().fontsMade;
+        EXPECT_EQ(m_formatter.CanShareRun({}, pair.GetAt(0), pair.GetAt(1)), share);
+        EXPECT_EQ(HostControl::GetFontActivity().fontsMade, fontsMade);
     }
 }
 

@@ -103,6 +103,22 @@ TEST_F(Shaping, LigaturesFollowTheStyleAndTheVersion)
     EXPECT_THAT(ClusterStarts(), ElementsAre(0, 1, 2, 3, 4, 5));
 }
 
+TEST_F(Shaping, Version15OffersNoOtherForms)
+{
+    UseFontWithLigatures();
+    Shape(u"office");
+    m_text.UseFormatter(EFormatterID::Version15);
+    const ScopedFont font = Font();
+    const SuggestionQuery query{.font = font, .language = kEnglish};
+    EXPECT_EQ(m_chars.GetRandomOpenTypeSuggestion(0, query), 0);
+
+    const std::unique_ptr<GCPHelper> helper = Formatter().CreateGCPHelper(font);
+    EXPECT_FALSE(helper->BuildOpenTypeSuggestions(m_chars, All(), {1, 3}, query, nullptr));
+    int records = 0;
+    helper->EnumerateSuggestionCatalogue(font, kEnglish, false, [&](const SuggestionCatalogueRecord&) { ++records; });
+    EXPECT_EQ(records, 0);
+}
+
 TEST_F(Shaping, AnEditReshapesItsWordAndKeepsWhatDidNotChange)
 {
     UseFontWithLigatures();
@@ -347,6 +363,20 @@ TEST_F(Shaping, SingleCharactersShareTheirShapeButNotTheirCluster)
     EXPECT_EQ(single(CGlbChar(U'あ'), Font())->GetGlyph(0).GetGlyphIndex(), GlyphOf(U'•'));
     EXPECT_EQ(single(GLBCHAR_NORM_DASH, nullptr)->GetGlyph(0).Shaped(), ShapedGlyph{});
     EXPECT_EQ(single(CGlbChar::FromGlyphIndex(7), Font())->GetGlyph(0).Shaped(), ShapedGlyph{.index = 7});
+}
+
+TEST_F(Shaping, ASingleCharacterThatCannotBePlacedNowIsPlacedLater)
+{
+    Append(u"a");
+    const auto glyphOfSingle = [&] {
+        return Formatter().GetSingleCharCluster(CGlbChar(U'ŧ'), Font(), kEnglish, ClusterKind::Plain)->GetGlyph(0);
+    };
+    {
+        const HostControl::ScopedFontSettings settings({.refusePlacement = true});
+        EXPECT_EQ(glyphOfSingle().GetGlyphIndex(), 0u);
+    }
+    EXPECT_EQ(glyphOfSingle().GetGlyphIndex(), GlyphOf(U'ŧ'));
+    EXPECT_NE(GlyphOf(U'ŧ'), 0u);
 }
 
 TEST_F(Shaping, ThreadsShareTheSingleCharactersBeyondWhatIsKept)

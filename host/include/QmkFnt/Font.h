@@ -50,6 +50,12 @@ struct FontRequest
     const VariableAxisMap* axes = nullptr;
 };
 
+struct __DVXDC;
+struct DeviceFontRequest;
+class DeviceFont;
+/// A font that draws on a device context (QmkFnt/DeviceText.h).
+using DeviceFontHandle = const DeviceFont*;
+
 class QMKHOST_API IFontEngine
 {
 public:
@@ -59,6 +65,11 @@ public:
 
     /// 0 when the font lacks the character; no other font is tried. A glyph-index character is its own glyph.
     virtual uint16_t GetGlyph(FontHandle font, CGlbChar ch) const = 0;
+
+    /// Null without a context, for an unknown type number, or a size that is not positive. Each font goes back
+    /// through ReleaseDeviceFont; the context must outlive it.
+    virtual DeviceFontHandle MakeDeviceFont(__DVXDC* dc, const DeviceFontRequest& request) = 0;
+    virtual void ReleaseDeviceFont(DeviceFontHandle font) = 0;
 
 protected:
     ~IFontEngine() = default;

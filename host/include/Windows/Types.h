@@ -22,6 +22,9 @@ using HWND = struct WindowObject*;
 using HDC = struct DeviceContextObject*;
 using HMODULE = struct ModuleObject*;
 using HINSTANCE = HMODULE;
+using HBITMAP = struct BitmapObject*;
+using HBRUSH = struct BrushObject*;
+using HPEN = struct PenObject*;
 
 struct POINT
 {

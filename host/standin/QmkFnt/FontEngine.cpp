@@ -1,3 +1,4 @@
+#include "DeviceFont.h"
 #include "FontState.h"
 #include "SizedFont.h"
 
@@ -62,6 +63,22 @@ public:
     }
 
     uint16_t GetGlyph(FontHandle font, CGlbChar ch) const override { return font ? font->GlyphOf(ch) : 0; }
+
+    DeviceFontHandle MakeDeviceFont(__DVXDC* dc, const DeviceFontRequest& request) override
+    {
+        if (!dc || request.size <= 0)
+            return nullptr;
+        const FontHandle font = MakeFont({request.typeNum, request.style, request.size});
+        return font ? new DeviceFont(dc, font, request) : nullptr;
+    }
+
+    void ReleaseDeviceFont(DeviceFontHandle font) override
+    {
+        if (!font)
+            return;
+        ReleaseFont(font->font);
+        delete font;
+    }
 
 private:
     static constexpr size_t kSpareFonts = 256;

@@ -19,4 +19,10 @@ public:
     int32_t ClearFittedTextKernInfo(int32_t paragraph, int32_t first, int32_t last);
     /// Whether the text carries fitting parameters without a path, which leave its frames unfilled.
     bool HasFakeFittedParams() const;
+
+    /// Makes the matrix place one character of fitted or distorted text at the origin with the angle: turned, skewed
+    /// or kept upright as the orientation says, and flipped by the mirror flags. `invertPath` takes a path's own
+    /// scale back out of an upright character.
+    static void TransformCharacterMatrix(MATRIX& matrix, int32_t angle, POINT origin,
+                                         const FitToPathAPI::FitTxtScaleData& data, bool invertPath);
 };

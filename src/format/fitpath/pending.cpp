@@ -5,11 +5,6 @@ bool FitToPathImp::FitTextToPath(QmkCrv::Polycurve, FITTEXTDATA, bool, QmkTxt::F
     return false;
 }
 
-int32_t FitToPathImp::ClearFittedTextKernInfo(int32_t, int32_t, int32_t)
-{
-    return 0;
-}
-
 bool FitToPathImp::HasFakeFittedParams() const
 {
     return false;

@@ -1,0 +1,95 @@
+#include <QmkGfx/TextStream.h>
+
+#include "PortObject.h"
+
+using HostControl::PortCall;
+using HostControl::PortEvent;
+
+namespace {
+
+std::u16string Copied(const char16_t* text)
+{
+    return text ? std::u16string(text) : std::u16string();
+}
+
+/// Logs the call and, when the port takes it, hands it to a callback port's function.
+UDI_RC Pass(UDIPort& port, PortEvent& event, int32_t opcode, const void* record)
+{
+    if (event.answer != UDI_RC::Ok)
+        return event.answer;
+    return event.answer = port.Forward(opcode, record);
+}
+
+} // namespace
+
+UDI_RC UDITXTBeginTextStream(UDIPort* port, int artistic, const PLMTXTFrameInfo* frame)
+{
+    if (!port)
+        return UDI_RC::Refused;
+    PortEvent& event = port->Log(PortCall::BeginTextStream);
+    event.number = artistic;
+    const UDITXTStreamBounds record{artistic, frame};
+    return Pass(*port, event, UdiOpcode::kBeginTextStream, &record);
+}
+
+UDI_RC UDITXTEndTextStream(UDIPort* port, const PLMTXTFrameInfo* frame)
+{
+    if (!port)
+        return UDI_RC::Refused;
+    PortEvent& event = port->Log(PortCall::EndTextStream);
+    const UDITXTStreamBounds record{0, frame};
+    return Pass(*port, event, UdiOpcode::kEndTextStream, &record);
+}
+
+UDI_RC UDITXTBeginParagraph(UDIPort* port, const PLM_TXT_Attributes* attributes)
+{
+    if (!port || !attributes)
+        return UDI_RC::Refused;
+    PortEvent& event = port->Log(PortCall::BeginParagraph);
+    return Pass(*port, event, UdiOpcode::kBeginParagraph, attributes);
+}
+
+UDI_RC UDITXTCharInfo(UDIPort* port, const PLM_TXT_CharInfo* info)
+{
+    if (!port || !info)
+        return UDI_RC::Refused;
+    PortEvent& event = port->Log(PortCall::CharInfo);
+    PLM_TXT_CharInfo& copy = event.charInfo.emplace(*info);
+    if (info->fill)
+        event.paint.fill = *info->fill;
+    if (info->outline)
+        event.paint.outline = *info->outline;
+    event.anchor = Copied(info->anchor);
+    event.hotLink = Copied(info->hotLink);
+    event.fieldName = Copied(info->fieldName);
+    event.fieldValue = Copied(info->fieldValue);
+    // What the pointers lead to lives only during the call.
+    copy.fill = nullptr;
+    copy.outline = nullptr;
+    copy.backFill = nullptr;
+    copy.anchor = copy.hotLink = copy.fieldName = copy.fieldValue = nullptr;
+    return Pass(*port, event, UdiOpcode::kCharInfo, info);
+}
+
+UDI_RC UDITXTCharactersEx(UDIPort* port, int count, const CGlbChar* chars, const int32_t* styles,
+                          const PLM_TXT_FITTEXTSHIFT* shifts)
+{
+    if (!port || count < 1 || !chars || !styles)
+        return UDI_RC::Refused;
+    PortEvent& event = port->Log(PortCall::Characters);
+    event.number = count;
+    event.glyphs.assign(chars, chars + count);
+    event.styles.assign(styles, styles + count);
+    if (shifts)
+        event.shifts.assign(shifts, shifts + count);
+    const UDITXTCharacters record{count, chars, styles, shifts};
+    return Pass(*port, event, UdiOpcode::kCharacters, &record);
+}
+
+UDI_RC UDITXTEndParagraph(UDIPort* port)
+{
+    if (!port)
+        return UDI_RC::Refused;
+    PortEvent& event = port->Log(PortCall::EndParagraph);
+    return Pass(*port, event, UdiOpcode::kEndParagraph, nullptr);
+}
