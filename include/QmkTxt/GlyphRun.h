@@ -4,6 +4,8 @@
 #include <BvnUtl/Duplication.h>
 #include <QmkFnt/FontStyle.h>
 #include <QmkFnt/OpenType.h>
+#include <BvnCharacter/GlbChar.h>
+#include <QmkTxt/CharOutlineInfo.h>
 #include <QmkTxt/EmbeddedGraphic.h>
 #include <QmkTxt/FittedText.h>
 #include <QmkTxt/FormattedLine.h>
@@ -16,6 +18,7 @@
 
 struct PLM_FILL;
 struct PLM_OUTLINE;
+class WGlyphCluster;
 
 /// A font as it is drawn.
 struct FontRecord
@@ -72,6 +75,17 @@ public:
     /// Null for a run without characters.
     virtual std::shared_ptr<IBvnGlyphRunAttributes> GetAttributes() const = 0;
     virtual const std::vector<opentype_feature_record>& GetOpenTypeFeatureRecords() const = 0;
+
+    /// One glyph-index character per glyph, with its pen position on the page and the cluster it belongs to. The three
+    /// vectors grow in step. Without `append` they are emptied first. True when they hold anything afterwards.
+    virtual bool ConvertToLegacyChars(std::vector<CGlbChar>& characters, std::vector<POINT>& positions,
+                                      std::vector<std::shared_ptr<WGlyphCluster>>& clusters, ERenderDevType device,
+                                      bool append) const = 0;
+    /// One record per cluster that shows something, or one box for an inline graphic. `transformed` places each
+    /// outline on the page; `markedOnly` keeps only clusters with a marked or node-selected character. True when the
+    /// records hold anything afterwards.
+    virtual bool ConvertToOutlines(std::vector<QmkTxt::CharOutlineInfo>& records, bool transformed, bool markedOnly,
+                                   ERenderDevType device, bool append) const = 0;
 
     virtual bool IsEmbeddedGraphic() const = 0;
     virtual std::optional<PlacedGraphic> GetEmbeddedGraphic() const = 0;

@@ -16,6 +16,7 @@
 #include <QmkTxt/InitData.h>
 #include <QmkTxt/Ranges.h>
 #include <QmkTxt/Results.h>
+#include <QmkTxt/TextGeometry.h>
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/TextQueries.h>
 #include <Styles/Style.h>
@@ -271,6 +272,21 @@ public:
     virtual bool CanFormatOnBackgroundThread() const = 0;
 
     // Geometry
+
+    /// Of lines in order. False, with the vector as it was, for a range that is empty or invalid; false also when a
+    /// line fails, with those before it in the vector.
+    virtual bool GetLinePosData(const LineRange& lines, std::vector<TXT_LinePosData>& out) const = 0;
+    /// Of a frame's lines, once it is formatted; an empty vector when it has none. False when it cannot be formatted.
+    virtual bool GetLinePosData(FrameID frame, std::vector<TXT_LinePosData>& out) = 0;
+    /// Whether the point, in the document's space, lies over a line of the frame.
+    virtual bool IsPointOverText(FrameID frame, const POINT* point) = 0;
+    /// Moves an edge, a column side or a gutter of a frame as far as the drag goes, and lays the text out again. A
+    /// drag of a column or gutter that the frame does not have changes nothing.
+    virtual TXT_RESULT StretchTextFrame(const STRETCHINFO& request) = 0;
+    /// The text flows through more than one frame.
+    virtual bool IsLinked() const = 0;
+    /// Puts the caret at the first character that the frame shows, so that a copy of the frame starts there.
+    virtual void InitFrameForTemporaryDuplication(FrameID frame) = 0;
 
     // Rendering
 

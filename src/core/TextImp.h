@@ -6,6 +6,7 @@
 
 #include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/Text.h>
+#include <QmkTxt/TextGeometry.h>
 
 #include "core/FrameArray.h"
 #include "core/SharedData.h"
@@ -281,7 +282,19 @@ public:
 
     // ---- core/: geometry
 
+    /// Of the laid-out lines, all zeros when there are none. False when the frame cannot be formatted.
     bool GetTextBBox(int32_t frame, RECT& box, const QmkTxt::TextBoxOptions& options);
+    bool GetLinePosData(const QmkTxt::LineRange& lines, std::vector<TXT_LinePosData>& out) const override;
+    bool GetLinePosData(FrameID frame, std::vector<TXT_LinePosData>& out) override;
+    /// False for an index that names no line.
+    bool GetLinePosData(int32_t line, TXT_LinePosData& data) const;
+    /// From the line's position record, without formatting.
+    RECT GetQuickLineBBox(int32_t line) const;
+    bool IsPointOverText(FrameID frame, const POINT* point) override;
+    bool IsPointOverText(int32_t frame, const POINT* point);
+    TXT_RESULT StretchTextFrame(const STRETCHINFO& request) override;
+    bool IsLinked() const override;
+    void InitFrameForTemporaryDuplication(FrameID frame) override;
 
     // ---- core/: joining and splitting texts
 
@@ -332,6 +345,12 @@ public:
                                       const FrameScope& frames);
     /// From the line of the first paragraph's start to that of the last one's end.
     void SetRebreakForParagraphs(int32_t first, int32_t last);
+
+    /// Gives the record the language and, where its font cannot write that, a font that can. True when it changed.
+    bool ModifyAttributesForLanguage(TXT_Attributes& record, CGlbLang language) const;
+    /// Takes the source's fonts, but where the target has a font of another script, finds one for that script
+    /// instead. True when a font was set.
+    bool OverWriteTxtFontInfos(TXT_Attributes& target, const TXT_Attributes& source);
 
     bool HasStyleDependency(Styles::StyleSpan styles) const override;
     bool HasStyleParentalDependency() const override;

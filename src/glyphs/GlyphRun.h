@@ -22,6 +22,35 @@ enum class RunPart
 class WGlyphRun final : public IBvnGlyphRun
 {
 public:
+    /// Consecutive clusters that are placed alike, and the box behind them.
+    struct GlyphBoxGroup
+    {
+        /// In the run's own frame, y up.
+        RECT box = BvnMath::kEmptyRect;
+        /// Puts the box in place: the character angle or the fitted-text placement, then the clusters' shift.
+        MATRIX transform;
+        /// Indexes of clusters in the run.
+        int32_t first = -1;
+        int32_t last = -1;
+    };
+
+    /// A stretch of a run's clusters, and how its boxes are measured.
+    struct GlyphBoxRequest
+    {
+        int32_t first = 0;
+        /// How far into the first cluster the stretch begins, as a fraction of its size.
+        double startFraction = 0;
+        int32_t last = 0;
+        /// How far into the last cluster it reaches; 0 leaves that cluster out.
+        double endFraction = 0;
+        /// Widths and the start point with its offset, as a caret sees them; else advances from the glyph origin.
+        bool useWidths = false;
+        /// Only clusters with a character in the paragraph's selection.
+        bool selectedOnly = false;
+        /// The sides of each cell are those of its ink.
+        bool useGlyphBoxes = false;
+    };
+
     /// Where a run stands.
     struct Place
     {
@@ -79,6 +108,16 @@ public:
     const std::shared_ptr<WBvnGlyphRunAttributes>& MakeAttributes() const;
     const std::vector<opentype_feature_record>& GetOpenTypeFeatureRecords() const override;
     const VariableAxisMap& GetVariableAxes() const;
+
+    // ---- What devices draw
+
+    bool ConvertToLegacyChars(std::vector<CGlbChar>& characters, std::vector<POINT>& positions,
+                              std::vector<std::shared_ptr<WGlyphCluster>>& clusters, ERenderDevType device,
+                              bool append) const override;
+    bool ConvertToOutlines(std::vector<QmkTxt::CharOutlineInfo>& records, bool transformed, bool markedOnly,
+                           ERenderDevType device, bool append) const override;
+    /// A new group starts wherever a cluster is shifted otherwise than the one before, or is turned.
+    std::vector<GlyphBoxGroup> ComputeGlyphPositions(const GlyphBoxRequest& request) const;
 
     // ---- Other runs
 

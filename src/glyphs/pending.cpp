@@ -37,3 +37,19 @@ RECT WGlyphRun::GetTransformedBBox() const
 {
     return BvnMath::kEmptyRect;
 }
+
+bool WGlyphRun::ConvertToLegacyChars(std::vector<CGlbChar>&, std::vector<POINT>&,
+                                     std::vector<std::shared_ptr<WGlyphCluster>>&, ERenderDevType, bool) const
+{
+    return false;
+}
+
+bool WGlyphRun::ConvertToOutlines(std::vector<QmkTxt::CharOutlineInfo>&, bool, bool, ERenderDevType, bool) const
+{
+    return false;
+}
+
+std::vector<WGlyphRun::GlyphBoxGroup> WGlyphRun::ComputeGlyphPositions(const GlyphBoxRequest&) const
+{
+    return {};
+}

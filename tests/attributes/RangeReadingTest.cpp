@@ -34,9 +34,8 @@ protected:
     {
         for (int32_t p = from.paragraph; p <= to.paragraph; ++p) {
             PARAGRAPH& paragraph = text._Paragraph(p);
-            const int32_t last = p == to.paragraph ? to.character : paragraph.NumCharacters() - 1;
-            for (int32_t c = p == from.paragraph ? from.character : 0; c <= last; ++c)
-                ASSERT_TRUE(paragraph.Characters().ApplyAttributes(c, record, paragraph.GetAttributes()));
+            ApplyToChars(paragraph, p == from.paragraph ? from.character : 0,
+                         p == to.paragraph ? to.character : paragraph.NumCharacters() - 1, record);
         }
     }
 
