@@ -351,6 +351,21 @@ public:
     /// Takes the source's fonts, but where the target has a font of another script, finds one for that script
     /// instead. True when a font was set.
     bool OverWriteTxtFontInfos(TXT_Attributes& target, const TXT_Attributes& source);
+    bool SetTextAttributes(const TXT_Attributes& record, FrameID from, FrameID to) override;
+    bool SetTextAttributes(const TXT_Attributes& record, bool switchInputLanguage = true) override;
+    bool SetTextAttributes(const TXT_Attributes& record, const CharRange& range) override;
+    /// Every change of attributes comes here. `switchInputLanguage` lets a new language of an empty paragraph become
+    /// the keyboard's.
+    bool SetTextAttributesEx(const TXT_Attributes& record, const FrameScope& frames, bool switchInputLanguage);
+    /// Keeps the selection on the same text when the bullet of a paragraph at its ends came or went. Each paragraph
+    /// comes with whether it had a bullet before.
+    void FixTextSelection(int32_t first, bool firstHadBullet, int32_t last, bool lastHadBullet,
+                          int32_t selectionStart, bool startHadBullet, int32_t selectionEnd, bool endHadBullet);
+    void FixTextSelection_I(int32_t start, bool startHadBullet, int32_t end, bool endHadBullet);
+    /// A bottom-aligned text keeps only spacing in percent of its characters.
+    void EnforceBottomAlignUsesPercentOfCharsSpacingOnly();
+    /// Text on an open path keeps running from the same end when the record turns the paragraph's direction.
+    void ChangePathAlignmentForSetRTLDirection(const TXT_Attributes& record, int32_t paragraph);
 
     bool HasStyleDependency(Styles::StyleSpan styles) const override;
     bool HasStyleParentalDependency() const override;
@@ -429,6 +444,9 @@ public:
     bool IsRTLControlsEnabled() const override;
     CGlbLang DetermineDefaultLang() const override;
     bool SetLanguageOfInsertAttributes(CGlbLang language) override;
+    /// True when the keyboard already writes the language, or was switched to it.
+    bool ChangeInputLanguage(CGlbLang language);
+    bool IsFrameRTL(bool* rightToLeftEnabled = nullptr) const override;
 
     // ---- clipboard/
 

@@ -17,4 +17,7 @@ public:
     /// The font engine rasterises by the text's settings while one of its frames is drawn.
     void SetupFontEngineRasterGlobals() const;
     void ClearFontEngineRasterGlobals() const;
+
+    /// Overrides the anti-aliasing of the text's rasters, and lays the text out again when that changes.
+    void SetRasterAntiAlias(NVK_RasterOverRide mode, const SIZE& resolution);
 };

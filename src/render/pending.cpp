@@ -1,6 +1,8 @@
 #include "render/RasterImp.h"
 #include "render/RenderMgr.h"
 
+#include <QmkTxt/RenderDevDVX.h>
+
 void RasterImp::SetupFontEngineRasterGlobals() const {}
 
 void RasterImp::ClearFontEngineRasterGlobals() const {}
@@ -11,6 +13,13 @@ bool RenderMgr::RenderFrameBorders(const WFrame&, bool)
 }
 
 bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
+{
+    return false;
+}
+
+void RasterImp::SetRasterAntiAlias(NVK_RasterOverRide, const SIZE&) {}
+
+bool WRenderDevDVX::DrawImage(UDIIMG*, const RECT*, const RECT*, bool)
 {
     return false;
 }

@@ -9,3 +9,13 @@ bool FitToPathImp::HasFakeFittedParams() const
 {
     return false;
 }
+
+std::optional<FITTEXTDATA> FitToPathImp::GetFittedTextParameters(QmkTxt::FrameID) const
+{
+    return std::nullopt;
+}
+
+bool FitToPathImp::SetFittedTextParameters(const FITTEXTDATA&, QmkTxt::FrameID)
+{
+    return false;
+}
