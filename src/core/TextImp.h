@@ -24,6 +24,7 @@ class RasterImp;
 class UndoImp;
 class WLine;
 struct FORMATDATA;
+struct __DVXDC;
 struct FormatLineOptions;
 struct TypeSizeRange;
 
@@ -422,6 +423,8 @@ public:
 
     RECT& GetRenderedRectCache() { return m_renderedRect; }
     void ClearRenderedRectCache();
+    /// Whether the host asks to stop drawing. Never without a callback.
+    bool UserInterruptedDisplay() const;
 
     // ---- edit/: beginning, typing and deleting
 
@@ -438,6 +441,8 @@ public:
     /// The lines to draw again after a change of the frames: those of the selection while the text is edited.
     TXT_RESULT GetLinesToRender(QmkTxt::FrameRange frames, QmkTxt::LineRange& lines);
     TXT_RESULT EraseAndRenderChangedScreenLines(__DVXDC* dc, bool all);
+    /// The device context of the editing event being handled, or null.
+    __DVXDC* GetTextEditingEventDvxDC() const;
 
     // ---- edit/: finding and changing
 

@@ -37,3 +37,8 @@ TXT_RESULT TextImp::EraseAndRenderChangedScreenLines(__DVXDC*, bool)
 {
     return TXT_RESULT::NothingDone;
 }
+
+__DVXDC* TextImp::GetTextEditingEventDvxDC() const
+{
+    return nullptr;
+}
