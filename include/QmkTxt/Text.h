@@ -16,6 +16,7 @@
 #include <QmkTxt/InitData.h>
 #include <QmkTxt/Ranges.h>
 #include <QmkTxt/Results.h>
+#include <QmkTxt/TextGeometry.h>
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/TextQueries.h>
 #include <Styles/Style.h>
@@ -247,6 +248,22 @@ public:
     virtual bool EnumerateCharacters(void* context, ParagraphCallback onParagraph, AfterParagraphCallback onAfter,
                                      CharacterCallback onCharacter, AttributesCallback onAttributes,
                                      bool withParagraph) = 0;
+    /// Offers the fills and outlines of the selection or the text, and takes the replacements. At a caret only what
+    /// is typed next changes. False when the host stopped, or the selection is read outside text editing.
+    virtual bool DoSpecialFillOutlFn(const TXT_PaintChange& change) = 0;
+    /// The same over some frames, with their lines drawn again.
+    virtual bool DoSpecialFillOutlFn(FrameID from, FrameID to, bool recordUndo, FillOutlineCallback onPaint,
+                                     void* context, __DVXDC* dc) = 0;
+
+    // Applying attributes
+
+    /// Changes what the record uses, for the text of the frames. False when a paragraph could not take it.
+    virtual bool SetTextAttributes(const TXT_Attributes& record, FrameID from, FrameID to) = 0;
+    /// For the selection while the text is edited, else for the whole text. A caret's change goes to what is typed
+    /// next. `switchInputLanguage` has the keyboard follow a language given to an empty paragraph.
+    virtual bool SetTextAttributes(const TXT_Attributes& record, bool switchInputLanguage = true) = 0;
+    /// For the characters of the range, both ends included, paragraph by paragraph. Nothing is recorded for undo.
+    virtual bool SetTextAttributes(const TXT_Attributes& record, const CharRange& range) = 0;
 
     /// Whether a paragraph or a character depends on one of the styles. Frames are not asked.
     virtual bool HasStyleDependency(Styles::StyleSpan styles) const = 0;
@@ -272,6 +289,21 @@ public:
 
     // Geometry
 
+    /// Of lines in order. False, with the vector as it was, for a range that is empty or invalid; false also when a
+    /// line fails, with those before it in the vector.
+    virtual bool GetLinePosData(const LineRange& lines, std::vector<TXT_LinePosData>& out) const = 0;
+    /// Of a frame's lines, once it is formatted; an empty vector when it has none. False when it cannot be formatted.
+    virtual bool GetLinePosData(FrameID frame, std::vector<TXT_LinePosData>& out) = 0;
+    /// Whether the point, in the document's space, lies over a line of the frame.
+    virtual bool IsPointOverText(FrameID frame, const POINT* point) = 0;
+    /// Moves an edge, a column side or a gutter of a frame as far as the drag goes, and lays the text out again. A
+    /// drag of a column or gutter that the frame does not have changes nothing.
+    virtual TXT_RESULT StretchTextFrame(const STRETCHINFO& request) = 0;
+    /// The text flows through more than one frame.
+    virtual bool IsLinked() const = 0;
+    /// Puts the caret at the first character that the frame shows, so that a copy of the frame starts there.
+    virtual void InitFrameForTemporaryDuplication(FrameID frame) = 0;
+
     // Rendering
 
     // Editing
@@ -293,6 +325,9 @@ public:
     virtual CGlbLang DetermineDefaultLang() const = 0;
     /// Has what is typed next be in this language. False for no language.
     virtual bool SetLanguageOfInsertAttributes(CGlbLang language) = 0;
+    /// Whether the text runs from right to left, which its first paragraph says. The output, when given, tells whether
+    /// that paragraph can hold right-to-left text at all.
+    virtual bool IsFrameRTL(bool* rightToLeftEnabled = nullptr) const = 0;
 
     // Saving and loading
 

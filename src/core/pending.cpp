@@ -4,8 +4,3 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange&, QmkT
 {
     return nullptr;
 }
-
-bool TextImp::GetTextBBox(int32_t, RECT&, const QmkTxt::TextBoxOptions&)
-{
-    return false;
-}

@@ -1,12 +1,10 @@
 #include <QmkTxt/PropertyKeys.h>
 
-#include <map>
-#include <mutex>
-#include <shared_mutex>
 #include <tuple>
 
 #include "chars/CharacterArray.h"
 #include "format/GCPHelper.h"
+#include "format/SharedAnswers.h"
 #include "glyphs/GlyphCluster.h"
 
 namespace QmkTxt {
@@ -30,32 +28,11 @@ struct FeatureQuestion
 
 /// What every text and thread has learnt of the features of fonts. Deciding runs and effect sizes asks the same few
 /// questions over and over.
-class FeatureAnswers
+SharedAnswers<FeatureQuestion, bool>& FeatureAnswers()
 {
-public:
-    static FeatureAnswers& Instance()
-    {
-        static FeatureAnswers answers;
-        return answers;
-    }
-
-    std::optional<bool> Find(const FeatureQuestion& question) const
-    {
-        const std::shared_lock lock(m_mutex);
-        const auto found = m_answers.find(question);
-        return found != m_answers.end() ? std::optional(found->second) : std::nullopt;
-    }
-
-    void Add(const FeatureQuestion& question, bool answer)
-    {
-        const std::unique_lock lock(m_mutex);
-        m_answers.try_emplace(question, answer);
-    }
-
-private:
-    mutable std::shared_mutex m_mutex;
-    std::map<FeatureQuestion, bool> m_answers;
-};
+    static SharedAnswers<FeatureQuestion, bool> answers;
+    return answers;
+}
 
 } // namespace
 
@@ -68,17 +45,14 @@ std::optional<bool> WFormatter::IsOpenTypeFeatureAvailable(const FontRequest& fo
                                                            OPENTYPE_TAG feature) const
 {
     const FeatureQuestion question{GetFormatterID(), font.typeNum, font.style.weight, language, feature};
-    FeatureAnswers& answers = FeatureAnswers::Instance();
-    if (const std::optional<bool> known = answers.Find(question))
+    if (const std::optional<bool> known = FeatureAnswers().Find(question))
         return known;
 
     // A font that cannot be made now may be made later, so only answers are kept.
     const ScopedFont made(font);
     if (!made)
         return std::nullopt;
-    const bool answer = IsOpenTypeFeatureAvailable(made, language, feature);
-    answers.Add(question, answer);
-    return answer;
+    return FeatureAnswers().Add(question, IsOpenTypeFeatureAvailable(made, language, feature));
 }
 
 bool WFormatter::IsOpenTypeFeatureApplied(const CHARACTER& character, FONTSTYLE style, int32_t size,

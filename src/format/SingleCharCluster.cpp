@@ -1,9 +1,6 @@
-#include <map>
-#include <mutex>
-#include <shared_mutex>
-
 #include "core/TextImp.h"
 #include "format/PlacedCluster.h"
+#include "format/SharedAnswers.h"
 
 namespace QmkTxt {
 namespace {
@@ -24,41 +21,17 @@ struct SingleCharKey
     }
 };
 
+/// A null prototype stands for a character that the font cannot show.
+using Prototype = std::shared_ptr<const PlacedCluster>;
+
 /// The shapes of the single characters that all texts and threads have asked for.
-class SingleCharCache
+SharedAnswers<SingleCharKey, Prototype>& SingleCharCache()
 {
-public:
-    using Prototype = std::shared_ptr<const PlacedCluster>;
-
-    static SingleCharCache& Instance()
-    {
-        static SingleCharCache cache;
-        return cache;
-    }
-
-    /// Empty when nobody has asked yet; a null prototype stands for a character that the font cannot show.
-    std::optional<Prototype> Find(const SingleCharKey& key) const
-    {
-        const std::shared_lock lock(m_mutex);
-        const auto found = m_prototypes.find(key);
-        return found != m_prototypes.end() ? std::optional(found->second) : std::nullopt;
-    }
-
-    Prototype Add(SingleCharKey key, Prototype prototype)
-    {
-        const std::unique_lock lock(m_mutex);
-        if (m_prototypes.size() >= kCapacity)
-            m_prototypes.clear();
-        return m_prototypes.try_emplace(std::move(key), std::move(prototype)).first->second;
-    }
-
-private:
-    /// Dragging a text's size makes a font at every step.
-    static constexpr size_t kCapacity = 4096;
-
-    mutable std::shared_mutex m_mutex;
-    std::map<SingleCharKey, Prototype> m_prototypes;
-};
+    // Dragging a text's size makes a font at every step.
+    constexpr size_t kCapacity = 4096;
+    static SharedAnswers<SingleCharKey, Prototype> cache(kCapacity);
+    return cache;
+}
 
 /// A character that the font lacks is placed as its default character. False when the font has neither, and empty
 /// when the host could not place anything.
@@ -79,7 +52,7 @@ std::optional<bool> PlaceOrDefault(GCPHelper& helper, FontHandle font, const Sin
 /// What placing a single character came to: a shape, none ever, or none this time.
 struct BuiltPrototype
 {
-    SingleCharCache::Prototype prototype;
+    Prototype prototype;
     /// The font will never show the character otherwise.
     bool final = false;
 };
@@ -105,7 +78,7 @@ BuiltPrototype BuildSingleCharCluster(const WFormatter& formatter, FontHandle fo
 }
 
 /// Null when nothing can be placed in the font.
-SingleCharCache::Prototype PrototypeOf(const WFormatter& formatter, CGlbChar ch, FontHandle font, CGlbLang language)
+Prototype PrototypeOf(const WFormatter& formatter, CGlbChar ch, FontHandle font, CGlbLang language)
 {
     std::optional<FontCacheKey> fontKey = NVKGetCacheKey(font);
     if (!fontKey)
@@ -113,13 +86,12 @@ SingleCharCache::Prototype PrototypeOf(const WFormatter& formatter, CGlbChar ch,
     const bool vertical = NVKIsVerticalFont(font) && formatter._GetText().IsVerticalText();
     SingleCharKey key{CGlbChar(ch.CodePoint()), language, vertical, formatter.GetFormatterID(), std::move(*fontKey)};
 
-    SingleCharCache& cache = SingleCharCache::Instance();
-    if (std::optional<SingleCharCache::Prototype> known = cache.Find(key))
+    if (std::optional<Prototype> known = SingleCharCache().Find(key))
         return *known;
 
     // No lock is held meanwhile: building the paragraph mark asks the cache for another character.
     BuiltPrototype built = BuildSingleCharCluster(formatter, font, key);
-    return built.final ? cache.Add(std::move(key), std::move(built.prototype)) : nullptr;
+    return built.final ? SingleCharCache().Add(std::move(key), std::move(built.prototype)) : nullptr;
 }
 
 std::shared_ptr<WGlyphCluster> MakeCluster(ClusterKind kind, ClusterTraits traits, std::span<const ShapedGlyph> glyphs)

@@ -5,6 +5,7 @@
 
 #include "format/LineArray.h"
 #include "support/Layout.h"
+#include "support/Paragraphs.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -61,15 +62,6 @@ struct Log
 class AttributeEnumeration : public TextTest
 {
 protected:
-    static void Resize(PARAGRAPH& paragraph, int32_t from, int32_t to, int32_t size)
-    {
-        TXT_Attributes record;
-        record.SetTypeSize(kEnglish, size);
-        record.SetUseTypeSize(kEnglish, true);
-        for (int32_t c = from; c <= to; ++c)
-            ASSERT_TRUE(paragraph.Characters().ApplyAttributes(c, record, paragraph.GetAttributes()));
-    }
-
     std::string Large() const { return "size " + std::to_string(kLarge); }
     std::string Plain(const TextImp& text) const
     {
@@ -80,7 +72,7 @@ protected:
 TEST_F(AttributeEnumeration, EveryCharacterComesWithTheAttributesWhereTheyChange)
 {
     TextImp& text = ParagraphText({u"abcd", u"e"});
-    Resize(text._Paragraph(0), 2, 3, kLarge);
+    ResizeChars(text._Paragraph(0), 2, 3, kLarge);
 
     Log log;
     EXPECT_TRUE(text.EnumerateCharacters(&log, Log::OnParagraph, Log::OnAfter, Log::OnCharacter, Log::OnAttributes,
@@ -106,15 +98,15 @@ TEST_F(AttributeEnumeration, AParagraphThatIsRefusedShowsNothingAndEndsTheWalk)
 TEST_F(AttributeEnumeration, ARefusedEntryEndsOnlyItsParagraphsEntries)
 {
     TextImp& text = ParagraphText({u"abc", u"de"});
-    Resize(text._Paragraph(0), 1, 1, kLarge);
-    Resize(text._Paragraph(1), 0, 0, kLarge);
+    ResizeChars(text._Paragraph(0), 1, 1, kLarge);
+    ResizeChars(text._Paragraph(1), 0, 0, kLarge);
 
     Log log{.attributesBeforeStop = 0};
     EXPECT_TRUE(text.Enumerate(&log, Log::OnStyle, Log::OnAttributes, /*cleanUp=*/false));
     EXPECT_THAT(log.entries, ElementsAre("style", Plain(text), "style", Plain(text), Large()));
 
     // Entry 0 is reported only while a character is on it.
-    Resize(text._Paragraph(1), 1, 1, kLarge);
+    ResizeChars(text._Paragraph(1), 1, 1, kLarge);
     Log all;
     text.Enumerate(&all, nullptr, Log::OnAttributes, /*cleanUp=*/false);
     EXPECT_THAT(all.entries, ElementsAre(Plain(text), Large(), Large()));
@@ -123,7 +115,7 @@ TEST_F(AttributeEnumeration, ARefusedEntryEndsOnlyItsParagraphsEntries)
 TEST_F(AttributeEnumeration, TheRangeDecidesWhatIsReported)
 {
     TextImp& text = ParagraphText({u"abc", u"de", u"f"});
-    Resize(text._Paragraph(1), 1, 1, kLarge);
+    ResizeChars(text._Paragraph(1), 1, 1, kLarge);
     text.GetSharedData().editMode = EditMode::TextTool;
     text.GetStreamInfo().selection.SetSelection(1, 1, 1, 2);
 
@@ -159,7 +151,7 @@ TEST_F(AttributeEnumeration, ChangesReachTheLayoutOfEveryParagraph)
 {
     TextImp& text = ParagraphText({u"one two", u"three four", u"five six"});
     for (int32_t p = 0; p < 3; ++p)
-        Resize(text._Paragraph(p), 0, 2, kInch / 10);
+        ResizeChars(text._Paragraph(p), 0, 2, kInch / 10);
     const std::vector<int32_t> before = BaselinesOf(Formatted(text));
 
     EXPECT_TRUE(text.EnumerateAndModifyAttributes(nullptr, nullptr, EntriesLarge, FrameID::NotGiven,

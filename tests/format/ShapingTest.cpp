@@ -3,6 +3,7 @@
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
+#include "styleprops/BulletChars.h"
 #include "support/FormattingTest.h"
 
 #include <thread>
@@ -201,6 +202,38 @@ TEST_F(Shaping, ABulletIsOneClusterOfItsWholeText)
     EXPECT_THAT(older.GetResults().lpGlyphs, ElementsAre(QMKFNTGetFontEngine().GetGlyph(symbols, CGlbChar(U'\uF09F'))));
 }
 
+TEST_F(Shaping, OlderVersionsDescribeBulletsAndMissingFontsInFontsOfTheirOwn)
+{
+    TXT_Attributes numbered;
+    numbered.SetUseLevelOn(true);
+    numbered.SetLevelOn(true);
+    Append(u"ab");
+    m_paragraph.SetParagraphAttributes(numbered);
+    const int lost = NVKGetFaceFromFamily(u"Lost Grotesque", ANSI_CHARSET)->typeNum;
+    Apply(UsingFontProperty(FontProperty::TypeNum, &CharacterStyle::SetTypeNum, lost), {1});
+    ASSERT_TRUE(At(0).IsBullet());
+    const auto typeNumIn = [&](EFormatterID version, int32_t index) {
+        m_text.UseFormatter(version);
+        return Formatter().CreateGlyphClusterFontInfo(At(index), {})->GetFontRecord().typeNum;
+    };
+    const int bullet = m_attrs.GetBulletTypeNum(0);
+    const int symbols = DefaultSymbolBulletFont().typeNum;
+    const int reorder = NVKGetDefaultReorderFontNum();
+    ASSERT_EQ(NVKGetCharSet(bullet), ANSI_CHARSET);
+    const struct
+    {
+        EFormatterID version;
+        int bullet, lost;
+    } cases[] = {{EFormatterID::Version18, bullet, lost},
+                 {EFormatterID::Version17, bullet, reorder},
+                 {EFormatterID::Version16, symbols, reorder},
+                 {EFormatterID::Version15, symbols, reorder}};
+    for (const auto& [version, bulletFont, lostFont] : cases) {
+        EXPECT_EQ(typeNumIn(version, 0), bulletFont) << static_cast<int>(version);
+        EXPECT_EQ(typeNumIn(version, 1), lostFont) << static_cast<int>(version);
+    }
+}
+
 TEST_F(Shaping, FallsBackOnWidthsAndFailsWithoutAFont)
 {
     Append(u"AV ");
@@ -214,6 +247,23 @@ TEST_F(Shaping, FallsBackOnWidthsAndFailsWithoutAFont)
     EXPECT_THAT(Advances(), ElementsAre(1366 - 152, 1366, 569));
     EXPECT_EQ(Cluster(2).GetJustificationClass(), SCRIPT_JUSTIFY::Blank);
     EXPECT_FALSE(Formatter().ShapeRange(m_chars, All(), {1, 0}, nullptr));
+}
+
+TEST_F(Shaping, APairIsKernedOnceInEveryVersion)
+{
+    Append(u"AV");
+    for (EFormatterID version :
+         {EFormatterID::Version18, EFormatterID::Version17, EFormatterID::Version16, EFormatterID::Version15}) {
+        m_text.UseFormatter(version);
+        Shape();
+        EXPECT_THAT(Advances(), ElementsAre(1366 - 152, 1366)) << static_cast<int>(version);
+    }
+
+    // Without a positioning table the pair is spaced by the font manager, which finds no kerning here.
+    UseFont(u"IPAGothic");
+    m_text.UseFormatter(EFormatterID::Version18);
+    Shape();
+    EXPECT_EQ(Advances().front(), NVKGetCharWidths(Font(), CGlbChar(U'A')));
 }
 
 TEST_F(Shaping, Version16SpacesRunsOfCapitals)
@@ -235,6 +285,31 @@ TEST_F(Shaping, Version16SpacesRunsOfCapitals)
     EXPECT_EQ(rangesOf(GCPHelper16(), All()), "2ligacpsp;4liga;2ligacpsp;");
     EXPECT_EQ(rangesOf(GCPHelper16(), {1, 2}), "1ligacpsp;1liga;");
     EXPECT_EQ(rangesOf(GCPHelper15(), All()), "2;4;2;");
+}
+
+TEST_F(Shaping, VerticalTextTakesTheUprightFormsOfAVerticalFont)
+{
+    m_paragraph.GetSharedData().farEastRules.SetVerticalText(1);
+    Append(u"日、", kJapanese);
+    const int typeNum = TypeNumOf(u"IPAGothic", SHIFTJIS_CHARSET);
+    Apply(UsingFontProperty(FontProperty::TypeNum, &CharacterStyle::SetTypeNum, typeNum, kJapanese), {0, 1});
+    const auto glyphIn = [&](EFormatterID version) {
+        m_text.UseFormatter(version);
+        Shape();
+        EXPECT_TRUE(NVKIsVerticalFont(Cluster(1).GetFontInfo()->GetFontHandle().get()));
+        return GlyphAt(1);
+    };
+    const ScopedFont upright({typeNum, FONTSTYLE(kWeightNormal), kEm});
+    const uint32_t flat = QMKFNTGetFontEngine().GetGlyph(upright, CGlbChar(U'、'));
+    const uint32_t turned = glyphIn(EFormatterID::Version17);
+    EXPECT_NE(turned, flat);
+    for (EFormatterID version : {EFormatterID::Version18, EFormatterID::Version16, EFormatterID::Version15})
+        EXPECT_EQ(glyphIn(version), turned) << static_cast<int>(version);
+
+    // The newest layout places a vertical font without positioning glyph by glyph, as the oldest does.
+    const ScopedFont font({NVKGetAlternateFarEastFont(typeNum, true), FONTSTYLE(kWeightNormal), kEm});
+    EXPECT_NE(dynamic_cast<GCPHelper15*>(MakeGCPHelperForFont(font).get()), nullptr);
+    EXPECT_EQ(dynamic_cast<GCPHelper15*>(MakeGCPHelperForFont(upright).get()), nullptr);
 }
 
 TEST_F(Shaping, ALineListsItsClustersInVisualOrder)

@@ -2,6 +2,8 @@
 
 #include <QmkTxt/LevelListStyle.h>
 
+#include <stdexcept>
+
 #include "support/TextTest.h"
 
 void MakeListItem(PARAGRAPH& paragraph, int depth)
@@ -18,6 +20,22 @@ void TurnDropCapOn(PARAGRAPH& paragraph)
 {
     paragraph.GetAttributes().SetDropCapOn(true);
     paragraph.UpdateDropCapChar();
+}
+
+void ApplyToChars(PARAGRAPH& paragraph, int32_t first, int32_t last, const TXT_Attributes& record)
+{
+    for (int32_t index = first; index <= last; ++index) {
+        if (!paragraph.Characters().ApplyAttributes(index, record, paragraph.GetAttributes()))
+            throw std::runtime_error("the style table is full");
+    }
+}
+
+void ResizeChars(PARAGRAPH& paragraph, int32_t first, int32_t last, int32_t size)
+{
+    TXT_Attributes record;
+    record.SetTypeSize(CharacterStyle::Latin, size);
+    record.SetUseTypeSize(CharacterStyle::Latin, true);
+    ApplyToChars(paragraph, first, last, record);
 }
 
 std::vector<std::u16string> NumberedParagraphsOf(const TextImp& text)
