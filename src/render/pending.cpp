@@ -1,11 +1,15 @@
-#include "format/Line.h"
 #include "render/RasterImp.h"
+#include "render/RenderMgr.h"
 
-#include <QmkTxt/RenderDevDVX.h>
+#include <QmkTxt/RenderDev.h>
 
-LineExtents WLine::MeasureDrawing() const
+void RasterImp::SetupFontEngineRasterGlobals() const {}
+
+void RasterImp::ClearFontEngineRasterGlobals() const {}
+
+bool RenderMgr::RenderFrameBorders(const WFrame&, bool)
 {
-    return {};
+    return true;
 }
 
 bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
@@ -14,10 +18,3 @@ bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
 }
 
 void RasterImp::SetRasterAntiAlias(NVK_RasterOverRide, const SIZE&) {}
-
-void WRenderDevBase::RenderGraphicsQueue(UDIPort*, const FrameInfo*, GraphicsQueue&) {}
-
-bool WRenderDevDVX::DrawImage(UDIIMG*, const RECT*, const RECT*, bool)
-{
-    return false;
-}

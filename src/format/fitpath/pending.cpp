@@ -5,6 +5,11 @@ bool FitToPathImp::FitTextToPath(QmkCrv::Polycurve, FITTEXTDATA, bool, QmkTxt::F
     return false;
 }
 
+bool FitToPathImp::HasFakeFittedParams() const
+{
+    return false;
+}
+
 std::optional<FITTEXTDATA> FitToPathImp::GetFittedTextParameters(QmkTxt::FrameID) const
 {
     return std::nullopt;
