@@ -1,11 +1,15 @@
-#include "format/Line.h"
 #include "render/RasterImp.h"
+#include "render/RenderMgr.h"
 
 #include <QmkTxt/RenderDevDVX.h>
 
-LineExtents WLine::MeasureDrawing() const
+void RasterImp::SetupFontEngineRasterGlobals() const {}
+
+void RasterImp::ClearFontEngineRasterGlobals() const {}
+
+bool RenderMgr::RenderFrameBorders(const WFrame&, bool)
 {
-    return {};
+    return true;
 }
 
 bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
@@ -13,7 +17,7 @@ bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
     return false;
 }
 
-void WRenderDevBase::RenderGraphicsQueue(UDIPort*, const FrameInfo*, GraphicsQueue&) {}
+void RasterImp::SetRasterAntiAlias(NVK_RasterOverRide, const SIZE&) {}
 
 bool WRenderDevDVX::DrawImage(UDIIMG*, const RECT*, const RECT*, bool)
 {
