@@ -6,10 +6,16 @@
 
 namespace Typeset {
 
+/// Round what is drawn.
+inline constexpr int32_t kMargin = kUnitsPerInch / 2;
+
 /// The page that the example sets when it is given no file: a heading in artistic text over a story in two columns.
 struct SamplePage
 {
     explicit SamplePage(const Engine& engine);
+
+    /// The page round both stories, with its top left corner at (0, 0).
+    RECT Page() const;
 
     Story heading;
     Story body;

@@ -6,7 +6,9 @@ namespace Typeset {
 
 namespace {
 
-constexpr double kPageWidthInches = 6.5;
+constexpr double kColumnsWidthInches = 6.5;
+/// From the top of the heading's line to the top of the columns, in heading sizes.
+constexpr double kHeadingLineFactor = 1.6;
 constexpr double kGutterInches = 0.3;
 constexpr double kBodyPoints = 10.5;
 constexpr double kHeadingPoints = 30;
@@ -49,7 +51,7 @@ constexpr std::u16string_view kClosing =
 
 Story MakeHeading(const Engine& engine)
 {
-    Story heading = Story::Artistic(engine);
+    Story heading = Story::Artistic(engine, {kMargin, -(kMargin + FromPoints(kHeadingPoints))});
     heading.AddParagraph(kHeading,
                          {.typeNum = FamilyTypeNum(u"Liberation Sans", ANSI_CHARSET),
                           .size = FromPoints(kHeadingPoints),
@@ -64,7 +66,9 @@ Story MakeBody(const Engine& engine)
     const Look body{.typeNum = FamilyTypeNum(u"Liberation Serif", ANSI_CHARSET), .size = FromPoints(kBodyPoints)};
     const Setting justified{.align = TXT_Justify::Full};
 
-    Story story = Story::InColumns(engine, FromInches(kPageWidthInches), 2, FromInches(kGutterInches));
+    const int32_t top = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor);
+    Story story = Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches),
+                                   {kMargin, -top});
     story.AddParagraph(kOpening, body, {.align = TXT_Justify::Full, .dropCapLines = kDropCapLines});
     story.AddParagraph(kMiddle, body, justified);
     Look underlined = body;
@@ -92,5 +96,12 @@ Story MakeBody(const Engine& engine)
 } // namespace
 
 SamplePage::SamplePage(const Engine& engine) : heading(MakeHeading(engine)), body(MakeBody(engine)) {}
+
+RECT SamplePage::Page() const
+{
+    const int32_t right = kMargin + FromInches(kColumnsWidthInches) + kMargin;
+    const int32_t bottom = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor) + body.FrameDepth() + kMargin;
+    return {0, 0, right, -bottom};
+}
 
 } // namespace Typeset

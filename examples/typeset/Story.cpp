@@ -5,6 +5,7 @@
 #include "core/TextImp.h"
 
 #include <QmkFnt/FontManager.h>
+#include <BvnMath/Matrix.h>
 #include <QmkTxt/Frame.h>
 #include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/InitData.h>
@@ -25,11 +26,20 @@ const CGlbLang kLatin("ENU");
 /// One language of each category, to give all of them a size.
 const CGlbLang kCategories[] = {CGlbLang("ENU"), CGlbLang("ARA"), CGlbLang("JPN")};
 
-/// The first frame is given its height by the text, so it starts with none.
-FRAMEDATA ColumnFrame(int32_t width, int columns, int32_t gutter)
+FRAMEDATA FrameAt(POINT origin)
 {
     FRAMEDATA frame(true);
     frame.SetID(kFrameID);
+    MATRIX place;
+    UTLTranslateMatrix(place, origin.x, origin.y);
+    frame.SetTransformationMatrix(place);
+    return frame;
+}
+
+/// The frame is given its height by the text, so it starts with none.
+FRAMEDATA ColumnFrame(int32_t width, int columns, int32_t gutter, POINT origin)
+{
+    FRAMEDATA frame = FrameAt(origin);
     TXT_Columns layout{.count = columns, .equalWidth = true};
     const int32_t columnWidth = (width - gutter * (columns - 1)) / columns;
     std::ranges::fill(layout.Used(), TXT_Column{columnWidth, gutter});
@@ -142,16 +152,15 @@ Story::Story(Story&&) noexcept = default;
 Story& Story::operator=(Story&&) noexcept = default;
 Story::~Story() = default;
 
-Story Story::InColumns(const Engine& engine, int32_t width, int columns, int32_t gutter)
+Story Story::InColumns(const Engine& engine, int32_t width, int columns, int32_t gutter, POINT origin)
 {
-    const FRAMEDATA frame = ColumnFrame(width, columns, gutter);
+    const FRAMEDATA frame = ColumnFrame(width, columns, gutter, origin);
     return Story(CreateTEXT(engine.Info(), &frame, nullptr, nullptr, {}));
 }
 
-Story Story::Artistic(const Engine& engine)
+Story Story::Artistic(const Engine& engine, POINT origin)
 {
-    FRAMEDATA frame(true);
-    frame.SetID(kFrameID);
+    const FRAMEDATA frame = FrameAt(origin);
     return Story(CreateTEXT(engine.Info(), &frame, nullptr, nullptr, {.artistic = true}));
 }
 
@@ -223,6 +232,14 @@ QmkTxt::Text& Story::Text() const
 QmkTxt::FrameID Story::Frame() const
 {
     return kFrameID;
+}
+
+int32_t Story::FrameDepth() const
+{
+    FRAMEDATA frame;
+    if (!m_text->GetFrameData(kFrameID, frame))
+        throw std::runtime_error("the text has lost its frame");
+    return -frame.GetRectangleHeight();
 }
 
 } // namespace Typeset

@@ -64,10 +64,10 @@ struct Setting
 class Story
 {
 public:
-    /// A paragraph text whose frame is as high as its text needs.
-    static Story InColumns(const Engine& engine, int32_t width, int columns, int32_t gutter);
-    /// Artistic text, which stands on its own baseline from the origin.
-    static Story Artistic(const Engine& engine);
+    /// A paragraph text whose frame is as high as its text needs, its top left corner at the origin on the page.
+    static Story InColumns(const Engine& engine, int32_t width, int columns, int32_t gutter, POINT origin = {});
+    /// Artistic text, which starts from the origin on its first baseline.
+    static Story Artistic(const Engine& engine, POINT origin);
 
     Story(Story&&) noexcept;
     Story& operator=(Story&&) noexcept;
@@ -84,6 +84,8 @@ public:
 
     QmkTxt::Text& Text() const;
     QmkTxt::FrameID Frame() const;
+    /// How far below its top the frame ends, once laid out.
+    int32_t FrameDepth() const;
 
 private:
     explicit Story(QmkTxt::Text* text);
