@@ -22,7 +22,7 @@ constexpr std::u16string_view kOpening =
     u"until both edges stand straight, while the eye is kept from rivers of white running down the page.";
 
 constexpr std::u16string_view kMiddle =
-    u"A good engine keeps several promises at once. It remembers which font every character wants, falls back to "
+    u"A good engine keeps several promises at once. It remembers the font that every character asks for, finds "
     u"another when a script is missing, and measures the shaped glyphs rather than the letters behind them. ";
 
 constexpr std::u16string_view kUnderlined = u"Every line is laid out before it is drawn";
@@ -30,12 +30,12 @@ constexpr std::u16string_view kUnderlined = u"Every line is laid out before it i
 constexpr std::u16string_view kMiddleEnd = u", so the picture and the layout never disagree.";
 
 constexpr std::u16string_view kSteps[] = {
-    u"Shape each run of one font and language into glyphs.",
+    u"Shape each run of one font into glyphs.",
     u"Break the paragraph into lines that fit the column.",
     u"Justify, then draw the glyphs and their decorations.",
 };
 
-constexpr std::u16string_view kScripts = u"Some text runs the other way, or needs no spaces at all:";
+constexpr std::u16string_view kScripts = u"Some scripts run the other way, or need no spaces:";
 constexpr std::u16string_view kArabic = u"\u0627\u0644\u0646\u0635 \u0627\u0644\u0639\u0631\u0628\u064A "
                                         u"\u064A\u064F\u0643\u062A\u0628 \u0645\u0646 \u0627\u0644\u064A\u0645\u064A"
                                         u"\u0646 \u0625\u0644\u0649 \u0627\u0644\u064A\u0633\u0627\u0631.";
@@ -65,12 +65,14 @@ Story MakeBody(const Engine& engine)
 {
     const Look body{.typeNum = FamilyTypeNum(u"Liberation Serif", ANSI_CHARSET), .size = FromPoints(kBodyPoints)};
     const Setting justified{.align = TXT_Justify::Full};
+    // A paragraph that follows another is told by its indent.
+    const Setting following{.align = TXT_Justify::Full, .firstLineIndent = FromPoints(kBodyPoints)};
 
     const int32_t top = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor);
     Story story = Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches),
                                    {kMargin, -top});
     story.AddParagraph(kOpening, body, {.align = TXT_Justify::Full, .dropCapLines = kDropCapLines});
-    story.AddParagraph(kMiddle, body, justified);
+    story.AddParagraph(kMiddle, body, following);
     Look underlined = body;
     underlined.underline = UNDERLINE::Thin;
     story.Append(kUnderlined, underlined);
@@ -88,7 +90,7 @@ Story MakeBody(const Engine& engine)
     Look japanese = body;
     japanese.language = CGlbLang("JPN");
     story.AddParagraph(kJapanese, japanese, justified);
-    story.AddParagraph(kClosing, body, justified);
+    story.AddParagraph(kClosing, body, following);
     story.LayOut();
     return story;
 }

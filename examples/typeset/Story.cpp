@@ -57,6 +57,7 @@ void UseFont(TXT_Attributes& record, CGlbLang category, QmkTxt::FontProperty pro
     (record.*set)(category, value);
 }
 
+/// Characters take the style of the one before them, so the underline is always given, also when there is none.
 void Dress(TXT_Attributes& record, const Look& look)
 {
     if (look.typeNum != 0)
@@ -66,9 +67,17 @@ void Dress(TXT_Attributes& record, const Look& look)
             UseFont(record, category, QmkTxt::FontProperty::TypeSize, &CharacterStyle::SetTypeSize, look.size);
         if (look.weight != 0)
             UseFont(record, category, QmkTxt::FontProperty::Weight, &CharacterStyle::SetWeight, look.weight);
-        if (look.underline != UNDERLINE::None)
-            UseFont(record, category, QmkTxt::FontProperty::Underline, &CharacterStyle::SetUnderline, look.underline);
+        UseFont(record, category, QmkTxt::FontProperty::Underline, &CharacterStyle::SetUnderline, look.underline);
     }
+}
+
+/// Justified lines take their slack in the spaces between words, and letters are spread only a little.
+void SpaceEvenly(TXT_Attributes& attributes)
+{
+    constexpr int32_t kPercent = TXT_Spacing::kWhole / 100;
+    attributes.SetMinInterWordSpacing(80 * kPercent);
+    attributes.SetMaxInterWordSpacing(200 * kPercent);
+    attributes.SetMaxInterCharSpacing(3 * kPercent);
 }
 
 /// Each U+2022 of the format stands for the entry's number.
@@ -178,6 +187,8 @@ void Story::AddParagraph(std::u16string_view chars, const Look& look, const Sett
     Dress(attributes, look);
     attributes.SetJustify(setting.align);
     attributes.SetAutoHyphenate(false);
+    attributes.SetFirstLineIndent(setting.firstLineIndent);
+    SpaceEvenly(attributes);
     if (setting.dropCapLines > 0)
         attributes.SetDropCap({.dropCapOn = true, .linesToDrop = setting.dropCapLines});
     if (setting.numbered)

@@ -58,6 +58,7 @@ struct Setting
     int32_t dropCapLines = 0;
     /// An entry of a list numbered 1., 2., 3.
     bool numbered = false;
+    int32_t firstLineIndent = 0;
 };
 
 /// A text in one frame, filled paragraph by paragraph, laid out and drawn.
