@@ -142,6 +142,30 @@ TEST_F(RangeReading, ALeadingBulletCountsOnlyWhenItIsAllThatIsRead)
     text.GetSharedData().editMode = EditMode::None;
 }
 
+TEST_F(RangeReading, OneSelectedCharacterIsReadAsARangeAndNotAsACaret)
+{
+    TextImp& text = ParagraphText({u"abc", u"item"});
+    MakeListItem(text._Paragraph(1));
+    Resize(text, {1, 1}, {1, 4}, kLarge);
+    STREAMINFO& stream = text.GetStreamInfo();
+    stream.insertAttributes.SetWeight(kEnglish, kWeightBold);
+    stream.insertAttributes.SetUseWeight(kEnglish, true);
+    stream.insertAttributesPending = true;
+    text.GetSharedData().editMode = EditMode::TextTool;
+
+    stream.selection.SetSelection(1, 0, 1, 1);
+    TXT_Attributes bullet;
+    ASSERT_TRUE(text.GetTextAttributes(bullet, /*markFresh=*/false));
+    EXPECT_EQ(bullet.GetTypeSize(kEnglish), text._Paragraph(1).GetAttributes().GetTypeSize(kEnglish))
+        << "the bullet itself, not the text after it";
+
+    stream.selection.SetSelection(0, 1, 0, 2);
+    TXT_Attributes letter;
+    ASSERT_TRUE(text.GetTextAttributes(letter, /*markFresh=*/false));
+    EXPECT_NE(letter.GetWeight(kEnglish), kWeightBold) << "what is typed next replaces the letter, and has no say";
+    text.GetSharedData().editMode = EditMode::None;
+}
+
 TEST_F(RangeReading, InsertAttributesPendingAtTheCaretCount)
 {
     TextImp& text = ParagraphText({u"abc"});
