@@ -97,6 +97,29 @@ TEST_F(RangeReading, OneFamilyInTwoCharacterSetsIsOneFont)
     EXPECT_FALSE(Read(text, {0, 0, 0, 2}).UseTypeNum(kEnglish));
 }
 
+TEST_F(RangeReading, EachScriptOfTheRangeReportsTheFontItsCharactersAreIn)
+{
+    const CGlbLang kJapanese("JPN");
+    const int gothic = NVKGetFaceFromFamily(u"IPAGothic", SHIFTJIS_CHARSET)->typeNum;
+    const int proportional = NVKGetFaceFromFamily(u"IPAPGothic", SHIFTJIS_CHARSET)->typeNum;
+    TextImp& text = ParagraphText({u"ab"});
+    AppendChars(text._Paragraph(0), u"日本", kJapanese);
+    TXT_Attributes record;
+    record.SetTypeNum(kJapanese, gothic);
+    record.SetUseTypeNum(kJapanese, true);
+    ApplyToChars(text._Paragraph(0), 2, 3, record);
+    ASSERT_NE(text._Paragraph(0).GetAttributes().GetTypeNum(kJapanese), gothic) << "the Latin letters' own";
+
+    const TXT_Attributes both = Read(text, {0, 0, 0, 3});
+    EXPECT_TRUE(both.UseTypeNum(kJapanese));
+    EXPECT_EQ(both.GetTypeNum(kJapanese), gothic);
+    EXPECT_TRUE(both.UseTypeNum(kEnglish));
+
+    record.SetTypeNum(kJapanese, proportional);
+    ApplyToChars(text._Paragraph(0), 3, 3, record);
+    EXPECT_FALSE(Read(text, {0, 0, 0, 3}).UseTypeNum(kJapanese));
+}
+
 TEST_F(RangeReading, MixedFillsAreDroppedAcrossParagraphsAndLeftOutWithinOne)
 {
     TextImp& text = ParagraphText({u"red", u"blue"});
