@@ -57,10 +57,13 @@ bool TextImp::GetOutlines(QmkCrv::Polycurve& outline, TXT_CharColors** colours, 
     if (!lines)
         return false;
 
+    // The caller's curve stays as it was unless the frame draws something.
+    QmkCrv::Polycurve made;
     const OutlineRequest request{.lines = *lines, .transformed = transformed};
-    if (!GetOutlines(outline, colours, origins, request, graphicStarts))
+    if (!GetOutlines(made, colours, origins, request, graphicStarts))
         return false;
-    if (!outline.IsEmpty()) {
+    if (!made.IsEmpty()) {
+        outline = std::move(made);
         m_stream->outlineBoxValid = true;
         m_stream->outlineBox = outline.GetTightBBox();
     }
