@@ -269,6 +269,12 @@ public:
     virtual bool EnumerateCharacters(void* context, ParagraphCallback onParagraph, AfterParagraphCallback onAfter,
                                      CharacterCallback onCharacter, AttributesCallback onAttributes,
                                      bool withParagraph) = 0;
+    /// Offers the fills and outlines of the selection or the text, and takes the replacements. At a caret only what
+    /// is typed next changes. False when the host stopped, or the selection is read outside text editing.
+    virtual bool DoSpecialFillOutlFn(const TXT_PaintChange& change) = 0;
+    /// The same over some frames, with their lines drawn again.
+    virtual bool DoSpecialFillOutlFn(FrameID from, FrameID to, bool recordUndo, FillOutlineCallback onPaint,
+                                     void* context, __DVXDC* dc) = 0;
 
     // Applying attributes
 

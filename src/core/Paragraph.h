@@ -296,6 +296,9 @@ public:
 
     /// Switches its East-Asian fonts to their vertical or horizontal forms.
     void SetFarEastFontsVertical(bool vertical);
+    /// Takes the attributes of the text that it replaces, but keeps its own font where that one cannot write the
+    /// paragraph's language, and its East-Asian fonts in their orientation. False when a character could not take them.
+    bool ReplaceWithLanguageFont(const TXT_Attributes& replaced);
     /// When the record changes the spacing method, gives it the paragraph's vertical spacings in the new unit.
     void ConvertSpacingForMethod(TXT_Attributes& record) const;
     /// When the record sets a direction, gives it the tabs and the justification that go with that.
@@ -346,6 +349,11 @@ public:
     bool AppendParagraph(PARAGRAPH& other);
     /// Moves the characters from the index on to a new paragraph, which the caller puts into the text after this one.
     std::unique_ptr<PARAGRAPH> Split(int32_t index, SplitOptions options = {});
+
+    /// Offers a marked bullet and the marked characters' fills and outlines to the host, and with `apply` takes the
+    /// replacements. False when the host stopped.
+    bool DoSpecialFillOutlFn(bool apply, FillOutlineCallback onPaint, void* context, GraphicFileCallback onGraphic,
+                             bool useEffective);
 
     // ---- edit/: words, sentences and the caret
 

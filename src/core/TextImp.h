@@ -357,6 +357,10 @@ public:
                                       const FrameScope& frames);
     /// From the line of the first paragraph's start to that of the last one's end.
     void SetRebreakForParagraphs(int32_t first, int32_t last);
+    bool DoSpecialFillOutlFn(const TXT_PaintChange& change) override;
+    bool DoSpecialFillOutlFn(FrameID from, FrameID to, bool recordUndo, FillOutlineCallback onPaint, void* context,
+                             __DVXDC* dc) override;
+    bool DoSpecialFillOutlFn(const FrameScope& frames, const TXT_PaintChange& change);
 
     /// Gives the record the language and, where its font cannot write that, a font that can. True when it changed.
     bool ModifyAttributesForLanguage(TXT_Attributes& record, CGlbLang language) const;
@@ -456,6 +460,9 @@ public:
 
     // ---- edit/: updating the screen
 
+    /// The lines to draw again after a change of the frames: those of the selection while the text is edited.
+    TXT_RESULT GetLinesToRender(QmkTxt::FrameRange frames, QmkTxt::LineRange& lines);
+    TXT_RESULT EraseAndRenderChangedScreenLines(__DVXDC* dc, bool all);
     /// The device context of the editing event being handled, or null.
     __DVXDC* GetTextEditingEventDvxDC() const;
 

@@ -1,3 +1,4 @@
+#include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "edit/UndoImp.h"
 
@@ -21,6 +22,21 @@ bool UndoImp::ResumeLocalUndo()
 }
 
 void TextImp::OverrideAttributesForEditing(EditMode) {}
+
+bool PARAGRAPH::DoSpecialFillOutlFn(bool, FillOutlineCallback, void*, GraphicFileCallback, bool)
+{
+    return true;
+}
+
+TXT_RESULT TextImp::GetLinesToRender(QmkTxt::FrameRange, QmkTxt::LineRange&)
+{
+    return TXT_RESULT::NothingDone;
+}
+
+TXT_RESULT TextImp::EraseAndRenderChangedScreenLines(__DVXDC*, bool)
+{
+    return TXT_RESULT::NothingDone;
+}
 
 __DVXDC* TextImp::GetTextEditingEventDvxDC() const
 {

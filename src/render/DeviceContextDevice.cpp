@@ -7,7 +7,11 @@
 #include <QmkFnt/DeviceText.h>
 #include <QmkGfx/Paint.h>
 #include <QmkGfx/Port.h>
+#include <QmkRip/Raster.h>
 
+#include <BvnMath/Rounding.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -243,6 +247,83 @@ bool WRenderDevDVX::DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PL
                                       static_cast<int>(polygons.counts.size()));
     RestoreBrushAndPen(previous);
     return drawn;
+}
+
+namespace {
+
+/// The part of the image rectangle to draw, in the image's pixels counted up from its bottom row, edges included.
+RECT SourcePixels(const RECT& image, const RECT& target, double sx, double sy)
+{
+    RECT source;
+    source.left = BvnMath::RoundToInt32((target.left - image.left) / sx);
+    source.bottom = BvnMath::RoundToInt32((target.bottom - image.bottom) / sy);
+    source.right = source.left + BvnMath::RoundToInt32((target.right - target.left) / sx) - 1;
+    source.top = source.bottom + BvnMath::RoundToInt32((target.top - target.bottom) / sy) - 1;
+    return source;
+}
+
+/// Sets the image's clip aside while it lives.
+class ImageClipAside
+{
+public:
+    explicit ImageClipAside(HBAVIMG image) : m_image(image), m_had(RIPGetClipRect(image, m_clip))
+    {
+        RIPSetClipRect(image, nullptr);
+    }
+    ImageClipAside(const ImageClipAside&) = delete;
+    ImageClipAside& operator=(const ImageClipAside&) = delete;
+    ~ImageClipAside() { RIPSetClipRect(m_image, m_had ? &m_clip : nullptr); }
+
+private:
+    HBAVIMG m_image;
+    RECT m_clip{};
+    bool m_had;
+};
+
+} // namespace
+
+bool WRenderDevDVX::DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool ownColors)
+{
+    const HBAVIMG base = UDIIMGGetBaseImage(image);
+    if (!base || !imageRect)
+        return false;
+
+    // What lies outside a clip box is cut off before the source is worked out, so the rest keeps its scale.
+    RECT target = drawingRect ? *drawingRect : *imageRect;
+    RECT clip;
+    const int clipKind = DvxGetClipBox(m_dc, clip);
+    if (clipKind == Bvn2D::kSimpleRegion || clipKind == Bvn2D::kComplexRegion) {
+        target.left = std::max(target.left, clip.left);
+        target.right = std::min(target.right, clip.right);
+        target.top = std::min(target.top, clip.top);
+        target.bottom = std::max(target.bottom, clip.bottom);
+    }
+
+    const POINT corners[2] = {{target.left, target.top}, {target.right, target.bottom}};
+    POINT pixels[2];
+    LogToDev(2, corners, pixels);
+    const RECT device{pixels[0].x, pixels[0].y, pixels[1].x - 1, pixels[1].y - 1};
+
+    if (DvxSaveDC(m_dc) == 0)
+        return false;
+    DvxSetMapMode(m_dc, Bvn2D::MapMode::Pixels);
+    DvxSetWindowOrg(m_dc, {});
+    DvxSetViewportOrg(m_dc, {});
+
+    const int32_t width = RIPGetWidth(base), height = RIPGetHeight(base);
+    if (device.top <= device.bottom && device.left <= device.right && width > 0 && height > 0) {
+        const double sx = std::abs(static_cast<double>(imageRect->right) - imageRect->left) / width;
+        const double sy = std::abs(static_cast<double>(imageRect->top) - imageRect->bottom) / height;
+        if (sx > 0 && sy > 0) {
+            const ImageClipAside aside(base);
+            RIPCOLORSTATE* state = RIPCreateRS(
+                ownColors ? m_colors : ColorSystem::ColorContext::GetApplicationDefaultColorContext());
+            RIPDisplayImageRectEx(m_display, m_dc, base, device, SourcePixels(*imageRect, target, sx, sy), state);
+            RIPDestroyRS(state);
+        }
+    }
+    DvxRestoreDC(m_dc, -1);
+    return true;
 }
 
 void WRenderDevDVX::GetLogicalPixelSize(double& x, double& y)

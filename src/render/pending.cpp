@@ -1,7 +1,7 @@
 #include "render/RasterImp.h"
 #include "render/RenderMgr.h"
 
-#include <QmkTxt/RenderDevDVX.h>
+#include <QmkTxt/RenderDev.h>
 
 void RasterImp::SetupFontEngineRasterGlobals() const {}
 
@@ -18,8 +18,3 @@ bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
 }
 
 void RasterImp::SetRasterAntiAlias(NVK_RasterOverRide, const SIZE&) {}
-
-bool WRenderDevDVX::DrawImage(UDIIMG*, const RECT*, const RECT*, bool)
-{
-    return false;
-}

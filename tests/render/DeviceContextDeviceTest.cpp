@@ -5,6 +5,7 @@
 #include <BvnClr/ColorContext.h>
 #include <QmkFnt/DeviceText.h>
 #include <QmkGfx/Paint.h>
+#include <QmkGfx/Port.h>
 #include <control/DeviceContexts.h>
 #include <control/Fonts.h>
 
@@ -183,6 +184,39 @@ TEST(DeviceContextDevice, ForgetsItsFrameWhenTheFrameEnds)
     EXPECT_TRUE(device.EndFrame());
     EXPECT_EQ(device.GetFrameTransform(), MATRIX{});
     EXPECT_TRUE(device.EndFrame());
+}
+
+TEST(DeviceContextDevice, AnImageCutByTheClipBoxKeepsItsScale)
+{
+    // Ten pixels square: red on the left, blue on the right, and its top two rows green.
+    UDIIMG image{10, 10};
+    for (int32_t y = 0; y < 10; ++y) {
+        for (int32_t x = 0; x < 10; ++x)
+            image.pixels.push_back(y < 2 ? 0xFF00FF00 : x < 5 ? 0xFFFF0000 : 0xFF0000FF);
+    }
+    const RECT placed{At(10, 10).x, At(10, 10).y, At(20, 20).x, At(20, 20).y};
+    constexpr COLORREF kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+
+    OnPage<WRenderDevDVX> whole;
+    ASSERT_TRUE(whole.device.DrawImage(&image, &placed, &placed, false));
+    EXPECT_EQ(whole.page.ColorAt(12, 10), kGreen);
+    EXPECT_EQ(whole.page.ColorAt(12, 19), kRed);
+    EXPECT_EQ(whole.page.ColorAt(17, 19), kBlue);
+    EXPECT_EQ(whole.page.ColorAt(20, 15), kWhite);
+    EXPECT_EQ(whole.page.CountInked(kWhite), 100);
+
+    OnPage<WRenderDevDVX> clipped;
+    const POINT leftHalf[4] = {At(0, 0), At(15, 0), At(15, 100), At(0, 100)};
+    ASSERT_TRUE(clipped.device.AddClipRect(leftHalf));
+    ASSERT_TRUE(clipped.device.DrawImage(&image, &placed, &placed, false));
+    EXPECT_EQ(clipped.page.ColorAt(14, 15), kRed);
+    EXPECT_EQ(clipped.page.ColorAt(16, 15), kWhite);
+    EXPECT_EQ(clipped.page.CountInked(kWhite), 50);
+    // The device's mapping is back, and the image shows all of itself again.
+    EXPECT_EQ(DvxGetMapMode(clipped.page.DC()), Bvn2D::MapMode::Anisotropic);
+    EXPECT_FALSE(image.clip);
+
+    EXPECT_FALSE(clipped.device.DrawImage(nullptr, &placed, &placed, false));
 }
 
 TEST(DeviceContextDevice, DrawsPlacedGlyphsThroughTheFontEngine)

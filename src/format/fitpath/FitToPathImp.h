@@ -31,4 +31,9 @@ public:
     /// scale back out of an upright character.
     static void TransformCharacterMatrix(MATRIX& matrix, int32_t angle, POINT origin,
                                          const FitToPathAPI::FitTxtScaleData& data, bool invertPath);
+    /// Whether that matrix depends on the character at all, so that its glyphs must go through it. `considerMatrix`
+    /// lets a path that only moves and scales evenly count as no transform. `skewLike` may be null; it tells whether
+    /// the characters are skewed or flipped rather than only turned.
+    static bool HasCharDependentTransform(const FitToPathAPI::FitTxtScaleData& data, bool considerMatrix,
+                                          bool* skewLike = nullptr);
 };
