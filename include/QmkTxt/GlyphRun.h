@@ -1,10 +1,10 @@
 #pragma once
 
+#include <BvnCharacter/GlbChar.h>
 #include <BvnMath/Matrix.h>
 #include <BvnUtl/Duplication.h>
 #include <QmkFnt/FontStyle.h>
 #include <QmkFnt/OpenType.h>
-#include <BvnCharacter/GlbChar.h>
 #include <QmkTxt/CharOutlineInfo.h>
 #include <QmkTxt/EmbeddedGraphic.h>
 #include <QmkTxt/FittedText.h>

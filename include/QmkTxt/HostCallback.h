@@ -40,6 +40,20 @@ struct TXT_FrameVisibleRequest
     bool visible = true;
 };
 
+namespace QmkTxt {
+class IRenderDev;
+}
+
+/// The record of TXT_HostRequest::EraseBackground: the page behind a frame that is drawn again.
+struct TXT_EraseBackgroundRequest
+{
+    /// Draw or erase; the only kind there is.
+    uint32_t kind = 1;
+    const IBavinCmn_Doc* document = nullptr;
+    QmkTxt::IRenderDev* device = nullptr;
+    RECT rect{};
+};
+
 /// The record of TXT_HostRequest::QueryBaselineGrid, which is sent for every line that is placed.
 struct TXT_BaselineGridRequest
 {

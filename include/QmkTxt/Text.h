@@ -248,6 +248,22 @@ public:
     virtual bool EnumerateCharacters(void* context, ParagraphCallback onParagraph, AfterParagraphCallback onAfter,
                                      CharacterCallback onCharacter, AttributesCallback onAttributes,
                                      bool withParagraph) = 0;
+    /// Offers the fills and outlines of the selection or the text, and takes the replacements. At a caret only what
+    /// is typed next changes. False when the host stopped, or the selection is read outside text editing.
+    virtual bool DoSpecialFillOutlFn(const TXT_PaintChange& change) = 0;
+    /// The same over some frames, with their lines drawn again.
+    virtual bool DoSpecialFillOutlFn(FrameID from, FrameID to, bool recordUndo, FillOutlineCallback onPaint,
+                                     void* context, __DVXDC* dc) = 0;
+
+    // Applying attributes
+
+    /// Changes what the record uses, for the text of the frames. False when a paragraph could not take it.
+    virtual bool SetTextAttributes(const TXT_Attributes& record, FrameID from, FrameID to) = 0;
+    /// For the selection while the text is edited, else for the whole text. A caret's change goes to what is typed
+    /// next. `switchInputLanguage` has the keyboard follow a language given to an empty paragraph.
+    virtual bool SetTextAttributes(const TXT_Attributes& record, bool switchInputLanguage = true) = 0;
+    /// For the characters of the range, both ends included, paragraph by paragraph. Nothing is recorded for undo.
+    virtual bool SetTextAttributes(const TXT_Attributes& record, const CharRange& range) = 0;
 
     /// Whether a paragraph or a character depends on one of the styles. Frames are not asked.
     virtual bool HasStyleDependency(Styles::StyleSpan styles) const = 0;
@@ -309,6 +325,9 @@ public:
     virtual CGlbLang DetermineDefaultLang() const = 0;
     /// Has what is typed next be in this language. False for no language.
     virtual bool SetLanguageOfInsertAttributes(CGlbLang language) = 0;
+    /// Whether the text runs from right to left, which its first paragraph says. The output, when given, tells whether
+    /// that paragraph can hold right-to-left text at all.
+    virtual bool IsFrameRTL(bool* rightToLeftEnabled = nullptr) const = 0;
 
     // Saving and loading
 

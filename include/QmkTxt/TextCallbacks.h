@@ -38,3 +38,21 @@ using FillOutlineCallback = StylePaintCallback;
 /// Is lent a temporary file with a copy of an inline metafile, or 0 for an image. With a nonzero answer, the temporary
 /// file that it names in `replacement` becomes the text's, and takes the graphic's place.
 using GraphicFileCallback = int (*)(uint32_t file, uint32_t& replacement, void* context);
+
+struct __DVXDC;
+
+/// A change of the fills and outlines of some characters, which the host works out one look at a time.
+struct TXT_PaintChange
+{
+    FillOutlineCallback onPaint = nullptr;
+    void* context = nullptr;
+    /// Keeps the change for undo. Only then do the replacements take effect.
+    bool recordUndo = false;
+    /// Offers the inline graphics too when given.
+    GraphicFileCallback onGraphic = nullptr;
+    /// Characters without a fill or an outline of their own show what they are drawn with.
+    bool useEffective = true;
+    /// Draws the changed lines again, on `dc` when there is one.
+    bool redraw = true;
+    __DVXDC* dc = nullptr;
+};

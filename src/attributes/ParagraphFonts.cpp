@@ -60,3 +60,40 @@ void PARAGRAPH::SetFarEastFontsVertical(bool vertical)
     }
     ShapeRange(0, QmkTxt::kNoIndex);
 }
+
+bool PARAGRAPH::ReplaceWithLanguageFont(const TXT_Attributes& replaced)
+{
+    UpdateCharacterStyleCache();
+    const CGlbLang language = m_chars.GetSentinel().GetGlbLang();
+    const int own = m_attributes.GetTypeNum(language);
+
+    TXT_Attributes record;
+    record.CopyFrom(replaced, nullptr);
+    // The replaced text's font may not write this paragraph's language; then the paragraph keeps its own.
+    const std::optional<LANGID> id = language.GetWinLangID();
+    const FontSearch sameFamily{.mayChangeFamily = false, .exactCharSet = true, .ansiWillDo = true};
+    if (id && !NVKFindFontForLanguageID(*id, replaced.GetTypeNum(language), sameFamily)) {
+        record.SetUseTypeNum(language, true);
+        record.SetTypeNum(language, own);
+    }
+    const CGlbLang farEast = CharacterStyle::FarEast;
+    if (const std::optional<OrientedFont> oriented =
+            NVKMatchFontsOrientation(m_attributes.GetTypeNum(farEast), record.GetTypeNum(farEast))) {
+        record.SetFEVerticalText(oriented->vertical);
+        record.SetTypeNum(farEast, oriented->typeNum);
+        record.SetUseTypeNum(farEast, true);
+    }
+    MergeAttributes(record);
+
+    for (CHARACTER& character : m_chars)
+        character.SetMarked(true);
+    bool done = true;
+    if (replaced.AnyCharAttrsEnabled())
+        done = SetCharacterAttributes(replaced, {.selected = true}, Reshape::Later, own);
+    else
+        UpdateBulletCharacter(false);
+
+    ShapeRange(0, QmkTxt::kNoIndex);
+    UpdateCharacterStyleCache();
+    return done;
+}

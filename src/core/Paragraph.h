@@ -21,6 +21,7 @@ class WStyle;
 struct SHAREDDATA;
 struct TEXTINFO;
 struct TEXTSCRATCH;
+struct UDIPort;
 
 /// The characters from `start` up to but not including `end`.
 struct CharInterval
@@ -45,6 +46,13 @@ enum class DropCapMode
 {
     FollowStyle,
     Off,
+};
+
+/// The characters that a change of character attributes reaches: the selected ones, or the one at the index.
+struct CharacterTarget
+{
+    bool selected = true;
+    int32_t index = 0;
 };
 
 /// A tab stop with its place among the paragraph's.
@@ -289,12 +297,28 @@ public:
 
     /// Switches its East-Asian fonts to their vertical or horizontal forms.
     void SetFarEastFontsVertical(bool vertical);
+    /// Takes the attributes of the text that it replaces, but keeps its own font where that one cannot write the
+    /// paragraph's language, and its East-Asian fonts in their orientation. False when a character could not take them.
+    bool ReplaceWithLanguageFont(const TXT_Attributes& replaced);
     /// When the record changes the spacing method, gives it the paragraph's vertical spacings in the new unit.
     void ConvertSpacingForMethod(TXT_Attributes& record) const;
     /// When the record sets a direction, gives it the tabs and the justification that go with that.
     void MirrorTabsAndJustification(TXT_Attributes& record);
     /// Takes the paragraph values that the record uses, and none of its character values.
     void SetParagraphAttributes(const TXT_Attributes& record);
+    /// Gives the marked characters, or one character, the character values that the record uses. A marked bullet
+    /// takes them through its list level instead. False when a character could not take them or shaping failed; what
+    /// was changed stays changed.
+    bool SetCharacterAttributes(const TXT_Attributes& record, CharacterTarget target = {},
+                                Reshape reshape = Reshape::Now, int fallbackFont = 0);
+    /// All that the record uses, for a paragraph that holds no text yet. The characters keep fonts that suit them.
+    void ApplyTextAttributes(const TXT_Attributes& record);
+    /// Gives the record the indents that a list item has, or leaves once it is no item.
+    void AdjustListIndents(TXT_Attributes& record) const;
+    /// The kerning of one character, for a range kerning in percent. Takes any index.
+    bool SetRangeKern(int32_t index, int32_t percent);
+    /// Whether the first character is a bullet or a drop cap, and marked.
+    bool IsLeadCharMarked() const;
     /// Offers the sizes of the marked characters for changing, and the paragraph's own when all are marked.
     bool EnumerateAndModifyTypeSizes(void* context, TypeSizeCallback callback);
     /// Brings the list settings in step with the text and the record, which may be null, and hands them on to the
@@ -308,6 +332,10 @@ public:
     // ---- format/fitpath/
 
     // ---- render/
+
+    /// Writes the characters first to last, inclusive, as one paragraph of a logical stream, with their fitted-text
+    /// shifts when asked. 1 when the port took all of it.
+    int RenderLogicalContent(UDIPort* port, int32_t first, int32_t last, bool withShifts);
 
     // ---- edit/: inserting, deleting, joining and splitting
 
@@ -326,6 +354,11 @@ public:
     bool AppendParagraph(PARAGRAPH& other);
     /// Moves the characters from the index on to a new paragraph, which the caller puts into the text after this one.
     std::unique_ptr<PARAGRAPH> Split(int32_t index, SplitOptions options = {});
+
+    /// Offers a marked bullet and the marked characters' fills and outlines to the host, and with `apply` takes the
+    /// replacements. False when the host stopped.
+    bool DoSpecialFillOutlFn(bool apply, FillOutlineCallback onPaint, void* context, GraphicFileCallback onGraphic,
+                             bool useEffective);
 
     // ---- edit/: words, sentences and the caret
 

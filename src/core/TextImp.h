@@ -24,8 +24,10 @@ class RasterImp;
 class UndoImp;
 class WLine;
 struct FORMATDATA;
+struct __DVXDC;
 struct FormatLineOptions;
 struct TypeSizeRange;
+struct UDIPort;
 
 namespace QmkTxt {
 class LEVELLISTARRAY;
@@ -344,12 +346,31 @@ public:
                                       const FrameScope& frames);
     /// From the line of the first paragraph's start to that of the last one's end.
     void SetRebreakForParagraphs(int32_t first, int32_t last);
+    bool DoSpecialFillOutlFn(const TXT_PaintChange& change) override;
+    bool DoSpecialFillOutlFn(FrameID from, FrameID to, bool recordUndo, FillOutlineCallback onPaint, void* context,
+                             __DVXDC* dc) override;
+    bool DoSpecialFillOutlFn(const FrameScope& frames, const TXT_PaintChange& change);
 
     /// Gives the record the language and, where its font cannot write that, a font that can. True when it changed.
     bool ModifyAttributesForLanguage(TXT_Attributes& record, CGlbLang language) const;
     /// Takes the source's fonts, but where the target has a font of another script, finds one for that script
     /// instead. True when a font was set.
     bool OverWriteTxtFontInfos(TXT_Attributes& target, const TXT_Attributes& source);
+    bool SetTextAttributes(const TXT_Attributes& record, FrameID from, FrameID to) override;
+    bool SetTextAttributes(const TXT_Attributes& record, bool switchInputLanguage = true) override;
+    bool SetTextAttributes(const TXT_Attributes& record, const CharRange& range) override;
+    /// Every change of attributes comes here. `switchInputLanguage` lets a new language of an empty paragraph become
+    /// the keyboard's.
+    bool SetTextAttributesEx(const TXT_Attributes& record, const FrameScope& frames, bool switchInputLanguage);
+    /// Keeps the selection on the same text when the bullet of a paragraph at its ends came or went. Each paragraph
+    /// comes with whether it had a bullet before.
+    void FixTextSelection(int32_t first, bool firstHadBullet, int32_t last, bool lastHadBullet,
+                          int32_t selectionStart, bool startHadBullet, int32_t selectionEnd, bool endHadBullet);
+    void FixTextSelection_I(int32_t start, bool startHadBullet, int32_t end, bool endHadBullet);
+    /// A bottom-aligned text keeps only spacing in percent of its characters.
+    void EnforceBottomAlignUsesPercentOfCharsSpacingOnly();
+    /// Text on an open path keeps running from the same end when the record turns the paragraph's direction.
+    void ChangePathAlignmentForSetRTLDirection(const TXT_Attributes& record, int32_t paragraph);
 
     bool HasStyleDependency(Styles::StyleSpan styles) const override;
     bool HasStyleParentalDependency() const override;
@@ -401,8 +422,15 @@ public:
 
     // ---- render/
 
+    /// Writes the frame's text into the port as a logical stream; 1 when the port took all of it.
+    int RenderFrameLogicalContent(UDIPort* port, int32_t frameIndex);
+    /// Writes the whole text, or the selection, into the port as a logical stream; 1 on success.
+    int RenderAsEditableText(UDIPort* port, bool selectionOnly);
+
     RECT& GetRenderedRectCache() { return m_renderedRect; }
     void ClearRenderedRectCache();
+    /// Whether the host asks to stop drawing. Never without a callback.
+    bool UserInterruptedDisplay() const;
 
     // ---- edit/: beginning, typing and deleting
 
@@ -416,6 +444,12 @@ public:
 
     // ---- edit/: updating the screen
 
+    /// The lines to draw again after a change of the frames: those of the selection while the text is edited.
+    TXT_RESULT GetLinesToRender(QmkTxt::FrameRange frames, QmkTxt::LineRange& lines);
+    TXT_RESULT EraseAndRenderChangedScreenLines(__DVXDC* dc, bool all);
+    /// The device context of the editing event being handled, or null.
+    __DVXDC* GetTextEditingEventDvxDC() const;
+
     // ---- edit/: finding and changing
 
     // ---- language/
@@ -423,6 +457,9 @@ public:
     bool IsRTLControlsEnabled() const override;
     CGlbLang DetermineDefaultLang() const override;
     bool SetLanguageOfInsertAttributes(CGlbLang language) override;
+    /// True when the keyboard already writes the language, or was switched to it.
+    bool ChangeInputLanguage(CGlbLang language);
+    bool IsFrameRTL(bool* rightToLeftEnabled = nullptr) const override;
 
     // ---- clipboard/
 

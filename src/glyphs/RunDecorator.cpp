@@ -1,7 +1,49 @@
 #include "glyphs/RunDecorator.h"
 
+#include <BvnMath/Matrix.h>
+
+#include "chars/Character.h"
+#include "core/FrameArray.h"
+#include "core/Paragraph.h"
+#include "format/Line.h"
+#include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
+#include "glyphs/GlyphClusterList.h"
 #include "glyphs/GlyphRun.h"
+
+namespace {
+
+bool IsSpace(const CHARACTER* character)
+{
+    return character && (character->GetGlbChar() == SPACE || character->IsDBSpace());
+}
+
+bool IsBlank(const CHARACTER* character)
+{
+    return character && (character->GetGlbChar().IsControl() || IsSpace(character));
+}
+
+const CHARACTER* FirstCharacterOf(const WGlyphCluster* cluster)
+{
+    return cluster ? cluster->GetFirstCharacter() : nullptr;
+}
+
+/// Whether nothing but spaces lies between the run and the end of its line, looking from `from` by `step`. Clusters
+/// that are gone are passed over.
+bool OnlySpacesFollow(const WGlyphClusterList& list, const WGlyphCluster* runEnd, int32_t from, int32_t step)
+{
+    for (int32_t i = from; i >= 0 && i < list.GetCount(); i += step) {
+        const std::shared_ptr<WGlyphCluster> cluster = list.GetAt(i);
+        if (cluster.get() == runEnd)
+            return true;
+        if (cluster && !IsSpace(cluster->GetFirstCharacter()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool WRunDecorator::IsVisibleIn(const RECT& redrawn) const
 {
@@ -41,6 +83,64 @@ POINT WRunDecorator::GetRunStartPoint() const
 POINT WRunDecorator::GetRunGlyphOrigin() const
 {
     return m_run->GetGlyphOrigin();
+}
+
+WRunDecorator::ClusterSpan WRunDecorator::GetDecoratedClusterRange() const
+{
+    const int32_t count = m_run->GetClusterCount();
+    ClusterSpan span{0, count - 1};
+    const WGlyphCluster* first = m_run->GetFirstCluster();
+    const std::shared_ptr<WGlyphClusterList> list = first ? first->GetList() : nullptr;
+    if (!list)
+        return span;
+
+    // The end of the line is at the right of a left-to-right paragraph, and at the left of a right-to-left one.
+    if (!m_run->GetParagraph().IsRTL()) {
+        if (!OnlySpacesFollow(*list, m_run->GetLastCluster(), list->GetCount() - 1, -1))
+            return span;
+        while (span.last >= 0 && IsBlank(FirstCharacterOf(m_run->GetCluster(span.last))))
+            --span.last;
+    } else {
+        if (!OnlySpacesFollow(*list, first, 0, 1))
+            return span;
+        while (span.first < count && IsBlank(FirstCharacterOf(m_run->GetCluster(span.first))))
+            ++span.first;
+    }
+    return span;
+}
+
+WRunDecorator::EmAndOrigin WRunDecorator::GetEmSizeAndOrigin() const
+{
+    EmAndOrigin measure{.origin = GetRunGlyphOrigin()};
+    const WGlyphCluster* first = m_run->GetFirstCluster();
+    if (const WGlyphClusterFontInfo* font = first ? first->GetFontInfo().get() : nullptr)
+        measure.em = m_run->IsDropCapRun() ? font->GetFontRecord().typeSize : font->GetNominalSize();
+    return measure;
+}
+
+MATRIX WRunDecorator::GetRunTransform(WithFrame frame) const
+{
+    MATRIX transform;
+    const FitToPathAPI::FitTxtScaleData& fit = m_run->GetParagraph().GetFitTxtScaleData();
+    const POINT start = GetRunStartPoint();
+    const std::shared_ptr<IBvnGlyphRunAttributes> attributes = m_run->GetAttributes();
+    const int32_t angle = attributes ? attributes->GetAngle() : 0;
+    if (FitToPathImp::HasCharDependentTransform(fit, true)) {
+        // Fitted text is placed by its path alone.
+        FitToPathImp::TransformCharacterMatrix(transform, angle, start, fit, frame == WithFrame::No);
+        return transform;
+    }
+    UTLRotateMatrixAround(transform, angle, start);
+    if (frame == WithFrame::Yes)
+        MatrixPreMultiply(transform, GetFrameTransform());
+    return transform;
+}
+
+const MATRIX& WRunDecorator::GetFrameTransform() const
+{
+    static const MATRIX identity;
+    const WLine* line = m_run->GetLine();
+    return line ? line->_Frame().GetTransfo() : identity;
 }
 
 void WRunDecorator::FollowRun(const WRunDecorator& source, BvnUtl::IDuplicationContext* context)

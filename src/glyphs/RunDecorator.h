@@ -7,6 +7,7 @@
 #include <QmkTxt/RenderLayer.h>
 
 class WGlyphRun;
+struct MATRIX;
 
 namespace QmkTxt {
 class IRenderDev;
@@ -41,7 +42,37 @@ public:
     POINT GetRunGlyphOrigin() const;
 
 protected:
+    /// First and last index of the run's clusters that a stroke or squiggle covers.
+    struct ClusterSpan
+    {
+        int32_t first = 0;
+        int32_t last = -1;
+    };
+
+    /// What lines under and through text are measured by: the em, and the baseline point they start from.
+    struct EmAndOrigin
+    {
+        int32_t em = 0;
+        POINT origin;
+    };
+
+    /// Whether the transform of the frame that holds the run's line is part of the run's.
+    enum class WithFrame
+    {
+        No,
+        Yes,
+    };
+
     explicit WRunDecorator(std::shared_ptr<WGlyphRun> run) : m_run(std::move(run)) {}
+
+    /// The whole run, less the blanks at the end of its line.
+    ClusterSpan GetDecoratedClusterRange() const;
+    /// A drop cap is measured at the size it is drawn; other text at its size before effects such as superscript.
+    EmAndOrigin GetEmSizeAndOrigin() const;
+    /// Turns the run's characters by its angle about its start, or places them on their path.
+    MATRIX GetRunTransform(WithFrame frame) const;
+    /// The identity when the line is gone.
+    const MATRIX& GetFrameTransform() const;
 
     /// What Duplicate answers: a copy of `self`, over the context's copy of its run.
     template <class Decorator>

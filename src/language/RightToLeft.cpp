@@ -14,3 +14,11 @@ bool TextImp::IsRTLControlsEnabled() const
     }
     return false;
 }
+
+bool TextImp::IsFrameRTL(bool* rightToLeftEnabled) const
+{
+    const PARAGRAPH* first = NumParagraphs() > 0 ? &_Paragraph(0) : nullptr;
+    if (rightToLeftEnabled)
+        *rightToLeftEnabled = first && first->IsDefaultRTL();
+    return first && first->IsRTL();
+}

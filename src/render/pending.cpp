@@ -1,12 +1,20 @@
-#include "format/Line.h"
 #include "render/RasterImp.h"
+#include "render/RenderMgr.h"
 
-LineExtents WLine::MeasureDrawing() const
+#include <QmkTxt/RenderDev.h>
+
+void RasterImp::SetupFontEngineRasterGlobals() const {}
+
+void RasterImp::ClearFontEngineRasterGlobals() const {}
+
+bool RenderMgr::RenderFrameBorders(const WFrame&, bool)
 {
-    return {};
+    return true;
 }
 
 bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
 {
     return false;
 }
+
+void RasterImp::SetRasterAntiAlias(NVK_RasterOverRide, const SIZE&) {}

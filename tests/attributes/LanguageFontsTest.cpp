@@ -117,4 +117,23 @@ TEST_F(LanguageFonts, VerticalTextSwitchesOnlyTheEastAsianFonts)
     EXPECT_EQ(paragraph.GetAttributes().GetTypeNum(kEnglish), latin);
 }
 
+TEST_F(LanguageFonts, ReplacementTextKeepsTheOrientationOfTheParagraphsEastAsianFont)
+{
+    TextImp& text = ParagraphText({u"abc"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    const int vertical = NVKGetAlternateFarEastFont(TypeNumOf(u"IPAGothic", SHIFTJIS_CHARSET), true);
+    paragraph.MergeAttributes(WithFont(kJapanese, vertical));
+
+    const int chinese = TypeNumOf(u"宋体", GB2312_CHARSET);
+    TXT_Attributes replaced = WithFont(kJapanese, chinese);
+    replaced.SetTypeSize(kEnglish, kInch / 3);
+    replaced.SetUseTypeSize(kEnglish, true);
+    EXPECT_TRUE(paragraph.ReplaceWithLanguageFont(replaced));
+
+    EXPECT_EQ(paragraph.GetAttributes().GetTypeNum(kJapanese), NVKGetAlternateFarEastFont(chinese, true));
+    for (int32_t index = 0; index < paragraph.NumCharacters(); ++index)
+        EXPECT_EQ(text._Character({0, index}).GetTypeSize(LookMode::Stored), kInch / 3) << index;
+    EXPECT_TRUE(paragraph.IsShaped());
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <QmkFnt/FontManager.h>
+
 #include "support/Layout.h"
 #include "support/Paints.h"
 #include "support/Paragraphs.h"
@@ -73,6 +75,26 @@ TEST_F(RangeReading, AValueIsInUseOnlyWhereTheWholeRangeHasIt)
     EXPECT_TRUE(whole.UseTypeNum(kEnglish));
     EXPECT_TRUE(whole.UseFormatter());
     EXPECT_TRUE(whole.UseColumns());
+}
+
+TEST_F(RangeReading, OneFamilyInTwoCharacterSetsIsOneFont)
+{
+    TextImp& text = ParagraphText({u"abc"});
+    const auto withFont = [](int typeNum) {
+        TXT_Attributes record;
+        record.SetTypeNum(kEnglish, typeNum);
+        record.SetUseTypeNum(kEnglish, true);
+        return record;
+    };
+    ApplyToChars(text._Paragraph(0), 0, 1, withFont(NVKGetFaceFromFamily(u"Arial", ANSI_CHARSET)->typeNum));
+    TXT_Attributes hebrew = withFont(NVKGetFaceFromFamily(u"Arial", HEBREW_CHARSET)->typeNum);
+    ASSERT_TRUE(text._Paragraph(0).Characters().ApplyAttributes(2, hebrew, text._Paragraph(0).GetAttributes(),
+                                                                {.keepFont = true}));
+    ASSERT_NE(text._Character({0, 2}).GetTypeNum(LookMode::Stored), text._Character({0, 0}).GetTypeNum(LookMode::Stored));
+    EXPECT_TRUE(Read(text, {0, 0, 0, 2}).UseTypeNum(kEnglish));
+
+    ApplyToChars(text._Paragraph(0), 2, 2, withFont(NVKGetFaceFromFamily(u"Courier New", ANSI_CHARSET)->typeNum));
+    EXPECT_FALSE(Read(text, {0, 0, 0, 2}).UseTypeNum(kEnglish));
 }
 
 TEST_F(RangeReading, MixedFillsAreDroppedAcrossParagraphsAndLeftOutWithinOne)

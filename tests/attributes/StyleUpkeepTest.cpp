@@ -1,6 +1,7 @@
 #include <QmkTxt/Style.h>
 #include <QmkTxt/StyleList.h>
 
+#include "support/Layout.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -67,6 +68,19 @@ TEST_F(StyleUpkeep, AnEditedStyleReachesOnlyTheTextsThatDependOnIt)
     plain.SetTextAttributesStale(false);
     EXPECT_FALSE(plain.UpdateStyles(m_styles));
     EXPECT_TRUE(plain.AreTextAttributesStale());
+}
+
+TEST_F(StyleUpkeep, AnEditedStyleBreaksTheLinesAnew)
+{
+    m_named.SetTypeSize(kEnglish, kInch / 8);
+    TextImp& text = StyledText(u"one summer a heron stood by the watermills");
+    const std::vector<std::u16string> before = LinesOf(Formatted(text));
+
+    m_named.SetTypeSize(kEnglish, kInch / 2);
+    EXPECT_TRUE(text.HasStyleDependency(m_styles));
+    EXPECT_TRUE(text.UpdateStyles(m_styles));
+    EXPECT_EQ(SizeOf(text), kInch / 2);
+    EXPECT_GT(LinesOf(Formatted(text)).size(), before.size());
 }
 
 TEST_F(StyleUpkeep, TheValuesStayWhenAStyleIsUnlinkedOrDeleted)

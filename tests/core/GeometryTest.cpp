@@ -131,7 +131,8 @@ TEST_F(Geometry, TheTextBoxHoldsOnlyLinesThatAreLaidOut)
     EXPECT_EQ(box, RECT{});
 
     EXPECT_TRUE(text.GetTextBBox(0, box, {.extent = TextExtent::RotatedCells}));
-    EXPECT_EQ(box, RECT{}) << "drawing is not measured yet, so a line laid out anew has no cells";
+    EXPECT_TRUE(BvnMath::HasArea(box)) << "laid out anew, the line is measured again";
+    EXPECT_EQ(box, text._Line(0).GetExtent3(Measure::No));
 }
 
 TEST_F(Geometry, DraggingAColumnsSideKeepsItAQuarterInchWide)

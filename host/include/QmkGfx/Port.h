@@ -12,6 +12,7 @@
 #include <Windows/Types.h>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct UDIIMG
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> pixels;
+    /// The part of the image that the raster library shows, in its pixels counted up from the bottom row, edges
+    /// included. None shows all of it.
+    std::optional<RECT> clip;
 };
 struct __DVXDC;
 

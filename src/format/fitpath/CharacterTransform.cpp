@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-
 using FitToPathAPI::FitTxtScaleData;
 
 namespace {
@@ -107,9 +106,26 @@ void FitToPathImp::TransformCharacterMatrix(MATRIX& matrix, int32_t angle, POINT
         FlipVerticallyThenHorizontally(matrix, data);
         Skew(matrix, angle, orientation == FitOrientation::VerticalSkew);
         break;
-    case FitOrientation::UprightInPathSpace:
-        UprightInPathSpace(matrix, angle, data, invertPath);
-        break;
+    case FitOrientation::UprightInPathSpace: UprightInPathSpace(matrix, angle, data, invertPath); break;
     }
     UTLTranslateMatrix(matrix, origin.x, origin.y);
+}
+
+bool FitToPathImp::HasCharDependentTransform(const FitTxtScaleData& data, bool considerMatrix, bool* skewLike)
+{
+    const bool mirrored = Mirrored(data);
+    bool skews = false;
+    bool depends = mirrored;
+    switch (data.orientation) {
+    case FitOrientation::Rotated:
+    case FitOrientation::Upright: skews = mirrored; break;
+    case FitOrientation::VerticalSkew:
+    case FitOrientation::HorizontalSkew: skews = depends = true; break;
+    case FitOrientation::UprightInPathSpace:
+        depends = !considerMatrix || mirrored || data.matrix.IsNonUniformScaledOrSkewedOrRotated(MATRIX::kEpsilon);
+        break;
+    }
+    if (skewLike)
+        *skewLike = skews;
+    return depends;
 }

@@ -4,3 +4,18 @@ bool FitToPathImp::FitTextToPath(QmkCrv::Polycurve, FITTEXTDATA, bool, QmkTxt::F
 {
     return false;
 }
+
+bool FitToPathImp::HasFakeFittedParams() const
+{
+    return false;
+}
+
+std::optional<FITTEXTDATA> FitToPathImp::GetFittedTextParameters(QmkTxt::FrameID) const
+{
+    return std::nullopt;
+}
+
+bool FitToPathImp::SetFittedTextParameters(const FITTEXTDATA&, QmkTxt::FrameID)
+{
+    return false;
+}

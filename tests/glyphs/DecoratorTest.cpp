@@ -1,0 +1,274 @@
+#include <BvnMath/Rect.h>
+
+#include "format/Line.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphRun.h"
+#include "glyphs/RecordingDevice.h"
+#include "support/FormattingTest.h"
+#include "support/Layout.h"
+#include "support/Paragraphs.h"
+
+using namespace QmkTxt;
+using testing::ElementsAre;
+
+namespace {
+
+/// At this size the em is an inch, so millionths of the em are 0.254 units.
+constexpr int32_t kInchType = kInch;
+
+class Decorators : public TextTest
+{
+protected:
+    static void Apply(TextImp& text, const TXT_Attributes& record, int32_t first, int32_t last, int32_t paragraph = 0)
+    {
+        PARAGRAPH& p = text._Paragraph(paragraph);
+        for (int32_t i = first; i <= last; ++i)
+            p.Characters().ApplyAttributes(i, record, p.GetAttributes());
+    }
+
+    static TXT_Attributes Underlined(UNDERLINE kind)
+    {
+        return UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, kind);
+    }
+
+    static TXT_Attributes Shifted(int32_t percentUp)
+    {
+        TXT_Attributes record;
+        record.SetUseCharVShift(true);
+        record.SetCharVShift(percentUp);
+        return record;
+    }
+
+    static TXT_Attributes BackFilled(const CLR_COLORSPEC& color)
+    {
+        TXT_Attributes record;
+        record.SetCharBackFill(UniformFill(color), nullptr);
+        return record;
+    }
+
+    /// One paragraph at a type size of an inch, wide enough for one line.
+    TextImp& InchText(std::u16string_view chars, int32_t width = 20 * kInch)
+    {
+        TextImp& text = ParagraphText({chars}, width);
+        Apply(text, Sized(kInchType), 0, text._Paragraph(0).NumCharacters() - 1);
+        return text;
+    }
+
+    static std::vector<RecordingDevice::Shape> Draw(const WRunDecoratorArray& decorators)
+    {
+        RecordingDevice device;
+        device.refuses = true;
+        for (const std::shared_ptr<WRunDecorator>& decorator : decorators)
+            EXPECT_TRUE(decorator->Draw(device));
+        return device.shapes;
+    }
+
+    /// Each closed subpath's box, as drawn before the frame's transform.
+    static std::vector<RECT> Rectangles(const std::vector<RecordingDevice::Shape>& shapes)
+    {
+        std::vector<RECT> boxes;
+        for (const RecordingDevice::Shape& shape : shapes) {
+            for (const QmkCrv::Polycurve& subpath : shape.outline.GetSubpaths())
+                boxes.push_back(subpath.GetTightBBox());
+        }
+        return boxes;
+    }
+
+    static int32_t Baseline(const TextImp& text, int32_t line = 0) { return text._Line(line).GetPosition().y; }
+    static int32_t LeftOf(const TextImp& text, int32_t index)
+    {
+        const PARAGRAPH& paragraph = text._Paragraph(0);
+        const WGlyphRun& run = *paragraph.GetCharacter(index).GetGlyphCluster()->GetRun();
+        int64_t x = run.GetGlyphOrigin().x;
+        for (const std::shared_ptr<WGlyphCluster>& cluster : run.Clusters()) {
+            if (cluster.get() == paragraph.GetCharacter(index).GetGlyphCluster().get())
+                break;
+            x += cluster->GetAdvance();
+        }
+        return static_cast<int32_t>(x);
+    }
+    static int32_t RightOf(const TextImp& text, int32_t index)
+    {
+        return LeftOf(text, index) + text._Paragraph(0).GetCharacter(index).GetGlyphCluster()->GetAdvance();
+    }
+};
+
+TEST_F(Decorators, AnUnderlineLiesWhereTheParagraphsMetricsPutIt)
+{
+    // The default metrics of a thin line are -90909 and 45455 millionths of the em, those of the second line of a
+    // double kind -181818 and 45455.
+    const struct
+    {
+        UNDERLINE kind;
+        std::vector<std::pair<int32_t, int32_t>> topsAndThicknesses;
+    } cases[] = {
+        {UNDERLINE::Thin, {{-23091, 11546}}},
+        {UNDERLINE::DoubleThin, {{-23091, 11546}, {-46182, 11546}}},
+    };
+    for (const auto& [kind, expected] : cases) {
+        TextImp& text = InchText(u"ab");
+        Apply(text, Underlined(kind), 0, 1);
+        const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
+        ASSERT_EQ(lines.size(), expected.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].top - Baseline(text), expected[i].first);
+            EXPECT_EQ(lines[i].top - lines[i].bottom, expected[i].second);
+            EXPECT_EQ(std::pair(lines[i].left, lines[i].right), std::pair(LeftOf(text, 0), RightOf(text, 1)));
+        }
+    }
+}
+
+TEST_F(Decorators, EveryKindOfStrokeDrawsOnItsLayerWithTheRunsPaint)
+{
+    for (uint32_t kind = 1; kind <= 6; ++kind) {
+        TextImp& text = InchText(u"ab");
+        Apply(text, Filled(kRed), 0, 1);
+        TXT_Attributes record;
+        record.SetUseFontProperty(kEnglish, FontProperty::Underline, true);
+        record.SetUseFontProperty(kEnglish, FontProperty::Overline, true);
+        record.SetUseFontProperty(kEnglish, FontProperty::Strikeout, true);
+        record.SetUnderline(kEnglish, static_cast<UNDERLINE>(kind));
+        record.SetOverline(kEnglish, static_cast<OVERLINE>(kind));
+        record.SetStrikeOut(kEnglish, static_cast<STRIKEOUT>(kind));
+        Apply(text, record, 0, 1);
+        const WRunDecoratorArray& strokes = Formatted(text)._Line(0).GetStrokeDecorators();
+        ASSERT_EQ(strokes.GetCount(), 3) << kind;
+        EXPECT_THAT(
+            (std::vector{strokes.GetAt(0).GetLayer(), strokes.GetAt(1).GetLayer(), strokes.GetAt(2).GetLayer()}),
+            ElementsAre(RenderLayer::Underlines, RenderLayer::Strokes, RenderLayer::Strokes));
+
+        const std::vector<RecordingDevice::Shape> shapes = Draw(strokes);
+        ASSERT_EQ(shapes.size(), 3u);
+        std::vector<int32_t> tops;
+        for (const RecordingDevice::Shape& shape : shapes) {
+            const bool isDouble = kind >= static_cast<uint32_t>(UNDERLINE::DoubleThin);
+            EXPECT_EQ(shape.outline.GetSubpaths().size(), isDouble ? 2u : 1u) << kind;
+            EXPECT_TRUE(shape.fill && shape.fill->color == kRed);
+            tops.push_back(shape.outline.GetTightBBox().top);
+        }
+        // Under the baseline, through the letters, over them.
+        EXPECT_LT(tops[0], Baseline(text));
+        EXPECT_GT(tops[1], tops[2]);
+        EXPECT_GT(tops[2], Baseline(text));
+    }
+}
+
+TEST_F(Decorators, AStrokeIsCutAtBlanksOnlyForWordsAndAtEveryChangeOfShift)
+{
+    const struct
+    {
+        UNDERLINE kind;
+        bool shiftMiddle;
+        std::vector<std::pair<int32_t, int32_t>> spans; // By character index.
+    } cases[] = {
+        {UNDERLINE::Thin, false, {{0, 4}}},
+        {UNDERLINE::ThinWords, false, {{0, 1}, {3, 4}}},
+        {UNDERLINE::Thin, true, {{0, 1}, {2, 2}, {3, 4}}},
+    };
+    for (const auto& [kind, shiftMiddle, spans] : cases) {
+        TextImp& text = InchText(u"ab cd");
+        Apply(text, Underlined(kind), 0, 4);
+        if (shiftMiddle)
+            Apply(text, Shifted(30), 2, 2);
+        const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
+        ASSERT_EQ(lines.size(), spans.size());
+        for (size_t i = 0; i < spans.size(); ++i)
+            EXPECT_EQ(std::pair(lines[i].left, lines[i].right),
+                      std::pair(LeftOf(text, spans[i].first), RightOf(text, spans[i].second)));
+        if (shiftMiddle) {
+            const int32_t lift = text._Paragraph(0).GetCharacter(2).GetGlyphCluster()->GetY();
+            EXPECT_GT(lift, 0);
+            EXPECT_EQ(lines[1].top, lines[0].top + lift);
+        }
+    }
+}
+
+TEST_F(Decorators, TrailingSpacesAreLeftOutOnAWrappedLineButNotBeforeTheParagraphsEnd)
+{
+    TextImp& text = InchText(u"ab  cd  ", 5 * kInch / 2);
+    Apply(text, Underlined(UNDERLINE::Thin), 0, 7);
+    ASSERT_THAT(LinesOf(Formatted(text)), ElementsAre(u"ab  ", u"cd  "));
+
+    const std::vector<RECT> wrapped = Rectangles(Draw(text._Line(0).GetStrokeDecorators()));
+    ASSERT_EQ(wrapped.size(), 1u);
+    EXPECT_EQ(wrapped[0].right, RightOf(text, 1));
+
+    // The paragraph's mark comes after the spaces of its last line, and is no space.
+    const std::vector<RECT> last = Rectangles(Draw(text._Line(1).GetStrokeDecorators()));
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].right, RightOf(text, 7));
+}
+
+TEST_F(Decorators, ARunOfBlanksAtTheEndOfALineHasNothingToDraw)
+{
+    TextImp& text = InchText(u"ab   cd", 5 * kInch / 2);
+    Apply(text, Underlined(UNDERLINE::Thin), 2, 4);
+    ASSERT_THAT(LinesOf(Formatted(text)), ElementsAre(u"ab   ", u"cd"));
+    EXPECT_EQ(text._Line(0).GetStrokeDecorators().GetCount(), 1);
+    EXPECT_TRUE(Draw(text._Line(0).GetStrokeDecorators()).empty());
+}
+
+TEST_F(Decorators, AnAbsoluteLineIgnoresTheEm)
+{
+    TextImp& text = InchText(u"ab");
+    TXT_Underlines metrics = text._Paragraph(0).GetAttributes().GetUnderlines();
+    metrics[TXT_UnderlineKind::ThinUnderline] = {.absolute = true, .distance = 100, .thickness = 50};
+    text._Paragraph(0).GetAttributes().SetUnderlines(metrics);
+    Apply(text, Underlined(UNDERLINE::Thin), 0, 1);
+    const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::pair(lines[0].top, lines[0].bottom), std::pair(Baseline(text) + 100, Baseline(text) + 50));
+}
+
+TEST_F(Decorators, AStrokeFollowsItsLineWhenTheLineMoves)
+{
+    TextImp& text = InchText(u"ab");
+    Apply(text, Underlined(UNDERLINE::Thin), 0, 1);
+    const RECT before = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()))[0];
+    text._Line(0).SetBaselineY(Baseline(text) - 1000);
+    text._Line(0).BuildRunsAndDecorators();
+    const RECT after = Rectangles(Draw(text._Line(0).GetStrokeDecorators()))[0];
+    EXPECT_EQ(after.top, before.top - 1000);
+}
+
+// ---- Character backgrounds
+
+TEST_F(Decorators, ABackgroundHasOneRectanglePerGroupOfClustersPlacedAlike)
+{
+    TextImp& text = InchText(u"abc");
+    Apply(text, BackFilled(kBlue), 0, 2);
+    Apply(text, Shifted(30), 1, 1);
+    const WRunDecoratorArray& backgrounds = Formatted(text)._Line(0).GetBackgroundDecorators();
+    ASSERT_EQ(backgrounds.GetCount(), 1);
+    EXPECT_EQ(backgrounds.GetAt(0).GetLayer(), RenderLayer::CharacterBackground);
+
+    const std::vector<RecordingDevice::Shape> shapes = Draw(backgrounds);
+    ASSERT_EQ(shapes.size(), 3u);
+    const int32_t lift = text._Paragraph(0).GetCharacter(1).GetGlyphCluster()->GetY();
+    for (int32_t i = 0; i < 3; ++i) {
+        const RecordingDevice::Shape& shape = shapes[i];
+        ASSERT_TRUE(shape.matrix);
+        EXPECT_TRUE(shape.fill && shape.fill->color == kBlue);
+        EXPECT_EQ(shape.outlinePen, nullptr);
+        const RECT placed = BvnMath::GetTransformedBBox(shape.outline.GetTightBBox(), *shape.matrix);
+        const RECT ink = text._Paragraph(0).GetCharacter(i).GetGlyphCluster()->GetBBox();
+        EXPECT_EQ(placed.bottom < Baseline(text) + (i == 1 ? lift : 0), true) << i;
+        EXPECT_LE(placed.left, LeftOf(text, i) + ink.left) << i;
+        EXPECT_GE(placed.right, LeftOf(text, i) + ink.right) << i;
+    }
+    EXPECT_EQ(BvnMath::GetTransformedBBox(shapes[1].outline.GetTightBBox(), *shapes[1].matrix).top,
+              BvnMath::GetTransformedBBox(shapes[0].outline.GetTightBBox(), *shapes[0].matrix).top + lift);
+}
+
+TEST_F(Decorators, ABackFillWithoutPaintDrawsNothing)
+{
+    TextImp& text = InchText(u"ab");
+    TXT_Attributes record;
+    record.SetCharBackFill(std::make_shared<WFillHandle>(PLM_FILL{}), nullptr);
+    Apply(text, record, 0, 1);
+    const WRunDecoratorArray& backgrounds = Formatted(text)._Line(0).GetBackgroundDecorators();
+    ASSERT_EQ(backgrounds.GetCount(), 1);
+    EXPECT_TRUE(Draw(backgrounds).empty());
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+#include <QmkTxt/RenderDevDVX.h>
+
+#include "support/CountedGraphic.h"
+#include "support/Geometry.h"
+
+#include <BvnClr/ColorContext.h>
+#include <QmkFnt/DeviceText.h>
+#include <QmkGfx/Paint.h>
+#include <QmkGfx/Port.h>
+#include <control/DeviceContexts.h>
+#include <control/Fonts.h>
+
+#include <gtest/gtest.h>
+
+using HostControl::PageBitmap;
+
+namespace {
+
+// One inch at 100 pixels an inch: a pixel is 2540 units, and the page's top left corner is (0, 0).
+constexpr int32_t kPixel = 2540;
+constexpr int32_t kInch = 100 * kPixel;
+const RECT kPage{0, 0, kInch, -kInch};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kLightGrey = RGB(220, 220, 220);
+const PLM_FILL kRedFill = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(255, 0, 0));
+const PLM_FILL kFountain{PlmFillType::Fountain, CLR_COLORSPEC::MakeRGB(255, 0, 0), CLR_COLORSPEC::MakeRGB(0, 0, 255)};
+
+/// Pixel coordinates on the page, y down, as page units.
+constexpr POINT At(int32_t x, int32_t y)
+{
+    return {x * kPixel, -y * kPixel};
+}
+
+/// A square with a bulging right side: a cubic curve between its right corners.
+QmkCrv::Polycurve Bulge(int32_t left, int32_t top, int32_t size)
+{
+    QmkCrv::Polycurve shape;
+    shape.MoveTo(At(left, top));
+    shape.LineTo(At(left + size, top));
+    shape.CurveTo(At(left + size * 2, top), At(left + size * 2, top + size), At(left + size, top + size));
+    shape.LineTo(At(left, top + size));
+    shape.Close();
+    return shape;
+}
+
+template <class Device>
+struct OnPage
+{
+    OnPage() { page.Fill(kWhite); }
+
+    PageBitmap page{kPage, 100};
+    Device device{page.DC(), PXRV_TE_PaletteDisplayData{}, ColorSystem::ColorContext::GetApplicationDefaultColorContext()};
+};
+
+/// A graphic that remembers where it was drawn, and on what kind of port.
+struct PlacedPicture : CountedGraphic
+{
+    bool Draw(UDIPort* port, const RECT& box, const MATRIX&, int32_t, const FitToPathAPI::FitTxtScaleData&,
+              IBavinCmn_Doc*) override
+    {
+        boxes.push_back(box);
+        portTypes.push_back(UDIGetPortType(port));
+        return true;
+    }
+
+    std::vector<RECT> boxes;
+    std::vector<int32_t> portTypes;
+};
+
+/// A run that shows nothing but an inline graphic.
+class GraphicRun final : public IBvnGlyphRun
+{
+public:
+    GraphicRun(EG_Data_Interface& graphic, POINT origin, SIZE size) : m_graphic(&graphic), m_origin(origin), m_size(size)
+    {}
+
+    std::shared_ptr<IBvnGlyphRunAttributes> GetAttributes() const override { return nullptr; }
+    const std::vector<opentype_feature_record>& GetOpenTypeFeatureRecords() const override { return m_features; }
+    bool ConvertToLegacyChars(std::vector<CGlbChar>&, std::vector<POINT>&, std::vector<std::shared_ptr<WGlyphCluster>>&,
+                              ERenderDevType, bool) const override
+    {
+        return false;
+    }
+    bool ConvertToOutlines(std::vector<QmkTxt::CharOutlineInfo>&, bool, bool, ERenderDevType, bool) const override
+    {
+        return false;
+    }
+    bool IsEmbeddedGraphic() const override { return true; }
+    std::optional<PlacedGraphic> GetEmbeddedGraphic() const override
+    {
+        m_graphic->AddRef();
+        return PlacedGraphic{EmbeddedGraphic::Adopt(m_graphic), {}, m_size, m_origin};
+    }
+    bool IsMultiColorBullet() const override { return false; }
+    void SetMultiColorBullet(bool) override {}
+    RECT GetExtent1() const override { return {}; }
+    RECT GetExtent2() const override { return {}; }
+    RECT GetExtent3() const override { return {}; }
+    void ComputeExtents() override {}
+    bool HitTestCluster(POINT, bool, QmkTxt::CharHit&) const override { return false; }
+
+private:
+    EG_Data_Interface* m_graphic;
+    POINT m_origin;
+    SIZE m_size;
+    std::vector<opentype_feature_record> m_features;
+};
+
+/// Opens what the device keeps of its frame.
+class FrameDevice : public WRenderDevDVX
+{
+public:
+    using WRenderDevDVX::GetFrameTransform;
+    using WRenderDevDVX::WRenderDevDVX;
+};
+
+TEST(DeviceContextDevice, AnswersAsADisplayThatDrawsInThreePasses)
+{
+    OnPage<WRenderDevDVX> on;
+    EXPECT_EQ(on.device.GetRenderPassType(), QmkTxt::IRenderDev::RenderPassType::ThreePasses);
+    EXPECT_EQ(on.device.GetRenderDevType(), IBvnGlyphRun::DisplayDevice);
+    EXPECT_EQ(on.device.GetDVXDC(), on.page.DC());
+    double x = 0, y = 0;
+    on.device.GetLogicalPixelSize(x, y);
+    EXPECT_EQ(x, kPixel);
+    EXPECT_EQ(y, kPixel);
+    EXPECT_EQ(on.device.GetClipBox(), kPage);
+    EXPECT_TRUE(on.device.GetShouldCombineRunsAccrossLines());
+    EXPECT_FALSE(on.device.IsInterruptable());
+}
+
+TEST(DeviceContextDevice, ARectangleCoversThePixelsOfItsCorners)
+{
+    OnPage<WRenderDevDVX> on;
+    ASSERT_TRUE(on.device.DrawRectangle({At(10, 20).x, At(10, 20).y, At(30, 25).x, At(30, 25).y}, &kRedFill, nullptr,
+                                        nullptr));
+    EXPECT_EQ(on.page.ColorAt(10, 20), kRed);
+    EXPECT_EQ(on.page.ColorAt(29, 24), kRed);
+    EXPECT_EQ(on.page.CountInked(kWhite), 20 * 5);
+
+    // Turned a quarter clockwise about its top left corner, it hangs below that corner.
+    MATRIX turn;
+    UTLRotateMatrixAround(turn, -BvnMath::QUILLANGLE::kQuarterTurn, At(50, 50));
+    OnPage<WRenderDevDVX> turned;
+    ASSERT_TRUE(turned.device.DrawRectangle({At(50, 40).x, At(50, 40).y, At(70, 50).x, At(70, 50).y}, &kRedFill,
+                                            nullptr, &turn));
+    EXPECT_EQ(turned.page.ColorAt(55, 60), kRed);
+    EXPECT_EQ(turned.page.ColorAt(60, 45), kWhite);
+    EXPECT_EQ(turned.page.CountInked(kWhite), 10 * 20);
+
+    EXPECT_FALSE(on.device.DrawRectangle(kPage, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(on.device.DrawRectangle(kPage, &kFountain, nullptr, nullptr));
+}
+
+TEST(DeviceContextDevice, APolygonLosesItsCurveNodesButNotTheShapesAfterThem)
+{
+    OnPage<WRenderDevDVX> on;
+    QmkCrv::Polycurve shapes = Bulge(10, 10, 20);
+    shapes.PushBack(ClosedPath({At(60, 60), At(80, 60), At(80, 80), At(60, 80)}));
+    ASSERT_TRUE(on.device.DrawPolygon(shapes, &kRedFill, nullptr, nullptr, false));
+
+    // The curve's end goes with it, so the square becomes the triangle of its other corners.
+    EXPECT_EQ(on.page.ColorAt(12, 12), kRed);
+    EXPECT_EQ(on.page.ColorAt(25, 25), kWhite);
+    EXPECT_EQ(on.page.ColorAt(35, 20), kWhite);
+    // The square after it keeps its place and its size.
+    EXPECT_EQ(on.page.ColorAt(60, 60), kRed);
+    EXPECT_EQ(on.page.ColorAt(79, 79), kRed);
+    EXPECT_EQ(on.page.ColorAt(80, 70), kWhite);
+    EXPECT_EQ(on.page.ColorAt(59, 70), kWhite);
+
+    EXPECT_FALSE(on.device.DrawPolygon(shapes, &kFountain, nullptr, nullptr, false));
+}
+
+TEST(SkiaDevice, DrawsAFountainFilledPolygonWithItsCurvesAndSoftEdgesInLightGrey)
+{
+    OnPage<WRenderDevSkia> on;
+    ASSERT_TRUE(on.device.DrawPolygon(Bulge(10, 10, 20), &kFountain, nullptr, nullptr, false));
+    EXPECT_EQ(on.page.ColorAt(15, 15), kLightGrey);
+    EXPECT_EQ(on.page.ColorAt(40, 20), kLightGrey);
+    EXPECT_EQ(on.page.ColorAt(47, 20), kWhite);
+
+    int softened = 0;
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 30; x < 46; ++x) {
+            const COLORREF color = on.page.ColorAt(x, y);
+            softened += color != kWhite && color != kLightGrey;
+        }
+    }
+    EXPECT_GT(softened, 10);
+
+    const PLM_FILL none;
+    EXPECT_FALSE(on.device.DrawPolygon(Bulge(10, 10, 20), nullptr, nullptr, nullptr, false));
+    EXPECT_FALSE(on.device.DrawRectangle(kPage, &none, nullptr, nullptr));
+}
+
+TEST(SkiaDevice, DrawsARectangleInTheFillsOwnColour)
+{
+    OnPage<WRenderDevSkia> on;
+    ASSERT_TRUE(on.device.DrawRectangle({At(10, 20).x, At(10, 20).y, At(30, 25).x, At(30, 25).y}, &kRedFill, nullptr,
+                                        nullptr));
+    EXPECT_EQ(on.page.ColorAt(10, 20), kRed);
+    EXPECT_EQ(on.page.ColorAt(29, 24), kRed);
+    EXPECT_EQ(on.page.ColorAt(30, 24), kWhite);
+}
+
+TEST(DeviceContextDevice, ClipsNestAndComeOffInTurn)
+{
+    OnPage<WRenderDevDVX> on;
+    EXPECT_FALSE(on.device.RemoveClipRegion());
+
+    const POINT left[4] = {At(0, 0), At(50, 0), At(50, 100), At(0, 100)};
+    const POINT top[4] = {At(0, 0), At(100, 0), At(100, 50), At(0, 50)};
+    ASSERT_TRUE(on.device.AddClipRect(left));
+    ASSERT_TRUE(on.device.AddClipRect(top));
+    // The second clip takes the place of the first.
+    on.device.DrawRectangle(kPage, &kRedFill, nullptr, nullptr);
+    EXPECT_EQ(on.page.ColorAt(75, 25), kRed);
+    EXPECT_EQ(on.page.ColorAt(25, 75), kWhite);
+
+    ASSERT_TRUE(on.device.RemoveClipRegion());
+    EXPECT_EQ(on.device.GetClipBox(), (RECT{0, 0, At(50, 0).x, -kInch}));
+    ASSERT_TRUE(on.device.RemoveClipRegion());
+    EXPECT_EQ(on.device.GetClipBox(), kPage);
+    EXPECT_FALSE(on.device.RemoveClipRegion());
+}
+
+TEST(DeviceContextDevice, ForgetsItsFrameWhenTheFrameEnds)
+{
+    const PageBitmap page(kPage, 100);
+    FrameDevice device(page.DC(), {}, ColorSystem::ColorContext::GetApplicationDefaultColorContext());
+    QmkTxt::IRenderDev::FrameInfo frame;
+    frame.transform.tx = 1000;
+    EXPECT_FALSE(device.BeginFrame(nullptr, kPage));
+    ASSERT_TRUE(device.BeginFrame(&frame, kPage));
+    EXPECT_EQ(device.GetFrameTransform(), frame.transform);
+    EXPECT_TRUE(device.EndFrame());
+    EXPECT_EQ(device.GetFrameTransform(), MATRIX{});
+    EXPECT_TRUE(device.EndFrame());
+}
+
+TEST(DeviceContextDevice, DrawsTheInlineGraphicsOfAFrameOnADisplayPortWhenTheFrameEnds)
+{
+    OnPage<WRenderDevDVX> on;
+    PlacedPicture picture;
+    const GraphicRun run(picture, At(10, 50), {20 * kPixel, 10 * kPixel});
+    const IBvnGlyphRun* runs[] = {&run};
+    ASSERT_TRUE(on.device.DrawRunChars(runs, 1));
+    EXPECT_TRUE(picture.boxes.empty());
+
+    // Outside a frame it stands where its run put it.
+    ASSERT_TRUE(on.device.EndFrame());
+    ASSERT_EQ(picture.boxes.size(), 1u);
+    EXPECT_EQ(picture.boxes[0], (RECT{At(10, 40).x, At(10, 40).y, At(30, 50).x, At(30, 50).y}));
+    EXPECT_EQ(picture.portTypes[0], 1);
+    EXPECT_EQ(picture.references, 1);
+
+    // Only a run drawn alone joins the queue, and the queue is empty after each frame.
+    const IBvnGlyphRun* chain[] = {&run, &run};
+    on.device.DrawRunChars(chain, 2);
+    on.device.EndFrame();
+    EXPECT_EQ(picture.boxes.size(), 1u);
+    EXPECT_FALSE(on.device.DrawRunChars(runs, 0));
+}
+
+TEST(DeviceContextDevice, AnImageCutByTheClipBoxKeepsItsScale)
+{
+    // Ten pixels square: red on the left, blue on the right, and its top two rows green.
+    UDIIMG image{10, 10};
+    for (int32_t y = 0; y < 10; ++y) {
+        for (int32_t x = 0; x < 10; ++x)
+            image.pixels.push_back(y < 2 ? 0xFF00FF00 : x < 5 ? 0xFFFF0000 : 0xFF0000FF);
+    }
+    const RECT placed{At(10, 10).x, At(10, 10).y, At(20, 20).x, At(20, 20).y};
+    constexpr COLORREF kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+
+    OnPage<WRenderDevDVX> whole;
+    ASSERT_TRUE(whole.device.DrawImage(&image, &placed, &placed, false));
+    EXPECT_EQ(whole.page.ColorAt(12, 10), kGreen);
+    EXPECT_EQ(whole.page.ColorAt(12, 19), kRed);
+    EXPECT_EQ(whole.page.ColorAt(17, 19), kBlue);
+    EXPECT_EQ(whole.page.ColorAt(20, 15), kWhite);
+    EXPECT_EQ(whole.page.CountInked(kWhite), 100);
+
+    OnPage<WRenderDevDVX> clipped;
+    const POINT leftHalf[4] = {At(0, 0), At(15, 0), At(15, 100), At(0, 100)};
+    ASSERT_TRUE(clipped.device.AddClipRect(leftHalf));
+    ASSERT_TRUE(clipped.device.DrawImage(&image, &placed, &placed, false));
+    EXPECT_EQ(clipped.page.ColorAt(14, 15), kRed);
+    EXPECT_EQ(clipped.page.ColorAt(16, 15), kWhite);
+    EXPECT_EQ(clipped.page.CountInked(kWhite), 50);
+    // The device's mapping is back, and the image shows all of itself again.
+    EXPECT_EQ(DvxGetMapMode(clipped.page.DC()), Bvn2D::MapMode::Anisotropic);
+    EXPECT_FALSE(image.clip);
+
+    EXPECT_FALSE(clipped.device.DrawImage(nullptr, &placed, &placed, false));
+}
+
+TEST(DeviceContextDevice, DrawsPlacedGlyphsThroughTheFontEngine)
+{
+    OnPage<WRenderDevDVX> on;
+    const int typeNum = HostControl::TypeNumOf(u"Arial");
+    GCP_RUN run{typeNum, FONTSTYLE(kWeightNormal), kInch / 2, kRed};
+    const ScopedFont font({typeNum, FONTSTYLE(kWeightNormal), kInch / 2});
+    run.glyphs = {CGlbChar::FromGlyphIndex(QMKFNTGetFontEngine().GetGlyph(font, CGlbChar(U'H')))};
+    run.positions = {At(20, 80)};
+    on.device.DrawGCPRUN(run);
+
+    // An H half an inch high: its stems stand on the baseline, and nothing hangs below.
+    EXPECT_GT(on.page.CountInked(kWhite), 200);
+    EXPECT_EQ(on.page.ColorAt(24, 70), kRed);
+    for (int x = 0; x < 100; ++x)
+        EXPECT_EQ(on.page.ColorAt(x, 82), kWhite) << x;
+}
+
+} // namespace
