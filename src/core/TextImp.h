@@ -27,6 +27,7 @@ struct FORMATDATA;
 struct __DVXDC;
 struct FormatLineOptions;
 struct TypeSizeRange;
+struct UDIPort;
 
 namespace QmkTxt {
 class LEVELLISTARRAY;
@@ -420,6 +421,11 @@ public:
     // ---- format/fitpath/
 
     // ---- render/
+
+    /// Writes the frame's text into the port as a logical stream; 1 when the port took all of it.
+    int RenderFrameLogicalContent(UDIPort* port, int32_t frameIndex);
+    /// Writes the whole text, or the selection, into the port as a logical stream; 1 on success.
+    int RenderAsEditableText(UDIPort* port, bool selectionOnly);
 
     RECT& GetRenderedRectCache() { return m_renderedRect; }
     void ClearRenderedRectCache();
