@@ -215,7 +215,8 @@ void Story::Append(std::u16string_view chars, const Look& look)
         paragraph.InsertChar(paragraph.NumCharacters(),
                              {.code = code, .language = look.language, .attributes = &record}, Reshape::Later);
     }
-    if (paragraph.NumCharacters() - before != static_cast<int32_t>(codes.size()))
+    // A numbered paragraph gains its number too.
+    if (paragraph.NumCharacters() - before < static_cast<int32_t>(codes.size()))
         throw std::runtime_error("paragraph " + std::to_string(text.NumParagraphs()) + " is longer than the " +
                                  std::to_string(CHARACTERARRAY::kMaxCharacters) + " characters that one can hold");
 }
