@@ -183,6 +183,6 @@ void PARAGRAPH::SetParagraphAttributes(const TXT_Attributes& given)
     aftermath.renumber |= UpdateBulletCharacter() || record.GetUseIncrementLevelIndent() || record.UseLevelIndent();
     if (aftermath.renumber && m_level && m_level->_GetLevelList())
         m_level->_GetLevelList()->UpdateLevelStrings();
-    if (UpdateDropCapChar() || aftermath.reshape)
+    if (UpdateDropCapChar() || aftermath.reshape || (aftermath.renumber && HasDropCap()))
         ShapeRange(0, kNoIndex);
 }

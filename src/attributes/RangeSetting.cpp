@@ -200,6 +200,7 @@ private:
         m_working.SetTypeSize(kLatin, m_given.GetTypeSize(kLatin));
         m_working.SetUseLevelListStyle(m_given.UseLevelListStyle());
         m_working.SetUseLevelOn(m_given.UseLevelOn());
+        m_working.SetLevelOn(m_given.GetLevelOn());
         m_working.SetLevelListStyle(m_listStyle);
         m_working.SetParagraphUseFlags(kIndentUses, false);
         m_working.SetParagraphUseFlags(m_given.GetParagraphUseFlags() & kIndentUses, true);
@@ -323,7 +324,7 @@ namespace {
 /// Without a line for the start, every line; without one for the end, all from the start on.
 void MarkForRebreaking(TextImp& text, const CharRange& range, bool withLineAfter)
 {
-    const int32_t count = text.NumLines();
+    const int32_t count = text._Lines().Count();
     const int32_t first = text.CurrentLine(CharIndex(range.start.paragraph, 0), LineScope::Valid);
     int32_t last = count - 1;
     if (first >= 0) {

@@ -327,4 +327,155 @@ TEST_F(RangeSetting, RightToLeftMirrorsLeftAlignmentAndLeftTabs)
     EXPECT_TRUE(own.GetRTL());
 }
 
+TEST_F(RangeSetting, ACaretInAnEmptyParagraphChangesTheParagraphItself)
+{
+    TextImp& text = ParagraphText({u"text", u""});
+    Edit(text, SELECTION(1, 0));
+    ASSERT_TRUE(text.SetTextAttributes(Sized(kLarge)));
+    EXPECT_FALSE(text.GetStreamInfo().insertAttributesPending);
+    EXPECT_EQ(text._Paragraph(1).GetAttributes().GetTypeSize(kEnglish), kLarge);
+    EXPECT_NE(text._Paragraph(0).GetCharacter(0).GetTypeSize(LookMode::Stored), kLarge);
+
+    // A link waits for the text it belongs to, while the paragraph takes the rest.
+    TXT_Attributes linked = Sized(kLarge / 2);
+    linked.SetHotLink(u"7");
+    linked.SetUseHotLink(true);
+    ASSERT_TRUE(text.SetTextAttributes(linked));
+    const STREAMINFO& stream = text.GetStreamInfo();
+    ASSERT_TRUE(stream.insertAttributesPending);
+    EXPECT_TRUE(stream.insertAttributes.UseHotLink());
+    EXPECT_EQ(std::u16string_view(stream.insertAttributes.GetHotLink()), u"7");
+    EXPECT_FALSE(stream.insertAttributes.UseTypeSize(kEnglish));
+    EXPECT_EQ(text._Paragraph(1).GetAttributes().GetTypeSize(kEnglish), kLarge / 2);
+}
+
+TEST_F(RangeSetting, ArtisticTextHasNoLists)
+{
+    TextImp& text = ArtisticText(u"artistic");
+    ASSERT_TRUE(text.SetTextAttributes(Levels(true)));
+    EXPECT_FALSE(text._Paragraph(0).HasBullet());
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"artistic");
+}
+
+TEST_F(RangeSetting, ANewListOfSelectedLevelsSizesEveryBulletToTheText)
+{
+    TextImp& text = ParagraphText({u"item"});
+    text.SetTextAttributes(Sized(kLarge));
+    TXT_Attributes selected = Levels(true);
+    selected.SetUseSelectedLevels(true);
+    ASSERT_TRUE(text.SetTextAttributes(selected));
+
+    const PARAGRAPH& paragraph = text._Paragraph(0);
+    ASSERT_TRUE(paragraph.HasBullet());
+    for (int level = 0; level < kListLevelCount; ++level)
+        EXPECT_EQ(paragraph.GetAttributes().GetBulletTypeSizeProp(level), kLarge) << level;
+    EXPECT_EQ(paragraph.GetCharacter(0).GetTypeSize(LookMode::Stored), kLarge);
+}
+
+TEST_F(RangeSetting, RandomAlternatesGiveEachCharacterTheNumberThatItsFontDraws)
+{
+    const HostControl::ScopedFontSettings randomize({.randomizeAlternates = true});
+    TextImp& text = ParagraphText({u"abc"});
+    TXT_Attributes random;
+    random.SetOpenTypeFeature(Styles::OpenType::rand, 255, false);
+    ASSERT_TRUE(text.SetTextAttributes(random));
+
+    for (const CHARACTER& character : text._Paragraph(0).Characters()) {
+        TXT_Attributes own;
+        character.GetAttributes(own, false);
+        const int32_t alternate = own.GetOpenTypeFeature(Styles::OpenType::rand);
+        EXPECT_NE(alternate, 255);
+        EXPECT_GE(alternate, 1);
+    }
+}
+
+TEST_F(RangeSetting, WhileNodesAreEditedAListChangeReachesOnlyTheParagraphWhoseBulletIsMarked)
+{
+    // Two lists, which do not hand their settings on to each other.
+    TextImp& text = ParagraphText({u"first", u"plain", u"second"});
+    for (int32_t p : {0, 2})
+        MakeListItem(text._Paragraph(p));
+    text.GetSharedData().editMode = EditMode::CharacterNodes;
+    text._Paragraph(0).GetCharacter(0).SetNodeSelected(true);
+
+    TXT_Attributes indented;
+    indented.CopyLevelListStyleFrom(text._Paragraph(0).GetAttributes());
+    indented.SetBulletFirstCharIndent(0, kInch / 3);
+    indented.SetUseLevelListStyle(true);
+    ASSERT_TRUE(text.SetTextAttributes(indented, CharRange(0, 0, 2, 6)));
+    EXPECT_EQ(text._Paragraph(0).GetAttributes().GetBulletFirstCharIndent(0), kInch / 3);
+    EXPECT_NE(text._Paragraph(2).GetAttributes().GetBulletFirstCharIndent(0), kInch / 3);
+}
+
+TEST_F(RangeSetting, ANewSpacingMethodKeepsTheSpacingsAsTheyWere)
+{
+    constexpr int32_t kSpacing = kInch / 5;
+    TextImp& text = ParagraphText({u"spaced"});
+    TXT_Attributes absolute;
+    absolute.SetSpacingMethod(TXT_SpacingMethod::Absolute);
+    absolute.SetInterLineSpacing(kSpacing);
+    absolute.SetBeforeParaSpacing(0);
+    absolute.SetAfterParaSpacing(0);
+    absolute.SetParagraphUseFlags({ParagraphUse::SpacingMethod, ParagraphUse::InterLineSpacing,
+                                   ParagraphUse::BeforeParaSpacing, ParagraphUse::AfterParaSpacing},
+                                  true);
+    ASSERT_TRUE(text.SetTextAttributes(absolute));
+    const LineMetrics line = Formatted(text)._Line(0).GetMaxAscentDescent(true);
+    const double height = static_cast<double>(line.ascent) + line.descent;
+    ASSERT_GT(height, 0);
+
+    TXT_Attributes percent;
+    percent.SetSpacingMethod(TXT_SpacingMethod::CharacterHeight);
+    percent.SetUseSpacingMethod(true);
+    ASSERT_TRUE(text.SetTextAttributes(percent));
+    const TXT_Attributes& own = text._Paragraph(0).GetAttributes();
+    EXPECT_EQ(own.GetSpacingMethod(), TXT_SpacingMethod::CharacterHeight);
+    EXPECT_EQ(own.GetInterLineSpacing(), BvnMath::RoundToInt32(kSpacing * 1e6 / height));
+    EXPECT_EQ(own.GetBeforeParaSpacing(), 0);
+}
+
+TEST_F(RangeSetting, ASpacingTooLargeForTheNewMethodIsHeldAtTheLargestThatCanBeStored)
+{
+    TextImp& text = ParagraphText({u"spaced"});
+    TXT_Attributes absolute;
+    absolute.SetSpacingMethod(TXT_SpacingMethod::Absolute);
+    absolute.SetInterLineSpacing(std::numeric_limits<int32_t>::max());
+    absolute.SetBeforeParaSpacing(0);
+    absolute.SetAfterParaSpacing(0);
+    absolute.SetParagraphUseFlags({ParagraphUse::SpacingMethod, ParagraphUse::InterLineSpacing,
+                                   ParagraphUse::BeforeParaSpacing, ParagraphUse::AfterParaSpacing},
+                                  true);
+    ASSERT_TRUE(text.SetTextAttributes(absolute));
+
+    TXT_Attributes percent;
+    percent.SetSpacingMethod(TXT_SpacingMethod::CharacterHeight);
+    percent.SetUseSpacingMethod(true);
+    ASSERT_TRUE(text.SetTextAttributes(percent));
+    EXPECT_EQ(text._Paragraph(0).GetAttributes().GetInterLineSpacing(), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(RangeSetting, AListStyleReachesEveryItemOfALongList)
+{
+    constexpr int kItems = 3000;
+    TextImp& text = ParagraphText({u"item"});
+    for (int i = 1; i < kItems; ++i)
+        AppendChars(text._Paragraphs().InsertAt(i, std::make_unique<PARAGRAPH>(text, kEnglish)), u"item");
+    for (PARAGRAPH& paragraph : text._Paragraphs().All()) {
+        paragraph.GetAttributes().SetLevelListStyleToDefaults();
+        paragraph.GetAttributes().SetLevelOn(true);
+        paragraph.UpdateBulletCharacter();
+    }
+    ASSERT_TRUE(text._Paragraph(0).GetAttributes().DoesOverrideLevelListStyle());
+    ASSERT_EQ(text._Paragraph(0).Level()->_GetLevelList(), text._Paragraph(kItems - 1).Level()->_GetLevelList());
+
+    // One item's change is handed on to the others, without each of them handing it on again.
+    TXT_Attributes indented;
+    indented.SetLevelListStyleToDefaults();
+    indented.SetBulletFirstCharIndent(0, kInch / 3);
+    indented.SetUseLevelListStyle(true);
+    ASSERT_TRUE(text.SetTextAttributes(indented, CharRange(0, 0, 0, 2)));
+    for (const PARAGRAPH& paragraph : text._Paragraphs().All())
+        ASSERT_EQ(paragraph.GetAttributes().GetBulletFirstCharIndent(0), kInch / 3);
+}
+
 } // namespace
