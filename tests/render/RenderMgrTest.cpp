@@ -234,6 +234,29 @@ TEST_F(FrameRenderer, ADeviceThatCombinesLinesGetsAParagraphInOneCall)
     EXPECT_EQ(combining.Count("group 1"), 1);
 }
 
+TEST_F(FrameRenderer, BackgroundsComeBeforeTheGlyphsAndUnderlinesAfter)
+{
+    TextImp& text = ParagraphText({u"ab"});
+    TXT_Attributes record = UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin);
+    record.SetUseCharBackFill(true);
+    record.SetCharBackFill(UniformFill(kBlue), nullptr);
+    ApplyTo(text, 0, record);
+    Formatted(text);
+
+    RecordingDevice device;
+    EXPECT_EQ(Render(text, device), TXT_RESULT::Done);
+    EXPECT_THAT(device.calls, ElementsAre("rectangle", "group 1", "chars", "end group", "group 1", "chars",
+                                          "end group", "polygon", "end frame"));
+
+    RecordingDevice withoutUnderlines;
+    Render(text, withoutUnderlines, nullptr, [](RenderMgr& manager) {
+        manager.SetLayerEnabled(RenderLayer::Underlines, false);
+        manager.SetLayerEnabled(RenderLayer::CharacterBackground, false);
+    });
+    EXPECT_EQ(withoutUnderlines.Count("rectangle") + withoutUnderlines.Count("polygon"), 0);
+    EXPECT_EQ(withoutUnderlines.Count("chars"), 2);
+}
+
 TEST_F(FrameRenderer, TheCaretHidesOnlyWhileSomethingIsDrawn)
 {
     TextImp& text = Formatted(ParagraphText({u"one"}));
