@@ -31,6 +31,38 @@ struct Received
 
 using TextOutlines = TextTest;
 
+TEST_F(TextOutlines, UnderlinedLettersBecomeTwoGlyphsAndOneShapeThatEndsInTheTotal)
+{
+    TextImp& text = ParagraphText({u"A B"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    for (int32_t i = 0; i < 3; ++i) {
+        paragraph.Characters().ApplyAttributes(
+            i, UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin),
+            paragraph.GetAttributes());
+    }
+
+    QmkCrv::Polycurve outline;
+    Received got;
+    ASSERT_TRUE(text.GetOutlines(outline, &got.colours, &got.origins, false, FrameID{1}, &got.graphicStarts));
+    ASSERT_NE(got.colours, nullptr);
+    std::vector<int32_t> kinds;
+    size_t count = 0;
+    for (; got.colours[count].PointIndex() >= 0 && count < 10; ++count)
+        kinds.push_back(got.colours[count].flags & (TXT_CharColors::kGlyph | TXT_CharColors::kShape));
+    EXPECT_THAT(kinds, testing::ElementsAre(TXT_CharColors::kGlyph, TXT_CharColors::kGlyph, TXT_CharColors::kShape));
+    EXPECT_EQ(got.colours[count].PointIndex(), -static_cast<int32_t>(outline.GetCount()));
+    EXPECT_GT(got.colours[1].PointIndex(), got.colours[0].PointIndex() + 4) << "a letter has a real contour";
+    EXPECT_NE(got.colours[0].fill, nullptr);
+
+    // The origins are the pen positions of the letters, in order.
+    const std::vector<CharOutlineInfo> records = text.GetOutlineInfo(false, false, {-1, -1});
+    ASSERT_EQ(records.size(), count);
+    EXPECT_EQ(got.origins[0].x, records[0].position.x);
+    EXPECT_LT(got.origins[0].x, got.origins[1].x);
+    EXPECT_EQ(got.origins[1].y, records[1].position.y);
+    EXPECT_EQ(got.graphicStarts, nullptr);
+}
+
 TEST_F(TextOutlines, AFrameFillIsAShapeWithItsOwnPaint)
 {
     FRAMEDATA frame = RectangleFrame(2 * kInch, kInch);

@@ -12,7 +12,7 @@
 #include "render/RenderMgr.h"
 
 /// A device that draws nothing and writes down what it was asked, with answers that a test chooses.
-class RecordingDevice : public QmkTxt::IRenderDev
+class RecordingDevice : public WRenderDevBase
 {
 public:
     // The answers
@@ -52,8 +52,9 @@ public:
     }
     RECT GetClipBox() override { return clipBox; }
 
-    bool BeginFrame(const FrameInfo*, const RECT&) override
+    bool BeginFrame(const FrameInfo* frame, const RECT&) override
     {
+        m_frame = frame;
         calls.push_back("begin frame");
         return true;
     }
@@ -76,6 +77,8 @@ public:
             }
         }
         chains.push_back(text);
+        if (count == 1 && runs[0]->IsEmbeddedGraphic())
+            m_graphics.push(runs[0]);
         return !refusesChars;
     }
     void DrawGCPRUN(GCP_RUN&) override {}
@@ -86,6 +89,8 @@ public:
     }
     bool EndFrame() override
     {
+        RenderGraphicsQueue(nullptr, m_frame, m_graphics);
+        m_frame = nullptr;
         calls.push_back("end frame");
         return true;
     }
@@ -130,4 +135,5 @@ public:
 
 private:
     RenderMgr* m_manager = nullptr;
+    const FrameInfo* m_frame = nullptr;
 };

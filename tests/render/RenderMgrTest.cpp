@@ -1,3 +1,4 @@
+#include <BvnPlatform/ScopeGuard.h>
 #include <BvnTransient/CaretHider.h>
 #include <control/Caret.h>
 
@@ -232,6 +233,82 @@ TEST_F(FrameRenderer, ADeviceThatCombinesLinesGetsAParagraphInOneCall)
     Render(text, combining);
     EXPECT_THAT(combining.chains, ElementsAre(u"aaaa bbbb cccc dddd"));
     EXPECT_EQ(combining.Count("group 1"), 1);
+}
+
+TEST_F(FrameRenderer, BackgroundsComeBeforeTheGlyphsAndUnderlinesAfter)
+{
+    TextImp& text = ParagraphText({u"ab"});
+    TXT_Attributes record = UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin);
+    record.SetUseCharBackFill(true);
+    record.SetCharBackFill(UniformFill(kBlue), nullptr);
+    ApplyTo(text, 0, record);
+    Formatted(text);
+
+    RecordingDevice device;
+    EXPECT_EQ(Render(text, device), TXT_RESULT::Done);
+    EXPECT_THAT(device.calls, ElementsAre("rectangle", "group 1", "chars", "end group", "group 1", "chars",
+                                          "end group", "polygon", "end frame"));
+
+    RecordingDevice withoutUnderlines;
+    Render(text, withoutUnderlines, nullptr, [](RenderMgr& manager) {
+        manager.SetLayerEnabled(RenderLayer::Underlines, false);
+        manager.SetLayerEnabled(RenderLayer::CharacterBackground, false);
+    });
+    EXPECT_EQ(withoutUnderlines.Count("rectangle") + withoutUnderlines.Count("polygon"), 0);
+    EXPECT_EQ(withoutUnderlines.Count("chars"), 2);
+}
+
+TEST_F(FrameRenderer, AnInlineGraphicIsDrawnLastTurnedWithTheFrameAtItsOwnPlace)
+{
+    struct : CountedGraphic
+    {
+        int32_t GetWidthForHeight(int32_t height) const override { return 2 * height; }
+        bool Draw(UDIPort*, const RECT& box, const MATRIX& matrix, int32_t, const FitToPathAPI::FitTxtScaleData&,
+                  IBavinCmn_Doc*) override
+        {
+            boxes.push_back(box);
+            matrices.push_back(matrix);
+            return true;
+        }
+        std::vector<RECT> boxes;
+        std::vector<MATRIX> matrices;
+    } picture;
+    const EmbeddedGraphic graphic = EmbeddedGraphic::Adopt(&picture);
+    TXT_Attributes record;
+    record.SetUseEmbeddedGraphic(true);
+    record.SetGraphic(&graphic);
+
+    FRAMEDATA frame = RectangleFrame(6 * kInch, 9 * kInch);
+    UTLRotateMatrix(frame.GetTransfo(), 90'000'000);
+    UTLTranslateMatrix(frame.GetTransfo(), 5000, 7000);
+    TextImp& text = MakeText({u"a b"}, frame);
+    // The text goes before the picture that it shows.
+    const BvnPlatform::ScopeExit drop([&] { Delete(text); });
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    ASSERT_TRUE(paragraph.Characters().ApplyAttributes(1, record, paragraph.GetAttributes()));
+    paragraph.GetCharacter(1).SetKind(CharKind::EmbeddedGraphic);
+    text.ReformatAllText();
+    Formatted(text);
+    const int references = picture.references;
+
+    RecordingDevice device;
+    IRenderDev::FrameInfo info;
+    Render(text, device, &info);
+    ASSERT_EQ(picture.boxes.size(), 1u);
+    EXPECT_EQ(picture.references, references) << "every reference taken for drawing is given back";
+
+    const WGlyphRun& run = text._Line(0).GetRuns()._GetRun(1);
+    ASSERT_TRUE(run.IsEmbeddedGraphic());
+    const PlacedGraphic placed = *run.GetEmbeddedGraphic();
+    const POINT origin = text._Frame(0).GetTransfo().Transform(placed.origin);
+    EXPECT_EQ(picture.boxes[0], (RECT{origin.x, origin.y + placed.size.cy, origin.x + placed.size.cx, origin.y}));
+    EXPECT_EQ(picture.matrices[0].tx, 0);
+    EXPECT_EQ(picture.matrices[0].ty, 0);
+    EXPECT_NEAR(picture.matrices[0].yx, 1, 1e-9) << "the frame's turn stays";
+    EXPECT_NE(origin.x, placed.origin.x);
+
+    device.EndFrame();
+    EXPECT_EQ(picture.boxes.size(), 1u) << "the queue was emptied";
 }
 
 TEST_F(FrameRenderer, TheCaretHidesOnlyWhileSomethingIsDrawn)

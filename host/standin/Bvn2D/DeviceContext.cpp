@@ -144,6 +144,8 @@ HBITMAP DeviceContext::SelectBitmap(HBITMAP bitmap)
     if (previous)
         previous->selectedIn = nullptr;
     m_bitmap = bitmap;
+    // The canvas in use may be the one over the old bitmap: leave it before it goes.
+    UseCanvas(nullptr);
     m_bitmapCanvas.reset();
     m_width = m_height = 0;
     if (bitmap) {
