@@ -19,7 +19,7 @@ constexpr std::u16string_view kHeading = u"Type on the Page";
 constexpr std::u16string_view kOpening =
     u"Setting type is the patient craft of turning a stream of characters into lines that a reader can follow "
     u"without noticing the work. Each line is measured against its column, broken where a word ends, and spread "
-    u"until both edges stand straight, while the eye is kept from rivers of white running down the page.";
+    u"until both edges stand straight, while the eye is kept from rivers of white down the page.";
 
 constexpr std::u16string_view kMiddle =
     u"A good engine keeps several promises at once. It remembers the font that every character asks for, finds "
@@ -31,8 +31,8 @@ constexpr std::u16string_view kMiddleEnd = u", so the picture and the layout nev
 
 constexpr std::u16string_view kSteps[] = {
     u"Shape each run of one font into glyphs.",
-    u"Break the paragraph into lines that fit the column.",
-    u"Justify, then draw the glyphs and their decorations.",
+    u"Break the paragraph into lines that fit.",
+    u"Justify, then draw glyphs and decorations.",
 };
 
 constexpr std::u16string_view kScripts = u"Some scripts run the other way, or need no spaces:";

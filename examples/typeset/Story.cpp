@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace Typeset {
 
@@ -208,10 +209,16 @@ void Story::Append(std::u16string_view chars, const Look& look)
     Dress(record, look);
     record.SetUseLangID(true);
     record.SetGlbLang(look.language);
-    for (const CGlbChar code : CGlbChar::WStrToGlbStr(chars)) {
+    const GlbString codes = CGlbChar::WStrToGlbStr(chars);
+    const int32_t before = paragraph.NumCharacters();
+    for (const CGlbChar code : codes) {
         paragraph.InsertChar(paragraph.NumCharacters(),
                              {.code = code, .language = look.language, .attributes = &record}, Reshape::Later);
     }
+    // A numbered paragraph gains its number too.
+    if (paragraph.NumCharacters() - before < static_cast<int32_t>(codes.size()))
+        throw std::runtime_error("paragraph " + std::to_string(text.NumParagraphs()) + " is longer than the " +
+                                 std::to_string(CHARACTERARRAY::kMaxCharacters) + " characters that one can hold");
 }
 
 void Story::LayOut()
