@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BvnUtils/Stream.h>
 #include <QmkTxt/BlockIO.h>
 #include <QmkTxt/Export.h>
 #include <QmkTxt/HostCallback.h>
@@ -12,9 +13,6 @@
 class IBavinCmn_Doc;
 struct MATRIX;
 struct UDIPort;
-namespace BvnUtils {
-class Stream;
-}
 namespace FitToPathAPI {
 struct FitTxtScaleData;
 }

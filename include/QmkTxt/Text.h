@@ -9,6 +9,8 @@
 
 #include <BvnCharacter/GlbChar.h>
 #include <BvnCharacter/GlbLang.h>
+#include <QmkCrv/Polycurve.h>
+#include <QmkTxt/CharOutlineInfo.h>
 #include <QmkTxt/DuplicationContext.h>
 #include <QmkTxt/EditMode.h>
 #include <QmkTxt/FormatterID.h>
@@ -22,6 +24,7 @@
 #include <Styles/Style.h>
 
 class ClipBoardAPI;
+class CLR_COLORSPEC;
 class FieldAPI;
 class IFitToPath;
 class ImportAPI;
@@ -32,6 +35,12 @@ class TXT_FarEastRules;
 class UndoAPI;
 class WStyle;
 struct TXT_StreamData;
+struct TXT_CharColors;
+struct TXT_CharOrigins;
+struct DISPATTRIB;
+struct PLM_CONTAINER;
+struct PLM_LENS;
+struct UDIPort;
 
 namespace ColorSystem {
 struct ColorContext;
@@ -44,6 +53,18 @@ class IFormattedLine;
 class IFormattedLineContainer;
 class IFormatter;
 class IParagraph;
+
+/// How a frame is drawn into a drawing port.
+struct PortRenderOptions
+{
+    /// Write the frame's logical text stream into the port first.
+    bool logical = false;
+    /// The host is asked between items whether to stop.
+    bool interruptible = false;
+    bool wireframe = false;
+    /// In place of the frame's bounding box.
+    std::optional<RECT> frameBox;
+};
 
 /// What a text is made of. References hold until the text is next changed, and indexes are not checked.
 class QMKTXT_API IText : public IDuplicationSource
@@ -305,6 +326,19 @@ public:
     virtual void InitFrameForTemporaryDuplication(FrameID frame) = 0;
 
     // Rendering
+
+    /// False when the text is fitted or distorted in a way that the host must draw itself.
+    virtual bool CanTextEngineRender() const = 0;
+
+    /// The outlines of what a frame draws, as one curve. Each array the caller asks for is a `malloc` block for it:
+    /// how each outline is painted, where it stands, and where each inline graphic's outlines begin (ending with -1,
+    /// and made only when there is a graphic). False when the frame cannot be laid out or has no lines. A frame that
+    /// draws nothing leaves the curve as it was and the arrays null.
+    virtual bool GetOutlines(QmkCrv::Polycurve& outline, TXT_CharColors** colours, TXT_CharOrigins** origins,
+                             bool transformed, FrameID frame, int32_t** graphicStarts) = 0;
+    /// Of the lines, which lie in the frame of the first; -1 ends are the text's. Empty when they cannot be drawn.
+    virtual std::vector<CharOutlineInfo> GetOutlineInfo(bool transformed, bool selectedOnly,
+                                                        const LineRange& lines) = 0;
 
     // Editing
 

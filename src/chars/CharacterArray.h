@@ -16,6 +16,7 @@
 
 class _IOpenTypeSuggestions;
 struct SHAREDDATA;
+struct UDIPort;
 namespace QmkTxt {
 class WFormatter;
 }
@@ -315,6 +316,11 @@ public:
     bool GetOpenTypeSuggestions(int32_t first, int32_t last, const SuggestionQuery& query, _IOpenTypeSuggestions* out);
     /// A value of the "rand" feature for the character.
     int32_t GetRandomOpenTypeSuggestion(int32_t index, const SuggestionQuery& query) const;
+
+    // The logical text stream
+
+    /// Writes the style entries in use and the characters first to last, inclusive; 1 when the port took them all.
+    int RenderLogicalContent(UDIPort* port, int32_t first, int32_t last, bool withShifts);
 
     // Appending
 

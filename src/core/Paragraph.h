@@ -21,6 +21,7 @@ class WStyle;
 struct SHAREDDATA;
 struct TEXTINFO;
 struct TEXTSCRATCH;
+struct UDIPort;
 
 /// The characters from `start` up to but not including `end`.
 struct CharInterval
@@ -331,6 +332,10 @@ public:
     // ---- format/fitpath/
 
     // ---- render/
+
+    /// Writes the characters first to last, inclusive, as one paragraph of a logical stream, with their fitted-text
+    /// shifts when asked. 1 when the port took all of it.
+    int RenderLogicalContent(UDIPort* port, int32_t first, int32_t last, bool withShifts);
 
     // ---- edit/: inserting, deleting, joining and splitting
 

@@ -27,6 +27,7 @@ struct FORMATDATA;
 struct __DVXDC;
 struct FormatLineOptions;
 struct TypeSizeRange;
+struct UDIPort;
 
 namespace QmkTxt {
 class LEVELLISTARRAY;
@@ -36,6 +37,18 @@ class WFormatter;
 namespace Transient {
 class IObjectMgr;
 }
+
+/// Which outlines of a text's lines are collected, and how.
+struct OutlineRequest
+{
+    QmkTxt::LineRange lines;
+    /// On the page, not in the frame.
+    bool transformed = false;
+    /// Only what is selected.
+    bool selectedOnly = false;
+    /// No paint handles for the receiver.
+    bool noHandles = false;
+};
 
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
 /// while the text is being edited and on the whole text otherwise.
@@ -421,10 +434,25 @@ public:
 
     // ---- render/
 
+    /// Writes the frame's text into the port as a logical stream; 1 when the port took all of it.
+    int RenderFrameLogicalContent(UDIPort* port, int32_t frameIndex);
+    /// Writes the whole text, or the selection, into the port as a logical stream; 1 on success.
+    int RenderAsEditableText(UDIPort* port, bool selectionOnly);
+
     RECT& GetRenderedRectCache() { return m_renderedRect; }
     void ClearRenderedRectCache();
     /// Whether the host asks to stop drawing. Never without a callback.
     bool UserInterruptedDisplay() const;
+    bool CanTextEngineRender() const override;
+
+    bool GetOutlines(QmkCrv::Polycurve& outline, TXT_CharColors** colours, TXT_CharOrigins** origins, bool transformed,
+                     FrameID frame, int32_t** graphicStarts) override;
+    /// Of lines of one frame, from the first to the last, or of the frame's first valid lines when the first is
+    /// negative. False only for lines that are not there; a render that draws nothing leaves the outputs null.
+    bool GetOutlines(QmkCrv::Polycurve& outline, TXT_CharColors** colours, TXT_CharOrigins** origins,
+                     const OutlineRequest& request, int32_t** graphicStarts);
+    std::vector<QmkTxt::CharOutlineInfo> GetOutlineInfo(bool transformed, bool selectedOnly,
+                                                        const QmkTxt::LineRange& lines) override;
 
     // ---- edit/: beginning, typing and deleting
 

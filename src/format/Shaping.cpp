@@ -52,7 +52,7 @@ bool AnyStyleReachesFar(const CHARACTERARRAY& chars)
     GAPITextRangeProperties ranges;
     std::vector<opentype_feature_record> features;
     for (int32_t entry = 0; entry < chars.GetCharInfoCount(); ++entry) {
-        if (chars.HasCharactersOn(entry)) {
+        if (entry == CHARACTERARRAY::kBaseEntry || chars.HasCharactersOn(entry)) {
             paragraph.GetOpenTypeFeatureRecords(chars.GetCharInfo(entry), features);
             ranges.AddNewRange(features);
         }

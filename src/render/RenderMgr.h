@@ -74,6 +74,9 @@ private:
         std::vector<Entry> entries;
         /// The run that the current group started with.
         const WGlyphRun* groupRun = nullptr;
+        /// The entries of each style, in order, so that a group need not look at the others.
+        std::vector<std::vector<int32_t>> styles;
+        std::vector<int32_t> styleOf;
 
         void AppendLine(const WLine& line, int32_t lineIndex);
         void MarkDrawn(int32_t entry);
@@ -116,6 +119,7 @@ private:
     bool RenderRuns(const std::vector<int32_t>& lines, QmkTxt::IRenderDev::RenderType type);
     bool RenderRunPassByParagraph(const std::vector<int32_t>& lines, QmkTxt::IRenderDev::RenderType type);
     bool RenderRunPass(RunCursor& cursor, QmkTxt::IRenderDev::RenderType type);
+    void SortByStyle(RunCursor& cursor) const;
     bool RenderRunGroup(RunCursor& cursor);
     bool RenderRunChain(RunCursor& cursor, int32_t start);
     /// Marks the whole run for drawing in a full render, and tells whether it is to be drawn at all.

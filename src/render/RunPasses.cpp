@@ -86,6 +86,7 @@ bool RenderMgr::RenderRunPassByParagraph(const std::vector<int32_t>& lines, Rend
 
 bool RenderMgr::RenderRunPass(RunCursor& cursor, RenderType type)
 {
+    SortByStyle(cursor);
     bool succeeded = true;
     while (cursor.index < static_cast<int32_t>(cursor.entries.size()) && !m_device->WasInterrupted()) {
         const int32_t start = cursor.index;
@@ -108,23 +109,43 @@ bool RenderMgr::RenderRunPass(RunCursor& cursor, RenderType type)
     return succeeded;
 }
 
+void RenderMgr::SortByStyle(RunCursor& cursor) const
+{
+    cursor.styles.clear();
+    cursor.styleOf.assign(cursor.entries.size(), 0);
+    for (size_t entry = 0; entry < cursor.entries.size(); ++entry) {
+        const WGlyphRun& run = RunOf(cursor.entries[entry]);
+        // A paragraph has few styles, and the latest is the likeliest.
+        auto style = std::ranges::find_if(cursor.styles.rbegin(), cursor.styles.rend(), [&](const auto& entries) {
+            const WGlyphRun& first = RunOf(cursor.entries[entries.front()]);
+            return &first == &run || run.IsSameStyle(first);
+        });
+        if (style == cursor.styles.rend()) {
+            cursor.styles.emplace_back();
+            style = cursor.styles.rbegin();
+        }
+        style->push_back(static_cast<int32_t>(entry));
+        cursor.styleOf[entry] = static_cast<int32_t>(std::distance(style, cursor.styles.rend()) - 1);
+    }
+}
+
 bool RenderMgr::RenderRunGroup(RunCursor& cursor)
 {
     const WGlyphRun& groupRun = *cursor.groupRun;
+    const std::vector<int32_t>& style = cursor.styles[cursor.styleOf[cursor.index]];
     bool succeeded = true;
-    const int32_t count = static_cast<int32_t>(cursor.entries.size());
-    for (int32_t entry = cursor.index; entry < count && succeeded;) {
-        if (!cursor.entries[entry].drawn) {
-            WGlyphRun& run = RunOf(cursor.entries[entry]);
-            if (!PrepareRun(run)) {
-                cursor.MarkDrawn(entry);
-            } else if (&run == &groupRun || run.IsSameStyle(groupRun)) {
-                const bool styled = m_device->SetFontStyle(&run);
-                // The chain runs even when the style was refused, or the pass would never move on.
-                succeeded = RenderRunChain(cursor, entry) && styled;
-            }
+    for (auto at = std::ranges::lower_bound(style, cursor.index); at != style.end() && succeeded; ++at) {
+        const int32_t entry = *at;
+        if (cursor.entries[entry].drawn)
+            continue;
+        WGlyphRun& run = RunOf(cursor.entries[entry]);
+        if (!PrepareRun(run)) {
+            cursor.MarkDrawn(entry);
+        } else if (&run == &groupRun || run.IsSameStyle(groupRun)) {
+            const bool styled = m_device->SetFontStyle(&run);
+            // The chain runs even when the style was refused, or the pass would never move on.
+            succeeded = RenderRunChain(cursor, entry) && styled;
         }
-        entry = cursor.index > entry ? cursor.index : entry + 1;
     }
     return succeeded;
 }

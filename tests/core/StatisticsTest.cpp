@@ -58,3 +58,35 @@ TEST_F(Statistics, AFrameAnswersForWhatItShows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Statistics, ATwoLanguageTextThatOverflowsIsCountedWholeAndFitsOnceAFrameIsAdded)
+{
+    // Four paragraphs of which a quarter-inch frame shows the first only.
+    TextImp& text = ParagraphText({u"one two", u"three", u"four five six", u""}, 2 * kInch, kInch / 4);
+    AppendChars(text._Paragraph(1), u" \u05E9\u05DC\u05D5\u05DD", CGlbLang("HEB"));
+    AppendChars(text._Paragraph(3), u"\u05D0\u05D1", CGlbLang("HEB"));
+
+    TXT_Statistics statistics;
+    ASSERT_TRUE(text.GatherStatistics(statistics));
+    EXPECT_EQ(std::tuple(statistics.words, statistics.characters), std::tuple(8, 32));
+    EXPECT_EQ(statistics.lines, 1);
+    EXPECT_TRUE(statistics.overflows);
+    ASSERT_EQ(statistics.languageCount, 2);
+    EXPECT_EQ(statistics.languages[0].language, CGlbLang("ENU"));
+    EXPECT_EQ(statistics.languages[0].characters, 25);
+    EXPECT_EQ(statistics.languages[1].language, CGlbLang("HEB"));
+    EXPECT_EQ(statistics.languages[1].characters, 7) << "the space typed in Hebrew counts as Hebrew";
+    EXPECT_FALSE(text.TextIsFullyContained(true));
+
+    text.InsertFrame(RectangleFrame(6 * kInch, 6 * kInch, 2), FrameID::Null, false);
+    EXPECT_TRUE(text.TextIsFullyContained(true));
+    TXT_Statistics after;
+    ASSERT_TRUE(text.GatherStatistics(after));
+    EXPECT_FALSE(after.overflows);
+    EXPECT_EQ(after.lines, 4);
+    EXPECT_EQ(after.emptyFramesAtEnd, 0);
+}
+
+} // namespace

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 using FitToPathAPI::FitTxtScaleData;
 
 constexpr int32_t kDegree = 1000000;
@@ -73,6 +72,39 @@ TEST(CharacterTransform, KeepsUprightCharactersInThePathsOwnScale)
     // turn takes 1000 across to 2000 across, which stands 2000 / 3 high.
     EXPECT_EQ(Placed(90 * kDegree, upright, {1000, 0}), (POINT{0, 667}));
     EXPECT_EQ(Placed(0, upright, {1000, 1000}), (POINT{1000, 1000}));
+}
+
+TEST(CharacterTransform, DependsOnTheCharacterWhenSkewedMirroredOrOffTheEvenScaleOfItsPath)
+{
+    MATRIX turnedPath;
+    UTLRotateMatrix(turnedPath, 30 * kDegree);
+    MATRIX evenPath;
+    UTLStretchMatrix(evenPath, 2, 2);
+    const struct
+    {
+        FitOrientation orientation;
+        bool mirrored;
+        MATRIX path;
+        bool considerMatrix;
+        bool depends;
+        bool skewLike;
+    } cases[] = {
+        {FitOrientation::Rotated, false, {}, true, false, false},
+        {FitOrientation::Upright, true, {}, true, true, true},
+        {FitOrientation::VerticalSkew, false, {}, true, true, true},
+        {FitOrientation::HorizontalSkew, false, {}, true, true, true},
+        {FitOrientation::UprightInPathSpace, false, evenPath, true, false, false},
+        {FitOrientation::UprightInPathSpace, false, turnedPath, true, true, false},
+        {FitOrientation::UprightInPathSpace, false, evenPath, false, true, false},
+        {FitOrientation{7}, true, {}, true, true, false},
+    };
+    for (const auto& [orientation, mirrored, path, considerMatrix, depends, skewLike] : cases) {
+        const FitTxtScaleData data{.orientation = orientation, .matrix = path, .mirrorHorizontally = mirrored};
+        bool skews = !skewLike;
+        EXPECT_EQ(FitToPathImp::HasCharDependentTransform(data, considerMatrix, &skews), depends)
+            << static_cast<int>(orientation);
+        EXPECT_EQ(skews, skewLike) << static_cast<int>(orientation);
+    }
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include "format/Line.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
+#include "glyphs/GlyphTest.h"
 #include "glyphs/RecordingDevice.h"
-#include "support/FormattingTest.h"
-#include "support/Layout.h"
 #include "support/Paragraphs.h"
 
 using namespace QmkTxt;
@@ -16,34 +15,12 @@ namespace {
 /// At this size the em is an inch, so millionths of the em are 0.254 units.
 constexpr int32_t kInchType = kInch;
 
-class Decorators : public TextTest
+class Decorators : public GlyphTest
 {
 protected:
-    static void Apply(TextImp& text, const TXT_Attributes& record, int32_t first, int32_t last, int32_t paragraph = 0)
-    {
-        PARAGRAPH& p = text._Paragraph(paragraph);
-        for (int32_t i = first; i <= last; ++i)
-            p.Characters().ApplyAttributes(i, record, p.GetAttributes());
-    }
-
     static TXT_Attributes Underlined(UNDERLINE kind)
     {
         return UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, kind);
-    }
-
-    static TXT_Attributes Shifted(int32_t percentUp)
-    {
-        TXT_Attributes record;
-        record.SetUseCharVShift(true);
-        record.SetCharVShift(percentUp);
-        return record;
-    }
-
-    static TXT_Attributes BackFilled(const CLR_COLORSPEC& color)
-    {
-        TXT_Attributes record;
-        record.SetCharBackFill(UniformFill(color), nullptr);
-        return record;
     }
 
     /// One paragraph at a type size of an inch, wide enough for one line.

@@ -138,10 +138,14 @@ HBITMAP DeviceContext::SelectBitmap(HBITMAP bitmap)
 {
     if (bitmap && bitmap->selectedIn && bitmap->selectedIn != this)
         return nullptr;
+    // Let go of the old canvas while it still exists.
+    UseCanvas(nullptr);
     const HBITMAP previous = m_bitmap;
     if (previous)
         previous->selectedIn = nullptr;
     m_bitmap = bitmap;
+    // The canvas in use may be the one over the old bitmap: leave it before it goes.
+    UseCanvas(nullptr);
     m_bitmapCanvas.reset();
     m_width = m_height = 0;
     if (bitmap) {

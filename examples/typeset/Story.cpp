@@ -1,0 +1,263 @@
+#include "Story.h"
+
+#include "core/Paragraph.h"
+#include "core/ParagraphArray.h"
+#include "core/TextImp.h"
+
+#include <QmkFnt/FontManager.h>
+#include <BvnMath/Matrix.h>
+#include <QmkTxt/Frame.h>
+#include <QmkTxt/FormattedLine.h>
+#include <QmkTxt/InitData.h>
+#include <QmkTxt/LevelListStyle.h>
+#include <QmkTxt/Module.h>
+#include <QmkTxt/StyleDefaults.h>
+#include <QmkTxt/Paragraph.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace Typeset {
+
+namespace {
+
+constexpr QmkTxt::FrameID kFrameID{1};
+const CGlbLang kLatin("ENU");
+/// One language of each category, to give all of them a size.
+const CGlbLang kCategories[] = {CGlbLang("ENU"), CGlbLang("ARA"), CGlbLang("JPN")};
+
+FRAMEDATA FrameAt(POINT origin)
+{
+    FRAMEDATA frame(true);
+    frame.SetID(kFrameID);
+    MATRIX place;
+    UTLTranslateMatrix(place, origin.x, origin.y);
+    frame.SetTransformationMatrix(place);
+    return frame;
+}
+
+/// The frame is given its height by the text, so it starts with none.
+FRAMEDATA ColumnFrame(int32_t width, int columns, int32_t gutter, POINT origin)
+{
+    FRAMEDATA frame = FrameAt(origin);
+    TXT_Columns layout{.count = columns, .equalWidth = true};
+    const int32_t columnWidth = (width - gutter * (columns - 1)) / columns;
+    std::ranges::fill(layout.Used(), TXT_Column{columnWidth, gutter});
+    frame.SetColumns(layout);
+    frame.SetRectangleHeight(0);
+    frame.SetIsAutoFrameHeight(true);
+    return frame;
+}
+
+template <typename Value>
+void UseFont(TXT_Attributes& record, CGlbLang category, QmkTxt::FontProperty property,
+             void (CharacterStyle::*set)(CGlbLang, Value), std::type_identity_t<Value> value)
+{
+    record.SetUseFontProperty(category, property, true);
+    (record.*set)(category, value);
+}
+
+/// Characters take the style of the one before them, so the underline is always given, also when there is none.
+void Dress(TXT_Attributes& record, const Look& look)
+{
+    if (look.typeNum != 0)
+        UseFont(record, kLatin, QmkTxt::FontProperty::TypeNum, &CharacterStyle::SetTypeNum, look.typeNum);
+    for (const CGlbLang category : kCategories) {
+        if (look.size != 0)
+            UseFont(record, category, QmkTxt::FontProperty::TypeSize, &CharacterStyle::SetTypeSize, look.size);
+        if (look.weight != 0)
+            UseFont(record, category, QmkTxt::FontProperty::Weight, &CharacterStyle::SetWeight, look.weight);
+        UseFont(record, category, QmkTxt::FontProperty::Underline, &CharacterStyle::SetUnderline, look.underline);
+    }
+}
+
+/// Justified lines take their slack in the spaces between words, and letters are spread only a little.
+void SpaceEvenly(TXT_Attributes& attributes)
+{
+    constexpr int32_t kPercent = TXT_Spacing::kWhole / 100;
+    attributes.SetMinInterWordSpacing(80 * kPercent);
+    attributes.SetMaxInterWordSpacing(200 * kPercent);
+    attributes.SetMaxInterCharSpacing(3 * kPercent);
+}
+
+/// Each U+2022 of the format stands for the entry's number.
+constexpr std::u16string_view kNumberFormat = u"\u2022.";
+/// From the number to the entry's text, which hangs from there.
+constexpr double kNumberIndentInches = 0.25;
+
+void Number(TXT_Attributes& attributes)
+{
+    constexpr int kTopLevel = 0;
+    attributes.SetLevelOn(true);
+    attributes.SetLevelIndent(kTopLevel);
+    attributes.SetBulletLevelListStyle(kTopLevel, TXT_LevelListType::Decimal);
+    attributes.SetBulletFormat(kTopLevel, BvnPlatform::BvnStringT(kNumberFormat));
+    attributes.SetBulletHanging(kTopLevel, true);
+    attributes.SetBulletFirstCharIndent(kTopLevel, FromInches(kNumberIndentInches));
+}
+
+/// A loader would hand this over. The stand-in has none, and takes any address for the library's handle.
+HINSTANCE LibraryHandle()
+{
+    static char library;
+    return reinterpret_cast<HINSTANCE>(&library);
+}
+
+TextImp& ImpOf(QmkTxt::Text& text)
+{
+    return TextImp::From(text);
+}
+
+} // namespace
+
+int32_t FromInches(double inches)
+{
+    return static_cast<int32_t>(std::lround(inches * kUnitsPerInch));
+}
+
+int32_t FromPoints(double points)
+{
+    return FromInches(points / kPointsPerInch);
+}
+
+Engine::Engine()
+{
+    // In the order that the library asks of a host.
+    if (!DllMain(LibraryHandle(), DLL_PROCESS_ATTACH, nullptr))
+        throw std::runtime_error("the text engine does not attach");
+    DllInitLangRes();
+    QMKTXTInitModule();
+    RegisterTextStyleCategories();
+    TEXTINITDATA data;
+    m_info = QmkTxt::Text::Initialize(&data);
+    if (!m_info) {
+        DllMain(LibraryHandle(), DLL_PROCESS_DETACH, nullptr);
+        throw std::runtime_error("the text engine does not start: are fonts installed?");
+    }
+}
+
+Engine::~Engine()
+{
+    QmkTxt::Text::Shutdown(m_info);
+    QMKTXTShutDownModule();
+    DllMain(LibraryHandle(), DLL_PROCESS_DETACH, nullptr);
+}
+
+int FamilyTypeNum(std::u16string_view family, uint8_t charSet)
+{
+    const std::optional<NVKFACE> face = NVKGetFaceFromFamily(family, charSet);
+    if (!face || !face->GetIsAvailable())
+        throw std::runtime_error("no font is installed under the name " + BvnPlatform::ToUtf8(family));
+    return face->typeNum;
+}
+
+Story::Story(QmkTxt::Text* text) : m_text(text)
+{
+    if (!m_text)
+        throw std::runtime_error("the text engine made no text");
+}
+
+Story::Story(Story&&) noexcept = default;
+Story& Story::operator=(Story&&) noexcept = default;
+Story::~Story() = default;
+
+Story Story::InColumns(const Engine& engine, int32_t width, int columns, int32_t gutter, POINT origin)
+{
+    const FRAMEDATA frame = ColumnFrame(width, columns, gutter, origin);
+    return Story(CreateTEXT(engine.Info(), &frame, nullptr, nullptr, {}));
+}
+
+Story Story::Artistic(const Engine& engine, POINT origin)
+{
+    const FRAMEDATA frame = FrameAt(origin);
+    return Story(CreateTEXT(engine.Info(), &frame, nullptr, nullptr, {.artistic = true}));
+}
+
+void Story::AddParagraph(std::u16string_view chars, const Look& look, const Setting& setting)
+{
+    TextImp& text = ImpOf(*m_text);
+    if (!m_empty) {
+        const int32_t index = text.NumParagraphs();
+        text._Paragraphs().InsertAt(index, std::make_unique<PARAGRAPH>(text, look.language, NewParagraphOptions{}));
+    }
+    m_empty = false;
+
+    PARAGRAPH& paragraph = text._Paragraph(text.NumParagraphs() - 1);
+    TXT_Attributes& attributes = paragraph.GetAttributes();
+    Dress(attributes, look);
+    attributes.SetJustify(setting.align);
+    attributes.SetAutoHyphenate(false);
+    attributes.SetFirstLineIndent(setting.firstLineIndent);
+    SpaceEvenly(attributes);
+    if (setting.dropCapLines > 0)
+        attributes.SetDropCap({.dropCapOn = true, .linesToDrop = setting.dropCapLines});
+    if (setting.numbered)
+        Number(attributes);
+    Append(chars, look);
+    if (setting.dropCapLines > 0)
+        paragraph.UpdateDropCapChar();
+    if (setting.numbered)
+        paragraph.UpdateBulletCharacter();
+}
+
+void Story::Append(std::u16string_view chars, const Look& look)
+{
+    TextImp& text = ImpOf(*m_text);
+    PARAGRAPH& paragraph = text._Paragraph(text.NumParagraphs() - 1);
+    TXT_Attributes record;
+    Dress(record, look);
+    record.SetUseLangID(true);
+    record.SetGlbLang(look.language);
+    const GlbString codes = CGlbChar::WStrToGlbStr(chars);
+    const int32_t before = paragraph.NumCharacters();
+    for (const CGlbChar code : codes) {
+        paragraph.InsertChar(paragraph.NumCharacters(),
+                             {.code = code, .language = look.language, .attributes = &record}, Reshape::Later);
+    }
+    // A numbered paragraph gains its number too.
+    if (paragraph.NumCharacters() - before < static_cast<int32_t>(codes.size()))
+        throw std::runtime_error("paragraph " + std::to_string(text.NumParagraphs()) + " is longer than the " +
+                                 std::to_string(CHARACTERARRAY::kMaxCharacters) + " characters that one can hold");
+}
+
+void Story::LayOut()
+{
+    if (!m_text->FormatFrame(kFrameID, true))
+        throw std::runtime_error("the text could not be laid out");
+}
+
+std::vector<std::u16string> Story::Lines() const
+{
+    std::vector<std::u16string> lines;
+    for (int32_t index = 0; index < m_text->NumLines(); ++index) {
+        const QmkTxt::IFormattedLine& line = m_text->Line(index);
+        std::vector<CGlbChar> chars;
+        line.Paragraph().GetChars(chars, line.GetFirstCharIndex(), line.GetLastCharIndex());
+        std::u16string text = CGlbChar::GlbStrToWStr(chars);
+        if (text.ends_with(u'\r'))
+            text.pop_back();
+        lines.push_back(std::move(text));
+    }
+    return lines;
+}
+
+QmkTxt::Text& Story::Text() const
+{
+    return *m_text;
+}
+
+QmkTxt::FrameID Story::Frame() const
+{
+    return kFrameID;
+}
+
+int32_t Story::FrameDepth() const
+{
+    FRAMEDATA frame;
+    if (!m_text->GetFrameData(kFrameID, frame))
+        throw std::runtime_error("the text has lost its frame");
+    return -frame.GetRectangleHeight();
+}
+
+} // namespace Typeset
