@@ -54,6 +54,16 @@ struct TXT_EraseBackgroundRequest
     RECT rect{};
 };
 
+/// The record of TXT_HostRequest::GetRunLink, sent before the glyphs of a hot-linked run go to a port that is not a
+/// display. The host may rewrite the link and the extra value; the port then gets both for those glyphs.
+struct TXT_RunLinkRequest
+{
+    const IBavinCmn_Doc* document = nullptr;
+    /// The address of the run's link text, or the link that the port was already given.
+    uint64_t link = 0;
+    uint64_t extra = 0;
+};
+
 /// The record of TXT_HostRequest::QueryBaselineGrid, which is sent for every line that is placed.
 struct TXT_BaselineGridRequest
 {
