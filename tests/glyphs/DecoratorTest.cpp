@@ -3,9 +3,8 @@
 #include "format/Line.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
+#include "glyphs/GlyphTest.h"
 #include "glyphs/RecordingDevice.h"
-#include "support/FormattingTest.h"
-#include "support/Layout.h"
 #include "support/Paragraphs.h"
 
 using namespace QmkTxt;
@@ -16,34 +15,12 @@ namespace {
 /// At this size the em is an inch, so millionths of the em are 0.254 units.
 constexpr int32_t kInchType = kInch;
 
-class Decorators : public TextTest
+class Decorators : public GlyphTest
 {
 protected:
-    static void Apply(TextImp& text, const TXT_Attributes& record, int32_t first, int32_t last, int32_t paragraph = 0)
-    {
-        PARAGRAPH& p = text._Paragraph(paragraph);
-        for (int32_t i = first; i <= last; ++i)
-            p.Characters().ApplyAttributes(i, record, p.GetAttributes());
-    }
-
     static TXT_Attributes Underlined(UNDERLINE kind)
     {
         return UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, kind);
-    }
-
-    static TXT_Attributes Shifted(int32_t percentUp)
-    {
-        TXT_Attributes record;
-        record.SetUseCharVShift(true);
-        record.SetCharVShift(percentUp);
-        return record;
-    }
-
-    static TXT_Attributes BackFilled(const CLR_COLORSPEC& color)
-    {
-        TXT_Attributes record;
-        record.SetCharBackFill(UniformFill(color), nullptr);
-        return record;
     }
 
     /// One paragraph at a type size of an inch, wide enough for one line.
@@ -229,6 +206,24 @@ TEST_F(Decorators, AStrokeFollowsItsLineWhenTheLineMoves)
     text._Line(0).BuildRunsAndDecorators();
     const RECT after = Rectangles(Draw(text._Line(0).GetStrokeDecorators()))[0];
     EXPECT_EQ(after.top, before.top - 1000);
+}
+
+TEST_F(Decorators, ACopyOfATextDrawsTheSameStrokesAndBackgroundsOnceItsSourceIsGone)
+{
+    TextImp& text = InchText(u"ab cd");
+    Apply(text, Underlined(UNDERLINE::ThinWords), 0, 4);
+    Apply(text, BackFilled(kBlue), 0, 4);
+    Apply(text, Shifted(30), 3, 3);
+    const auto drawn = [](const TextImp& of) {
+        return std::pair(Rectangles(Draw(of._Line(0).GetStrokeDecorators())),
+                         Draw(of._Line(0).GetBackgroundDecorators()).size());
+    };
+    const auto before = drawn(Formatted(text));
+    ASSERT_EQ(before.first.size(), 3u);
+    TextImp& copy = Keep(CreateTEXT(text, /*preserveFittedTextInfo=*/false));
+    Delete(text);
+    EXPECT_EQ(drawn(copy), before);
+    EXPECT_EQ(copy._Line(0).GetStrokeDecorators().GetAt(0).GetGlyphRun().get(), &copy._Line(0).GetRuns()._GetRun(0));
 }
 
 // ---- Character backgrounds
