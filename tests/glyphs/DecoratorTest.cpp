@@ -208,6 +208,24 @@ TEST_F(Decorators, AStrokeFollowsItsLineWhenTheLineMoves)
     EXPECT_EQ(after.top, before.top - 1000);
 }
 
+TEST_F(Decorators, ACopyOfATextDrawsTheSameStrokesAndBackgroundsOnceItsSourceIsGone)
+{
+    TextImp& text = InchText(u"ab cd");
+    Apply(text, Underlined(UNDERLINE::ThinWords), 0, 4);
+    Apply(text, BackFilled(kBlue), 0, 4);
+    Apply(text, Shifted(30), 3, 3);
+    const auto drawn = [](const TextImp& of) {
+        return std::pair(Rectangles(Draw(of._Line(0).GetStrokeDecorators())),
+                         Draw(of._Line(0).GetBackgroundDecorators()).size());
+    };
+    const auto before = drawn(Formatted(text));
+    ASSERT_EQ(before.first.size(), 3u);
+    TextImp& copy = Keep(CreateTEXT(text, /*preserveFittedTextInfo=*/false));
+    Delete(text);
+    EXPECT_EQ(drawn(copy), before);
+    EXPECT_EQ(copy._Line(0).GetStrokeDecorators().GetAt(0).GetGlyphRun().get(), &copy._Line(0).GetRuns()._GetRun(0));
+}
+
 // ---- Character backgrounds
 
 TEST_F(Decorators, ABackgroundHasOneRectanglePerGroupOfClustersPlacedAlike)
