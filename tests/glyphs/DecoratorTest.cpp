@@ -185,6 +185,21 @@ TEST_F(Decorators, ARunOfBlanksAtTheEndOfALineHasNothingToDraw)
     EXPECT_TRUE(Draw(text._Line(0).GetStrokeDecorators()).empty());
 }
 
+TEST_F(Decorators, TheOldestFormatterLeavesTheSpacingAfterTheLastCharacterOut)
+{
+    for (const EFormatterID version : {EFormatterID::Version15, EFormatterID::Version18}) {
+        TextImp& text = InchText(u"abc d");
+        text.UseFormatter(version);
+        text._Paragraph(0).GetAttributes().SetInterCharSpacing(100000);
+        ASSERT_TRUE(text.SetTextAttributes(Underlined(UNDERLINE::Thin), CharRange(0, 0, 0, 1)));
+        const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
+        const int32_t spacing = ClusterAt(text, 1).GetTrailingSpacing();
+        ASSERT_GT(spacing, 0);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].right, RightOf(text, 1) - (version == EFormatterID::Version15 ? spacing : 0));
+    }
+}
+
 TEST_F(Decorators, AnAbsoluteLineIgnoresTheEm)
 {
     TextImp& text = InchText(u"ab");
