@@ -235,8 +235,10 @@ private:
         paragraph.ClearCharMarks();
         paragraph.MarkCharsInRange(index == first.paragraph ? first.character : 0,
                                    index == last.paragraph ? last.character : paragraph.NumCharacters(), mode);
+        // Past a bullet, so that a new list's bullets take the size of the text.
+        constexpr int32_t kFirstAfterBullet = 1;
         if (index == first.paragraph)
-            paragraph.GetAttributesAtChar(m_first, 1, false, true);
+            paragraph.GetAttributesAtChar(m_first, kFirstAfterBullet, false, true);
     }
 
     bool TakesParagraphValues(const PARAGRAPH& paragraph) const

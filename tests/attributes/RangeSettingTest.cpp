@@ -208,6 +208,23 @@ TEST_F(RangeSetting, LeavesTheFirstLineIndentOfParagraphsThatWereNoItems)
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetFirstLineIndent(), kInch / 4);
 }
 
+TEST_F(RangeSetting, AnEmptyItemThatLeavesItsListLosesTheIndentThatHungAfterItsBullet)
+{
+    TextImp& text = ParagraphText({u"text", u""});
+    PARAGRAPH& item = text._Paragraph(1);
+    MakeListItem(item);
+    ASSERT_TRUE(item.HasBullet());
+    TXT_Attributes& own = item.GetAttributes();
+    own.SetBulletFirstCharIndent(0, kInch / 4);
+    own.SetRestOfLinesIndent(own.GetLeftMargin() + own.GetBulletFirstCharIndent(0) + own.GetBulletCharWidth(0, false));
+    ASSERT_NE(own.GetRestOfLinesIndent(), 0);
+
+    ASSERT_TRUE(text.SetTextAttributes(Levels(false), CharRange(1, 0, 1, 1)));
+    EXPECT_FALSE(item.HasBullet());
+    EXPECT_EQ(item.GetAttributes().GetRestOfLinesIndent(), 0);
+    EXPECT_EQ(item.GetAttributes().GetFirstLineIndent(), 0);
+}
+
 TEST_F(RangeSetting, ColumnsAndMarginReachOnlyTheFramesOfTheRange)
 {
     TextImp& text = ParagraphText({Words(400)}, 3 * kInch, 2 * kInch);

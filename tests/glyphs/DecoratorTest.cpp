@@ -185,6 +185,21 @@ TEST_F(Decorators, ARunOfBlanksAtTheEndOfALineHasNothingToDraw)
     EXPECT_TRUE(Draw(text._Line(0).GetStrokeDecorators()).empty());
 }
 
+TEST_F(Decorators, TheOldestFormatterLeavesTheSpacingAfterTheLastCharacterOut)
+{
+    for (const EFormatterID version : {EFormatterID::Version15, EFormatterID::Version18}) {
+        TextImp& text = InchText(u"abc d");
+        text.UseFormatter(version);
+        text._Paragraph(0).GetAttributes().SetInterCharSpacing(100000);
+        ASSERT_TRUE(text.SetTextAttributes(Underlined(UNDERLINE::Thin), CharRange(0, 0, 0, 1)));
+        const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
+        const int32_t spacing = ClusterAt(text, 1).GetTrailingSpacing();
+        ASSERT_GT(spacing, 0);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].right, RightOf(text, 1) - (version == EFormatterID::Version15 ? spacing : 0));
+    }
+}
+
 TEST_F(Decorators, AnAbsoluteLineIgnoresTheEm)
 {
     TextImp& text = InchText(u"ab");
@@ -206,6 +221,24 @@ TEST_F(Decorators, AStrokeFollowsItsLineWhenTheLineMoves)
     text._Line(0).BuildRunsAndDecorators();
     const RECT after = Rectangles(Draw(text._Line(0).GetStrokeDecorators()))[0];
     EXPECT_EQ(after.top, before.top - 1000);
+}
+
+TEST_F(Decorators, ACopyOfATextDrawsTheSameStrokesAndBackgroundsOnceItsSourceIsGone)
+{
+    TextImp& text = InchText(u"ab cd");
+    Apply(text, Underlined(UNDERLINE::ThinWords), 0, 4);
+    Apply(text, BackFilled(kBlue), 0, 4);
+    Apply(text, Shifted(30), 3, 3);
+    const auto drawn = [](const TextImp& of) {
+        return std::pair(Rectangles(Draw(of._Line(0).GetStrokeDecorators())),
+                         Draw(of._Line(0).GetBackgroundDecorators()).size());
+    };
+    const auto before = drawn(Formatted(text));
+    ASSERT_EQ(before.first.size(), 3u);
+    TextImp& copy = Keep(CreateTEXT(text, /*preserveFittedTextInfo=*/false));
+    Delete(text);
+    EXPECT_EQ(drawn(copy), before);
+    EXPECT_EQ(copy._Line(0).GetStrokeDecorators().GetAt(0).GetGlyphRun().get(), &copy._Line(0).GetRuns()._GetRun(0));
 }
 
 // ---- Character backgrounds
