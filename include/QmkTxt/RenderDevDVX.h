@@ -66,7 +66,7 @@ public:
     bool GetShouldCombineRunsAccrossLines() override { return true; }
 
 protected:
-    /// What was selected before, or nothing when the fill is not uniform.
+    /// What was selected before; nothing when the fill is not uniform or no brush could be made for it.
     using BrushAndPen = std::pair<HBRUSH, HPEN>;
 
     /// Selects a brush of a uniform fill's colour, and no pen.

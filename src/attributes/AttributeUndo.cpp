@@ -12,8 +12,7 @@ using Kind = AttributeUndoKind;
 
 bool AnyCategory(const TXT_Attributes& record, bool (CharacterStyle::*uses)(CGlbLang) const)
 {
-    return std::ranges::any_of(CharacterStyle::Languages,
-                               [&](CGlbLang language) { return (record.*uses)(language); });
+    return std::ranges::any_of(CharacterStyle::Languages, [&](CGlbLang language) { return (record.*uses)(language); });
 }
 
 bool UsesParagraph(const TXT_Attributes& record, ParagraphUseFlags uses)

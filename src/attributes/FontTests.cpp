@@ -68,3 +68,9 @@ bool TXTUTL_IsAnsiOnlyFontForLanguage(CGlbLang language, int typeNum)
 
     return !NVKFindFontForLanguageID(*id, typeNum, {.exactCharSet = true}) && NVKAnsiOnlyFont(typeNum);
 }
+
+int OrientedFarEastFont(int typeNum, bool vertical)
+{
+    const int oriented = NVKGetAlternateFarEastFont(typeNum, vertical);
+    return oriented < 0 ? typeNum : oriented;
+}

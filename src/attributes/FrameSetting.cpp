@@ -88,7 +88,8 @@ void ChangeFrame(FRAMEDATA& frame, const TXT_Attributes& record, const FrameChan
         frame.CopyFrameOutline(record);
     if (record.UseFrameMargin())
         frame.SetFrameMargin(record.GetFrameMargin());
-    if (const Styles::Style* fill = record.GetFrameStyle().GetSubstyle(Frame_Fill); record.UsePartialFrameFill() && fill)
+    if (const Styles::Style* fill = record.GetFrameStyle().GetSubstyle(Frame_Fill);
+        record.UsePartialFrameFill() && fill)
         frame.SetFrameFill(*fill, sheet, /*merge=*/true);
     if (change.direction)
         frame.SetRTLColumns(record.GetRTL());

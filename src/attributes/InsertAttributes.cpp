@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Paragraph.h"
 #include "attributes/RangeSetting.h"
+#include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "format/LineArray.h"
 
@@ -23,11 +23,6 @@ constexpr auto kFontPropertiesInOrder = std::to_array<FontProperty>({
     FontProperty::Script,
     FontProperty::Effect,
 });
-
-bool HoldsNoText(const PARAGRAPH& paragraph)
-{
-    return paragraph.NumCharacters() <= int32_t{paragraph.HasBullet()};
-}
 
 void IncrementSizes(TXT_Attributes& insert, const TXT_Attributes& record, const TXT_Attributes& current)
 {
@@ -86,8 +81,8 @@ void MergeIntoInsertAttributes(TXT_Attributes& insert, const TXT_Attributes& rec
                 continue;
             insert.SetUseFontProperty(language, property, true);
             if (property == FontProperty::TypeSize && record.GetUseIncrementFontSize()) {
-                const int32_t size = insert.UseTypeSize(language) ? insert.GetTypeSize(language)
-                                                                  : current.GetTypeSize(language);
+                const int32_t size =
+                    insert.UseTypeSize(language) ? insert.GetTypeSize(language) : current.GetTypeSize(language);
                 insert.SetTypeSize(language, record.IncrementedTypeSize(size));
             } else {
                 insert.CopyFontProperty(language, property, record, language);

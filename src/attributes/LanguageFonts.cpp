@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "attributes/FontTests.h"
 #include "core/TextImp.h"
 
 namespace {
@@ -56,13 +57,6 @@ std::optional<int> FindFontForLanguage(LANGID id, CGlbLang language, int typeNum
                                     {.mayChangeFamily = true, .exactCharSet = exactCharSet, .ansiWillDo = false});
 }
 
-/// A face without the other form keeps its own.
-int InVerticalForm(int typeNum)
-{
-    const int vertical = NVKGetAlternateFarEastFont(typeNum, true);
-    return vertical < 0 ? typeNum : vertical;
-}
-
 } // namespace
 
 bool TextImp::ModifyAttributesForLanguage(TXT_Attributes& record, CGlbLang language) const
@@ -84,7 +78,7 @@ bool TextImp::ModifyAttributesForLanguage(TXT_Attributes& record, CGlbLang langu
         return changed;
 
     record.SetUseTypeNum(language, true);
-    record.SetTypeNum(language, IsVerticalText() && language.IsFarEast() ? InVerticalForm(*found) : *found);
+    record.SetTypeNum(language, IsVerticalText() && language.IsFarEast() ? OrientedFarEastFont(*found, true) : *found);
     return true;
 }
 

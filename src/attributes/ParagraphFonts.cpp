@@ -1,16 +1,7 @@
 #include <QmkFnt/FontManager.h>
 
+#include "attributes/FontTests.h"
 #include "core/Paragraph.h"
-
-namespace {
-
-int InOrientation(int typeNum, bool vertical)
-{
-    const int alternate = NVKGetAlternateFarEastFont(typeNum, vertical);
-    return alternate < 0 ? typeNum : alternate;
-}
-
-} // namespace
 
 bool PARAGRAPH::EnumerateAndModifyTypeSizes(void* context, TypeSizeCallback callback)
 {
@@ -40,14 +31,14 @@ void PARAGRAPH::SetFarEastFontsVertical(bool vertical)
     for (int32_t index = 0; index < m_chars.GetCharInfoCount(); ++index) {
         CHARINFO& entry = m_chars.GetCharInfo(index);
         if (!entry.IsFree() && entry.UseTypeNumForOwnLang()) {
-            entry.SetTypeNum(entry.GetGlbLang(), InOrientation(entry.GetTypeNum(entry.GetGlbLang()), vertical));
+            entry.SetTypeNum(entry.GetGlbLang(), OrientedFarEastFont(entry.GetTypeNum(entry.GetGlbLang()), vertical));
             entriesHaveFonts = true;
         }
     }
 
     TXT_FontInfo fonts = m_attributes.GetFontInfo();
     for (CGlbLang language : CharacterStyle::Languages)
-        fonts.For(language).typeNum = InOrientation(fonts.For(language).typeNum, vertical);
+        fonts.For(language).typeNum = OrientedFarEastFont(fonts.For(language).typeNum, vertical);
     if (fonts != m_attributes.GetFontInfo()) {
         TXT_Attributes record;
         record.EnableFontInfoAttrs(true);

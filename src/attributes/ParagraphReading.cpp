@@ -155,9 +155,11 @@ private:
         JoinPaint();
     }
 
-    // A category met for the first time brings its size and style, which the first character could not know.
+    // A category met for the first time brings its font, size and style, which the first character could not know:
+    // the first character's font for another script is no character's of the range.
     void TakeCategory(CGlbLang language)
     {
+        m_result.SetTypeNum(language, m_scratch.GetTypeNum(language));
         m_result.SetTypeSize(language, m_scratch.GetTypeSize(language));
         m_result.SetTypeStyle(language, m_scratch.GetTypeStyle(language));
         const bool sameAxes =

@@ -108,12 +108,13 @@ void PARAGRAPH::AdjustListIndents(TXT_Attributes& record) const
     const int64_t left = record.UseLeftMargin() ? record.GetLeftMargin() : own.GetLeftMargin();
     const bool ownList = !record.UseLevelListStyle();
     const int64_t bulletIndent = (ownList ? own : record).GetBulletFirstCharIndent(kBulletLevel);
-    const int64_t width = (ownList || !HasOtherBullet(record, own) ? own : record).GetBulletCharWidth(kBulletLevel, false);
+    const int64_t width =
+        (ownList || !HasOtherBullet(record, own) ? own : record).GetBulletCharWidth(kBulletLevel, false);
 
     const bool hangsAfterBullet =
-        own.GetLevelOn() && int64_t{own.GetRestOfLinesIndent()} ==
-                                int64_t{own.GetLeftMargin()} + own.GetBulletFirstCharIndent(kBulletLevel) +
-                                    own.GetBulletCharWidth(kBulletLevel, false);
+        own.GetLevelOn() && int64_t{own.GetRestOfLinesIndent()} == int64_t{own.GetLeftMargin()} +
+                                                                       own.GetBulletFirstCharIndent(kBulletLevel) +
+                                                                       own.GetBulletCharWidth(kBulletLevel, false);
     if (!hangsAfterBullet || record.UseRestOfLinesIndent())
         return;
     if (SwitchesLevelsOff(record))

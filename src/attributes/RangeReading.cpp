@@ -327,7 +327,8 @@ bool TextImp::GetTextAttributes(TXT_Attributes& result, const FrameScope& frames
         m_stream->insertAttributesStale = false;
 
     CharRange read = *range;
-    if (range->fromSelection && range->IsCharIndex()) {
+    // One selected character is a range like any other: only a caret shows what is typed next.
+    if (range->fromSelection && m_stream->selection.IsSelectionEmpty()) {
         PARAGRAPH& paragraph = _Paragraph(read.start.paragraph);
         // At the start of an item the caret shows what follows the bullet.
         if (read.start.character == 0 && paragraph.HasBullet() && paragraph.NumCharacters() > 1) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class PARAGRAPH;
 class TextImp;
 
 // What the road from an attribute record to the text shares between its files.
@@ -30,3 +31,8 @@ void ChangeTextOptions(TextImp& text, const TXT_Attributes& record);
 /// A change at the caret or the selection goes to what is typed next, and to the first paragraph. Answers the result
 /// when that ends the change, and nothing when the range is to take it too.
 std::optional<bool> ChangeInsertAttributes(TextImp& text, const TXT_Attributes& record, const QmkTxt::CharRange& range);
+
+/// Empty, or holding only its bullet.
+bool HoldsNoText(const PARAGRAPH& paragraph);
+/// False for an index outside the text.
+bool HasBulletAt(const TextImp& text, int32_t paragraph);

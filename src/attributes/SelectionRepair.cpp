@@ -5,6 +5,7 @@
 
 #include <QmkTxt/FittedText.h>
 
+#include "attributes/RangeSetting.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "format/LineArray.h"
@@ -21,11 +22,6 @@ enum class PathAlignment : int32_t
     Left = 1,
     End = 2,
 };
-
-bool HasBulletAt(const TextImp& text, int32_t paragraph)
-{
-    return paragraph >= 0 && paragraph < text.NumParagraphs() && text._Paragraph(paragraph).HasBullet();
-}
 
 bool AnyFrameAlignedToBottom(const TextImp& text)
 {
@@ -68,8 +64,8 @@ void TextImp::FixTextSelection_I(int32_t start, bool startHadBullet, int32_t end
     const bool fixedIsEarlier = selection.GetFixedSelectionPoint() < selection.GetMovableSelectionPoint();
 
     if (const bool startHasBullet = HasBulletAt(*this, start); startHasBullet != startHadBullet) {
-        CharIndex earlier = caret || !fixedIsEarlier ? selection.GetMovableSelectionPoint()
-                                                      : selection.GetFixedSelectionPoint();
+        CharIndex earlier =
+            caret || !fixedIsEarlier ? selection.GetMovableSelectionPoint() : selection.GetFixedSelectionPoint();
         if (startHasBullet && earlier.character >= 0)
             ++earlier.character;
         else if (!startHasBullet && earlier.character >= 1)
@@ -144,7 +140,8 @@ void TextImp::ChangePathAlignmentForSetRTLDirection(const TXT_Attributes& record
     // Text that ran from the start of the path now runs from its end, and the other way round.
     const auto alignment = static_cast<PathAlignment>(data->alignment);
     if (alignment == PathAlignment::Start || alignment == PathAlignment::Left || alignment == PathAlignment::End) {
-        data->alignment = static_cast<int32_t>(alignment == PathAlignment::End ? PathAlignment::Left : PathAlignment::End);
+        data->alignment =
+            static_cast<int32_t>(alignment == PathAlignment::End ? PathAlignment::Left : PathAlignment::End);
         data->distance = 0;
     }
     ImpFitToPath().SetFittedTextParameters(*data, id);

@@ -282,6 +282,13 @@ private:
     int32_t m_angle = 0;
 };
 
+/// Feeds the sink what the run shows on that kind of device. True when the sink holds anything afterwards, also from
+/// before.
+bool ConvertGlyphs(const WGlyphRun& run, IRunOutBuff& sink, IBvnGlyphRun::ERenderDevType device, bool append)
+{
+    return GlyphWalk(run, device, sink).Walk(run, append);
+}
+
 /// The box of an inline graphic, at its origin when placed on the page.
 bool ConvertEmbeddedGraphicToOutline(const WGlyphRun& run, std::vector<CharOutlineInfo>& records, bool transformed,
                                      bool markedOnly)
@@ -324,7 +331,7 @@ bool WGlyphRun::ConvertToLegacyChars(std::vector<CGlbChar>& characters, std::vec
                                      std::vector<ClusterPtr>& clusters, ERenderDevType device, bool append) const
 {
     RunOutBuffLegChar sink(characters, positions, clusters);
-    return GlyphWalk(*this, device, sink).Walk(*this, append);
+    return ConvertGlyphs(*this, sink, device, append);
 }
 
 bool WGlyphRun::ConvertToOutlines(std::vector<CharOutlineInfo>& records, bool transformed, bool markedOnly,
@@ -336,5 +343,5 @@ bool WGlyphRun::ConvertToOutlines(std::vector<CharOutlineInfo>& records, bool tr
         return ConvertEmbeddedGraphicToOutline(*this, records, transformed, markedOnly);
     }
     RunOutBuffOutlines sink(GetAttributes(), m_paragraph->GetFitTxtScaleData(), records, transformed, markedOnly);
-    return GlyphWalk(*this, device, sink).Walk(*this, append);
+    return ConvertGlyphs(*this, sink, device, append);
 }

@@ -199,10 +199,11 @@ bool WRenderDevDVX::EndFrame()
 
 WRenderDevDVX::BrushAndPen WRenderDevDVX::SetBrushAndPen(const PLM_FILL* fill, const PLM_OUTLINE*)
 {
-    if (!IsUniform(fill))
+    constexpr int kReserved = 0;
+    if (!m_dc || !IsUniform(fill))
         return {};
-    const HBRUSH brush = RIPCreateDitherBrush(m_display, m_dc ? m_dc->getDvxHDC() : nullptr, fill->color, 0,
-                                              m_colors, 1);
+    const HBRUSH brush = RIPCreateDitherBrush(m_display, m_dc->getDvxHDC(), fill->color, kReserved, m_colors,
+                                              kDitherForScreen);
     if (!brush)
         return {};
     return {DvxSelectBrush(m_dc, brush), DvxSelectPen(m_dc, DvxGetStockPen(Bvn2D::kNullPen))};
@@ -226,6 +227,8 @@ bool WRenderDevDVX::DrawRectangle(const RECT& rect, const PLM_FILL* fill, const 
         return DrawPolygon(RectangleOutline(rect), fill, outline, matrix, false);
 
     const BrushAndPen previous = SetBrushAndPen(fill, outline);
+    if (!previous.first)
+        return false;
     // The device context leaves out the right and bottom pixels, which belong to the rectangle here.
     const bool drawn = DvxRectangle(m_dc, rect.left, rect.top, rect.right + m_pixelSize.x, rect.bottom - m_pixelSize.y);
     RestoreBrushAndPen(previous);
@@ -243,6 +246,8 @@ bool WRenderDevDVX::DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PL
     const StraightPolygons polygons(path);
 
     const BrushAndPen previous = SetBrushAndPen(fill, outline);
+    if (!previous.first)
+        return false;
     const bool drawn = DvxPolyPolygon(m_dc, polygons.corners.data(), polygons.counts.data(),
                                       static_cast<int>(polygons.counts.size()));
     RestoreBrushAndPen(previous);

@@ -117,6 +117,19 @@ TEST_F(LanguageFonts, VerticalTextSwitchesOnlyTheEastAsianFonts)
     EXPECT_EQ(paragraph.GetAttributes().GetTypeNum(kEnglish), latin);
 }
 
+TEST_F(LanguageFonts, AFontTheFontManagerDoesNotKnowStaysAsItIsInVerticalText)
+{
+    constexpr int kUnknownFont = 999999;
+    ASSERT_LT(NVKGetAlternateFarEastFont(kUnknownFont, true), 0);
+    TextImp& text = ParagraphText({u"ab"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    paragraph.MergeAttributes(WithFont(kJapanese, kUnknownFont));
+    ASSERT_EQ(paragraph.GetAttributes().GetTypeNum(kJapanese), kUnknownFont);
+
+    SetVertical(text, true);
+    EXPECT_EQ(paragraph.GetAttributes().GetTypeNum(kJapanese), kUnknownFont);
+}
+
 TEST_F(LanguageFonts, ReplacementTextKeepsTheOrientationOfTheParagraphsEastAsianFont)
 {
     TextImp& text = ParagraphText({u"abc"});

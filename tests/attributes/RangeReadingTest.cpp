@@ -97,6 +97,29 @@ TEST_F(RangeReading, OneFamilyInTwoCharacterSetsIsOneFont)
     EXPECT_FALSE(Read(text, {0, 0, 0, 2}).UseTypeNum(kEnglish));
 }
 
+TEST_F(RangeReading, EachScriptOfTheRangeReportsTheFontItsCharactersAreIn)
+{
+    const CGlbLang kJapanese("JPN");
+    const int gothic = NVKGetFaceFromFamily(u"IPAGothic", SHIFTJIS_CHARSET)->typeNum;
+    const int proportional = NVKGetFaceFromFamily(u"IPAPGothic", SHIFTJIS_CHARSET)->typeNum;
+    TextImp& text = ParagraphText({u"ab"});
+    AppendChars(text._Paragraph(0), u"日本", kJapanese);
+    TXT_Attributes record;
+    record.SetTypeNum(kJapanese, gothic);
+    record.SetUseTypeNum(kJapanese, true);
+    ApplyToChars(text._Paragraph(0), 2, 3, record);
+    ASSERT_NE(text._Paragraph(0).GetAttributes().GetTypeNum(kJapanese), gothic) << "the Latin letters' own";
+
+    const TXT_Attributes both = Read(text, {0, 0, 0, 3});
+    EXPECT_TRUE(both.UseTypeNum(kJapanese));
+    EXPECT_EQ(both.GetTypeNum(kJapanese), gothic);
+    EXPECT_TRUE(both.UseTypeNum(kEnglish));
+
+    record.SetTypeNum(kJapanese, proportional);
+    ApplyToChars(text._Paragraph(0), 3, 3, record);
+    EXPECT_FALSE(Read(text, {0, 0, 0, 3}).UseTypeNum(kJapanese));
+}
+
 TEST_F(RangeReading, MixedFillsAreDroppedAcrossParagraphsAndLeftOutWithinOne)
 {
     TextImp& text = ParagraphText({u"red", u"blue"});
@@ -139,6 +162,30 @@ TEST_F(RangeReading, ALeadingBulletCountsOnlyWhenItIsAllThatIsRead)
     ASSERT_TRUE(text.GetTextAttributes(caret, /*markFresh=*/true));
     EXPECT_EQ(caret.GetTypeSize(kEnglish), kLarge);
     EXPECT_FALSE(text.AreTextAttributesStale());
+    text.GetSharedData().editMode = EditMode::None;
+}
+
+TEST_F(RangeReading, OneSelectedCharacterIsReadAsARangeAndNotAsACaret)
+{
+    TextImp& text = ParagraphText({u"abc", u"item"});
+    MakeListItem(text._Paragraph(1));
+    Resize(text, {1, 1}, {1, 4}, kLarge);
+    STREAMINFO& stream = text.GetStreamInfo();
+    stream.insertAttributes.SetWeight(kEnglish, kWeightBold);
+    stream.insertAttributes.SetUseWeight(kEnglish, true);
+    stream.insertAttributesPending = true;
+    text.GetSharedData().editMode = EditMode::TextTool;
+
+    stream.selection.SetSelection(1, 0, 1, 1);
+    TXT_Attributes bullet;
+    ASSERT_TRUE(text.GetTextAttributes(bullet, /*markFresh=*/false));
+    EXPECT_EQ(bullet.GetTypeSize(kEnglish), text._Paragraph(1).GetAttributes().GetTypeSize(kEnglish))
+        << "the bullet itself, not the text after it";
+
+    stream.selection.SetSelection(0, 1, 0, 2);
+    TXT_Attributes letter;
+    ASSERT_TRUE(text.GetTextAttributes(letter, /*markFresh=*/false));
+    EXPECT_NE(letter.GetWeight(kEnglish), kWeightBold) << "what is typed next replaces the letter, and has no say";
     text.GetSharedData().editMode = EditMode::None;
 }
 

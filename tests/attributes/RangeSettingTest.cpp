@@ -2,6 +2,8 @@
 
 #include <control/Fonts.h>
 
+#include <pthread.h>
+
 #include "attributes/AttributeUndo.h"
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
@@ -204,6 +206,23 @@ TEST_F(RangeSetting, LeavesTheFirstLineIndentOfParagraphsThatWereNoItems)
 
     ASSERT_TRUE(text.SetTextAttributes(Levels(false)));
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetFirstLineIndent(), kInch / 4);
+}
+
+TEST_F(RangeSetting, AnEmptyItemThatLeavesItsListLosesTheIndentThatHungAfterItsBullet)
+{
+    TextImp& text = ParagraphText({u"text", u""});
+    PARAGRAPH& item = text._Paragraph(1);
+    MakeListItem(item);
+    ASSERT_TRUE(item.HasBullet());
+    TXT_Attributes& own = item.GetAttributes();
+    own.SetBulletFirstCharIndent(0, kInch / 4);
+    own.SetRestOfLinesIndent(own.GetLeftMargin() + own.GetBulletFirstCharIndent(0) + own.GetBulletCharWidth(0, false));
+    ASSERT_NE(own.GetRestOfLinesIndent(), 0);
+
+    ASSERT_TRUE(text.SetTextAttributes(Levels(false), CharRange(1, 0, 1, 1)));
+    EXPECT_FALSE(item.HasBullet());
+    EXPECT_EQ(item.GetAttributes().GetRestOfLinesIndent(), 0);
+    EXPECT_EQ(item.GetAttributes().GetFirstLineIndent(), 0);
 }
 
 TEST_F(RangeSetting, ColumnsAndMarginReachOnlyTheFramesOfTheRange)
@@ -454,9 +473,28 @@ TEST_F(RangeSetting, ASpacingTooLargeForTheNewMethodIsHeldAtTheLargestThatCanBeS
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetInterLineSpacing(), std::numeric_limits<int32_t>::max());
 }
 
+/// Runs the body on a thread whose stack holds that many bytes, and answers whether it finished.
+template <typename Body>
+bool RunOnStackOf(size_t bytes, Body body)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<Body*>(argument))();
+        return nullptr;
+    };
+    const bool started = pthread_create(&thread, &attributes, run, &body) == 0;
+    pthread_attr_destroy(&attributes);
+    return started && pthread_join(thread, nullptr) == 0;
+}
+
 TEST_F(RangeSetting, AListStyleReachesEveryItemOfALongList)
 {
-    constexpr int kItems = 3000;
+    // Deep enough that handing the change on from item to item would not fit the stack.
+    constexpr int kItems = 1000;
+    constexpr size_t kStack = 1536 * 1024;
     TextImp& text = ParagraphText({u"item"});
     for (int i = 1; i < kItems; ++i)
         AppendChars(text._Paragraphs().InsertAt(i, std::make_unique<PARAGRAPH>(text, kEnglish)), u"item");
@@ -473,7 +511,9 @@ TEST_F(RangeSetting, AListStyleReachesEveryItemOfALongList)
     indented.SetLevelListStyleToDefaults();
     indented.SetBulletFirstCharIndent(0, kInch / 3);
     indented.SetUseLevelListStyle(true);
-    ASSERT_TRUE(text.SetTextAttributes(indented, CharRange(0, 0, 0, 2)));
+    bool applied = false;
+    ASSERT_TRUE(RunOnStackOf(kStack, [&] { applied = text.SetTextAttributes(indented, CharRange(0, 0, 0, 2)); }));
+    ASSERT_TRUE(applied);
     for (const PARAGRAPH& paragraph : text._Paragraphs().All())
         ASSERT_EQ(paragraph.GetAttributes().GetBulletFirstCharIndent(0), kInch / 3);
 }

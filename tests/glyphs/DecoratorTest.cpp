@@ -3,9 +3,8 @@
 #include "format/Line.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
+#include "glyphs/GlyphTest.h"
 #include "glyphs/RecordingDevice.h"
-#include "support/FormattingTest.h"
-#include "support/Layout.h"
 #include "support/Paragraphs.h"
 
 using namespace QmkTxt;
@@ -16,34 +15,12 @@ namespace {
 /// At this size the em is an inch, so millionths of the em are 0.254 units.
 constexpr int32_t kInchType = kInch;
 
-class Decorators : public TextTest
+class Decorators : public GlyphTest
 {
 protected:
-    static void Apply(TextImp& text, const TXT_Attributes& record, int32_t first, int32_t last, int32_t paragraph = 0)
-    {
-        PARAGRAPH& p = text._Paragraph(paragraph);
-        for (int32_t i = first; i <= last; ++i)
-            p.Characters().ApplyAttributes(i, record, p.GetAttributes());
-    }
-
     static TXT_Attributes Underlined(UNDERLINE kind)
     {
         return UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, kind);
-    }
-
-    static TXT_Attributes Shifted(int32_t percentUp)
-    {
-        TXT_Attributes record;
-        record.SetUseCharVShift(true);
-        record.SetCharVShift(percentUp);
-        return record;
-    }
-
-    static TXT_Attributes BackFilled(const CLR_COLORSPEC& color)
-    {
-        TXT_Attributes record;
-        record.SetCharBackFill(UniformFill(color), nullptr);
-        return record;
     }
 
     /// One paragraph at a type size of an inch, wide enough for one line.
@@ -208,6 +185,21 @@ TEST_F(Decorators, ARunOfBlanksAtTheEndOfALineHasNothingToDraw)
     EXPECT_TRUE(Draw(text._Line(0).GetStrokeDecorators()).empty());
 }
 
+TEST_F(Decorators, TheOldestFormatterLeavesTheSpacingAfterTheLastCharacterOut)
+{
+    for (const EFormatterID version : {EFormatterID::Version15, EFormatterID::Version18}) {
+        TextImp& text = InchText(u"abc d");
+        text.UseFormatter(version);
+        text._Paragraph(0).GetAttributes().SetInterCharSpacing(100000);
+        ASSERT_TRUE(text.SetTextAttributes(Underlined(UNDERLINE::Thin), CharRange(0, 0, 0, 1)));
+        const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
+        const int32_t spacing = ClusterAt(text, 1).GetTrailingSpacing();
+        ASSERT_GT(spacing, 0);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].right, RightOf(text, 1) - (version == EFormatterID::Version15 ? spacing : 0));
+    }
+}
+
 TEST_F(Decorators, AnAbsoluteLineIgnoresTheEm)
 {
     TextImp& text = InchText(u"ab");
@@ -229,6 +221,24 @@ TEST_F(Decorators, AStrokeFollowsItsLineWhenTheLineMoves)
     text._Line(0).BuildRunsAndDecorators();
     const RECT after = Rectangles(Draw(text._Line(0).GetStrokeDecorators()))[0];
     EXPECT_EQ(after.top, before.top - 1000);
+}
+
+TEST_F(Decorators, ACopyOfATextDrawsTheSameStrokesAndBackgroundsOnceItsSourceIsGone)
+{
+    TextImp& text = InchText(u"ab cd");
+    Apply(text, Underlined(UNDERLINE::ThinWords), 0, 4);
+    Apply(text, BackFilled(kBlue), 0, 4);
+    Apply(text, Shifted(30), 3, 3);
+    const auto drawn = [](const TextImp& of) {
+        return std::pair(Rectangles(Draw(of._Line(0).GetStrokeDecorators())),
+                         Draw(of._Line(0).GetBackgroundDecorators()).size());
+    };
+    const auto before = drawn(Formatted(text));
+    ASSERT_EQ(before.first.size(), 3u);
+    TextImp& copy = Keep(CreateTEXT(text, /*preserveFittedTextInfo=*/false));
+    Delete(text);
+    EXPECT_EQ(drawn(copy), before);
+    EXPECT_EQ(copy._Line(0).GetStrokeDecorators().GetAt(0).GetGlyphRun().get(), &copy._Line(0).GetRuns()._GetRun(0));
 }
 
 // ---- Character backgrounds

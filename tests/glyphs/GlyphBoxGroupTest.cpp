@@ -3,9 +3,8 @@
 #include "format/Line.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
+#include "glyphs/GlyphTest.h"
 #include "glyphs/RecordingDevice.h"
-#include "support/FormattingTest.h"
-#include "support/Layout.h"
 #include "support/Paragraphs.h"
 
 using namespace QmkTxt;
@@ -13,32 +12,9 @@ using Request = WGlyphRun::GlyphBoxRequest;
 
 namespace {
 
-class GlyphBoxGroups : public TextTest
+class GlyphBoxGroups : public GlyphTest
 {
 protected:
-    static void Apply(TextImp& text, const TXT_Attributes& record, int32_t first, int32_t last)
-    {
-        PARAGRAPH& paragraph = text._Paragraph(0);
-        for (int32_t i = first; i <= last; ++i)
-            paragraph.Characters().ApplyAttributes(i, record, paragraph.GetAttributes());
-    }
-
-    static TXT_Attributes Shifted(int32_t percentUp)
-    {
-        TXT_Attributes record;
-        record.SetUseCharVShift(true);
-        record.SetCharVShift(percentUp);
-        return record;
-    }
-
-    static TXT_Attributes Turned(int32_t degrees)
-    {
-        TXT_Attributes record;
-        record.SetUseCharAngle(true);
-        record.SetCharAngle(degrees * BvnMath::QUILLANGLE::kDegree);
-        return record;
-    }
-
     static const WGlyphRun& RunOf(const TextImp& text, int32_t index)
     {
         return *text._Paragraph(0).GetCharacter(index).GetGlyphCluster()->GetRun();
@@ -145,9 +121,7 @@ TEST_F(GlyphBoxGroups, BackgroundsFollowTheirCharactersInATurnedFrameAndWhenEach
     UTLRotateMatrix(turnedFrame, 30 * BvnMath::QUILLANGLE::kDegree);
     for (const bool alone : {false, true}) {
         TextImp& text = ParagraphText({u"abc"});
-        TXT_Attributes back;
-        back.SetCharBackFill(UniformFill(kBlue), nullptr);
-        Apply(text, back, 0, 2);
+        Apply(text, BackFilled(kBlue), 0, 2);
         if (alone) {
             for (int32_t i = 0; i < 3; ++i) {
                 Apply(text, Turned(10 * (i + 1)), i, i);

@@ -6,8 +6,7 @@
 #include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
 #include "glyphs/GlyphRun.h"
-#include "support/FormattingTest.h"
-#include "support/Layout.h"
+#include "glyphs/GlyphTest.h"
 #include "support/Paragraphs.h"
 
 using namespace QmkTxt;
@@ -15,20 +14,9 @@ using testing::ElementsAre;
 
 namespace {
 
-class GlyphModel : public TextTest
+class GlyphModel : public GlyphTest
 {
 protected:
-    static void Apply(TextImp& text, const TXT_Attributes& record, int32_t first, int32_t last)
-    {
-        PARAGRAPH& paragraph = text._Paragraph(0);
-        for (int32_t i = first; i <= last; ++i)
-            paragraph.Characters().ApplyAttributes(i, record, paragraph.GetAttributes());
-    }
-
-    static WGlyphCluster& ClusterAt(const TextImp& text, int32_t index)
-    {
-        return *text._Paragraph(0).Characters().GetAt(index).GetGlyphCluster();
-    }
     static const WRunArray& RunsOf(const TextImp& text) { return text._Line(0).GetRuns(); }
 
     static std::vector<uint32_t> GlyphsOf(const WGlyphCluster& cluster)
@@ -180,10 +168,7 @@ TEST_F(GlyphModel, ADropCapAMultiColorBulletAndATurnedCharacterPartRuns)
     EXPECT_EQ(RunsOf(listed)._GetRun(1).GetCharRange(), SimpleCharRange(1, 3));
 
     TextImp& turned = ParagraphText({u"abc"});
-    TXT_Attributes tilt;
-    tilt.SetUseCharAngle(true);
-    tilt.SetCharAngle(30 * BvnMath::QUILLANGLE::kDegree);
-    Apply(turned, tilt, 1, 2);
+    Apply(turned, Turned(30), 1, 2);
     EXPECT_EQ(RunsOf(Formatted(turned))._GetRun(1).GetCharRange(), SimpleCharRange(1));
     EXPECT_EQ(RunsOf(turned)._GetRun(2).GetCharRange(), SimpleCharRange(2));
 }

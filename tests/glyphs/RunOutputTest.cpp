@@ -9,8 +9,7 @@
 #include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
 #include "glyphs/GlyphRun.h"
-#include "support/FormattingTest.h"
-#include "support/Layout.h"
+#include "glyphs/GlyphTest.h"
 #include "support/Paragraphs.h"
 
 using namespace QmkTxt;
@@ -31,22 +30,10 @@ struct LegacyChars
     }
 };
 
-class RunOutput : protected WithPicture, public TextTest
+class RunOutput : public GlyphTest
 {
 protected:
-    static void Apply(TextImp& text, const TXT_Attributes& record, int32_t first, int32_t last)
-    {
-        PARAGRAPH& paragraph = text._Paragraph(0);
-        for (int32_t i = first; i <= last; ++i)
-            paragraph.Characters().ApplyAttributes(i, record, paragraph.GetAttributes());
-    }
-
     static const WRunArray& RunsOf(const TextImp& text, int32_t line = 0) { return text._Line(line).GetRuns(); }
-    static WGlyphCluster& ClusterAt(const TextImp& text, int32_t index)
-    {
-        return *text._Paragraph(0).GetCharacter(index).GetGlyphCluster();
-    }
-
     static LegacyChars AllLegacyChars(const TextImp& text, IBvnGlyphRun::ERenderDevType device, int32_t line = 0)
     {
         LegacyChars out;

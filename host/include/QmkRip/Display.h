@@ -17,7 +17,11 @@ struct PXRV_TE_PaletteDisplayData
     RIPDISPLAY* display = nullptr;
 };
 
+// What a dithered brush is for.
+inline constexpr int kDitherForPrint = 0;
+inline constexpr int kDitherForScreen = 1;
+
 /// A brush that shows the colour as well as the display can, for the device context behind `dc`. The caller deletes
-/// it with DvxDeleteBrush. Null for an invalid colour.
+/// it with DvxDeleteBrush. Null for an invalid colour. `reserved` is 0.
 QMKHOST_API HBRUSH RIPCreateDitherBrush(RIPDISPLAY* display, HDC dc, const CLR_COLORSPEC& color, int reserved,
-                                        const ColorSystem::ColorContext& context, int forScreen);
+                                        const ColorSystem::ColorContext& context, int purpose);

@@ -138,6 +138,8 @@ HBITMAP DeviceContext::SelectBitmap(HBITMAP bitmap)
 {
     if (bitmap && bitmap->selectedIn && bitmap->selectedIn != this)
         return nullptr;
+    // Let go of the old canvas while it still exists.
+    UseCanvas(nullptr);
     const HBITMAP previous = m_bitmap;
     if (previous)
         previous->selectedIn = nullptr;

@@ -1,6 +1,7 @@
 #include <Bvn2D/DeviceContext.h>
 #include <Bvn2D/Region.h>
 #include <QmkFnt/DeviceText.h>
+#include <QmkGfx/Port.h>
 #include <control/DeviceContexts.h>
 #include <control/Fonts.h>
 
@@ -189,6 +190,33 @@ TEST(DeviceContext, DrawsOnTheHostsCanvasUnderItsMatrix)
     EXPECT_EQ(pixels.getColor(12, 2), SK_ColorRED);
     EXPECT_EQ(pixels.getColor(2, 2), SK_ColorWHITE);
     EXPECT_EQ(pixels.getColor(12, 7), SK_ColorWHITE);
+}
+
+TEST(DeviceContext, ADisplayPortPaintsOnItThroughItsMapping)
+{
+    PageBitmap page(kPage, 100);
+    page.Fill(kWhite);
+    const PLM_GRAPHICSTATE state = PLMInitGraphicState(page.DC());
+    UDIPort* port = UDICreatePort(UdiPortKind::Display, &state);
+    ASSERT_NE(port, nullptr);
+
+    const QmkCrv::Polycurve square = [] {
+        QmkCrv::Polycurve path;
+        path.CreateRectangleSubpath({20 * 2540, -20 * 2540, 40 * 2540, -60 * 2540});
+        return path;
+    }();
+    const PLM_FILL red = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(255, 0, 0));
+    DISPATTRIB attributes;
+    attributes.SetSimpleFill(&red);
+    const RECT bounds = square.GetTightBBox();
+    EXPECT_EQ(UDIPolyCurve(port, attributes, static_cast<int32_t>(square.GetCount()), square.GetPoints().data(),
+                           square.GetNodeTypes().data(), bounds, bounds),
+              UDI_RC::Ok);
+    UDIDestroyPort(port);
+
+    EXPECT_EQ(page.ColorAt(30, 40), kRed);
+    EXPECT_EQ(page.ColorAt(30, 15), kWhite);
+    EXPECT_EQ(page.ColorAt(45, 40), kWhite);
 }
 
 TEST(DeviceText, PaintsGlyphsAtTheirOriginsThroughTheTransform)
