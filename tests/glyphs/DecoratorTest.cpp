@@ -134,16 +134,19 @@ TEST_F(Decorators, AStrokeIsCutAtBlanksOnlyForWordsAndAtEveryChangeOfShift)
 {
     const struct
     {
+        std::u16string_view chars;
         UNDERLINE kind;
         bool shiftMiddle;
         std::vector<std::pair<int32_t, int32_t>> spans; // By character index.
     } cases[] = {
-        {UNDERLINE::Thin, false, {{0, 4}}},
-        {UNDERLINE::ThinWords, false, {{0, 1}, {3, 4}}},
-        {UNDERLINE::Thin, true, {{0, 1}, {2, 2}, {3, 4}}},
+        {u"ab cd", UNDERLINE::Thin, false, {{0, 4}}},
+        {u"ab cd", UNDERLINE::ThinWords, false, {{0, 1}, {3, 4}}},
+        {u"ab cd", UNDERLINE::Thin, true, {{0, 1}, {2, 2}, {3, 4}}},
+        // Only a space ends a word's stroke.
+        {u"ab\tcd", UNDERLINE::ThinWords, false, {{0, 4}}},
     };
-    for (const auto& [kind, shiftMiddle, spans] : cases) {
-        TextImp& text = InchText(u"ab cd");
+    for (const auto& [chars, kind, shiftMiddle, spans] : cases) {
+        TextImp& text = InchText(chars);
         Apply(text, Underlined(kind), 0, 4);
         if (shiftMiddle)
             Apply(text, Shifted(30), 2, 2);
