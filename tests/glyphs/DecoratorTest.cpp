@@ -6,6 +6,7 @@
 #include "glyphs/GlyphTest.h"
 #include "glyphs/RecordingDevice.h"
 #include "support/Paragraphs.h"
+#include "support/PlacedLine.h"
 
 using namespace QmkTxt;
 using testing::ElementsAre;
@@ -177,6 +178,29 @@ TEST_F(Decorators, TrailingSpacesAreLeftOutOnAWrappedLineButNotBeforeTheParagrap
     const std::vector<RECT> last = Rectangles(Draw(text._Line(1).GetStrokeDecorators()));
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].right, RightOf(text, 7));
+}
+
+TEST_F(Decorators, TheSpacesThatEndARightToLeftLineAreLeftOutOnItsLeft)
+{
+    TextImp& text = ParagraphText({u""}, 5 * kInch / 2);
+    AppendRightToLeft(text._Paragraph(0), u"\u05D0\u05D1  \u05D2\u05D3");
+    Apply(text, Sized(kInchType, CGlbLang("HEB")), 0, 5);
+    Apply(text,
+          UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin, CGlbLang("HEB")),
+          0, 5);
+    ASSERT_EQ(LinesOf(Formatted(text)).size(), 2u);
+    const std::vector<RECT> wrapped = Rectangles(Draw(text._Line(0).GetStrokeDecorators()));
+    ASSERT_EQ(wrapped.size(), 1u);
+    // The first letter is the rightmost, the second stands to its left.
+    const WGlyphCluster& second = *text._Paragraph(0).GetCharacter(1).GetGlyphCluster();
+    const WGlyphRun& run = *second.GetRun();
+    int64_t left = run.GetGlyphOrigin().x;
+    for (const std::shared_ptr<WGlyphCluster>& cluster : run.Clusters()) {
+        if (cluster.get() == &second)
+            break;
+        left += cluster->GetAdvance();
+    }
+    EXPECT_EQ(wrapped[0].left, left);
 }
 
 TEST_F(Decorators, ARunOfBlanksAtTheEndOfALineHasNothingToDraw)
