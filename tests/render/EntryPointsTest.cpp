@@ -53,6 +53,36 @@ TEST_F(RenderEntryPoints, AFrameBecomesOneTextObjectOnThePort)
     EXPECT_EQ(std::ranges::find(calls, PortCall::EndTextObject), calls.end() - 1) << "the text object closes last";
 }
 
+TEST_F(RenderEntryPoints, AFilledFrameIsFilledFirstAndItsTextObjectHoldsBackgroundsGlyphsAndUnderlinesInTurn)
+{
+    FRAMEDATA frame = RectangleFrame(4 * kInch, 2 * kInch);
+    frame.SetFrameFill(UniformFill(kBlue));
+    TextImp& text = MakeText({u"one", u"two"}, frame);
+    TXT_Attributes record = UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin);
+    record.SetUseCharBackFill(true);
+    record.SetCharBackFill(UniformFill(kRed), nullptr);
+    for (int32_t paragraph = 0; paragraph < 2; ++paragraph) {
+        PARAGRAPH& target = text._Paragraph(paragraph);
+        for (int32_t i = 0; i < 3; ++i)
+            target.Characters().ApplyAttributes(i, record, target.GetAttributes());
+    }
+    EXPECT_EQ(text.RenderToUdiPort(m_port, FrameID{1}, &m_attributes), TXT_RESULT::Done);
+
+    std::vector<std::string> seen;
+    for (const HostControl::PortEvent& event : HostControl::PortLog(m_port)) {
+        if (event.call == PortCall::PolyCurve)
+            seen.push_back(event.paint.fill && event.paint.fill->color == kBlue ? "frame"
+                           : event.paint.fill && event.paint.fill->color == kRed ? "background"
+                                                                                 : "stroke");
+        else if (event.call == PortCall::DrawChars)
+            seen.push_back("glyphs");
+        else if (event.call == PortCall::BeginTextObject || event.call == PortCall::EndTextObject)
+            seen.push_back(event.call == PortCall::BeginTextObject ? "begin" : "end");
+    }
+    EXPECT_THAT(seen, testing::ElementsAre("frame", "begin", "background", "background", "glyphs", "glyphs",
+                                           "stroke", "stroke", "end"));
+}
+
 TEST_F(RenderEntryPoints, AnInterruptedRenderDrawsNoMoreGlyphsAndStillClosesTheTextObject)
 {
     m_info->initData.callback = [](HWND, UINT, TXT_HostRequest request, void* record) {
