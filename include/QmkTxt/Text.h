@@ -327,6 +327,21 @@ public:
 
     // Rendering
 
+    /// Draws one frame into a host drawing port, with display attributes given or made of a lens and a container.
+    /// Failed without attributes, in mask mode without a colour, when the frame cannot be laid out, when the port
+    /// refused what was drawn, or when the logical stream asked for could not be written.
+    virtual TXT_RESULT Render(UDIPort* port, FrameID frame, const PLM_LENS* lens, const PLM_CONTAINER* container,
+                              const PortRenderOptions& options = {}) = 0;
+    virtual TXT_RESULT RenderToUdiPort(UDIPort* port, FrameID frame, const DISPATTRIB* attributes,
+                                       const PortRenderOptions& options = {}) = 0;
+    /// Paints all that the frame draws in the one colour.
+    virtual TXT_RESULT RenderAsMask(UDIPort* port, FrameID frame, const DISPATTRIB* attributes,
+                                    const CLR_COLORSPEC* mask, const PortRenderOptions& options = {}) = 0;
+    /// A mask of CMYK black.
+    virtual TXT_RESULT RenderInBlack(UDIPort* port, FrameID frame, const DISPATTRIB* attributes,
+                                     const PortRenderOptions& options = {}) = 0;
+    virtual TXT_RESULT RenderInBlack(UDIPort* port, FrameID frame, const PLM_LENS* lens,
+                                     const PLM_CONTAINER* container, const PortRenderOptions& options = {}) = 0;
     /// False when the text is fitted or distorted in a way that the host must draw itself.
     virtual bool CanTextEngineRender() const = 0;
 

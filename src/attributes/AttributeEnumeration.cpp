@@ -37,6 +37,9 @@ bool TakeParagraphChanges(PARAGRAPH& paragraph, StyleAttributesCallback onStyle,
         paragraph.UpdateDropCapChar();
     if (changes.UseLevelListStyle() || changes.UseLevelOn())
         paragraph.UpdateBulletCharacter(false);
+    // Otherwise the pass over the characters shapes the paragraph anew.
+    if (!goOn && changes.AnyAttrsEnabled())
+        paragraph.ShapeRange(0, kNoIndex);
     return goOn;
 }
 

@@ -54,6 +54,74 @@ FrameRange FramesOf(const TextImp& text, const FrameScope& frames)
     return {std::max(given.first, 0), given.last < 0 ? text.NumFrames() - 1 : given.last};
 }
 
+/// The look at the start of a selection is what is typed next: with undo kept, the host's answer becomes that.
+void OfferLookAtSelectionStart(TextImp& text, CharIndex start, const TXT_PaintChange& change)
+{
+    // In an empty paragraph the character at the caret is the end of the paragraph.
+    const CHARACTER& first = text._Paragraph(start.paragraph).Characters().GetAtClamped(start.character);
+    const WFillHandle* fill = first.GetFill(LookMode::Stored);
+    const WOutlineHandle* outline = first.GetOutline(LookMode::Stored);
+    if (!fill || !outline)
+        return;
+    const Replacement replacement = Offer(change, fill, outline);
+    if (!replacement.accepted || !change.recordUndo)
+        return;
+    STREAMINFO& stream = text.GetStreamInfo();
+    if (!stream.insertAttributesPending)
+        stream.insertAttributes.Clear();
+    stream.insertAttributes.Merge(RecordOf(replacement, text.GetStyleSheet()), text.GetStyleSheet());
+    stream.insertAttributesPending |= replacement.fill || replacement.outline;
+}
+
+/// A paragraph without characters shows its own look, and takes the host's answer itself.
+void OfferLookOfEmptyParagraph(PARAGRAPH& paragraph, const TXT_PaintChange& change, BvnFOM::FOMStyleSheet* sheet)
+{
+    const TXT_Attributes& own = paragraph.GetAttributes();
+    if (!own.GetCharFill() || !own.GetCharOutline())
+        return;
+    const Replacement replacement = Offer(change, own.GetCharFill(), own.GetCharOutline());
+    if (replacement.accepted && change.recordUndo && (replacement.fill || replacement.outline))
+        paragraph.MergeAttributes(RecordOf(replacement, sheet));
+}
+
+struct Repainting
+{
+    bool walked = true;
+    /// Characters took new looks, so the runs that show them are out of date.
+    bool changedRuns = false;
+};
+
+Repainting RepaintParagraphs(TextImp& text, const CharRange& range, const TXT_PaintChange& change)
+{
+    const EditMode mode = text.GetEditMode();
+    Repainting result;
+    for (int32_t index = range.start.paragraph; result.walked && index <= range.end.paragraph; ++index) {
+        PARAGRAPH& paragraph = text._Paragraph(index);
+        if (paragraph.IsEmpty() && mode != EditMode::CharacterNodes) {
+            OfferLookOfEmptyParagraph(paragraph, change, text.GetStyleSheet());
+            continue;
+        }
+        text.SelectAppropriateChars(index, range, mode);
+        result.walked = paragraph.DoSpecialFillOutlFn(change.recordUndo, change.onPaint, change.context,
+                                                      change.onGraphic, change.useEffective);
+        result.changedRuns |= result.walked && change.recordUndo;
+    }
+    return result;
+}
+
+/// Shows the lines of the frames with their new looks, on the device context when there is one.
+bool RedrawRepainted(TextImp& text, FrameRange frames, __DVXDC* dc, bool walked)
+{
+    LineRange lines;
+    if (const TXT_RESULT found = text.GetLinesToRender(frames, lines); found != TXT_RESULT::Done)
+        return found == TXT_RESULT::NothingDone && walked;
+    for (int32_t line = lines.first; line <= lines.last; ++line)
+        text._Line(line).RebuildRuns();
+    if (dc)
+        text.EraseAndRenderChangedScreenLines(dc, false);
+    return walked;
+}
+
 } // namespace
 
 bool TextImp::DoSpecialFillOutlFn(const TXT_PaintChange& change)
@@ -61,8 +129,8 @@ bool TextImp::DoSpecialFillOutlFn(const TXT_PaintChange& change)
     return DoSpecialFillOutlFn(FrameScope(), change);
 }
 
-bool TextImp::DoSpecialFillOutlFn(FrameID from, FrameID to, bool recordUndo, FillOutlineCallback onPaint,
-                                  void* context, __DVXDC* dc)
+bool TextImp::DoSpecialFillOutlFn(FrameID from, FrameID to, bool recordUndo, FillOutlineCallback onPaint, void* context,
+                                  __DVXDC* dc)
 {
     return DoSpecialFillOutlFn(ScopeOf(from, to),
                                {.onPaint = onPaint, .context = context, .recordUndo = recordUndo, .dc = dc});
@@ -74,67 +142,29 @@ bool TextImp::DoSpecialFillOutlFn(const FrameScope& frames, const TXT_PaintChang
         GetOperatingCharacterRange(frames, {.lastFrameIsEnd = true, .fallBack = false});
     if (!range)
         return true;
-    const EditMode mode = GetEditMode();
     if (change.recordUndo) {
-        m_undo->RecordLocalUndo(kPaintUndoOperation, kParagraphsUndoKind, range->start.paragraph,
-                                range->end.paragraph, kNoIndex, kNoIndex, 0);
+        m_undo->RecordLocalUndo(kPaintUndoOperation, kParagraphsUndoKind, range->start.paragraph, range->end.paragraph,
+                                kNoIndex, kNoIndex, 0);
         m_stream->MarkChanged();
     }
 
-    const bool caret = range->fromSelection && range->IsCharIndex() && m_stream->selection.IsSelectionEmpty();
+    const EditMode mode = GetEditMode();
+    const bool caret = range->fromSelection && m_stream->selection.IsSelectionEmpty();
     if (range->fromSelection) {
         if (mode != EditMode::TextTool && mode != EditMode::Uniform)
             return false;
-        // In an empty paragraph the character at the caret is the end of the paragraph.
-        const CHARACTER& first = _Paragraph(range->start.paragraph).Characters().GetAtClamped(range->start.character);
-        const WFillHandle* fill = first.GetFill(LookMode::Stored);
-        const WOutlineHandle* outline = first.GetOutline(LookMode::Stored);
-        if (fill && outline) {
-            const Replacement replacement = Offer(change, fill, outline);
-            if (replacement.accepted && change.recordUndo) {
-                if (!m_stream->insertAttributesPending)
-                    m_stream->insertAttributes.Clear();
-                m_stream->insertAttributes.Merge(RecordOf(replacement, m_styleSheet), m_styleSheet);
-                m_stream->insertAttributesPending |= replacement.fill || replacement.outline;
-            }
-        }
+        OfferLookAtSelectionStart(*this, range->start, change);
         if (caret)
             return true;
     }
 
-    bool walked = true;
-    bool changedRuns = false;
-    for (int32_t index = range->start.paragraph; walked && index <= range->end.paragraph; ++index) {
-        PARAGRAPH& paragraph = _Paragraph(index);
-        if (paragraph.IsEmpty() && mode != EditMode::CharacterNodes) {
-            const TXT_Attributes& own = paragraph.GetAttributes();
-            if (!own.GetCharFill() || !own.GetCharOutline())
-                continue;
-            const Replacement replacement = Offer(change, own.GetCharFill(), own.GetCharOutline());
-            if (replacement.accepted && change.recordUndo && (replacement.fill || replacement.outline))
-                paragraph.MergeAttributes(RecordOf(replacement, m_styleSheet));
-            continue;
-        }
-        SelectAppropriateChars(index, *range, mode);
-        walked = paragraph.DoSpecialFillOutlFn(change.recordUndo, change.onPaint, change.context, change.onGraphic,
-                                               change.useEffective);
-        changedRuns |= walked && change.recordUndo;
-    }
-
+    const Repainting repainted = RepaintParagraphs(*this, *range, change);
     const FrameRange changedFrames = FramesOf(*this, frames);
-    if (changedRuns) {
+    if (repainted.changedRuns) {
         for (int32_t frame = changedFrames.first; frame <= changedFrames.last; ++frame)
             m_lines->RebuildLinesOfFrame(frame, /*onlyMarked=*/mode == EditMode::CharacterNodes);
     }
     if (!change.recordUndo || !change.redraw)
-        return walked;
-
-    LineRange lines;
-    if (const TXT_RESULT found = GetLinesToRender(changedFrames, lines); found != TXT_RESULT::Done)
-        return found == TXT_RESULT::NothingDone && walked;
-    for (int32_t line = lines.first; line <= lines.last; ++line)
-        _Line(line).RebuildRuns();
-    if (change.dc && !caret)
-        EraseAndRenderChangedScreenLines(change.dc, false);
-    return walked;
+        return repainted.walked;
+    return RedrawRepainted(*this, changedFrames, change.dc, repainted.walked);
 }

@@ -27,6 +27,10 @@ struct FORMATDATA;
 struct __DVXDC;
 struct FormatLineOptions;
 struct TypeSizeRange;
+struct DISPATTRIB;
+struct PLM_CONTAINER;
+struct PLM_LENS;
+class CLR_COLORSPEC;
 struct UDIPort;
 
 namespace QmkTxt {
@@ -48,6 +52,33 @@ struct OutlineRequest
     bool selectedOnly = false;
     /// No paint handles for the receiver.
     bool noHandles = false;
+};
+
+/// A render of one frame into a host drawing port.
+struct PortRender
+{
+    UDIPort* port = nullptr;
+    QmkTxt::FrameID frame;
+    const DISPATTRIB* attributes = nullptr;
+    /// Everything is painted in the mask colour.
+    bool mask = false;
+    const CLR_COLORSPEC* maskColor = nullptr;
+};
+
+/// What of a frame is drawn on a device, and how.
+struct DisplayRequest
+{
+    int32_t frame = 0;
+    const DISPATTRIB* attributes = nullptr;
+    /// -1 ends are the frame's.
+    QmkTxt::LineRange lines{-1, -1};
+    bool mask = false;
+    const CLR_COLORSPEC* maskColor = nullptr;
+    /// In place of the frame's bounding box.
+    std::optional<RECT> frameBox;
+    /// Only what edits have left to draw.
+    bool partial = false;
+    bool borderPoints = false;
 };
 
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
@@ -444,6 +475,25 @@ public:
     /// Whether the host asks to stop drawing. Never without a callback.
     bool UserInterruptedDisplay() const;
     bool CanTextEngineRender() const override;
+
+    TXT_RESULT Render(UDIPort* port, FrameID frame, const PLM_LENS* lens, const PLM_CONTAINER* container,
+                      const QmkTxt::PortRenderOptions& options = {}) override;
+    TXT_RESULT RenderToUdiPort(UDIPort* port, FrameID frame, const DISPATTRIB* attributes,
+                               const QmkTxt::PortRenderOptions& options = {}) override;
+    TXT_RESULT RenderAsMask(UDIPort* port, FrameID frame, const DISPATTRIB* attributes, const CLR_COLORSPEC* mask,
+                            const QmkTxt::PortRenderOptions& options = {}) override;
+    TXT_RESULT RenderInBlack(UDIPort* port, FrameID frame, const DISPATTRIB* attributes,
+                             const QmkTxt::PortRenderOptions& options = {}) override;
+    TXT_RESULT RenderInBlack(UDIPort* port, FrameID frame, const PLM_LENS* lens, const PLM_CONTAINER* container,
+                             const QmkTxt::PortRenderOptions& options = {}) override;
+    /// What all the renders into a port share.
+    TXT_RESULT RenderOnPort(const PortRender& render, const QmkTxt::PortRenderOptions& options);
+    /// Draws the visible content of one frame, or of some of its lines, on any device.
+    TXT_RESULT RenderFrameDisplayContent(const std::shared_ptr<QmkTxt::IRenderDev>& device,
+                                         const DisplayRequest& request);
+    /// Draws the lines frame by frame, each frame only when the host shows it. -1 ends are the text's valid lines.
+    TXT_RESULT RenderTextLines(const std::shared_ptr<QmkTxt::IRenderDev>& device, QmkTxt::LineRange lines,
+                               bool partial, bool borderPoints);
 
     bool GetOutlines(QmkCrv::Polycurve& outline, TXT_CharColors** colours, TXT_CharOrigins** origins, bool transformed,
                      FrameID frame, int32_t** graphicStarts) override;

@@ -52,7 +52,7 @@ WRenderDevBBox::WRenderDevBBox(bool pageMode, Listener listener)
 
 void WRenderDevBBox::SetRenderMgr(RenderMgr* manager)
 {
-    m_manager = manager;
+    CollectingDevice::SetRenderMgr(manager);
     if (m_pageMode || !manager)
         return;
     manager->SetAllLayersEnabled(true);

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include <BvnMath/Rect.h>
-#include <QmkTxt/RenderDev.h>
+
+#include "render/CollectingDevice.h"
 
 namespace QmkTxt {
 
@@ -14,7 +15,7 @@ namespace QmkTxt {
 /// In line mode it measures one line as the line lies: no clip, no transform, every layer but the selection's and the
 /// diagnostic boxes'. In page mode it measures a render on the page, with the frame's transform, skew and clip, and
 /// tells a listener how the box grows.
-class WRenderDevBBox final : public IRenderDev
+class WRenderDevBBox final : public CollectingDevice
 {
 public:
     using Listener = std::function<void(const RECT&)>;
@@ -28,24 +29,14 @@ public:
     const RECT& GetRotatedCellBox() const { return m_rotatedCells; }
 
     void SetRenderMgr(RenderMgr* manager) override;
-    RenderMgr* GetRenderMgr() override { return m_manager; }
-    RenderPassType GetRenderPassType() override { return RenderPassType::OnePass; }
-    bool GetRenderInvisibleObject(EditMode) const override { return true; }
-    void SetRenderAsWireframe(bool) override {}
-    void SetRenderAsMask(bool) override {}
-    void SetMaskColor(const CLR_COLORSPEC&) override {}
 
     bool AddClipRect(const POINT corners[4]) override;
     bool RemoveClipRegion() override;
     RECT GetClipBox() override { return BvnMath::kEmptyRect; }
 
     bool BeginFrame(const FrameInfo* frame, const RECT& extent) override;
-    bool BeginFillOutlGroup(const IBvnGlyphRun*, RenderType) override { return true; }
-    bool SetFontStyle(const IBvnGlyphRun*) override { return true; }
     bool DrawRunChars(const IBvnGlyphRun* const* runs, int16_t count) override;
     void DrawGCPRUN(GCP_RUN& run) override;
-    bool EndFillOutlGroup(const IBvnGlyphRun*) override { return true; }
-    bool EndFrame() override { return true; }
 
     bool DrawRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                        const MATRIX* matrix) override;
@@ -53,34 +44,14 @@ public:
                      const MATRIX* matrix, bool solid) override;
     bool DrawPoint(const POINT& point, const MATRIX* matrix) override;
     bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) override;
-    bool DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
-                            const MATRIX* matrix) override
-    {
-        return DrawRectangle(rect, fill, outline, matrix);
-    }
-    bool DrawFramePolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
-                          const MATRIX* matrix) override
-    {
-        return DrawPolygon(curve, fill, outline, matrix, false);
-    }
 
-    IBvnGlyphRun::ERenderDevType GetRenderDevType() override { return IBvnGlyphRun::OtherDevice; }
-    __DVXDC* GetDVXDC() override { return nullptr; }
-    void GetLogicalPixelSize(double& x, double& y) override { x = y = 1.0; }
     void LogToDev(int count, const POINT* in, POINT* out) override;
     void DevToLog(int count, const POINT* in, POINT* out) override;
-
-    bool IsInterruptable() override { return false; }
-    bool WasInterrupted() override { return false; }
-    void SetInterrupted() override {}
-    bool IsAlphaSupported() override { return false; }
-    bool GetShouldCombineRunsAccrossLines() override { return true; }
 
 private:
     RECT ToPage(const RECT& rect) const;
     void Collect(RECT rect);
 
-    RenderMgr* m_manager = nullptr;
     const FrameInfo* m_frame = nullptr;
     std::deque<RECT> m_clips;
     RECT m_total = BvnMath::kEmptyRect;

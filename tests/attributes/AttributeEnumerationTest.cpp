@@ -169,4 +169,24 @@ TEST_F(AttributeEnumeration, ChangesReachTheLayoutOfEveryParagraph)
     EXPECT_EQ(text._Character({2, 4}).GetWeight(LookMode::Stored), kWeightBold);
 }
 
+int FirstParagraphLargeThenStop(WStyle*, TXT_Attributes* changes, void*)
+{
+    changes->SetTypeSize(kEnglish, kLarge);
+    changes->SetUseTypeSize(kEnglish, true);
+    return 0;
+}
+
+TEST_F(AttributeEnumeration, AParagraphThatTakesAChangeAndStopsTheWalkIsShapedAnew)
+{
+    TextImp& large = ParagraphText({u"abc"});
+    ResizeChars(large._Paragraph(0), 0, 2, kLarge);
+    const int32_t largeWidth = Formatted(large)._Paragraph(0).GetCharClusterWidth(0);
+
+    TextImp& text = Formatted(ParagraphText({u"abc", u"def"}));
+    ASSERT_NE(text._Paragraph(0).GetCharClusterWidth(0), largeWidth);
+    EXPECT_FALSE(text.EnumerateAndModifyAttributes(nullptr, FirstParagraphLargeThenStop, nullptr));
+    EXPECT_EQ(Formatted(text)._Paragraph(0).GetCharClusterWidth(0), largeWidth);
+    EXPECT_NE(text._Character({1, 0}).GetTypeSize(LookMode::Stored), kLarge) << "the walk stopped before it";
+}
+
 } // namespace

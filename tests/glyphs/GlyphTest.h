@@ -1,5 +1,6 @@
 #pragma once
 
+#include "glyphs/GlyphCluster.h"
 #include "support/FormattingTest.h"
 #include "support/Layout.h"
 

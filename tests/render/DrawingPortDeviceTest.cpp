@@ -1,5 +1,6 @@
 #include <control/Fonts.h>
 #include <control/Ports.h>
+#include <QmkFnt/DeviceText.h>
 #include <QmkTxt/HostCallback.h>
 
 #include <gmock/gmock.h>
@@ -367,6 +368,67 @@ TEST_F(DrawingPortDevice, TextOnACurveSendsACharacterMatrixAndNoAngle)
     const POINT back = UTLTransformPoint(expected, glyphs->points[1]);
     EXPECT_NEAR(back.x, plainGlyphs->points[1].x, 1);
     EXPECT_NEAR(back.y, plainGlyphs->points[1].y, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawingPortDevice, TextWithoutPaintShowsInHalfBlackOnlyWhileItIsEdited)
+{
+    TextImp& text = ParagraphText({u"ab"});
+    text._Paragraph(0).GetAttributes().SetCharFill(std::make_shared<WFillHandle>(), nullptr);
+    Formatted(text);
+    const CLR_COLORSPEC halfBlack = CLR_COLORSPEC::MakeCMYK(0, 0, 0, 50);
+
+    text.GetSharedData().editMode = EditMode::TextTool;
+    const std::vector<PortEvent> edited = Render(text, Port());
+    // The passes of outlines take part too, with no fill.
+    const auto filled = std::ranges::find_if(edited, [](const PortEvent& event) {
+        return event.call == PortCall::BeginTextGroup && !event.paint.fill->IsNone();
+    });
+    ASSERT_NE(filled, edited.end());
+    EXPECT_EQ(filled->paint.fill->color, halfBlack);
+
+    text.GetSharedData().editMode = EditMode::None;
+    const std::vector<PortEvent> printed = Render(text, Port());
+    EXPECT_EQ(CountOf(printed, PortCall::BeginTextGroup), 0) << "nothing to see, so nothing drawn";
+}
+
+TEST_F(DrawingPortDevice, PlacedGlyphsGoInTheirOwnColourThroughTheFramesTransform)
+{
+    UDIPort* port = Port();
+    WRenderDevUDI device(port, nullptr, false, false);
+    GCP_RUN run;
+    run.typeNum = HostControl::TypeNumOf(u"Arial");
+    run.size = kInch / 4;
+    run.color = RGB(0, 128, 0);
+    run.glyphs = {CGlbChar::FromGlyphIndex(36)};
+    run.positions = {{kInch / 4, -kInch / 2}};
+    run.boxCorners[0] = {0, 0};
+    run.boxCorners[1] = {kInch / 2, -kInch};
+    device.DrawGCPRUN(run);
+
+    const std::vector<PortEvent> drawn = Drawn(HostControl::PortLog(port));
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].call, PortCall::SimpleGlyphs);
+    EXPECT_EQ(drawn[0].paint.fill->color, CLR_COLORSPEC::MakeRGB(0, 128, 0));
+    EXPECT_EQ(drawn[0].rect, (RECT{0, 0, kInch / 2, -kInch}));
+    EXPECT_THAT(drawn[0].glyphs, ElementsAre(CGlbChar::FromGlyphIndex(36)));
+    int green = 0;
+    for (const uint32_t pixel : HostControl::PortPixels(port).pixels)
+        green += pixel == 0xFF008000;
+    EXPECT_GT(green, 20);
+}
+
+TEST_F(DrawingPortDevice, OnlyAnInterruptibleDeviceCanBeInterrupted)
+{
+    for (const bool interruptible : {false, true}) {
+        WRenderDevUDI device(Port(), nullptr, interruptible, false);
+        device.SetInterrupted();
+        EXPECT_EQ(device.WasInterrupted(), interruptible);
+        EXPECT_EQ(device.IsInterruptable(), interruptible);
+    }
 }
 
 } // namespace

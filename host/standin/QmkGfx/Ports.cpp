@@ -63,6 +63,19 @@ void GiveOwnRaster(UDIPort& port)
     port.pageToDevice = PageToRaster(setup.page, setup.width, setup.height);
 }
 
+/// Transforms and mappings share one stack: what was pushed last comes off.
+UDI_RC PopPushed(UDIPort* port, PortCall call)
+{
+    if (!port)
+        return UDI_RC::Refused;
+    PortEvent& event = port->Log(call);
+    if (event.answer == UDI_RC::Ok && port->pushed.empty())
+        event.answer = UDI_RC::Refused;
+    if (event.answer == UDI_RC::Ok)
+        port->pushed.pop_back();
+    return event.answer;
+}
+
 MATRIX Inverse(MATRIX m)
 {
     return m.Invert() ? m : MATRIX{};
@@ -336,14 +349,7 @@ UDI_RC UDIAddGlobalTransfo(UDIPort* port, const MATRIX& transform)
 
 UDI_RC UDIRemoveLastGlobalTransfo(UDIPort* port)
 {
-    if (!port)
-        return UDI_RC::Refused;
-    PortEvent& event = port->Log(PortCall::RemoveGlobalTransfo);
-    if (event.answer == UDI_RC::Ok && port->pushed.empty())
-        event.answer = UDI_RC::Refused;
-    if (event.answer == UDI_RC::Ok)
-        port->pushed.pop_back();
-    return event.answer;
+    return PopPushed(port, PortCall::RemoveGlobalTransfo);
 }
 
 UDI_RC UDIPushMappingMode(UDIPort* port, const RECT& from, const RECT& to)
@@ -370,14 +376,7 @@ UDI_RC UDIPushMappingMode(UDIPort* port, const RECT& from, const RECT& to)
 
 UDI_RC UDIPopMappingMode(UDIPort* port)
 {
-    if (!port)
-        return UDI_RC::Refused;
-    PortEvent& event = port->Log(PortCall::PopMappingMode);
-    if (event.answer == UDI_RC::Ok && port->pushed.empty())
-        event.answer = UDI_RC::Refused;
-    if (event.answer == UDI_RC::Ok)
-        port->pushed.pop_back();
-    return event.answer;
+    return PopPushed(port, PortCall::PopMappingMode);
 }
 
 void PLMCopyFill(PLM_FILL& target, const PLM_FILL& source)

@@ -1,0 +1,51 @@
+#include "support/FormattingTest.h"
+
+using namespace QmkTxt;
+
+namespace {
+
+using RenderServices = TextTest;
+
+TEST_F(RenderServices, TheEngineDrawsTextThatIsNotSkewedOrMirroredOnItsPath)
+{
+    using FitToPathAPI::FitTxtScaleData;
+    MATRIX turned;
+    UTLRotateMatrix(turned, 30'000'000);
+    struct Case
+    {
+        FitTxtScaleData fit;
+        bool drawable;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{.orientation = FitOrientation::Upright}, true},
+        {{.mirrorVertically = true}, false},
+        {{.orientation = FitOrientation::VerticalSkew}, false},
+        {{.orientation = FitOrientation::HorizontalSkew}, false},
+        {{.orientation = FitOrientation::UprightInPathSpace}, true},
+        {{.orientation = FitOrientation::UprightInPathSpace, .matrix = turned}, false},
+    };
+    TextImp& text = ParagraphText({u"one"});
+    for (const Case& each : cases) {
+        text._Paragraph(0).GetFitTxtScaleData() = each.fit;
+        EXPECT_EQ(text.CanTextEngineRender(), each.drawable) << static_cast<int>(each.fit.orientation);
+    }
+
+    TextImp& empty = Keep(CreateTEXT(m_info, nullptr, false));
+    EXPECT_TRUE(empty.CanTextEngineRender()) << "a text without paragraphs is an empty, undistorted one";
+}
+
+TEST_F(RenderServices, TheHostInterruptsADisplayByAnsweringNonzero)
+{
+    TextImp& text = ParagraphText({u"one"});
+    EXPECT_FALSE(text.UserInterruptedDisplay()) << "without a callback, never";
+    m_info->initData.callback = [](HWND, UINT, TXT_HostRequest request, void* record) {
+        if (request != TXT_HostRequest::IsDisplayInterrupted || *static_cast<int32_t*>(record) != 0)
+            return 0;
+        *static_cast<int32_t*>(record) = 2;
+        return 1;
+    };
+    EXPECT_TRUE(text.UserInterruptedDisplay());
+}
+
+} // namespace
