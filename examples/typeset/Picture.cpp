@@ -1,13 +1,9 @@
 #include "Picture.h"
 
-#include "core/TextImp.h"
-#include "format/LineArray.h"
-#include "render/RenderMgr.h"
-
-#include <BvnClr/ColorContext.h>
-#include <QmkTxt/RenderDevDVX.h>
+#include <QmkGfx/Port.h>
 #include <control/DeviceContexts.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace Typeset {
@@ -17,32 +13,31 @@ namespace {
 constexpr int32_t kDotsPerInch = 150;
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 
-/// Draws every frame of the story on the device, as a host that has its own device does.
-void DrawOn(const Story& story, QmkTxt::IRenderDev& device)
+struct DestroyPort
 {
-    TextImp& text = TextImp::From(story.Text());
-    for (int32_t frame = 0; frame < text.NumFrames(); ++frame) {
-        QmkTxt::IRenderDev::FrameInfo info;
-        RenderMgr manager(device, &info);
-        QmkTxt::LineRange lines{-1, -1};
-        if (manager.RenderFrame(text._Frame(frame), lines, false) != TXT_RESULT::Done)
-            throw std::runtime_error("the text could not be drawn");
-    }
-}
+    void operator()(UDIPort* port) const { UDIDestroyPort(port); }
+};
 
-/// White paper, mapped onto the page, with a Skia device on it.
+/// White paper, mapped onto the page, and a display port that paints on it.
 class Paper
 {
 public:
-    explicit Paper(const RECT& page)
-        : m_bitmap(page, kDotsPerInch),
-          m_device(m_bitmap.DC(), PXRV_TE_PaletteDisplayData{},
-                   ColorSystem::ColorContext::GetApplicationDefaultColorContext())
+    explicit Paper(const RECT& page) : m_bitmap(page, kDotsPerInch)
     {
         m_bitmap.Fill(kPaper);
+        const PLM_GRAPHICSTATE state = PLMInitGraphicState(m_bitmap.DC());
+        m_port.reset(UDICreatePort(UdiPortKind::Display, &state));
+        if (!m_port)
+            throw std::runtime_error("no drawing port could be made on the page");
     }
 
-    QmkTxt::IRenderDev& Device() { return m_device; }
+    /// Draws the story's frame as the host draws any object: through the port, in the text's own colours.
+    void Draw(const Story& story)
+    {
+        const DISPATTRIB attributes;
+        if (story.Text().RenderToUdiPort(m_port.get(), story.Frame(), &attributes) != TXT_RESULT::Done)
+            throw std::runtime_error("the text could not be drawn");
+    }
 
     void Save(const std::filesystem::path& file) const
     {
@@ -52,7 +47,7 @@ public:
 
 private:
     HostControl::PageBitmap m_bitmap;
-    WRenderDevSkia m_device;
+    std::unique_ptr<UDIPort, DestroyPort> m_port;
 };
 
 } // namespace
@@ -61,18 +56,17 @@ void DrawStory(const Story& story, const std::filesystem::path& file)
 {
     FRAMEDATA frame;
     story.Text().GetFrameData(story.Frame(), frame);
-    const int32_t width = frame.GetFrameWidth();
     // The frame stands at the page's top left corner, so the margin is drawn by moving the page.
-    Paper paper({-kMargin, kMargin, width + kMargin, -(story.FrameDepth() + kMargin)});
-    DrawOn(story, paper.Device());
+    Paper paper({-kMargin, kMargin, frame.GetFrameWidth() + kMargin, -(story.FrameDepth() + kMargin)});
+    paper.Draw(story);
     paper.Save(file);
 }
 
 void DrawPage(const SamplePage& page, const std::filesystem::path& file)
 {
     Paper paper(page.Page());
-    DrawOn(page.heading, paper.Device());
-    DrawOn(page.body, paper.Device());
+    paper.Draw(page.heading);
+    paper.Draw(page.body);
     paper.Save(file);
 }
 

@@ -169,6 +169,15 @@ private:
     bool m_markedOnly;
 };
 
+/// What a cluster's first character is, and the symbol that may stand for it.
+struct ClusterCode
+{
+    CGlbChar code;
+    bool hasSymbol = false;
+    /// Only where it is drawn.
+    ClusterPtr visual;
+};
+
 /// One walk over the glyphs of a run, for one kind of device.
 class GlyphWalk
 {
@@ -228,13 +237,12 @@ private:
     void AddCluster(const ClusterPtr& cluster, POINT pen)
     {
         const CHARACTER& first = *cluster->GetFirstCharacter();
-        const CGlbChar code = first.GetGlbChar();
         const std::optional<CGlbChar> symbol = SymbolOf(first);
-        const ClusterPtr visual = VisualFormOf(*cluster, symbol);
+        const ClusterCode shown{first.GetGlbChar(), symbol.has_value(), VisualFormOf(*cluster, symbol)};
         if (cluster->GetGlyphCount() == 0) {
-            const bool shownBreak = code == GLBCHAR_COLUMNBREAK || code == GLBCHAR_OPTIONALHYPHEN;
-            if (visual && shownBreak)
-                m_sink.AddGlyph(GlyphIndexChar(visual->GetGlyph(0)), Plus(pen, ShiftOf(*cluster)), visual);
+            const bool shownBreak = shown.code == GLBCHAR_COLUMNBREAK || shown.code == GLBCHAR_OPTIONALHYPHEN;
+            if (shown.visual && shownBreak)
+                m_sink.AddGlyph(GlyphIndexChar(shown.visual->GetGlyph(0)), Plus(pen, ShiftOf(*cluster)), shown.visual);
             return;
         }
 
@@ -244,22 +252,22 @@ private:
             const POINT offset{ClampToInt32(int64_t{cluster->GetLeadingSpacing()} + glyph.GetOffsetX()),
                                glyph.GetOffsetY()};
             const POINT place = Plus(Plus(pen, advanced), Plus(ShiftOf(*cluster), Turned(offset, m_angle)));
-            AddGlyph(cluster, code, symbol.has_value(), visual, j, place);
+            AddGlyph(cluster, shown, j, place);
             advanced = Plus(advanced, Turned({glyph.GetAdvance(), 0}, m_angle));
         }
     }
 
-    void AddGlyph(const ClusterPtr& cluster, CGlbChar code, bool hasSymbol, const ClusterPtr& visual, int32_t index,
-                  POINT place)
+    void AddGlyph(const ClusterPtr& cluster, const ClusterCode& shown, int32_t index, POINT place)
     {
         const IBvnGlyph& glyph = cluster->GetGlyph(index);
+        const CGlbChar code = shown.code;
         if (m_showNonPrinting) {
-            if (visual)
-                AddVisualGlyph(glyph, visual, index, place);
+            if (shown.visual)
+                AddVisualGlyph(glyph, shown.visual, index, place);
             else if (code >= SPACE || code == HTABCHAR)
                 m_sink.AddGlyph(GlyphIndexChar(glyph), place, cluster);
         } else if (m_otherDevice) {
-            if ((code >= SPACE || hasSymbol) && !(cluster->IsExcluded() && IsLineEnd(code)))
+            if ((code >= SPACE || shown.hasSymbol) && !(cluster->IsExcluded() && IsLineEnd(code)))
                 m_sink.AddGlyph(GlyphIndexChar(glyph), place, cluster);
         } else if ((code >= SPACE && code != GLBCHAR_LINEBREAK) || code == HTABCHAR) {
             m_sink.AddGlyph(GlyphIndexChar(glyph), place, cluster);

@@ -6,6 +6,7 @@
 #include "glyphs/GlyphTest.h"
 #include "glyphs/RecordingDevice.h"
 #include "support/Paragraphs.h"
+#include "support/PlacedLine.h"
 
 using namespace QmkTxt;
 using testing::ElementsAre;
@@ -134,16 +135,19 @@ TEST_F(Decorators, AStrokeIsCutAtBlanksOnlyForWordsAndAtEveryChangeOfShift)
 {
     const struct
     {
+        std::u16string_view chars;
         UNDERLINE kind;
         bool shiftMiddle;
         std::vector<std::pair<int32_t, int32_t>> spans; // By character index.
     } cases[] = {
-        {UNDERLINE::Thin, false, {{0, 4}}},
-        {UNDERLINE::ThinWords, false, {{0, 1}, {3, 4}}},
-        {UNDERLINE::Thin, true, {{0, 1}, {2, 2}, {3, 4}}},
+        {u"ab cd", UNDERLINE::Thin, false, {{0, 4}}},
+        {u"ab cd", UNDERLINE::ThinWords, false, {{0, 1}, {3, 4}}},
+        {u"ab cd", UNDERLINE::Thin, true, {{0, 1}, {2, 2}, {3, 4}}},
+        // Only a space ends a word's stroke.
+        {u"ab\tcd", UNDERLINE::ThinWords, false, {{0, 4}}},
     };
-    for (const auto& [kind, shiftMiddle, spans] : cases) {
-        TextImp& text = InchText(u"ab cd");
+    for (const auto& [chars, kind, shiftMiddle, spans] : cases) {
+        TextImp& text = InchText(chars);
         Apply(text, Underlined(kind), 0, 4);
         if (shiftMiddle)
             Apply(text, Shifted(30), 2, 2);
@@ -174,6 +178,29 @@ TEST_F(Decorators, TrailingSpacesAreLeftOutOnAWrappedLineButNotBeforeTheParagrap
     const std::vector<RECT> last = Rectangles(Draw(text._Line(1).GetStrokeDecorators()));
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].right, RightOf(text, 7));
+}
+
+TEST_F(Decorators, TheSpacesThatEndARightToLeftLineAreLeftOutOnItsLeft)
+{
+    TextImp& text = ParagraphText({u""}, 5 * kInch / 2);
+    AppendRightToLeft(text._Paragraph(0), u"\u05D0\u05D1  \u05D2\u05D3");
+    Apply(text, Sized(kInchType, CGlbLang("HEB")), 0, 5);
+    Apply(text,
+          UsingFontProperty(FontProperty::Underline, &CharacterStyle::SetUnderline, UNDERLINE::Thin, CGlbLang("HEB")),
+          0, 5);
+    ASSERT_EQ(LinesOf(Formatted(text)).size(), 2u);
+    const std::vector<RECT> wrapped = Rectangles(Draw(text._Line(0).GetStrokeDecorators()));
+    ASSERT_EQ(wrapped.size(), 1u);
+    // The first letter is the rightmost, the second stands to its left.
+    const WGlyphCluster& second = *text._Paragraph(0).GetCharacter(1).GetGlyphCluster();
+    const WGlyphRun& run = *second.GetRun();
+    int64_t left = run.GetGlyphOrigin().x;
+    for (const std::shared_ptr<WGlyphCluster>& cluster : run.Clusters()) {
+        if (cluster.get() == &second)
+            break;
+        left += cluster->GetAdvance();
+    }
+    EXPECT_EQ(wrapped[0].left, left);
 }
 
 TEST_F(Decorators, ARunOfBlanksAtTheEndOfALineHasNothingToDraw)

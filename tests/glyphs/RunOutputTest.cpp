@@ -113,6 +113,27 @@ TEST_F(RunOutput, AGlyphThatCannotBeKeptLeavesTheThreeListsInStep)
     EXPECT_EQ(out.clusters[0], run.Clusters()[1]);
 }
 
+TEST_F(RunOutput, AColumnBreakShowsItsSymbolOnlyWhileEditingWithNonPrintingCharactersShown)
+{
+    TextImp& text = ParagraphText({u"a"});
+    AppendChars(text._Paragraph(0), GLBCHAR_COLUMNBREAK.GetUnicode().View());
+    AppendChars(text._Paragraph(0), u"b");
+    const WGlyphCluster& columnBreak = ClusterAt(Formatted(text), 1);
+    ASSERT_EQ(columnBreak.GetGlyphCount(), 0);
+    const auto shown = [&] {
+        int64_t count = 0;
+        for (int32_t line = 0; line < text._Lines().Count(); ++line) {
+            const LegacyChars out = AllLegacyChars(text, IBvnGlyphRun::DisplayDevice, line);
+            count += std::ranges::count(out.characters, GlyphOf(columnBreak, GLBCHAR_VSBL_CFBRK));
+        }
+        return count;
+    };
+    EXPECT_EQ(shown(), 0);
+    text.GetSharedData().showNonPrinting = true;
+    text.GetSharedData().editMode = EditMode::TextTool;
+    EXPECT_EQ(shown(), 1);
+}
+
 TEST_F(RunOutput, EveryDeviceShowsATabAndNoneAGeneratedMark)
 {
     // Here a line break in the text starts a line, and the line before it ends in a generated mark.

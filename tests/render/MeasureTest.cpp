@@ -4,6 +4,7 @@
 
 #include "glyphs/GlyphRun.h"
 #include "render/BBoxDevice.h"
+#include "render/RecordingDevice.h"
 #include "render/RenderMgr.h"
 #include "support/FormattingTest.h"
 #include "support/Layout.h"
@@ -156,6 +157,29 @@ TEST_F(PageBox, RunsAreMappedByTheFrameAndCellsAreKeptAsTheyAre)
     EXPECT_EQ(m_device.GetTotalBox(), BvnMath::GetTransformedBBox(run.GetExtent1(), frame.transform));
     EXPECT_EQ(m_device.GetCellBox(), run.GetExtent2());
     EXPECT_EQ(m_device.GetRotatedCellBox(), run.GetExtent3());
+}
+
+TEST_F(PageBox, AMeasuredRenderDrawsAsUsualAndTellsWhatItTouched)
+{
+    TextImp& text = Formatted(ParagraphText({u"aaaa bbbb cccc dddd"}, kInch / 2));
+    ASSERT_GT(text.NumLines(), 1);
+    auto wrapped = std::make_shared<RecordingDevice>();
+    wrapped->refusesChars = true;
+    std::vector<RECT> heard;
+    WRenderDevBBoxDecorator device(wrapped, [&](const RECT& box) { heard.push_back(box); });
+    EXPECT_TRUE(device.GetShouldCombineRunsAccrossLines()) << "whatever the device beneath answers";
+
+    RenderMgr manager(device, nullptr);
+    LineRange lines(-1, -1);
+    EXPECT_EQ(manager.RenderFrame(text._Frame(0), lines, false), TXT_RESULT::Failed) << "the device beneath answers";
+    EXPECT_EQ(wrapped->chains.size(), 1u) << "the paragraph's lines in one chain";
+    ASSERT_FALSE(heard.empty());
+
+    RECT ink = BvnMath::kEmptyRect;
+    for (int32_t line = 0; line < text.NumLines(); ++line)
+        BvnMath::UnionRect(ink, UnionOf(text._Line(line).GetRuns(), &IBvnGlyphRun::GetExtent1));
+    EXPECT_EQ(heard.back(), ink);
+    EXPECT_EQ(device.GetMeasure().GetTotalBox(), ink);
 }
 
 } // namespace

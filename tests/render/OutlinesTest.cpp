@@ -1,5 +1,7 @@
 #include <QmkTxt/Outlines.h>
 
+#include <BvnPlatform/ScopeGuard.h>
+
 #include <cstdlib>
 
 #include "render/OutlineDevice.h"
@@ -118,6 +120,36 @@ TEST_F(TextOutlines, TheRecordsOfLinesComeFromTheirFrameOnly)
     EXPECT_TRUE(records[0].shape);
     EXPECT_EQ(records[0].fill->color, kRed);
     EXPECT_TRUE(text.GetOutlineInfo(false, false, {5, 6}).empty());
+}
+
+TEST_F(TextOutlines, EachInlineGraphicTellsWhereItsRecordsBegin)
+{
+    struct : CountedGraphic
+    {
+        int32_t GetWidthForHeight(int32_t height) const override { return height; }
+    } picture;
+    const EmbeddedGraphic graphic = EmbeddedGraphic::Adopt(&picture);
+    TXT_Attributes record;
+    record.SetUseEmbeddedGraphic(true);
+    record.SetGraphic(&graphic);
+
+    TextImp& text = ParagraphText({u"AxBxC"});
+    const BvnPlatform::ScopeExit drop([&] { Delete(text); });
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    for (const int32_t index : {1, 3}) {
+        ASSERT_TRUE(paragraph.Characters().ApplyAttributes(index, record, paragraph.GetAttributes()));
+        paragraph.GetCharacter(index).SetKind(CharKind::EmbeddedGraphic);
+    }
+    text.ReformatAllText();
+
+    QmkCrv::Polycurve outline;
+    Received got;
+    ASSERT_TRUE(text.GetOutlines(outline, &got.colours, nullptr, false, FrameID{1}, &got.graphicStarts));
+    ASSERT_NE(got.graphicStarts, nullptr);
+    // The letters share a style and are drawn first, so the graphics come after all three.
+    EXPECT_EQ(got.graphicStarts[0], 3);
+    EXPECT_EQ(got.graphicStarts[1], 4) << "after the first graphic's box";
+    EXPECT_EQ(got.graphicStarts[2], -1);
 }
 
 TEST_F(TextOutlines, TheCollectorCutsShapesToItsClipInXOnly)

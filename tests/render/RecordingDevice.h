@@ -23,6 +23,8 @@ public:
     bool refusesChars = false;
     RECT clipBox = BvnMath::kEmptyRect;
     IBvnGlyphRun::ERenderDevType type = IBvnGlyphRun::OtherDevice;
+    /// Only handed on, never used.
+    __DVXDC* dc = nullptr;
 
     // What it was asked
     std::vector<std::string> calls;
@@ -120,7 +122,7 @@ public:
     }
 
     IBvnGlyphRun::ERenderDevType GetRenderDevType() override { return type; }
-    __DVXDC* GetDVXDC() override { return nullptr; }
+    __DVXDC* GetDVXDC() override { return dc; }
     void GetLogicalPixelSize(double& x, double& y) override { x = y = 1; }
     void LogToDev(int, const POINT*, POINT*) override {}
     void DevToLog(int, const POINT*, POINT*) override {}

@@ -1,6 +1,7 @@
 #include <BvnPlatform/ScopeGuard.h>
 #include <BvnTransient/CaretHider.h>
 #include <control/Caret.h>
+#include <control/Document.h>
 
 #include "render/RecordingDevice.h"
 #include "support/FormattingTest.h"
@@ -194,6 +195,45 @@ TEST_F(FrameRenderer, ARedrawDrawsWhatAnEditLeftPending)
     Render(text, device, nullptr, [](RenderMgr& manager) { manager.SetFullRender(false); });
     EXPECT_THAT(device.chains, ElementsAre(u"two"));
     EXPECT_EQ(device.Count("clip"), 1);
+}
+
+TEST_F(FrameRenderer, ADisplayRedrawHasTheHostEraseBehindWhatItRedrawsAndFillsThatAgain)
+{
+    static std::vector<TXT_EraseBackgroundRequest> erased;
+    erased.clear();
+    m_info->initData.callback = [](HWND, UINT, TXT_HostRequest request, void* record) {
+        if (request != TXT_HostRequest::EraseBackground)
+            return 0;
+        erased.push_back(*static_cast<TXT_EraseBackgroundRequest*>(record));
+        return 1;
+    };
+    HostControl::Document document;
+    m_info->initData.document = &document;
+    const BvnPlatform::ScopeExit forget([&] { m_info->initData.document = nullptr; });
+
+    FRAMEDATA frame = RectangleFrame(2 * kInch, kInch);
+    frame.SetFrameFill(UniformFill(kBlue));
+    UTLTranslateMatrix(frame.GetTransfo(), 1000, 0);
+    TextImp& text = Formatted(MakeText({u"one"}, frame));
+    text._Line(0).GetExtents(Measure::IfNeeded);
+    RecordingDevice whole;
+    Render(text, whole);
+    WGlyphRun& run = text._Line(0).GetRuns()._GetRun(0);
+    run.UnionBBoxWithExtent1();
+
+    RecordingDevice display;
+    display.type = IBvnGlyphRun::DisplayDevice;
+    display.dc = reinterpret_cast<__DVXDC*>(&document);
+    Render(text, display, nullptr, [](RenderMgr& manager) { manager.SetFullRender(false); });
+    ASSERT_EQ(erased.size(), 1u);
+    RECT expected = run.GetExtent1();
+    BvnMath::TranslateValidRect(expected, 1000, 0);
+    EXPECT_EQ(erased[0].rect, expected) << "on the page";
+    EXPECT_EQ(erased[0].device, &display);
+    EXPECT_EQ(erased[0].kind, 1u);
+    EXPECT_THAT(display.calls, testing::IsSupersetOf({"frame rectangle"}));
+    EXPECT_EQ(whole.Count("clip"), 0) << "a whole frame is not clipped";
+    EXPECT_EQ(whole.Count("frame rectangle"), 1);
 }
 
 TEST_F(FrameRenderer, AnInterruptionStopsTheGlyphsButNotTheEndOfTheFrame)
