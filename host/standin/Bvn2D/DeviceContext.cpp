@@ -88,7 +88,7 @@ SkMatrix Mapping::ToDevice() const
 
 SkColor ToSkColor(COLORREF color)
 {
-    return SkColorSetARGB(255, GetRValue(color), GetGValue(color), GetBValue(color));
+    return SkColorSetARGB(SK_AlphaOPAQUE, GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 DeviceContext::DeviceContext(SkCanvas* hostCanvas, int32_t width, int32_t height) : m_width(width), m_height(height)
