@@ -143,7 +143,8 @@ private:
     bool m_laysOutFirst = true;
     /// In a partial redraw, what is to be drawn, in the frame's own space.
     RECT m_redraw = BvnMath::kEmptyRect;
-    std::bitset<10> m_layers;
+    static constexpr size_t kLayerCount = static_cast<size_t>(RenderLayer::BoundingBoxes) + 1;
+    std::bitset<kLayerCount> m_layers;
     std::shared_ptr<WCaretHider> m_caretHider;
 
     /// Of the frame being drawn.
