@@ -32,6 +32,14 @@ TXT_Attributes Justified(TXT_Justify justify)
     return record;
 }
 
+TXT_Attributes FirstLineIndented(int32_t indent)
+{
+    TXT_Attributes record;
+    record.SetFirstLineIndent(indent);
+    record.SetUseFirstLineIndent(true);
+    return record;
+}
+
 TXT_Attributes Levels(bool on)
 {
     TXT_Attributes record;
@@ -325,20 +333,50 @@ TEST_F(RangeSetting, KeepsRangeKerningWithinWhatACharacterCanHold)
 
 TEST_F(RangeSetting, ADropCapTurnsLeadingTabsIntoFirstLineIndent)
 {
-    // Tabs take their widths when their line is laid out.
-    TextImp& text = Formatted(ParagraphText({u"\t\tDrop"}));
-    PARAGRAPH& paragraph = text._Paragraph(0);
-    const int32_t tabs = paragraph.GetCharClusterWidth(0) + paragraph.GetCharClusterWidth(1);
-    ASSERT_GT(tabs, 0);
+    enum class Before
+    {
+        Plain,
+        Indented,
+        ListItem,
+    };
+    for (const Before before : {Before::Plain, Before::Indented, Before::ListItem}) {
+        TextImp& text = ParagraphText({u"\t\tDrop"});
+        PARAGRAPH& paragraph = text._Paragraph(0);
+        if (before == Before::Indented)
+            text.SetTextAttributes(FirstLineIndented(kInch));
+        if (before == Before::ListItem)
+            MakeListItem(paragraph);
+        // Tabs take their widths when their line is laid out.
+        Formatted(text);
+        const int32_t tab = paragraph.HasBullet() ? 1 : 0;
+        const int32_t tabs = paragraph.GetCharClusterWidth(tab) + paragraph.GetCharClusterWidth(tab + 1);
+        ASSERT_GT(tabs, 0);
+        const int32_t indent = paragraph.GetAttributes().GetFirstLineIndent();
 
-    TXT_Attributes dropCap;
+        TXT_Attributes dropCap;
+        dropCap.SetDropCapOn(true);
+        dropCap.SetUseDropCapOn(true);
+        ASSERT_TRUE(text.SetTextAttributes(dropCap));
+
+        const int cause = static_cast<int>(before);
+        EXPECT_EQ(CharsOf(paragraph), u"Drop") << cause;
+        EXPECT_EQ(paragraph.GetAttributes().GetFirstLineIndent(), indent + tabs) << cause;
+        EXPECT_TRUE(paragraph.HasDropCap()) << cause;
+        EXPECT_FALSE(paragraph.GetAttributes().GetLevelOn()) << cause;
+    }
+}
+
+TEST_F(RangeSetting, TheTextAfterTabsThatBecameIndentTakesTheCharacterValuesOfTheSameChange)
+{
+    TextImp& text = Formatted(ParagraphText({u"\t\tDrop", u"next"}));
+    TXT_Attributes dropCap = Sized(kLarge);
     dropCap.SetDropCapOn(true);
     dropCap.SetUseDropCapOn(true);
     ASSERT_TRUE(text.SetTextAttributes(dropCap));
 
-    EXPECT_EQ(CharsOf(paragraph), u"Drop");
-    EXPECT_EQ(paragraph.GetAttributes().GetFirstLineIndent(), tabs);
-    EXPECT_TRUE(paragraph.HasDropCap());
+    ASSERT_EQ(CharsOf(text._Paragraph(0)), u"Drop");
+    for (const PARAGRAPH& paragraph : text._Paragraphs().All())
+        EXPECT_THAT(SizesOf(paragraph), testing::Each(kLarge));
 }
 
 TEST_F(RangeSetting, RightToLeftMirrorsLeftAlignmentAndLeftTabs)
