@@ -297,8 +297,9 @@ RenderMgr::LineLists RenderMgr::SortLines(const WFrame& frame, const LineRange& 
         // Without a clip nothing is culled, and the line need not be measured.
         if (BvnMath::HasArea(clip)) {
             if (RECT box = line.GetExtent3(Measure::IfNeeded); BvnMath::HasArea(box)) {
+                // A line that only touches the clip's edge draws nothing inside it.
                 if (RECT onPage = BvnMath::GetTransformedBBox(box, frame.GetTransfo());
-                    !BvnMath::IntersectRect(onPage, clip))
+                    !BvnMath::IntersectRect(onPage, clip) || !BvnMath::HasArea(onPage))
                     continue;
             }
         }
