@@ -10,6 +10,11 @@ namespace Typeset {
 
 namespace {
 
+// What the example can set; the engine takes more.
+constexpr double kSmallestPoints = 1, kLargestPoints = 1000;
+constexpr double kNarrowestInches = 0.5, kWidestInches = 100;
+constexpr int kMostColumns = 8;
+
 const std::map<std::string, TXT_Justify> kAlignments = {
     {"left", TXT_Justify::Left},
     {"centre", TXT_Justify::Centre},
@@ -29,13 +34,13 @@ Options ReadOptions(int argc, char** argv)
     app.add_option("--font", options.font, "The family of the text")->capture_default_str();
     app.add_option("--size", options.points, "The type size in points")
         ->capture_default_str()
-        ->check(CLI::Range(1.0, 1000.0));
+        ->check(CLI::Range(kSmallestPoints, kLargestPoints));
     app.add_option("--width", options.inches, "The width of the frame in inches")
         ->capture_default_str()
-        ->check(CLI::Range(0.5, 100.0));
+        ->check(CLI::Range(kNarrowestInches, kWidestInches));
     app.add_option("--columns", options.columns, "How many columns the frame has")
         ->capture_default_str()
-        ->check(CLI::Range(1, 8));
+        ->check(CLI::Range(1, kMostColumns));
     app.add_option("--align", options.align, "How lines are aligned: left, centre, right or justify")
         ->transform(CLI::CheckedTransformer(kAlignments, CLI::ignore_case));
     app.add_flag("--lines", options.lines, "Print the characters of each line instead of drawing");

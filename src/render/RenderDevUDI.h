@@ -83,6 +83,10 @@ private:
     PLM_FILL ChooseGroupFill(const RunPaint& paint) const;
     void TakeGroupOutline(const RunPaint& paint, RenderType type);
     void PlaceGroupFill(const IBvnGlyphRun& run, const RunPaint& paint);
+    /// A pattern or hatch of the group's fill is laid out on the frame.
+    void FitFillToFrame();
+    void FitTileToFrame();
+    void FitHatchToFrame();
     void RewriteAfterGroupOpened(const IBvnGlyphRun& run, RenderType type);
     /// The link record that the host resolves for a chain on a port that is not a display. Null when there is none.
     std::unique_ptr<UDILINKRECORD> ResolveLink(const WGlyphRun& run, const IBvnGlyphRunAttributes& attributes) const;

@@ -29,7 +29,7 @@ SkColor SkiaColorOf(const PLM_FILL& fill, const ColorSystem::ColorContext& color
     CLR_COLORSPEC rgb;
     WClrConvert::ConvertColorSpec(rgb, BvnClr::ColorModel::Rgb, wanted, colors);
     const auto [red, green, blue, unused] = rgb.GetComponents();
-    return SkColorSetARGB(255, red, green, blue);
+    return SkColorSetARGB(SK_AlphaOPAQUE, red, green, blue);
 }
 
 /// Builds the path node by node, in device pixels.

@@ -1,6 +1,7 @@
 #include "render/RenderDevUDI.h"
 
 #include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
 
 #include "core/Paragraph.h"
 #include "core/SharedData.h"
@@ -128,10 +129,72 @@ void WRenderDevUDI::PlaceGroupFill(const IBvnGlyphRun& run, const RunPaint& pain
     const MATRIX& transform = paint.attributes->GetFillTransform();
     constexpr MATRIX kNone{0, 0, 0, 0, 0, 0};
     m_fillTransform = transform == kNone ? UTLGetIdentityMatrix() : transform;
+    FitFillToFrame();
     m_attributes.fillTransform = &m_fillTransform;
     // A bullet of several colours is painted over its own cell, not over the frame.
     if (run.IsMultiColorBullet())
         m_groupRect = BvnMath::GetTransformedBBox(run.GetExtent2(), m_frame->transform);
+}
+
+void WRenderDevUDI::FitFillToFrame()
+{
+    switch (m_runFill.type) {
+    case PlmFillType::TwoColorPattern:
+    case PlmFillType::FullColorPattern:
+    case PlmFillType::VectorPattern:
+    case PlmFillType::Texture:
+    case PlmFillType::PostScript:
+        FitTileToFrame();
+        break;
+    case PlmFillType::Hatch:
+        FitHatchToFrame();
+        break;
+    default:
+        break;
+    }
+}
+
+void WRenderDevUDI::FitTileToFrame()
+{
+    PlmTile& tile = m_runFill.tile;
+    if (!(tile.flags & PlmTile::kFitsObject))
+        return;
+    const RECT& box = m_frame->frameBox;
+    if (tile.width > PlmTile::kMaxPercent || tile.height > PlmTile::kMaxPercent) {
+        // A tile of its own size is placed from the frame's corner, through the host's fill transform.
+        const MATRIX hosts = m_frame->attributes.fillTransform ? *m_frame->attributes.fillTransform : MATRIX{};
+        m_fillTransform = hosts * m_fillTransform;
+        UTLTranslateMatrix(m_fillTransform, -box.left, -box.bottom);
+        return;
+    }
+    constexpr int64_t kWhole = 100;
+    const int64_t frameWidth = int64_t{box.right} - box.left;
+    const int64_t frameHeight = int64_t{box.top} - box.bottom;
+    const int32_t width = BvnMath::ClampToInt32(frameWidth * tile.width / kWhole);
+    const int32_t height = BvnMath::ClampToInt32(frameHeight * tile.height / kWhole);
+    tile.width = width;
+    tile.height = height;
+    // Centred on the frame's corner, then moved by its offsets, which are then spent.
+    MATRIX centred;
+    UTLTranslateMatrix(centred, -(width / 2), -(height / 2));
+    m_fillTransform = m_fillTransform * centred;
+    UTLTranslateMatrix(m_fillTransform, width / 2, height / 2);
+    UTLTranslateMatrix(m_fillTransform, int64_t{tile.offsetX} * width / kWhole, int64_t{tile.offsetY} * height / kWhole);
+    tile.offsetX = tile.offsetY = 0;
+}
+
+void WRenderDevUDI::FitHatchToFrame()
+{
+    PlmHatch& hatch = m_runFill.hatch;
+    const RECT& box = m_frame->frameBox;
+    if (hatch.flags & PlmHatch::kFollowsObject) {
+        MatrixPreMultiply(m_fillTransform, m_frame->transform);
+        if (hatch.flags & PlmHatch::kStaysInPlace)
+            m_fillTransform.tx = m_fillTransform.ty = 0;
+        UTLTranslateMatrix(m_fillTransform, -box.left, -box.bottom);
+    }
+    if (hatch.flags & PlmHatch::kMapsLines)
+        FILLTransformHatchLines(hatch, m_frame->transform);
 }
 
 void WRenderDevUDI::RewriteAfterGroupOpened(const IBvnGlyphRun& run, RenderType type)

@@ -84,6 +84,22 @@ TEST_F(RangeSetting, ChangesExactlyTheCharactersOfTheRange)
     EXPECT_TRUE(whole.UseTypeNum(kEnglish));
 }
 
+TEST_F(RangeSetting, StopsAtAParagraphThatCannotTakeTheChange)
+{
+    TextImp& text = ParagraphText({std::u16string(CHARACTERARRAY::kMaxCharInfos, u'a'), u"after"});
+    PARAGRAPH& full = text._Paragraph(0);
+    // Every character of the first paragraph has an entry of its own, and the table has no room left.
+    TXT_Attributes angled;
+    angled.SetUseCharAngle(true);
+    for (int32_t i = 0; i < CHARACTERARRAY::kMaxCharInfos - 1; ++i) {
+        angled.SetCharAngle(i + 1);
+        ASSERT_TRUE(full.Characters().ApplyAttributes(i, angled, full.GetAttributes()));
+    }
+
+    EXPECT_FALSE(text.SetTextAttributes(Sized(kLarge)));
+    EXPECT_THAT(SizesOf(text._Paragraph(1)), testing::Each(testing::Ne(kLarge)));
+}
+
 TEST_F(RangeSetting, OutsideEditingTheWholeTextTakesTheRecordAndIsLaidOutAgain)
 {
     TextImp& text = Formatted(ParagraphText({u"one two", u"three"}));

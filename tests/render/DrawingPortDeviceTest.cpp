@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "format/fitpath/FitToPathImp.h"
+#include "glyphs/GlyphRun.h"
 #include "render/RenderDevUDI.h"
 #include "render/RenderMgr.h"
 #include "support/FormattingTest.h"
@@ -429,6 +430,82 @@ TEST_F(DrawingPortDevice, OnlyAnInterruptibleDeviceCanBeInterrupted)
         EXPECT_EQ(device.WasInterrupted(), interruptible);
         EXPECT_EQ(device.IsInterruptable(), interruptible);
     }
+}
+
+} // namespace
+
+namespace {
+
+/// The fill and its transform with which a group of the run's text opens on a frame of that box.
+std::pair<PLM_FILL, MATRIX> GroupFillOn(const WGlyphRun& run, UDIPort* port, const RECT& frameBox,
+                                        const MATRIX& transform = {})
+{
+    WRenderDevUDI device(port, nullptr, false, false);
+    WRenderDevUDI::FrameInfoUDI info;
+    info.frameBox = frameBox;
+    info.transform = transform;
+    EXPECT_TRUE(device.BeginFrame(&info, frameBox));
+    EXPECT_TRUE(device.BeginFillOutlGroup(&run, IRenderDev::RenderType::Fills));
+    const std::vector<PortEvent> log = HostControl::PortLog(port);
+    const auto group = std::ranges::find(log, PortCall::BeginTextGroup, &PortEvent::call);
+    return {*group->paint.fill, *group->paint.fillTransform};
+}
+
+class FilledText : public DrawingPortDevice
+{
+protected:
+    const WGlyphRun& RunFilledWith(const PLM_FILL& fill)
+    {
+        TextImp& text = ParagraphText({u"ab"});
+        text._Paragraph(0).GetAttributes().SetCharFill(std::make_shared<WFillHandle>(fill), nullptr);
+        return Formatted(text)._Line(0).GetRuns()._GetRun(0);
+    }
+};
+
+TEST_F(FilledText, APatternThatFitsTheFrameIsSizedAndPlacedOnIt)
+{
+    PLM_FILL pattern;
+    pattern.type = PlmFillType::TwoColorPattern;
+    pattern.color = kBlue;
+    pattern.tile = {PlmTile::kFitsObject, 100, 50, 10, 0};
+
+    // A tile in percent takes the frame's size, centred on its corner, and then its offset.
+    const auto [fitted, placed] = GroupFillOn(RunFilledWith(pattern), Port(), {0, 400, 1000, 0});
+    EXPECT_EQ(fitted.tile.width, 1000);
+    EXPECT_EQ(fitted.tile.height, 200);
+    EXPECT_EQ(fitted.tile.offsetX, 0);
+    EXPECT_EQ(placed.tx, 100);
+    EXPECT_EQ(placed.ty, 0);
+
+    // A tile of its own size keeps it, and starts at the frame's corner.
+    pattern.tile = {PlmTile::kFitsObject, 1000, 600, 10, 0};
+    const auto [kept, corner] = GroupFillOn(RunFilledWith(pattern), Port(), {100, 400, 1100, 50});
+    EXPECT_EQ(kept.tile.width, 1000);
+    EXPECT_EQ(kept.tile.offsetX, 10);
+    EXPECT_EQ(corner.tx, -100);
+    EXPECT_EQ(corner.ty, -50);
+}
+
+TEST_F(FilledText, AHatchThatFollowsTheFrameTurnsWithIt)
+{
+    PLM_FILL hatch;
+    hatch.type = PlmFillType::Hatch;
+    hatch.color = kBlue;
+    hatch.hatch = {PlmHatch::kFollowsObject | PlmHatch::kStaysInPlace | PlmHatch::kMapsLines, 0, 1000};
+    MATRIX turned;
+    UTLRotateMatrix(turned, 90'000'000);
+    UTLStretchMatrix(turned, 2, 2);
+    UTLTranslateMatrix(turned, 5000, 7000);
+
+    const auto [fill, placed] = GroupFillOn(RunFilledWith(hatch), Port(), {10, 400, 1000, 20}, turned);
+
+    EXPECT_EQ(fill.hatch.angle, 90'000'000);
+    EXPECT_EQ(fill.hatch.spacing, 2000);
+    EXPECT_NEAR(placed.xy, -2, 1e-9);
+    EXPECT_NEAR(placed.yx, 2, 1e-9);
+    // The frame's move is left out, and the frame's corner taken off.
+    EXPECT_NEAR(placed.tx, -10, 1e-9);
+    EXPECT_NEAR(placed.ty, -20, 1e-9);
 }
 
 } // namespace

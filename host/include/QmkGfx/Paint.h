@@ -15,6 +15,52 @@ enum class PlmFillType : uint16_t
     Uniform = 1,
     /// This kind and all later ones have more than one colour.
     Fountain = 2,
+    // Patterns, which repeat a tile over the shape.
+    TwoColorPattern = 7,
+    FullColorPattern = 8,
+    VectorPattern = 9,
+    Texture = 10,
+    PostScript = 11,
+    /// Parallel lines.
+    Hatch = 12,
+};
+
+/// The tile that a pattern repeats.
+struct PlmTile
+{
+    /// The tile is sized and placed on the object it fills.
+    static constexpr uint8_t kFitsObject = 4;
+    /// Up to this, both sides are percentages of the object's.
+    static constexpr int32_t kMaxPercent = 500;
+
+    uint8_t flags = 0;
+    /// In 254000ths of an inch, or in percent.
+    int32_t width = 0;
+    int32_t height = 0;
+    /// Where the first tile starts, in percent of the tile.
+    int16_t offsetX = 0;
+    int16_t offsetY = 0;
+
+    friend auto operator<=>(const PlmTile&, const PlmTile&) = default;
+};
+
+/// The lines of a hatch.
+struct PlmHatch
+{
+    /// The lines turn and scale with the object.
+    static constexpr uint8_t kFollowsObject = 1;
+    /// ... but do not move with it.
+    static constexpr uint8_t kStaysInPlace = 2;
+    /// Their angle and spacing are mapped by the object's transform.
+    static constexpr uint8_t kMapsLines = 4;
+
+    uint8_t flags = 0;
+    /// In millionths of a degree, anticlockwise.
+    int32_t angle = 0;
+    /// Between two lines, in 254000ths of an inch.
+    int32_t spacing = 0;
+
+    friend auto operator<=>(const PlmHatch&, const PlmHatch&) = default;
 };
 
 /// The inside of a shape. A new record paints nothing.
@@ -26,6 +72,10 @@ struct PLM_FILL
     /// The colour that a fountain ends with.
     CLR_COLORSPEC endColor{};
     bool overprint = false;
+    /// Of a pattern.
+    PlmTile tile{};
+    /// Of a hatch.
+    PlmHatch hatch{};
 
     static constexpr PLM_FILL MakeUniform(const CLR_COLORSPEC& color) { return {PlmFillType::Uniform, color}; }
 
@@ -79,5 +129,7 @@ struct PLM_OUTLINE
 
 /// Black, in RGB or else in CMYK.
 QMKHOST_API PLM_FILL FILLGetDefaultUniformFill(bool rgb);
+/// Turns and spaces the hatch's lines as the transform maps them.
+QMKHOST_API void FILLTransformHatchLines(PlmHatch& hatch, const MATRIX& transform);
 /// A black hairline, in RGB or else in CMYK.
 QMKHOST_API PLM_OUTLINE OUTGetDefaultOutline(bool rgb);

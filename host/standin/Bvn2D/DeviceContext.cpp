@@ -88,14 +88,13 @@ SkMatrix Mapping::ToDevice() const
 
 SkColor ToSkColor(COLORREF color)
 {
-    return SkColorSetARGB(255, GetRValue(color), GetGValue(color), GetBValue(color));
+    return SkColorSetARGB(SK_AlphaOPAQUE, GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 DeviceContext::DeviceContext(SkCanvas* hostCanvas, int32_t width, int32_t height) : m_width(width), m_height(height)
 {
     m_state.brush = &g_whiteBrush;
-    m_state.pen = &g_stockPens[1];
-    ++g_whiteBrush.selections;
+    m_state.pen = DvxGetStockPen(kBlackPen);
     UseCanvas(hostCanvas);
 }
 
@@ -105,9 +104,9 @@ DeviceContext::~DeviceContext()
         m_canvas->restoreToCount(m_unclippedSaveCount);
     if (m_bitmap)
         m_bitmap->selectedIn = nullptr;
-    --m_state.brush->selections;
+    m_state.brush->LetGo();
     for (const DrawingState& saved : m_saved)
-        --saved.brush->selections;
+        saved.brush->LetGo();
 }
 
 void DeviceContext::UseCanvas(SkCanvas* canvas)
@@ -163,8 +162,8 @@ HBITMAP DeviceContext::SelectBitmap(HBITMAP bitmap)
 HBRUSH DeviceContext::SelectBrush(HBRUSH brush)
 {
     const HBRUSH previous = m_state.brush;
-    ++brush->selections;
-    --previous->selections;
+    brush->Hold();
+    previous->LetGo();
     m_state.brush = brush;
     return previous;
 }
@@ -341,7 +340,7 @@ int DvxSaveDC(__DVXDC* dc)
         return 0;
     DeviceContext& context = *DeviceContext::From(dc);
     context.Saved().push_back(context.State());
-    ++context.State().brush->selections;
+    context.State().brush->Hold();
     return static_cast<int>(context.Saved().size());
 }
 
@@ -355,10 +354,10 @@ bool DvxRestoreDC(__DVXDC* dc, int level)
     const int target = level < 0 ? depth + level + 1 : level;
     if (level == 0 || target < 1 || target > depth)
         return false;
-    --context.State().brush->selections;
+    context.State().brush->LetGo();
     context.State() = saved[target - 1];
     for (int i = target; i < depth; ++i)
-        --saved[i].brush->selections;
+        saved[i].brush->LetGo();
     saved.resize(target - 1);
     context.ApplyClip();
     return true;

@@ -25,7 +25,19 @@ struct BrushObject
 {
     COLORREF color = 0;
     bool stock = false;
+    /// How many contexts and saved states hold it. Stock brushes are shared by every thread, and not counted.
     int selections = 0;
+
+    void Hold()
+    {
+        if (!stock)
+            ++selections;
+    }
+    void LetGo()
+    {
+        if (!stock)
+            --selections;
+    }
 };
 
 struct PenObject

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t kUnitsPerInch = 254000;
 constexpr int64_t kLargestSide = 1 << 15;
+constexpr uint8_t kOpaque = 255;
 
 int64_t PixelsAcross(int64_t length, int32_t dotsPerInch)
 {
@@ -33,7 +34,7 @@ Pixel PixelIn(HBITMAP bitmap, int32_t x, int32_t y)
 
 uint8_t Unpremultiply(uint8_t value, uint8_t alpha)
 {
-    return alpha == 0 ? 0 : static_cast<uint8_t>((value * 255 + alpha / 2) / alpha);
+    return alpha == 0 ? 0 : static_cast<uint8_t>((value * kOpaque + alpha / 2) / alpha);
 }
 
 } // namespace
@@ -77,7 +78,7 @@ int32_t PageBitmap::Height() const
 void PageBitmap::Fill(COLORREF color)
 {
     const Bvn2D::BitmapBits bits = DvxGetBitmapBits(m_bitmap);
-    const uint32_t pixel = 0xFF000000u | uint32_t{GetBValue(color)} << 16 | uint32_t{GetGValue(color)} << 8 |
+    const uint32_t pixel = uint32_t{kOpaque} << 24 | uint32_t{GetBValue(color)} << 16 | uint32_t{GetGValue(color)} << 8 |
                            GetRValue(color);
     auto* pixels = reinterpret_cast<uint32_t*>(bits.bits);
     std::fill(pixels, pixels + static_cast<size_t>(bits.width) * bits.height, pixel);
@@ -102,7 +103,7 @@ int64_t PageBitmap::CountInked(COLORREF background) const
         for (int32_t x = 0; x < Width(); ++x) {
             if (AlphaAt(x, y) == 0)
                 continue;
-            inked += AlphaAt(x, y) < 255 || ColorAt(x, y) != background;
+            inked += AlphaAt(x, y) < kOpaque || ColorAt(x, y) != background;
         }
     }
     return inked;

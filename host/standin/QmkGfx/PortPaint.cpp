@@ -84,7 +84,8 @@ void UDIPort::Paint(const SkPath& path, const OwnedPaint& paint, const RECT& bou
         fill.setAntiAlias(true);
         fill.setStyle(SkPaint::kFill_Style);
         fill.setColor(ColorOf(paint.fill->color, alpha));
-        if (paint.fill->IsMultiColor() && BvnMath::IsValidRect(bounds)) {
+        // Patterns and hatches show in their first colour.
+        if (paint.fill->type == PlmFillType::Fountain && BvnMath::IsValidRect(bounds)) {
             // A fountain runs from its first colour on the left to its last on the right.
             const MATRIX toDevice = DeviceTransform();
             const BvnMath::Vector from = toDevice.Transform(BvnMath::Vector{double(bounds.left), double(bounds.bottom)});
