@@ -442,8 +442,8 @@ std::pair<PLM_FILL, MATRIX> GroupFillOn(const WGlyphRun& run, UDIPort* port, con
 {
     WRenderDevUDI device(port, nullptr, false, false);
     WRenderDevUDI::FrameInfoUDI info;
-    info.frameBox = frameBox;
-    info.transform = transform;
+    info.frameBox = info.logicalBox = frameBox;
+    info.transform = info.fullTransform = transform;
     EXPECT_TRUE(device.BeginFrame(&info, frameBox));
     EXPECT_TRUE(device.BeginFillOutlGroup(&run, IRenderDev::RenderType::Fills));
     const std::vector<PortEvent> log = HostControl::PortLog(port);
@@ -484,6 +484,25 @@ TEST_F(FilledText, APatternThatFitsTheFrameIsSizedAndPlacedOnIt)
     EXPECT_EQ(kept.tile.offsetX, 10);
     EXPECT_EQ(corner.tx, -100);
     EXPECT_EQ(corner.ty, -50);
+}
+
+TEST_F(FilledText, AFountainIsFixedAcrossTheTextsBoxOnThePage)
+{
+    PLM_FILL fountain;
+    fountain.type = PlmFillType::Fountain;
+    fountain.color = kBlue;
+    fountain.endColor = kRed;
+    fountain.fountain.angle = 90'000'000;
+    MATRIX moved;
+    UTLTranslateMatrix(moved, 100, 0);
+
+    const auto [fill, placed] = GroupFillOn(RunFilledWith(fountain), Port(), {0, 1000, 2000, 0}, moved);
+
+    ASSERT_TRUE(fill.fountain.absolute);
+    EXPECT_NEAR(fill.fountain.start.x, 1100, 1e-6);
+    EXPECT_NEAR(fill.fountain.start.y, 0, 1e-6);
+    EXPECT_NEAR(fill.fountain.end.x, 1100, 1e-6);
+    EXPECT_NEAR(fill.fountain.end.y, 1000, 1e-6);
 }
 
 TEST_F(FilledText, AHatchThatFollowsTheFrameTurnsWithIt)
