@@ -88,10 +88,13 @@ protected:
         return Drawn(HostControl::PortLog(port));
     }
 
+    /// As the host asks for it.
     std::vector<PortEvent> Render(TextImp& text, UDIPort* port)
     {
-        WRenderDevUDI device(port, nullptr, false, false);
-        return Render(text, device, port);
+        HostControl::ClearPortLog(port);
+        const DISPATTRIB attributes;
+        m_result = text.RenderToUdiPort(port, text.GetFrameID(0), &attributes);
+        return Drawn(HostControl::PortLog(port));
     }
 
     std::vector<UDIPort*> m_ports;
