@@ -7,6 +7,7 @@
 
 #include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphRun.h"
+#include "render/GraphicRun.h"
 #include "render/RenderDevUDI.h"
 #include "render/RenderMgr.h"
 #include "support/FormattingTest.h"
@@ -528,6 +529,42 @@ TEST_F(FilledText, AHatchThatFollowsTheFrameTurnsWithIt)
     // The frame's move is left out, and the frame's corner taken off.
     EXPECT_NEAR(placed.tx, -10, 1e-9);
     EXPECT_NEAR(placed.ty, -20, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawingPortDevice, InlineGraphicsAreDrawnIntoThePortOnceTheTextObjectIsClosed)
+{
+    UDIPort* port = Port({.type = UdiPortType::kSecondaryExport});
+    WRenderDevUDI device(port, nullptr, false, false);
+    WRenderDevUDI::FrameInfoUDI info;
+    UTLTranslateMatrix(info.transform, 1000, 0);
+    PlacedPicture picture;
+    const GraphicRun run(picture, {100, 200}, {50, 30});
+    const IBvnGlyphRun* runs[] = {&run};
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.DrawRunChars(runs, 1));
+    EXPECT_TRUE(picture.boxes.empty());
+
+    ASSERT_TRUE(device.EndFrame());
+    // At the origin that the frame's transform gives it, on this very port.
+    ASSERT_EQ(picture.boxes.size(), 1u);
+    EXPECT_EQ(picture.boxes[0], (RECT{1100, 230, 1150, 200}));
+    EXPECT_EQ(picture.portTypes[0], UdiPortType::kSecondaryExport);
+    EXPECT_EQ(Drawn(HostControl::PortLog(port)).back().call, PortCall::EndTextObject);
+
+    // A refused text object leaves the queue undrawn, and the next frame starts without it.
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.DrawRunChars(runs, 1));
+    HostControl::SetPortAnswer(port, PortCall::EndTextObject, UDI_RC::Refused);
+    EXPECT_FALSE(device.EndFrame());
+    HostControl::SetPortAnswer(port, PortCall::EndTextObject, UDI_RC::Ok);
+    ASSERT_EQ(UDIEndTextObject(port), UDI_RC::Ok) << "the port still held the object open";
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.EndFrame());
+    EXPECT_EQ(picture.boxes.size(), 1u);
 }
 
 } // namespace
