@@ -71,6 +71,24 @@ int32_t WRenderDevUDI::ComputeCharacterTransform(const WGlyphRun& run, int32_t a
     return 0;
 }
 
+UDIFontStyleMessage WRenderDevUDI::FontStyleMessage(const IBvnGlyphRun& run, const WGlyphRun* own,
+                                                    const IBvnGlyphRunAttributes& attributes)
+{
+    const FontRecord& font = attributes.GetFontRecord();
+    UDIFontStyleMessage message;
+    message.attributes = &m_attributes;
+    message.typeNum = static_cast<uint32_t>(font.typeNum);
+    message.style = font.style.ToWord();
+    message.size = font.typeSize;
+    m_characterTransform = UTLGetIdentityMatrix();
+    message.angle = own ? ComputeCharacterTransform(*own, attributes.GetAngle()) : attributes.GetAngle();
+    message.characterTransform = m_characterTransform;
+    message.features = run.GetOpenTypeFeatureRecords();
+    if (own)
+        message.axes = AxesInKeyOrder(own->GetVariableAxes());
+    return message;
+}
+
 bool WRenderDevUDI::SetFontStyle(const IBvnGlyphRun* run)
 {
     if (!Usable())
@@ -87,18 +105,7 @@ bool WRenderDevUDI::SetFontStyle(const IBvnGlyphRun* run)
     if (resolved)
         m_attributes.link = resolved.get();
 
-    const FontRecord& font = attributes->GetFontRecord();
-    UDIFontStyleMessage message;
-    message.attributes = &m_attributes;
-    message.typeNum = static_cast<uint32_t>(font.typeNum);
-    message.style = font.style.ToWord();
-    message.size = font.typeSize;
-    m_characterTransform = UTLGetIdentityMatrix();
-    message.angle = own ? ComputeCharacterTransform(*own, attributes->GetAngle()) : attributes->GetAngle();
-    message.characterTransform = m_characterTransform;
-    message.features = run->GetOpenTypeFeatureRecords();
-    if (own)
-        message.axes = AxesInKeyOrder(own->GetVariableAxes());
+    const UDIFontStyleMessage message = FontStyleMessage(*run, own, *attributes);
     const bool sent = UDIObjectConductor(m_port, UDIMSG_TYPE::FontStyle, &message) == UDI_RC::Ok;
     m_attributes.link = given;
     return sent;
