@@ -113,34 +113,54 @@ TXT_RESULT RenderMgr::RenderFrame(const WFrame& frame, LineRange& lines, bool bo
 
     if (m_frameInfo)
         m_device->BeginFrame(m_frameInfo, FillFrameInfo(frame));
+    const Wanted wanted = FindWhatToDraw(frame, lines);
+    const LineLists lists = SortLines(frame, lines, passes, m_device->GetRenderInvisibleObject(m_text->GetEditMode()));
+    const bool clipped = !m_collectOnly && PushRedrawClip();
 
+    const bool failed = DrawLists(frame, lists, wanted, passes);
+
+    if (!m_collectOnly) {
+        for (int32_t line = lines.first; line <= lines.last; ++line)
+            Line(line).ResetRunExtents(wanted.editingOnScreen);
+    }
+    m_device->EndFrame();
+    if (clipped)
+        m_device->RemoveClipRegion();
+    return failed ? TXT_RESULT::Failed : TXT_RESULT::Done;
+}
+
+RenderMgr::Wanted RenderMgr::FindWhatToDraw(const WFrame& frame, LineRange& lines)
+{
     const bool partial = !m_fullRender && !m_collectOnly;
     if (partial)
         UnitePendingAreas(lines);
 
-    const EditMode mode = m_text->GetEditMode();
-    const bool editingOnScreen = mode != EditMode::None && m_text->GetTextEditingEventDvxDC() != nullptr;
-    const SPELLASSIST_CONTEXT* spelling =
-        m_text->NumParagraphs() > 0 ? m_text->_Paragraph(0).GetSpellAssistContext() : nullptr;
-    const bool squigglesEverywhere = spelling && spelling->squigglesInAllFrames;
-    const bool spellAssistOff = !spelling || !spelling->enabled;
-
-    const Wanted wanted = editingOnScreen ? LookAhead(lines, partial) : Wanted{};
+    Wanted wanted;
+    wanted.editingOnScreen =
+        m_text->GetEditMode() != EditMode::None && m_text->GetTextEditingEventDvxDC() != nullptr;
+    if (wanted.editingOnScreen)
+        LookAhead(lines, partial, wanted);
     if (partial) {
         UnitePendingAreas(lines);
         WidenToInvalidatedLines(frame, lines);
     }
 
-    const bool invisible = m_device->GetRenderInvisibleObject(mode);
-    const LineLists lists = SortLines(frame, lines, passes, invisible);
-    const bool clipped = !m_collectOnly && PushRedrawClip();
+    // Squiggles help the user edit, and only on screen.
+    const SPELLASSIST_CONTEXT* spelling =
+        m_text->NumParagraphs() > 0 ? m_text->_Paragraph(0).GetSpellAssistContext() : nullptr;
+    const bool everywhere = spelling && spelling->squigglesInAllFrames && m_fullRender;
+    wanted.squiggles = (everywhere || wanted.squiggles) && spelling && spelling->enabled &&
+                       m_device->GetRenderDevType() == IBvnGlyphRun::DisplayDevice;
+    return wanted;
+}
 
+bool RenderMgr::DrawLists(const WFrame& frame, const LineLists& lists, const Wanted& wanted, PassType passes)
+{
     RenderFrameBackground(frame);
     RenderDecorators(lists.background, &WLine::GetBackgroundDecorators);
     if (wanted.selection)
         RenderDecorators(lists.selection, &WLine::GetSelectionDecorators);
-    if (((squigglesEverywhere && m_fullRender) || wanted.squiggles) &&
-        m_device->GetRenderDevType() == IBvnGlyphRun::DisplayDevice && !spellAssistOff)
+    if (wanted.squiggles)
         RenderDecorators(lists.squiggles, &WLine::GetSquiggleDecorators);
 
     // A device that refuses glyphs must not be told that all went well, whichever pass it refused.
@@ -151,16 +171,7 @@ TXT_RESULT RenderMgr::RenderFrame(const WFrame& frame, LineRange& lines, bool bo
     failed |= RenderDecorators(lists.strokes, &WLine::GetStrokeDecorators);
     if (wanted.prompts)
         failed |= RenderDecorators(lists.prompts, &WLine::GetOpenTypePromptDecorators);
-
-    if (!m_collectOnly) {
-        for (int32_t line = lines.first; line <= lines.last; ++line)
-            Line(line).ResetRunExtents(editingOnScreen);
-    }
-
-    m_device->EndFrame();
-    if (clipped)
-        m_device->RemoveClipRegion();
-    return failed ? TXT_RESULT::Failed : TXT_RESULT::Done;
+    return failed;
 }
 
 bool RenderMgr::PrepareLineRange(const WFrame& frame, LineRange& lines)
@@ -253,9 +264,8 @@ void RenderMgr::UnitePendingAreas(const LineRange& lines)
         BvnMath::UnionRect(m_redraw, Line(line).GetFullExtents());
 }
 
-RenderMgr::Wanted RenderMgr::LookAhead(const LineRange& lines, bool partial)
+void RenderMgr::LookAhead(const LineRange& lines, bool partial, Wanted& wanted)
 {
-    Wanted wanted;
     for (int32_t index = lines.first; index <= lines.last && !m_device->WasInterrupted(); ++index) {
         const WLine& line = Line(index);
         if (!line.passes.decorators)
@@ -267,7 +277,6 @@ RenderMgr::Wanted RenderMgr::LookAhead(const LineRange& lines, bool partial)
         if (partial)
             BvnMath::UnionRect(m_redraw, line.GetFullExtents());
     }
-    return wanted;
 }
 
 void RenderMgr::WidenToInvalidatedLines(const WFrame& frame, LineRange& lines)
@@ -297,8 +306,9 @@ RenderMgr::LineLists RenderMgr::SortLines(const WFrame& frame, const LineRange& 
         // Without a clip nothing is culled, and the line need not be measured.
         if (BvnMath::HasArea(clip)) {
             if (RECT box = line.GetExtent3(Measure::IfNeeded); BvnMath::HasArea(box)) {
+                // A line that only touches the clip's edge draws nothing inside it.
                 if (RECT onPage = BvnMath::GetTransformedBBox(box, frame.GetTransfo());
-                    !BvnMath::IntersectRect(onPage, clip))
+                    !BvnMath::IntersectRect(onPage, clip) || !BvnMath::HasArea(onPage))
                     continue;
             }
         }

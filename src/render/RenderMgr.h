@@ -95,9 +95,10 @@ private:
         std::vector<int32_t> prompts;
     };
 
-    /// What the look-ahead over the decorators found drawable.
+    /// What of the decorators that help the user edit is drawn.
     struct Wanted
     {
+        bool editingOnScreen = false;
         bool selection = false;
         bool prompts = false;
         bool squiggles = false;
@@ -108,11 +109,16 @@ private:
     RECT FillFrameInfo(const WFrame& frame);
     RECT LogicalBoxOf(const WFrame& frame, const RECT& frameBox);
     void UnitePendingAreas(const QmkTxt::LineRange& lines);
-    Wanted LookAhead(const QmkTxt::LineRange& lines, bool partial);
+    /// Also finds, in a partial redraw, the area to draw, and widens the range to the lines in it.
+    Wanted FindWhatToDraw(const WFrame& frame, QmkTxt::LineRange& lines);
+    void LookAhead(const QmkTxt::LineRange& lines, bool partial, Wanted& wanted);
     void WidenToInvalidatedLines(const WFrame& frame, QmkTxt::LineRange& lines);
     LineLists SortLines(const WFrame& frame, const QmkTxt::LineRange& lines, QmkTxt::IRenderDev::RenderPassType passes,
                         bool invisible);
     bool PushRedrawClip();
+    /// True when a glyph group, a chain or a stroke failed.
+    bool DrawLists(const WFrame& frame, const LineLists& lists, const Wanted& wanted,
+                   QmkTxt::IRenderDev::RenderPassType passes);
     void RenderFrameBackground(const WFrame& frame);
 
     // Glyph runs

@@ -124,8 +124,25 @@ void WRenderDevUDI::TakeGroupOutline(const RunPaint& paint, RenderType type)
         m_frame->artistic && m_runOutline.scalesWithObject ? m_frame->transform : UTLGetIdentityMatrix();
 }
 
+namespace {
+
+PlmBounds BoundsOf(const RECT& rect)
+{
+    return {double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
+}
+
+} // namespace
+
 void WRenderDevUDI::PlaceGroupFill(const IBvnGlyphRun& run, const RunPaint& paint)
 {
+    if (run.IsMultiColorBullet()) {
+        const RECT cell = run.GetExtent2();
+        m_runFill.boundingRect = {0, cell.top - cell.bottom, cell.right - cell.left, 0};
+    }
+    // A fountain spans the text's box, so that it runs on across runs and lines.
+    if (m_runFill.type == PlmFillType::Fountain)
+        MakeFountainFillAbsolute(m_runFill.fountain, BoundsOf(m_frame->logicalBox), m_frame->fullTransform,
+                                 BoundsOf(m_groupRect));
     const MATRIX& transform = paint.attributes->GetFillTransform();
     constexpr MATRIX kNone{0, 0, 0, 0, 0, 0};
     m_fillTransform = transform == kNone ? UTLGetIdentityMatrix() : transform;

@@ -7,6 +7,7 @@
 
 #include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphRun.h"
+#include "render/GraphicRun.h"
 #include "render/RenderDevUDI.h"
 #include "render/RenderMgr.h"
 #include "support/FormattingTest.h"
@@ -88,10 +89,13 @@ protected:
         return Drawn(HostControl::PortLog(port));
     }
 
+    /// As the host asks for it.
     std::vector<PortEvent> Render(TextImp& text, UDIPort* port)
     {
-        WRenderDevUDI device(port, nullptr, false, false);
-        return Render(text, device, port);
+        HostControl::ClearPortLog(port);
+        const DISPATTRIB attributes;
+        m_result = text.RenderToUdiPort(port, text.GetFrameID(0), &attributes);
+        return Drawn(HostControl::PortLog(port));
     }
 
     std::vector<UDIPort*> m_ports;
@@ -442,8 +446,8 @@ std::pair<PLM_FILL, MATRIX> GroupFillOn(const WGlyphRun& run, UDIPort* port, con
 {
     WRenderDevUDI device(port, nullptr, false, false);
     WRenderDevUDI::FrameInfoUDI info;
-    info.frameBox = frameBox;
-    info.transform = transform;
+    info.frameBox = info.logicalBox = frameBox;
+    info.transform = info.fullTransform = transform;
     EXPECT_TRUE(device.BeginFrame(&info, frameBox));
     EXPECT_TRUE(device.BeginFillOutlGroup(&run, IRenderDev::RenderType::Fills));
     const std::vector<PortEvent> log = HostControl::PortLog(port);
@@ -486,6 +490,25 @@ TEST_F(FilledText, APatternThatFitsTheFrameIsSizedAndPlacedOnIt)
     EXPECT_EQ(corner.ty, -50);
 }
 
+TEST_F(FilledText, AFountainIsFixedAcrossTheTextsBoxOnThePage)
+{
+    PLM_FILL fountain;
+    fountain.type = PlmFillType::Fountain;
+    fountain.color = kBlue;
+    fountain.endColor = kRed;
+    fountain.fountain.angle = 90'000'000;
+    MATRIX moved;
+    UTLTranslateMatrix(moved, 100, 0);
+
+    const auto [fill, placed] = GroupFillOn(RunFilledWith(fountain), Port(), {0, 1000, 2000, 0}, moved);
+
+    ASSERT_TRUE(fill.fountain.absolute);
+    EXPECT_NEAR(fill.fountain.start.x, 1100, 1e-6);
+    EXPECT_NEAR(fill.fountain.start.y, 0, 1e-6);
+    EXPECT_NEAR(fill.fountain.end.x, 1100, 1e-6);
+    EXPECT_NEAR(fill.fountain.end.y, 1000, 1e-6);
+}
+
 TEST_F(FilledText, AHatchThatFollowsTheFrameTurnsWithIt)
 {
     PLM_FILL hatch;
@@ -506,6 +529,42 @@ TEST_F(FilledText, AHatchThatFollowsTheFrameTurnsWithIt)
     // The frame's move is left out, and the frame's corner taken off.
     EXPECT_NEAR(placed.tx, -10, 1e-9);
     EXPECT_NEAR(placed.ty, -20, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawingPortDevice, InlineGraphicsAreDrawnIntoThePortOnceTheTextObjectIsClosed)
+{
+    UDIPort* port = Port({.type = UdiPortType::kSecondaryExport});
+    WRenderDevUDI device(port, nullptr, false, false);
+    WRenderDevUDI::FrameInfoUDI info;
+    UTLTranslateMatrix(info.transform, 1000, 0);
+    PlacedPicture picture;
+    const GraphicRun run(picture, {100, 200}, {50, 30});
+    const IBvnGlyphRun* runs[] = {&run};
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.DrawRunChars(runs, 1));
+    EXPECT_TRUE(picture.boxes.empty());
+
+    ASSERT_TRUE(device.EndFrame());
+    // At the origin that the frame's transform gives it, on this very port.
+    ASSERT_EQ(picture.boxes.size(), 1u);
+    EXPECT_EQ(picture.boxes[0], (RECT{1100, 230, 1150, 200}));
+    EXPECT_EQ(picture.portTypes[0], UdiPortType::kSecondaryExport);
+    EXPECT_EQ(Drawn(HostControl::PortLog(port)).back().call, PortCall::EndTextObject);
+
+    // A refused text object leaves the queue undrawn, and the next frame starts without it.
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.DrawRunChars(runs, 1));
+    HostControl::SetPortAnswer(port, PortCall::EndTextObject, UDI_RC::Refused);
+    EXPECT_FALSE(device.EndFrame());
+    HostControl::SetPortAnswer(port, PortCall::EndTextObject, UDI_RC::Ok);
+    ASSERT_EQ(UDIEndTextObject(port), UDI_RC::Ok) << "the port still held the object open";
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.EndFrame());
+    EXPECT_EQ(picture.boxes.size(), 1u);
 }
 
 } // namespace

@@ -152,6 +152,23 @@ TEST_F(TextOutlines, EachInlineGraphicTellsWhereItsRecordsBegin)
     EXPECT_EQ(got.graphicStarts[2], -1);
 }
 
+TEST_F(TextOutlines, OnlyTheMarkedCharactersOfTheSelectedLinesGiveOutlines)
+{
+    TextImp& text = Formatted(ParagraphText({u"abcd", u"efgh"}));
+    text.GetSharedData().editMode = EditMode::TextTool;
+    text.GetStreamInfo().selection.SetSelection(0, 1, 0, 3);
+    for (const int32_t index : {1, 2})
+        text._Paragraph(0).GetCharacter(index).SetMarked(true);
+    text._Paragraph(1).GetCharacter(0).SetMarked(true);
+
+    const std::vector<CharOutlineInfo> all = text.GetOutlineInfo(true, false, {0, 1});
+    const std::vector<CharOutlineInfo> selected = text.GetOutlineInfo(true, true, {0, 1});
+    EXPECT_EQ(all.size(), 8u);
+    ASSERT_EQ(selected.size(), 2u) << "the second line lies outside the selection, though it has a marked letter";
+    EXPECT_EQ(selected[0].position, all[1].position);
+    EXPECT_EQ(selected[1].position, all[2].position);
+}
+
 TEST_F(TextOutlines, TheCollectorCutsShapesToItsClipInXOnly)
 {
     WRenderDevOutlines device(false, false);

@@ -1,3 +1,4 @@
+#include "render/RenderServices.h"
 #include "support/FormattingTest.h"
 
 using namespace QmkTxt;
@@ -46,6 +47,21 @@ TEST_F(RenderServices, TheHostInterruptsADisplayByAnsweringNonzero)
         return 1;
     };
     EXPECT_TRUE(text.UserInterruptedDisplay());
+}
+
+TEST_F(RenderServices, PointsOnThePageGoBackThroughTheMatrix)
+{
+    MATRIX matrix;
+    UTLRotateMatrix(matrix, 90'000'000);
+    UTLTranslateMatrix(matrix, 1000, -500);
+    std::array<POINT, 2> points{{{1000, -500}, {1000, -400}}};
+    InverseTransformPoints(matrix, points);
+    EXPECT_EQ(points[0], (POINT{0, 0}));
+    EXPECT_EQ(points[1], (POINT{100, 0})) << "a quarter turn back";
+
+    std::array<POINT, 1> kept{{{7, 8}}};
+    InverseTransformPoints(MATRIX{.xx = 0, .yy = 0}, kept);
+    EXPECT_EQ(kept[0], (POINT{7, 8})) << "a matrix without an inverse leaves them";
 }
 
 } // namespace

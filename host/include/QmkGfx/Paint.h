@@ -4,6 +4,7 @@
 #include <BvnMath/Matrix.h>
 #include <BvnPlatform/Export.h>
 
+#include <array>
 #include <compare>
 #include <cstdint>
 
@@ -63,6 +64,19 @@ struct PlmHatch
     friend auto operator<=>(const PlmHatch&, const PlmHatch&) = default;
 };
 
+/// Where a fountain runs. Until it is made absolute it runs across the box of what it fills, at its angle.
+struct PlmFountain
+{
+    /// In millionths of a degree, anticlockwise from left to right.
+    int32_t angle = 0;
+    bool absolute = false;
+    /// On the page, once absolute: where the first colour is, and where the last.
+    BvnMath::Vector start;
+    BvnMath::Vector end;
+
+    friend auto operator<=>(const PlmFountain&, const PlmFountain&) = default;
+};
+
 /// The inside of a shape. A new record paints nothing.
 struct PLM_FILL
 {
@@ -76,6 +90,9 @@ struct PLM_FILL
     PlmTile tile{};
     /// Of a hatch.
     PlmHatch hatch{};
+    PlmFountain fountain{};
+    /// What a fill of several colours is spread over when it has its own box, as a bullet's fill does.
+    RECT boundingRect{};
 
     static constexpr PLM_FILL MakeUniform(const CLR_COLORSPEC& color) { return {PlmFillType::Uniform, color}; }
 
@@ -129,6 +146,13 @@ struct PLM_OUTLINE
 
 /// Black, in RGB or else in CMYK.
 QMKHOST_API PLM_FILL FILLGetDefaultUniformFill(bool rgb);
+/// Bounds as left, top, right, bottom.
+using PlmBounds = std::array<double, 4>;
+
+/// Fixes the fountain on the page: across the box, mapped by the transform. An empty box leaves it spread over what
+/// is drawn, within `drawn`.
+QMKHOST_API void MakeFountainFillAbsolute(PlmFountain& fountain, const PlmBounds& box, const MATRIX& transform,
+                                          const PlmBounds& drawn);
 /// Turns and spaces the hatch's lines as the transform maps them.
 QMKHOST_API void FILLTransformHatchLines(PlmHatch& hatch, const MATRIX& transform);
 /// A black hairline, in RGB or else in CMYK.

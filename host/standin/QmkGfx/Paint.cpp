@@ -38,3 +38,19 @@ void FILLTransformHatchLines(PlmHatch& hatch, const MATRIX& transform)
     const double cross = (mappedAlong.x * mappedAcross.y - mappedAlong.y * mappedAcross.x) / length;
     hatch.spacing = static_cast<int32_t>(std::lround(std::abs(cross)));
 }
+
+void MakeFountainFillAbsolute(PlmFountain& fountain, const PlmBounds& box, const MATRIX& transform,
+                              const PlmBounds& drawn)
+{
+    const auto& [left, top, right, bottom] = box[2] > box[0] && box[1] > box[3] ? box : drawn;
+    if (!(right > left && top > bottom))
+        return;
+    // Along the angle, from the box's nearest corner to its farthest: the fountain covers all of it.
+    const double radians = BvnMath::QUILLANGLE::ToRadians(fountain.angle);
+    const BvnMath::Vector direction{std::cos(radians), std::sin(radians)};
+    const BvnMath::Vector centre{(left + right) / 2, (top + bottom) / 2};
+    const double reach = (std::abs(direction.x) * (right - left) + std::abs(direction.y) * (top - bottom)) / 2;
+    fountain.start = transform.Transform(centre - direction * reach);
+    fountain.end = transform.Transform(centre + direction * reach);
+    fountain.absolute = true;
+}

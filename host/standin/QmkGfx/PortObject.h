@@ -6,6 +6,7 @@
 
 #include <SkBitmap.h>
 #include <SkPaint.h>
+#include <SkShader.h>
 
 #include <memory>
 #include <mutex>
@@ -77,8 +78,9 @@ struct UDIPort
     /// Hands the call to the caller's function of a callback port; Ok on other ports.
     UDI_RC Forward(int32_t opcode, const void* record) const;
 
-    /// Fills and strokes a path in page units with the paint. Nothing without a canvas.
-    void Paint(const SkPath& pagePath, const OwnedPaint& paint, const RECT& bounds);
+    /// Fills and strokes a path in device pixels with the paint. Nothing without a canvas.
+    void Paint(const SkPath& devicePath, const OwnedPaint& paint, const RECT& bounds);
+    sk_sp<SkShader> FountainShader(const PLM_FILL& fill, const RECT& bounds, uint8_t alpha) const;
 };
 
 namespace StandIn {

@@ -74,6 +74,26 @@ SkPath DevicePath(std::span<const POINT> points, std::span<const NodeType> types
 
 } // namespace StandIn
 
+sk_sp<SkShader> UDIPort::FountainShader(const PLM_FILL& fill, const RECT& bounds, uint8_t alpha) const
+{
+    // A fountain that is not fixed on the page runs from left to right over its own box, or over what is drawn.
+    const RECT& box = BvnMath::HasArea(fill.boundingRect) ? fill.boundingRect : bounds;
+    BvnMath::Vector from = fill.fountain.start;
+    BvnMath::Vector to = fill.fountain.end;
+    if (!fill.fountain.absolute) {
+        if (!BvnMath::IsValidRect(box))
+            return nullptr;
+        from = {static_cast<double>(box.left), static_cast<double>(box.bottom)};
+        to = {static_cast<double>(box.right), static_cast<double>(box.bottom)};
+    }
+    const MATRIX toDevice = DeviceTransform();
+    from = toDevice.Transform(from);
+    to = toDevice.Transform(to);
+    const SkPoint ends[2] = {SkPoint::Make(from.x, from.y), SkPoint::Make(to.x, to.y)};
+    const SkColor colors[2] = {ColorOf(fill.color, alpha), ColorOf(fill.endColor, alpha)};
+    return SkGradientShader::MakeLinear(ends, colors, nullptr, 2, SkShader::kClamp_TileMode);
+}
+
 void UDIPort::Paint(const SkPath& path, const OwnedPaint& paint, const RECT& bounds)
 {
     if (!canvas)
@@ -85,15 +105,8 @@ void UDIPort::Paint(const SkPath& path, const OwnedPaint& paint, const RECT& bou
         fill.setStyle(SkPaint::kFill_Style);
         fill.setColor(ColorOf(paint.fill->color, alpha));
         // Patterns and hatches show in their first colour.
-        if (paint.fill->type == PlmFillType::Fountain && BvnMath::IsValidRect(bounds)) {
-            // A fountain runs from its first colour on the left to its last on the right.
-            const MATRIX toDevice = DeviceTransform();
-            const BvnMath::Vector from = toDevice.Transform(BvnMath::Vector{double(bounds.left), double(bounds.bottom)});
-            const BvnMath::Vector to = toDevice.Transform(BvnMath::Vector{double(bounds.right), double(bounds.bottom)});
-            const SkPoint ends[2] = {SkPoint::Make(from.x, from.y), SkPoint::Make(to.x, to.y)};
-            const SkColor colors[2] = {ColorOf(paint.fill->color, alpha), ColorOf(paint.fill->endColor, alpha)};
-            fill.setShader(SkGradientShader::MakeLinear(ends, colors, nullptr, 2, SkShader::kClamp_TileMode));
-        }
+        if (paint.fill->type == PlmFillType::Fountain)
+            fill.setShader(FountainShader(*paint.fill, bounds, alpha));
         canvas->drawPath(path, fill);
     }
     if (paint.outline && !paint.outline->IsNone()) {

@@ -171,6 +171,30 @@ TEST(DrawingPort, MapsPageUnitsToPixelsBothWays)
     EXPECT_DOUBLE_EQ(back[0].y - back[1].y, kInch / 100.0);
 }
 
+TEST(DrawingPort, PushedMappingsAndTransformsActOnWhatIsDrawnUntilPopped)
+{
+    PaintedPort painted;
+    // What is drawn in a box of 100 by 100 units goes into the lower left quarter inch.
+    ASSERT_EQ(UDIPushMappingMode(painted.port, {0, 100, 100, 0}, {0, kInch / 4, kInch / 4, 0}), UDI_RC::Ok);
+    // A later push maps into the space of the earlier one: this moves by two boxes, half an inch.
+    MATRIX right;
+    UTLTranslateMatrix(right, 200, 0);
+    ASSERT_EQ(UDIAddGlobalTransfo(painted.port, right), UDI_RC::Ok);
+    const POINT corner[] = {{100, 100}};
+    POINT device[1];
+    UDILogToDev(painted.port, 1, corner, device);
+    EXPECT_EQ(device[0], (POINT{75, 75}));
+    EXPECT_EQ(UDIGetBitmapDevSize(painted.port, {0, 100, 100, 0}), (SIZE{25, 25}));
+    EXPECT_TRUE(UDIQueryRectVisible(painted.port, {0, 100, 100, 0}));
+    EXPECT_FALSE(UDIQueryRectVisible(painted.port, {1000, 1100, 1100, 1000}));
+
+    EXPECT_EQ(UDIRemoveLastGlobalTransfo(painted.port), UDI_RC::Ok);
+    EXPECT_EQ(UDIPopMappingMode(painted.port), UDI_RC::Ok);
+    EXPECT_EQ(UDIPopMappingMode(painted.port), UDI_RC::Refused);
+    UDILogToDev(painted.port, 1, corner, device);
+    EXPECT_EQ(device[0], (POINT{0, 100}));
+}
+
 struct Received
 {
     std::vector<int32_t> opcodes;
