@@ -206,10 +206,7 @@ TEST_F(RangeSetting, SwitchingLevelsOnAddsBulletsAndKeepsTheSameTextSelected)
     EXPECT_EQ(selection.GetFixedSelectionPoint(), CharIndex(0, 3));
     EXPECT_EQ(selection.GetMovableSelectionPoint(), CharIndex(1, 4));
 
-    TXT_Attributes indented;
-    indented.SetFirstLineIndent(kInch / 4);
-    indented.SetUseFirstLineIndent(true);
-    text.SetTextAttributes(indented, CharRange(0, 0, 1, 0));
+    text.SetTextAttributes(FirstLineIndented(kInch / 4), CharRange(0, 0, 1, 0));
     ASSERT_NE(text._Paragraph(0).GetAttributes().GetFirstLineIndent(), 0);
 
     ASSERT_TRUE(text.SetTextAttributes(Levels(false)));
@@ -223,10 +220,7 @@ TEST_F(RangeSetting, SwitchingLevelsOnAddsBulletsAndKeepsTheSameTextSelected)
 TEST_F(RangeSetting, LeavesTheFirstLineIndentOfParagraphsThatWereNoItems)
 {
     TextImp& text = ParagraphText({u"plain"});
-    TXT_Attributes indented;
-    indented.SetFirstLineIndent(kInch / 4);
-    indented.SetUseFirstLineIndent(true);
-    text.SetTextAttributes(indented);
+    text.SetTextAttributes(FirstLineIndented(kInch / 4));
 
     ASSERT_TRUE(text.SetTextAttributes(Levels(false)));
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetFirstLineIndent(), kInch / 4);
@@ -285,6 +279,15 @@ TEST_F(RangeSetting, AFrameThatShowsNoTextStillTakesFrameValues)
     ASSERT_TRUE(text.SetTextAttributes(margin, text.GetFrameID(1), text.GetFrameID(1)));
     EXPECT_EQ(text.Frame(1).GetFrameMargin(), kInch / 10);
     EXPECT_EQ(text.Frame(0).GetFrameMargin(), 0);
+
+    // Such a frame holds no paragraph, so the direction of the text does not turn with it.
+    margin.SetFrameMargin(kInch / 5);
+    margin.SetRTL(true);
+    margin.SetUseDirection(true);
+    ASSERT_TRUE(text.SetTextAttributes(margin, text.GetFrameID(1), text.GetFrameID(1)));
+    EXPECT_EQ(text.Frame(1).GetFrameMargin(), kInch / 5);
+    for (int32_t frame : {0, 1})
+        EXPECT_FALSE(text.Frame(frame).GetRTLColumns()) << frame;
 }
 
 TEST_F(RangeSetting, BottomAlignedTextKeepsOnlySpacingInPercentOfItsCharacters)
