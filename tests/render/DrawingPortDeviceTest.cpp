@@ -568,3 +568,31 @@ TEST_F(DrawingPortDevice, InlineGraphicsAreDrawnIntoThePortOnceTheTextObjectIsCl
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawingPortDevice, AnImageIsPaintedOntoItsRectangleAndAsksThePortAboutItsColoursFirst)
+{
+    UDIPort* port = Port();
+    WRenderDevUDI device(port, nullptr, false, false);
+    UDIIMG image{2, 1, {0xFFFF0000, 0xFF0000FF}};
+    // The left half inch of the port's first half inch of height.
+    const RECT onPage{0, 0, kInch / 2, -kInch / 2};
+    ASSERT_TRUE(device.DrawImage(&image, &onPage, nullptr, false));
+
+    const std::vector<PortEvent> log = HostControl::PortLog(port);
+    std::vector<int32_t> requests;
+    for (const PortEvent& event : log) {
+        if (event.call == PortCall::Request)
+            requests.push_back(event.number);
+    }
+    EXPECT_THAT(requests, testing::IsSupersetOf({UdiRequest::kImageColorContext, UdiRequest::kManagesImageColors}));
+    EXPECT_EQ(Drawn(log).back().call, PortCall::DrawImage);
+    const HostControl::PortImage pixels = HostControl::PortPixels(port);
+    EXPECT_EQ(pixels.At(20, 50), 0xFFFF0000);
+    EXPECT_EQ(pixels.At(80, 50), 0xFF0000FF);
+    EXPECT_EQ(pixels.At(150, 50) >> 24, 0u);
+    EXPECT_FALSE(device.DrawImage(nullptr, &onPage, nullptr, true));
+}
+
+} // namespace
