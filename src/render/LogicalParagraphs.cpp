@@ -205,12 +205,9 @@ void DescribeGraphic(CharInfoMessage& message, const CHARINFO& entry)
         return;
     EG_Data_Interface* graphic = entry.GetGraphic() ? entry.GetGraphic()->Get() : nullptr;
     BvnUtils::Stream* stream = graphic ? graphic->OpenStream() : nullptr;
-    if (!stream || !*stream) {
-        // Nothing to send: an image, or a metafile without bytes.
-        if (graphic && stream)
-            graphic->CloseStream();
+    // Nothing to send for an image or a metafile without bytes, and nothing to close either.
+    if (!stream || !*stream)
         return;
-    }
     message.record.graphic = *stream;
     message.record.use |= PlmCharInfoUse::kGraphic;
     message.openGraphic = graphic;

@@ -357,3 +357,44 @@ TEST_F(LogicalStream, ATextWithoutParagraphsGoesAsAnEmptyText)
 }
 
 } // namespace
+
+namespace {
+
+/// A metafile whose bytes are those of its stream, which counts how often it is closed.
+struct StreamingGraphic : CountedGraphic
+{
+    BvnUtils::Stream* OpenStream() override { return &stream; }
+    void CloseStream() override { ++closes; }
+    TypeTag GetTypeTag() const override { return TypeTag::Metafile; }
+
+    std::vector<uint8_t> bytes;
+    BvnUtils::Stream stream;
+    int closes = 0;
+};
+
+TEST_F(LogicalStream, AnInlineGraphicGoesWithItsBytesAndIsClosedOnlyWhenItHasSome)
+{
+    for (const bool hasBytes : {true, false}) {
+        StreamingGraphic graphic;
+        graphic.bytes = {1, 2, 3};
+        if (hasBytes)
+            graphic.stream = BvnUtils::MemStream::Create(graphic.bytes);
+        const EmbeddedGraphic held = EmbeddedGraphic::Adopt(&graphic);
+        graphic.AddRef();
+        TextImp& text = ParagraphText({u"a b"});
+        TXT_Attributes record;
+        record.SetUseEmbeddedGraphic(true);
+        record.SetGraphic(&held);
+        ApplyToChars(text._Paragraph(0), 1, 1, record);
+        m_received = {};
+
+        ASSERT_EQ(text.RenderAsEditableText(m_port, false), 1);
+
+        ASSERT_EQ(m_received.styles.size(), 1u) << hasBytes;
+        EXPECT_EQ((m_received.styles[0].use & PlmCharInfoUse::kGraphic) != 0, hasBytes);
+        EXPECT_EQ(graphic.closes, hasBytes ? 1 : 0);
+        Delete(text);
+    }
+}
+
+} // namespace
