@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "attributes/ParagraphGroups.h"
 #include "core/Paragraph.h"
@@ -59,22 +61,42 @@ void ApplyListSettings(PARAGRAPH& paragraph, TXT_Attributes& record, Aftermath& 
     record.SetParagraphUseFlags({ParagraphUse::LevelListStyle, ParagraphUse::LevelOn}, false);
 }
 
-/// A tab would otherwise become the drop cap.
+/// Deleting characters clears every mark, while the character values of the same change are still to reach the
+/// marked characters that stay.
+void DeleteKeepingMarks(PARAGRAPH& paragraph, int32_t first, int32_t end)
+{
+    std::vector<bool> marks;
+    for (int32_t i = 0; i < paragraph.NumCharacters(); ++i) {
+        if (i < first || i >= end)
+            marks.push_back(paragraph.GetCharacter(i).IsMarked());
+    }
+    paragraph.DeleteChars(first, end);
+    if (std::cmp_not_equal(paragraph.NumCharacters(), marks.size()))
+        return;
+    for (int32_t i = 0; i < paragraph.NumCharacters(); ++i)
+        paragraph.GetCharacter(i).SetMarked(marks[i]);
+}
+
+/// A tab would otherwise become the drop cap. The text after the tabs stays where it was. A bullet stands before
+/// them only until the paragraph leaves its list for the drop cap.
 void TurnLeadingTabsIntoIndent(PARAGRAPH& paragraph, TXT_Attributes& record)
 {
-    if (paragraph.GetGlbCharAt(0) != HTABCHAR)
+    const int32_t first = int32_t{paragraph.HasBullet()};
+    if (paragraph.GetGlbCharAt(first) != HTABCHAR)
         return;
     if (!paragraph.IsShaped())
         paragraph.ShapeAllRuns();
 
-    int32_t tabs = 0;
+    int32_t end = first;
     int64_t width = 0;
-    while (paragraph.GetGlbCharAt(tabs) == HTABCHAR)
-        width += paragraph.GetCharClusterWidth(tabs++);
+    while (paragraph.GetGlbCharAt(end) == HTABCHAR)
+        width += paragraph.GetCharClusterWidth(end++);
     if (width > 0) {
-        record.SetFirstLineIndent(BvnMath::ClampToInt32(record.GetFirstLineIndent() + width));
+        const int32_t indent =
+            record.UseFirstLineIndent() ? record.GetFirstLineIndent() : paragraph.GetAttributes().GetFirstLineIndent();
+        record.SetFirstLineIndent(BvnMath::ClampToInt32(indent + width));
         record.SetUseFirstLineIndent(true);
-        paragraph.DeleteChars(0, tabs);
+        DeleteKeepingMarks(paragraph, first, end);
     }
 }
 

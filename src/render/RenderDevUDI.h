@@ -90,7 +90,10 @@ private:
     void RewriteAfterGroupOpened(const IBvnGlyphRun& run, RenderType type);
     /// The link record that the host resolves for a chain on a port that is not a display. Null when there is none.
     std::unique_ptr<UDILINKRECORD> ResolveLink(const WGlyphRun& run, const IBvnGlyphRunAttributes& attributes) const;
+    /// Sets the character transform, and answers the angle that the port is still to turn the glyphs by.
     int32_t ComputeCharacterTransform(const WGlyphRun& run, int32_t angle);
+    UDIFontStyleMessage FontStyleMessage(const IBvnGlyphRun& run, const WGlyphRun* own,
+                                         const IBvnGlyphRunAttributes& attributes);
     bool Usable() const { return m_port && m_frame; }
 
     RenderMgr* m_manager = nullptr;

@@ -63,7 +63,6 @@ std::unique_ptr<UDILINKRECORD> WRenderDevUDI::ResolveLink(const WGlyphRun& run,
 
 int32_t WRenderDevUDI::ComputeCharacterTransform(const WGlyphRun& run, int32_t angle)
 {
-    m_characterTransform = UTLGetIdentityMatrix();
     const FitToPathAPI::FitTxtScaleData& data = run.GetParagraph().GetFitTxtScaleData();
     if (!HasCharacterTransform(data))
         return angle;
@@ -72,31 +71,41 @@ int32_t WRenderDevUDI::ComputeCharacterTransform(const WGlyphRun& run, int32_t a
     return 0;
 }
 
-bool WRenderDevUDI::SetFontStyle(const IBvnGlyphRun* run)
+UDIFontStyleMessage WRenderDevUDI::FontStyleMessage(const IBvnGlyphRun& run, const WGlyphRun* own,
+                                                    const IBvnGlyphRunAttributes& attributes)
 {
-    if (!Usable())
-        return false;
-    const auto* own = dynamic_cast<const WGlyphRun*>(run);
-    const std::shared_ptr<IBvnGlyphRunAttributes> attributes = run ? run->GetAttributes() : nullptr;
-    if (!own || !attributes)
-        return true;
-    const UDILINKRECORD* given = m_attributes.link;
-    std::unique_ptr<UDILINKRECORD> resolved;
-    if (GetRenderDevType() != IBvnGlyphRun::DisplayDevice)
-        resolved = ResolveLink(*own, *attributes);
-    if (resolved)
-        m_attributes.link = resolved.get();
-
-    const FontRecord& font = attributes->GetFontRecord();
+    const FontRecord& font = attributes.GetFontRecord();
     UDIFontStyleMessage message;
     message.attributes = &m_attributes;
     message.typeNum = static_cast<uint32_t>(font.typeNum);
     message.style = font.style.ToWord();
     message.size = font.typeSize;
-    message.angle = ComputeCharacterTransform(*own, attributes->GetAngle());
+    m_characterTransform = UTLGetIdentityMatrix();
+    message.angle = own ? ComputeCharacterTransform(*own, attributes.GetAngle()) : attributes.GetAngle();
     message.characterTransform = m_characterTransform;
-    message.features = own->GetOpenTypeFeatureRecords();
-    message.axes = AxesInKeyOrder(own->GetVariableAxes());
+    message.features = run.GetOpenTypeFeatureRecords();
+    if (own)
+        message.axes = AxesInKeyOrder(own->GetVariableAxes());
+    return message;
+}
+
+bool WRenderDevUDI::SetFontStyle(const IBvnGlyphRun* run)
+{
+    if (!Usable())
+        return false;
+    const std::shared_ptr<IBvnGlyphRunAttributes> attributes = run ? run->GetAttributes() : nullptr;
+    if (!attributes)
+        return true;
+    // Links and fitted text belong to the engine's own runs.
+    const auto* own = dynamic_cast<const WGlyphRun*>(run);
+    const UDILINKRECORD* given = m_attributes.link;
+    std::unique_ptr<UDILINKRECORD> resolved;
+    if (own && GetRenderDevType() != IBvnGlyphRun::DisplayDevice)
+        resolved = ResolveLink(*own, *attributes);
+    if (resolved)
+        m_attributes.link = resolved.get();
+
+    const UDIFontStyleMessage message = FontStyleMessage(*run, own, *attributes);
     const bool sent = UDIObjectConductor(m_port, UDIMSG_TYPE::FontStyle, &message) == UDI_RC::Ok;
     m_attributes.link = given;
     return sent;
@@ -111,7 +120,7 @@ bool WRenderDevUDI::DrawRunChars(const IBvnGlyphRun* const* runs, int16_t count)
     std::vector<std::shared_ptr<WGlyphCluster>> clusters;
     const IBvnGlyphRun::ERenderDevType deviceType = GetRenderDevType();
     for (int16_t i = 0; i < count; ++i) {
-        const auto* run = dynamic_cast<const WGlyphRun*>(runs[i]);
+        const IBvnGlyphRun* run = runs[i];
         if (!run)
             return false;
         run->ConvertToLegacyChars(glyphs, positions, clusters, deviceType, true);

@@ -32,6 +32,14 @@ TXT_Attributes Justified(TXT_Justify justify)
     return record;
 }
 
+TXT_Attributes FirstLineIndented(int32_t indent)
+{
+    TXT_Attributes record;
+    record.SetFirstLineIndent(indent);
+    record.SetUseFirstLineIndent(true);
+    return record;
+}
+
 TXT_Attributes Levels(bool on)
 {
     TXT_Attributes record;
@@ -198,10 +206,7 @@ TEST_F(RangeSetting, SwitchingLevelsOnAddsBulletsAndKeepsTheSameTextSelected)
     EXPECT_EQ(selection.GetFixedSelectionPoint(), CharIndex(0, 3));
     EXPECT_EQ(selection.GetMovableSelectionPoint(), CharIndex(1, 4));
 
-    TXT_Attributes indented;
-    indented.SetFirstLineIndent(kInch / 4);
-    indented.SetUseFirstLineIndent(true);
-    text.SetTextAttributes(indented, CharRange(0, 0, 1, 0));
+    text.SetTextAttributes(FirstLineIndented(kInch / 4), CharRange(0, 0, 1, 0));
     ASSERT_NE(text._Paragraph(0).GetAttributes().GetFirstLineIndent(), 0);
 
     ASSERT_TRUE(text.SetTextAttributes(Levels(false)));
@@ -215,10 +220,7 @@ TEST_F(RangeSetting, SwitchingLevelsOnAddsBulletsAndKeepsTheSameTextSelected)
 TEST_F(RangeSetting, LeavesTheFirstLineIndentOfParagraphsThatWereNoItems)
 {
     TextImp& text = ParagraphText({u"plain"});
-    TXT_Attributes indented;
-    indented.SetFirstLineIndent(kInch / 4);
-    indented.SetUseFirstLineIndent(true);
-    text.SetTextAttributes(indented);
+    text.SetTextAttributes(FirstLineIndented(kInch / 4));
 
     ASSERT_TRUE(text.SetTextAttributes(Levels(false)));
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetFirstLineIndent(), kInch / 4);
@@ -277,6 +279,15 @@ TEST_F(RangeSetting, AFrameThatShowsNoTextStillTakesFrameValues)
     ASSERT_TRUE(text.SetTextAttributes(margin, text.GetFrameID(1), text.GetFrameID(1)));
     EXPECT_EQ(text.Frame(1).GetFrameMargin(), kInch / 10);
     EXPECT_EQ(text.Frame(0).GetFrameMargin(), 0);
+
+    // Such a frame holds no paragraph, so the direction of the text does not turn with it.
+    margin.SetFrameMargin(kInch / 5);
+    margin.SetRTL(true);
+    margin.SetUseDirection(true);
+    ASSERT_TRUE(text.SetTextAttributes(margin, text.GetFrameID(1), text.GetFrameID(1)));
+    EXPECT_EQ(text.Frame(1).GetFrameMargin(), kInch / 5);
+    for (int32_t frame : {0, 1})
+        EXPECT_FALSE(text.Frame(frame).GetRTLColumns()) << frame;
 }
 
 TEST_F(RangeSetting, BottomAlignedTextKeepsOnlySpacingInPercentOfItsCharacters)
@@ -325,20 +336,50 @@ TEST_F(RangeSetting, KeepsRangeKerningWithinWhatACharacterCanHold)
 
 TEST_F(RangeSetting, ADropCapTurnsLeadingTabsIntoFirstLineIndent)
 {
-    // Tabs take their widths when their line is laid out.
-    TextImp& text = Formatted(ParagraphText({u"\t\tDrop"}));
-    PARAGRAPH& paragraph = text._Paragraph(0);
-    const int32_t tabs = paragraph.GetCharClusterWidth(0) + paragraph.GetCharClusterWidth(1);
-    ASSERT_GT(tabs, 0);
+    enum class Before
+    {
+        Plain,
+        Indented,
+        ListItem,
+    };
+    for (const Before before : {Before::Plain, Before::Indented, Before::ListItem}) {
+        TextImp& text = ParagraphText({u"\t\tDrop"});
+        PARAGRAPH& paragraph = text._Paragraph(0);
+        if (before == Before::Indented)
+            text.SetTextAttributes(FirstLineIndented(kInch));
+        if (before == Before::ListItem)
+            MakeListItem(paragraph);
+        // Tabs take their widths when their line is laid out.
+        Formatted(text);
+        const int32_t tab = paragraph.HasBullet() ? 1 : 0;
+        const int32_t tabs = paragraph.GetCharClusterWidth(tab) + paragraph.GetCharClusterWidth(tab + 1);
+        ASSERT_GT(tabs, 0);
+        const int32_t indent = paragraph.GetAttributes().GetFirstLineIndent();
 
-    TXT_Attributes dropCap;
+        TXT_Attributes dropCap;
+        dropCap.SetDropCapOn(true);
+        dropCap.SetUseDropCapOn(true);
+        ASSERT_TRUE(text.SetTextAttributes(dropCap));
+
+        const int cause = static_cast<int>(before);
+        EXPECT_EQ(CharsOf(paragraph), u"Drop") << cause;
+        EXPECT_EQ(paragraph.GetAttributes().GetFirstLineIndent(), indent + tabs) << cause;
+        EXPECT_TRUE(paragraph.HasDropCap()) << cause;
+        EXPECT_FALSE(paragraph.GetAttributes().GetLevelOn()) << cause;
+    }
+}
+
+TEST_F(RangeSetting, TheTextAfterTabsThatBecameIndentTakesTheCharacterValuesOfTheSameChange)
+{
+    TextImp& text = Formatted(ParagraphText({u"\t\tDrop", u"next"}));
+    TXT_Attributes dropCap = Sized(kLarge);
     dropCap.SetDropCapOn(true);
     dropCap.SetUseDropCapOn(true);
     ASSERT_TRUE(text.SetTextAttributes(dropCap));
 
-    EXPECT_EQ(CharsOf(paragraph), u"Drop");
-    EXPECT_EQ(paragraph.GetAttributes().GetFirstLineIndent(), tabs);
-    EXPECT_TRUE(paragraph.HasDropCap());
+    ASSERT_EQ(CharsOf(text._Paragraph(0)), u"Drop");
+    for (const PARAGRAPH& paragraph : text._Paragraphs().All())
+        EXPECT_THAT(SizesOf(paragraph), testing::Each(kLarge));
 }
 
 TEST_F(RangeSetting, RightToLeftMirrorsLeftAlignmentAndLeftTabs)

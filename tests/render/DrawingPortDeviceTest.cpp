@@ -7,6 +7,7 @@
 
 #include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphRun.h"
+#include "render/GraphicRun.h"
 #include "render/RenderDevUDI.h"
 #include "render/RenderMgr.h"
 #include "support/FormattingTest.h"
@@ -528,6 +529,70 @@ TEST_F(FilledText, AHatchThatFollowsTheFrameTurnsWithIt)
     // The frame's move is left out, and the frame's corner taken off.
     EXPECT_NEAR(placed.tx, -10, 1e-9);
     EXPECT_NEAR(placed.ty, -20, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawingPortDevice, InlineGraphicsAreDrawnIntoThePortOnceTheTextObjectIsClosed)
+{
+    UDIPort* port = Port({.type = UdiPortType::kSecondaryExport});
+    WRenderDevUDI device(port, nullptr, false, false);
+    WRenderDevUDI::FrameInfoUDI info;
+    UTLTranslateMatrix(info.transform, 1000, 0);
+    PlacedPicture picture;
+    const GraphicRun run(picture, {100, 200}, {50, 30});
+    const IBvnGlyphRun* runs[] = {&run};
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.DrawRunChars(runs, 1));
+    EXPECT_TRUE(picture.boxes.empty());
+
+    ASSERT_TRUE(device.EndFrame());
+    // At the origin that the frame's transform gives it, on this very port.
+    ASSERT_EQ(picture.boxes.size(), 1u);
+    EXPECT_EQ(picture.boxes[0], (RECT{1100, 230, 1150, 200}));
+    EXPECT_EQ(picture.portTypes[0], UdiPortType::kSecondaryExport);
+    EXPECT_EQ(Drawn(HostControl::PortLog(port)).back().call, PortCall::EndTextObject);
+
+    // A refused text object leaves the queue undrawn, and the next frame starts without it.
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.DrawRunChars(runs, 1));
+    HostControl::SetPortAnswer(port, PortCall::EndTextObject, UDI_RC::Refused);
+    EXPECT_FALSE(device.EndFrame());
+    HostControl::SetPortAnswer(port, PortCall::EndTextObject, UDI_RC::Ok);
+    ASSERT_EQ(UDIEndTextObject(port), UDI_RC::Ok) << "the port still held the object open";
+    ASSERT_TRUE(device.BeginFrame(&info, {}));
+    ASSERT_TRUE(device.EndFrame());
+    EXPECT_EQ(picture.boxes.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawingPortDevice, AnImageIsPaintedOntoItsRectangleAndAsksThePortAboutItsColoursFirst)
+{
+    UDIPort* port = Port();
+    WRenderDevUDI device(port, nullptr, false, false);
+    UDIIMG image{2, 1, {0xFFFF0000, 0xFF0000FF}};
+    // The left half inch of the port's first half inch of height.
+    const RECT onPage{0, 0, kInch / 2, -kInch / 2};
+    ASSERT_TRUE(device.DrawImage(&image, &onPage, nullptr, false));
+
+    const std::vector<PortEvent> log = HostControl::PortLog(port);
+    std::vector<int32_t> requests;
+    for (const PortEvent& event : log) {
+        if (event.call == PortCall::Request)
+            requests.push_back(event.number);
+    }
+    EXPECT_THAT(requests, testing::IsSupersetOf({UdiRequest::kImageColorContext, UdiRequest::kManagesImageColors}));
+    EXPECT_EQ(Drawn(log).back().call, PortCall::DrawImage);
+    const HostControl::PortImage pixels = HostControl::PortPixels(port);
+    EXPECT_EQ(pixels.At(20, 50), 0xFFFF0000);
+    EXPECT_EQ(pixels.At(80, 50), 0xFF0000FF);
+    EXPECT_EQ(pixels.At(150, 50) >> 24, 0u);
+    EXPECT_FALSE(device.DrawImage(nullptr, &onPage, nullptr, true));
 }
 
 } // namespace
