@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -19,8 +21,20 @@ using namespace Typeset;
 /// Between columns.
 constexpr double kGutterInches = 0.25;
 
+/// Columns of no width would take no text at all.
+void CheckColumnsHaveRoom(const Options& options)
+{
+    if (options.inches > kGutterInches * (options.columns - 1))
+        return;
+    std::ostringstream message;
+    message << "--width " << options.inches << " leaves no room for " << options.columns << " columns "
+            << kGutterInches << " inch apart";
+    throw std::invalid_argument(message.str());
+}
+
 Story TypesetFile(const Engine& engine, const Options& options)
 {
+    CheckColumnsHaveRoom(options);
     const std::vector<std::u16string> paragraphs = ReadParagraphs(*options.input);
     const Look look{.typeNum = FamilyTypeNum(BvnPlatform::FromUtf8(options.font), ANSI_CHARSET),
                     .size = FromPoints(options.points)};

@@ -13,6 +13,9 @@ constexpr char32_t kLargestCodePoint = 0x10FFFF;
 constexpr char32_t kFirstSurrogate = 0xD800;
 constexpr char32_t kLastSurrogate = 0xDFFF;
 constexpr char32_t kFirstSupplementary = 0x10000;
+/// A text ends at the one and a paragraph at the other, so neither may stand inside a line.
+constexpr char32_t kNull = 0;
+constexpr char32_t kCarriageReturn = 0x0D;
 
 /// How many bytes a sequence that starts with this byte has, and the bits of the code point it holds; 0 for a byte
 /// that cannot start one.
@@ -59,6 +62,14 @@ void AppendUtf16(std::u16string& text, char32_t codePoint)
     throw std::runtime_error(message.str());
 }
 
+[[noreturn]] void NotInAParagraph(int line, size_t byte, char32_t codePoint)
+{
+    std::ostringstream message;
+    message << "line " << line << " holds a " << (codePoint == kNull ? "null character" : "carriage return")
+            << " at byte " << byte + 1 << ", which a paragraph cannot hold";
+    throw std::runtime_error(message.str());
+}
+
 } // namespace
 
 std::u16string DecodeUtf8(std::string_view bytes, int line)
@@ -78,6 +89,8 @@ std::u16string DecodeUtf8(std::string_view bytes, int line)
         const bool surrogate = codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate;
         if ((lead.length > 1 && codePoint < SmallestOf(lead.length)) || surrogate || codePoint > kLargestCodePoint)
             NotUtf8(line, i);
+        if (codePoint == kNull || codePoint == kCarriageReturn)
+            NotInAParagraph(line, i, codePoint);
         AppendUtf16(text, codePoint);
         i += lead.length;
     }

@@ -225,6 +225,9 @@ void Story::LayOut()
 {
     if (!m_text->FormatFrame(kFrameID, true))
         throw std::runtime_error("the text could not be laid out");
+    // A frame that grows with its text leaves text out only where a character is wider than a column.
+    if (!m_text->TextIsFullyContained(false))
+        throw std::runtime_error("some of the text does not fit in the columns");
 }
 
 std::vector<std::u16string> Story::Lines() const

@@ -78,7 +78,7 @@ public:
     void AddParagraph(std::u16string_view chars, const Look& look, const Setting& setting);
     void Append(std::u16string_view chars, const Look& look);
 
-    /// Throws std::runtime_error when the layout fails.
+    /// Throws std::runtime_error when the layout fails or leaves text out.
     void LayOut();
     /// The characters of each laid-out line, without the paragraph's end.
     std::vector<std::u16string> Lines() const;

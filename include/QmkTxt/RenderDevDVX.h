@@ -51,7 +51,9 @@ public:
     bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                      const MATRIX* matrix, bool solid) override;
     bool DrawPoint(const POINT&, const MATRIX*) override { return true; }
-    bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) override;
+    /// Draws what of the image lies in the drawing rectangle and the clip box, the whole image standing on the image
+    /// rectangle; in the device's colours when asked, else in the display's.
+    bool DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool ownColors) override;
 
     IBvnGlyphRun::ERenderDevType GetRenderDevType() override { return IBvnGlyphRun::DisplayDevice; }
     __DVXDC* GetDVXDC() override { return m_dc; }

@@ -67,7 +67,7 @@ private:
     }
 
     /// Truncated toward zero.
-    static int32_t PartOf(int32_t size, double fraction) { return static_cast<int32_t>(size * fraction); }
+    static int32_t PartOf(int32_t size, double fraction) { return BvnMath::TruncateToInt32(size * fraction); }
 
     void EnterFirstCluster()
     {

@@ -14,21 +14,6 @@
 
 namespace {
 
-bool IsSpace(const CHARACTER* character)
-{
-    return character && (character->GetGlbChar() == SPACE || character->IsDBSpace());
-}
-
-bool IsBlank(const CHARACTER* character)
-{
-    return character && (character->GetGlbChar().IsControl() || IsSpace(character));
-}
-
-const CHARACTER* FirstCharacterOf(const WGlyphCluster* cluster)
-{
-    return cluster ? cluster->GetFirstCharacter() : nullptr;
-}
-
 /// Whether nothing but spaces lies between the run and the end of its line, looking from `from` by `step`. Clusters
 /// that are gone are passed over.
 bool OnlySpacesFollow(const WGlyphClusterList& list, const WGlyphCluster* runEnd, int32_t from, int32_t step)
@@ -37,13 +22,26 @@ bool OnlySpacesFollow(const WGlyphClusterList& list, const WGlyphCluster* runEnd
         const std::shared_ptr<WGlyphCluster> cluster = list.GetAt(i);
         if (cluster.get() == runEnd)
             return true;
-        if (cluster && !IsSpace(cluster->GetFirstCharacter()))
+        if (!cluster)
+            continue;
+        const CHARACTER* first = cluster->GetFirstCharacter();
+        if (!first || !WRunDecorator::IsSpace(*first))
             return false;
     }
     return true;
 }
 
 } // namespace
+
+bool WRunDecorator::IsSpace(const CHARACTER& character)
+{
+    return character.GetGlbChar() == SPACE || character.IsDBSpace();
+}
+
+bool WRunDecorator::IsBlank(const CHARACTER& character)
+{
+    return character.GetGlbChar().IsControl() || IsSpace(character);
+}
 
 bool WRunDecorator::IsVisibleIn(const RECT& redrawn) const
 {
@@ -98,12 +96,12 @@ WRunDecorator::ClusterSpan WRunDecorator::GetDecoratedClusterRange() const
     if (!m_run->GetParagraph().IsRTL()) {
         if (!OnlySpacesFollow(*list, m_run->GetLastCluster(), list->GetCount() - 1, -1))
             return span;
-        while (span.last >= 0 && IsBlank(FirstCharacterOf(m_run->GetCluster(span.last))))
+        while (span.last >= 0 && IsBlank(*m_run->GetCluster(span.last)->GetFirstCharacter()))
             --span.last;
     } else {
         if (!OnlySpacesFollow(*list, first, 0, 1))
             return span;
-        while (span.first < count && IsBlank(FirstCharacterOf(m_run->GetCluster(span.first))))
+        while (span.first < count && IsBlank(*m_run->GetCluster(span.first)->GetFirstCharacter()))
             ++span.first;
     }
     return span;

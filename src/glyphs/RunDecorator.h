@@ -6,6 +6,7 @@
 #include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/RenderLayer.h>
 
+class CHARACTER;
 class WGlyphRun;
 struct MATRIX;
 
@@ -41,6 +42,12 @@ public:
     POINT GetRunStartPoint() const;
     POINT GetRunGlyphOrigin() const;
 
+    /// The space, or a double-byte one.
+    static bool IsSpace(const CHARACTER& character);
+    /// A space, or a character below the space that is not a glyph index. Strokes and squiggles leave these out at the
+    /// end of a line, and between words.
+    static bool IsBlank(const CHARACTER& character);
+
 protected:
     /// First and last index of the run's clusters that a stroke or squiggle covers.
     struct ClusterSpan
@@ -64,6 +71,7 @@ protected:
     };
 
     explicit WRunDecorator(std::shared_ptr<WGlyphRun> run) : m_run(std::move(run)) {}
+
 
     /// The whole run, less the blanks at the end of its line.
     ClusterSpan GetDecoratedClusterRange() const;

@@ -130,7 +130,8 @@ public:
         if (m_markedOnly && !cluster->HasMarkedCharacter() && !cluster->HasNodeSelectedCharacter())
             return false;
         const CGlbChar first = cluster->GetFirstCharacter()->GetGlbChar();
-        if (first <= SPACE && first != HTABCHAR)
+        // A space that differs from the plain one only in its flags is no more than a space.
+        if (!(first > SPACE) && first != HTABCHAR)
             return false;
         if (cluster->IsExcluded() && IsLineEnd(first))
             return false;

@@ -2,6 +2,7 @@
 // clusters that share a shift and an angle, and drawn as one polygon in the run's paint.
 
 #include <BvnMath/Matrix.h>
+#include <BvnMath/Rounding.h>
 #include <QmkCrv/Polycurve.h>
 #include <QmkTxt/RenderDev.h>
 
@@ -73,20 +74,13 @@ StrokeLines LinesOf(const TXT_Underlines& metrics, const StrokeLayout& layout, S
     return {metrics[layout.doubleA], metrics[layout.doubleB], 2};
 }
 
-/// Millionths of the em, halves rounded up.
-int32_t InEm(int32_t millionths, int32_t em)
-{
-    return ClampToInt32(std::floor(double(millionths) * em / 1000000 + 0.5));
-}
+/// Line metrics that are not absolute are given in these parts of the em.
+constexpr double kPartsPerEm = 1000000;
 
-bool IsSpace(const CHARACTER& character)
+/// Halves go up, toward positive infinity.
+int32_t InEm(int32_t parts, int32_t em)
 {
-    return character.GetGlbChar() == SPACE || character.IsDBSpace();
-}
-
-bool IsBlank(const CHARACTER& character)
-{
-    return character.GetGlbChar().IsControl() || IsSpace(character);
+    return BvnMath::TruncateToInt32(std::floor(parts * double(em) / kPartsPerEm + 0.5));
 }
 
 /// A stretch of clusters that one rectangle covers.

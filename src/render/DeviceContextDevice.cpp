@@ -1,5 +1,7 @@
 #include <QmkTxt/RenderDevDVX.h>
 
+#include "render/RenderServices.h"
+
 #include <Bvn2D/DeviceContext.h>
 #include <BvnClr/ColorConverter.h>
 #include <BvnPlatform/ScopeGuard.h>
@@ -32,14 +34,6 @@ POINT PixelSizeOf(__DVXDC* dc)
     if (!dc || !DvxDPtoLP(dc, 2, pixels, logical))
         return {};
     return {std::abs(logical[1].x - logical[0].x), std::abs(logical[1].y - logical[0].y)};
-}
-
-/// A rectangle of the frame as a closed outline from its bottom left corner.
-QmkCrv::Polycurve RectangleOutline(const RECT& rect)
-{
-    QmkCrv::Polycurve outline = QmkCrv::BuildRectangle(rect.right - rect.left, rect.top - rect.bottom);
-    outline.TranslatePoints({static_cast<double>(rect.left), static_cast<double>(rect.bottom)});
-    return outline;
 }
 
 /// The straight-edged polygons of a path, as the device context draws them: curves are passed over, their
@@ -305,7 +299,7 @@ bool WRenderDevDVX::DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* 
     }
 
     const POINT corners[2] = {{target.left, target.top}, {target.right, target.bottom}};
-    POINT pixels[2];
+    POINT pixels[2]{};
     LogToDev(2, corners, pixels);
     const RECT device{pixels[0].x, pixels[0].y, pixels[1].x - 1, pixels[1].y - 1};
 

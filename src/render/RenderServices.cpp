@@ -5,6 +5,8 @@
 #include "core/TextInfo.h"
 #include "render/RenderServices.h"
 
+#include <BvnMath/Rounding.h>
+
 bool TextImp::UserInterruptedDisplay() const
 {
     int32_t interrupted = 0;
@@ -34,4 +36,12 @@ void InverseTransformPoints(const MATRIX& matrix, std::span<POINT> points)
     MATRIX inverse = matrix;
     if (inverse.Invert(MATRIX::kEpsilon))
         inverse.TransformPoints(points);
+}
+
+QmkCrv::Polycurve RectangleOutline(const RECT& rect)
+{
+    QmkCrv::Polycurve outline = QmkCrv::BuildRectangle(BvnMath::ClampToInt32(int64_t{rect.right} - rect.left),
+                                                       BvnMath::ClampToInt32(int64_t{rect.top} - rect.bottom));
+    outline.TranslatePoints({static_cast<double>(rect.left), static_cast<double>(rect.bottom)});
+    return outline;
 }

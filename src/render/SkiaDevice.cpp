@@ -1,5 +1,7 @@
 #include <QmkTxt/RenderDevDVX.h>
 
+#include "render/RenderServices.h"
+
 #include <Bvn2D/DeviceContext.h>
 #include <BvnClr/ColorConverter.h>
 #include <QmkCrv/Polycurve.h>
@@ -40,7 +42,7 @@ public:
 
     void Add(POINT logical, QmkCrv::NodeType type)
     {
-        POINT pixel;
+        POINT pixel{};
         DvxLPtoDP(m_dc, 1, &logical, &pixel);
         const auto x = static_cast<float>(pixel.x), y = static_cast<float>(pixel.y);
         switch (QmkCrv::Node::KindOf(type)) {
@@ -93,9 +95,7 @@ bool WRenderDevSkia::DrawRectangle(const RECT& rect, const PLM_FILL* fill, const
 {
     if (!fill || fill->IsNone())
         return false;
-    QmkCrv::Polycurve outlineOfRect = QmkCrv::BuildRectangle(rect.right - rect.left, rect.top - rect.bottom);
-    outlineOfRect.TranslatePoints({static_cast<double>(rect.left), static_cast<double>(rect.bottom)});
-    return DrawPolygon(outlineOfRect, fill, outline, matrix, false);
+    return DrawPolygon(RectangleOutline(rect), fill, outline, matrix, false);
 }
 
 bool WRenderDevSkia::DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE*,

@@ -133,33 +133,37 @@ TEST_F(Decorators, EveryKindOfStrokeDrawsOnItsLayerWithTheRunsPaint)
 
 TEST_F(Decorators, AStrokeIsCutAtBlanksOnlyForWordsAndAtEveryChangeOfShift)
 {
+    constexpr std::pair<int32_t, int32_t> kNone{-1, -1};
     const struct
     {
         std::u16string_view chars;
         UNDERLINE kind;
-        bool shiftMiddle;
-        std::vector<std::pair<int32_t, int32_t>> spans; // By character index.
+        std::pair<int32_t, int32_t> shifted; // By character index, both included.
+        std::vector<std::pair<int32_t, int32_t>> spans;
+        std::vector<bool> lifted;
     } cases[] = {
-        {u"ab cd", UNDERLINE::Thin, false, {{0, 4}}},
-        {u"ab cd", UNDERLINE::ThinWords, false, {{0, 1}, {3, 4}}},
-        {u"ab cd", UNDERLINE::Thin, true, {{0, 1}, {2, 2}, {3, 4}}},
+        {u"ab cd", UNDERLINE::Thin, kNone, {{0, 4}}, {false}},
+        {u"ab cd", UNDERLINE::ThinWords, kNone, {{0, 1}, {3, 4}}, {false, false}},
+        {u"ab cd", UNDERLINE::Thin, {2, 2}, {{0, 1}, {2, 2}, {3, 4}}, {false, true, false}},
         // Only a space ends a word's stroke.
-        {u"ab\tcd", UNDERLINE::ThinWords, false, {{0, 4}}},
+        {u"ab\tcd", UNDERLINE::ThinWords, kNone, {{0, 4}}, {false}},
+        // A stroke is placed as the cluster where its search began, and a word's search begins at the blank before it.
+        {u"ab cd", UNDERLINE::Thin, {3, 4}, {{0, 2}, {3, 4}}, {false, true}},
+        {u"ab cd", UNDERLINE::ThinWords, {3, 4}, {{0, 1}, {3, 4}}, {false, false}},
     };
-    for (const auto& [chars, kind, shiftMiddle, spans] : cases) {
+    for (const auto& [chars, kind, shifted, spans, lifted] : cases) {
         TextImp& text = InchText(chars);
         Apply(text, Underlined(kind), 0, 4);
-        if (shiftMiddle)
-            Apply(text, Shifted(30), 2, 2);
+        if (shifted != kNone)
+            Apply(text, Shifted(30), shifted.first, shifted.second);
         const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
         ASSERT_EQ(lines.size(), spans.size());
-        for (size_t i = 0; i < spans.size(); ++i)
+        const int32_t lift = shifted == kNone ? 0 : ClusterAt(text, shifted.first).GetY();
+        ASSERT_EQ(lift > 0, shifted != kNone);
+        for (size_t i = 0; i < spans.size(); ++i) {
             EXPECT_EQ(std::pair(lines[i].left, lines[i].right),
                       std::pair(LeftOf(text, spans[i].first), RightOf(text, spans[i].second)));
-        if (shiftMiddle) {
-            const int32_t lift = text._Paragraph(0).GetCharacter(2).GetGlyphCluster()->GetY();
-            EXPECT_GT(lift, 0);
-            EXPECT_EQ(lines[1].top, lines[0].top + lift);
+            EXPECT_EQ(lines[i].top, lines[0].top + (lifted[i] ? lift : 0)) << i;
         }
     }
 }
@@ -227,16 +231,30 @@ TEST_F(Decorators, TheOldestFormatterLeavesTheSpacingAfterTheLastCharacterOut)
     }
 }
 
-TEST_F(Decorators, AnAbsoluteLineIgnoresTheEm)
+TEST_F(Decorators, ALineIsMeasuredInEmsRoundedUpUnlessItIsAbsolute)
 {
-    TextImp& text = InchText(u"ab");
-    TXT_Underlines metrics = text._Paragraph(0).GetAttributes().GetUnderlines();
-    metrics[TXT_UnderlineKind::ThinUnderline] = {.absolute = true, .distance = 100, .thickness = 50};
-    text._Paragraph(0).GetAttributes().SetUnderlines(metrics);
-    Apply(text, Underlined(UNDERLINE::Thin), 0, 1);
-    const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(std::pair(lines[0].top, lines[0].bottom), std::pair(Baseline(text) + 100, Baseline(text) + 50));
+    const struct
+    {
+        TXT_Underline metrics;
+        int32_t em;
+        int32_t top;    // Above the baseline.
+        int32_t bottom; // Above the baseline.
+    } cases[] = {
+        {{.absolute = true, .distance = 100, .thickness = 50}, kInchType, 100, 50},
+        // At this em both lengths come out at exactly half a unit: -2.5 goes up to -2, and 2.5 to 3.
+        {{.distance = -10, .thickness = 10}, 250000, -2, -5},
+    };
+    for (const auto& [line, em, top, bottom] : cases) {
+        TextImp& text = ParagraphText({u"ab"});
+        Apply(text, Sized(em), 0, 1);
+        TXT_Underlines metrics = text._Paragraph(0).GetAttributes().GetUnderlines();
+        metrics[TXT_UnderlineKind::ThinUnderline] = line;
+        text._Paragraph(0).GetAttributes().SetUnderlines(metrics);
+        Apply(text, Underlined(UNDERLINE::Thin), 0, 1);
+        const std::vector<RECT> lines = Rectangles(Draw(Formatted(text)._Line(0).GetStrokeDecorators()));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(std::pair(lines[0].top, lines[0].bottom), std::pair(Baseline(text) + top, Baseline(text) + bottom));
+    }
 }
 
 TEST_F(Decorators, AStrokeFollowsItsLineWhenTheLineMoves)

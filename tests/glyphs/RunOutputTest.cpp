@@ -229,7 +229,7 @@ TEST_F(RunOutput, AnInlineGraphicIsABoxOfItsSize)
     EXPECT_TRUE(records.empty());
 }
 
-TEST_F(RunOutput, ACopyOfATextGivesTheSameOutlinesOnceItsSourceIsGone)
+TEST_F(RunOutput, ACopyOfATextHasClustersOfItsOwnOverTheSameRecordsAndKeepsItsOutlinesOnceItsSourceIsGone)
 {
     TextImp& text = ParagraphText({u"one two", u"three"});
     Apply(text, Bold(), 4, 6);
@@ -247,6 +247,15 @@ TEST_F(RunOutput, ACopyOfATextGivesTheSameOutlinesOnceItsSourceIsGone)
     const auto before = outlines(Formatted(text));
     ASSERT_EQ(before.size(), 11u);
     TextImp& copy = Keep(CreateTEXT(text, /*preserveFittedTextInfo=*/false));
+    for (int32_t i = 0; i < copy._Paragraph(0).NumCharacters(); ++i) {
+        const WGlyphCluster& mine = ClusterAt(copy, i);
+        const WGlyphCluster& theirs = ClusterAt(text, i);
+        EXPECT_NE(&mine, &theirs) << i;
+        EXPECT_EQ(&mine.GetData(), &theirs.GetData()) << i;
+        EXPECT_NE(mine.GetList(), theirs.GetList()) << i;
+        EXPECT_NE(mine.GetRun(), theirs.GetRun()) << i;
+        EXPECT_EQ(mine.GetRun()->GetLine(), &copy._Line(0)) << i;
+    }
     Delete(text);
     EXPECT_EQ(outlines(copy), before);
 }

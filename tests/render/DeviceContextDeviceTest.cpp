@@ -153,6 +153,22 @@ TEST(SkiaDevice, DrawsARectangleInTheFillsOwnColour)
     EXPECT_EQ(on.page.ColorAt(30, 24), kWhite);
 }
 
+TEST(DeviceContextDevice, ARectangleWiderThanACoordinateCanSpanStillCoversThePage)
+{
+    // Its sides are cut short, far beyond the page.
+    constexpr int32_t kFar = 2'000'000'000;
+    const RECT everywhere{-kFar, kFar, kFar, -kFar};
+    const MATRIX identity;
+    constexpr int64_t kWholePage = 100 * 100;
+
+    OnPage<WRenderDevDVX> dvx;
+    ASSERT_TRUE(dvx.device.DrawRectangle(everywhere, &kRedFill, nullptr, &identity));
+    EXPECT_EQ(dvx.page.CountInked(kWhite), kWholePage);
+    OnPage<WRenderDevSkia> skia;
+    ASSERT_TRUE(skia.device.DrawRectangle(everywhere, &kRedFill, nullptr, nullptr));
+    EXPECT_EQ(skia.page.CountInked(kWhite), kWholePage);
+}
+
 TEST(DeviceContextDevice, ClipsNestAndComeOffInTurn)
 {
     OnPage<WRenderDevDVX> on;
