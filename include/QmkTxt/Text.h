@@ -41,6 +41,7 @@ struct DISPATTRIB;
 struct PLM_CONTAINER;
 struct PLM_LENS;
 struct UDIPort;
+struct __DVXDC;
 
 namespace ColorSystem {
 struct ColorContext;
@@ -344,6 +345,17 @@ public:
                                      const PLM_CONTAINER* container, const PortRenderOptions& options = {}) = 0;
     /// False when the text is fitted or distorted in a way that the host must draw itself.
     virtual bool CanTextEngineRender() const = 0;
+
+    /// Draws a frame on the device context while the text is edited: from the first line to the last, each of which
+    /// defaults to the frame's. An empty frame still shows its borders and, with `fillEmptyFrame`, its fill.
+    virtual TXT_RESULT RenderForEditing(__DVXDC* dc, FrameID frame, bool interruptible,
+                                        std::optional<int32_t> firstLine, std::optional<int32_t> lastLine,
+                                        bool fillEmptyFrame) = 0;
+    /// The same for the whole frame, uninterrupted. It draws in the text's own colours, not in black.
+    virtual TXT_RESULT RenderInBlack(__DVXDC* dc, FrameID frame) = 0;
+    /// Shows the nodes of the frame's characters while they are edited by their nodes. `selectAll` selects every
+    /// node, `createMarkers` gives each one its marker.
+    virtual int RenderGlyphClusterNodes(__DVXDC* dc, FrameID frame, bool selectAll, bool createMarkers) = 0;
 
     /// The outlines of what a frame draws, as one curve. Each array the caller asks for is a `malloc` block for it:
     /// how each outline is painted, where it stands, and where each inline graphic's outlines begin (ending with -1,

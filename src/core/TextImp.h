@@ -23,6 +23,7 @@ class PARAGRAPHARRAY;
 class RasterImp;
 class UndoImp;
 class WLine;
+class WPartialBackup;
 struct FORMATDATA;
 struct __DVXDC;
 struct FormatLineOptions;
@@ -32,6 +33,7 @@ struct PLM_CONTAINER;
 struct PLM_LENS;
 class CLR_COLORSPEC;
 struct UDIPort;
+struct STRETCHINFO;
 
 namespace QmkTxt {
 class LEVELLISTARRAY;
@@ -79,6 +81,30 @@ struct DisplayRequest
     /// Only what edits have left to draw.
     bool partial = false;
     bool borderPoints = false;
+};
+
+/// How a frame is drawn on a device context while the text is edited.
+struct EditingRender
+{
+    bool interruptible = false;
+    /// A frame without lines still shows its borders.
+    bool bordersForEmptyFrame = true;
+    /// The frame's when unset.
+    std::optional<int32_t> firstLine;
+    std::optional<int32_t> lastLine;
+    /// A frame without lines still shows its fill.
+    bool fillEmptyFrame = false;
+};
+
+/// What a backup of a text before an edit holds of its lines and paragraphs.
+enum class BackupType
+{
+    /// The text's own containers: nothing is copied.
+    References = 0,
+    /// Copies of the paragraphs without their characters, and of the lines without what they draw.
+    StateCopies = 1,
+    /// Whole copies.
+    FullCopies = 2,
 };
 
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
@@ -495,6 +521,21 @@ public:
     TXT_RESULT RenderTextLines(const std::shared_ptr<QmkTxt::IRenderDev>& device, QmkTxt::LineRange lines,
                                bool partial, bool borderPoints);
 
+    TXT_RESULT RenderForEditing(__DVXDC* dc, FrameID frame, bool interruptible, std::optional<int32_t> firstLine,
+                                std::optional<int32_t> lastLine, bool fillEmptyFrame) override;
+    TXT_RESULT RenderInBlack(__DVXDC* dc, FrameID frame) override;
+    int RenderGlyphClusterNodes(__DVXDC* dc, FrameID frame, bool selectAll, bool createMarkers) override;
+    TXT_RESULT RenderForEditing(__DVXDC* dc, int32_t frame, const EditingRender& render);
+    /// Always 1. While `stretching`, the borders and column guides follow the drag.
+    int RenderFrameBorders(__DVXDC* dc, FrameID frame, bool stretching, const STRETCHINFO* stretch,
+                           bool borderPoints);
+
+    /// Shows on the device context whether the text now overflows its frames, when that has changed: the borders of
+    /// its frames tell, and once all fits again the text is drawn anew.
+    void CheckFrameOverflowRendering(__DVXDC* dc);
+    /// The text did not fit into its frames when that was last checked, and its frames show it.
+    bool IsOverflowShown() const { return m_overflowShown; }
+
     bool GetOutlines(QmkCrv::Polycurve& outline, TXT_CharColors** colours, TXT_CharOrigins** origins, bool transformed,
                      FrameID frame, int32_t** graphicStarts) override;
     /// Of lines of one frame, from the first to the last, or of the frame's first valid lines when the first is
@@ -515,6 +556,17 @@ public:
     CharRange GetInclusiveSelection() const;
 
     // ---- edit/: updating the screen
+
+    /// Of the lines and paragraphs before an edit, so that the area they covered can be erased afterwards.
+    std::unique_ptr<WPartialBackup> BackupData(BackupType type);
+    /// Erases a column of a frame from below `fromLine`, or whole for -1, down to its bottom or to `bottom` when that
+    /// is not -1.
+    void ClearColumn(__DVXDC* dc, const WPartialBackup& backup, int32_t frame, int32_t column, int32_t fromLine,
+                     bool checkVJustify, bool updateAutoHeight, int32_t bottom);
+    /// Draws every laid-out line again.
+    TXT_RESULT EraseAndRenderScreenLines(__DVXDC* dc);
+    /// Shows the nodes of a frame's characters in character-node editing; -1 is the frame being edited.
+    int RenderGlyphClusterNodes(__DVXDC* dc, int32_t frame, bool selectAll, bool createMarkers);
 
     /// The lines to draw again after a change of the frames: those of the selection while the text is edited.
     TXT_RESULT GetLinesToRender(QmkTxt::FrameRange frames, QmkTxt::LineRange& lines);
@@ -563,6 +615,7 @@ private:
 
     // render/
     RECT m_renderedRect;
+    bool m_overflowShown = false;
 
     // edit/
 

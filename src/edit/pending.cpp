@@ -1,5 +1,6 @@
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "edit/PartialBackup.h"
 #include "edit/UndoImp.h"
 
 void UndoImp::BroadcastSharedDataToLocalUndo() {}
@@ -41,4 +42,21 @@ TXT_RESULT TextImp::EraseAndRenderChangedScreenLines(__DVXDC*, bool)
 __DVXDC* TextImp::GetTextEditingEventDvxDC() const
 {
     return nullptr;
+}
+
+std::unique_ptr<WPartialBackup> TextImp::BackupData(BackupType)
+{
+    return std::make_unique<WPartialBackup>();
+}
+
+void TextImp::ClearColumn(__DVXDC*, const WPartialBackup&, int32_t, int32_t, int32_t, bool, bool, int32_t) {}
+
+TXT_RESULT TextImp::EraseAndRenderScreenLines(__DVXDC*)
+{
+    return TXT_RESULT::Done;
+}
+
+int TextImp::RenderGlyphClusterNodes(__DVXDC*, int32_t, bool, bool)
+{
+    return 1;
 }

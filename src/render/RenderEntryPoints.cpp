@@ -158,3 +158,23 @@ TXT_RESULT TextImp::RenderTextLines(const std::shared_ptr<QmkTxt::IRenderDev>& d
     }
     return TXT_RESULT::Done;
 }
+
+TXT_RESULT TextImp::RenderForEditing(__DVXDC* dc, FrameID frame, bool interruptible, std::optional<int32_t> firstLine,
+                                     std::optional<int32_t> lastLine, bool fillEmptyFrame)
+{
+    return RenderForEditing(dc, m_frames.GetIndex(frame),
+                            {.interruptible = interruptible,
+                             .firstLine = firstLine,
+                             .lastLine = lastLine,
+                             .fillEmptyFrame = fillEmptyFrame});
+}
+
+TXT_RESULT TextImp::RenderInBlack(__DVXDC* dc, FrameID frame)
+{
+    return RenderForEditing(dc, m_frames.GetIndex(frame), EditingRender{});
+}
+
+int TextImp::RenderGlyphClusterNodes(__DVXDC* dc, FrameID frame, bool selectAll, bool createMarkers)
+{
+    return RenderGlyphClusterNodes(dc, m_frames.GetIndex(frame), selectAll, createMarkers);
+}

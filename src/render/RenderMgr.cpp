@@ -248,7 +248,7 @@ RECT RenderMgr::LogicalBoxOf(const WFrame& frame, const RECT& frameBox)
 
     RECT box = BvnMath::kEmptyRect;
     if (m_text->IsArtisticText() || frame.IsFittedToPath()) {
-        if (!m_text->GetTextBBox(frame.Index(), box, {.asItLies = true, .extent = QmkTxt::TextExtent::RotatedCells}))
+        if (!m_text->GetTextBBox(frame.Index(), box, {.asItLies = true}))
             return frameBox;
     } else if (frame.IsRectangular()) {
         box = frame.GetBoundingBox({.ignoreCache = true, .asItLies = true}).box;

@@ -18,6 +18,7 @@ class WCaretHider;
 class WFrame;
 class WGlyphRun;
 class WLine;
+class WRunDecorator;
 class WRunDecoratorArray;
 
 /// Draws the frames of a text on one device: which lines, in which order, in how many passes, clipped where.
@@ -134,6 +135,8 @@ private:
     void AskWhetherInterrupted();
 
     // Decorators
+    /// As PrepareRun, for a decorator.
+    bool PrepareDecorator(WRunDecorator& decorator) const;
     /// True when some Draw failed.
     bool RenderDecorators(const std::vector<int32_t>& lines, const WRunDecoratorArray& (WLine::*list)() const);
     bool RenderDecorators(const WRunDecoratorArray& list);

@@ -203,15 +203,20 @@ bool RenderMgr::RenderDecorators(const std::vector<int32_t>& lines, const WRunDe
     return failed;
 }
 
+bool RenderMgr::PrepareDecorator(WRunDecorator& decorator) const
+{
+    if (m_fullRender && !m_collectOnly)
+        decorator.UnionBBox();
+    return m_collectOnly || decorator.IsVisibleIn(m_redraw);
+}
+
 bool RenderMgr::RenderDecorators(const WRunDecoratorArray& list)
 {
     bool failed = false;
     for (const std::shared_ptr<WRunDecorator>& decorator : list) {
         if (m_device->WasInterrupted())
             break;
-        if (m_fullRender && !m_collectOnly)
-            decorator->UnionBBox();
-        if (!m_collectOnly && !decorator->IsVisibleIn(m_redraw))
+        if (!PrepareDecorator(*decorator))
             continue;
         if (IsLayerEnabled(decorator->GetLayer())) {
             HideCaret();
@@ -228,9 +233,7 @@ bool RenderMgr::HasDrawableDecorator(const WRunDecoratorArray& list)
     for (const std::shared_ptr<WRunDecorator>& decorator : list) {
         if (m_device->WasInterrupted())
             break;
-        if (m_fullRender && !m_collectOnly)
-            decorator->UnionBBox();
-        drawable |= (m_collectOnly || decorator->IsVisibleIn(m_redraw)) && IsLayerEnabled(decorator->GetLayer());
+        drawable |= PrepareDecorator(*decorator) && IsLayerEnabled(decorator->GetLayer());
     }
     return drawable;
 }

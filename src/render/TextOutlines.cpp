@@ -27,7 +27,9 @@ bool CollectOutlines(TextImp& text, WRenderDevOutlines& device, const OutlineReq
 
     if (request.selectedOnly) {
         RECT selected = BvnMath::kEmptyRect;
-        for (int32_t line = request.lines.first; line <= request.lines.last; ++line)
+        // The frame renderer stops at the frame's last line; a caller's last line may lie beyond the text.
+        const int32_t last = std::min(request.lines.last, text.NumLines() - 1);
+        for (int32_t line = request.lines.first; line <= last; ++line)
             BvnMath::UnionRect(selected, text._Line(line).GetSelectionRect());
         BvnMath::NormalizeRect(selected);
         device.SetClip(selected);

@@ -1,3 +1,4 @@
+#include "core/TextImp.h"
 #include "render/RasterImp.h"
 #include "render/RenderMgr.h"
 
@@ -18,3 +19,13 @@ bool RasterImp::GetRasterAntiAlias(NVK_RasterOverRide&, SIZE&) const
 }
 
 void RasterImp::SetRasterAntiAlias(NVK_RasterOverRide, const SIZE&) {}
+
+TXT_RESULT TextImp::RenderForEditing(__DVXDC*, int32_t, const EditingRender&)
+{
+    return TXT_RESULT::Done;
+}
+
+int TextImp::RenderFrameBorders(__DVXDC*, FrameID, bool, const STRETCHINFO*, bool)
+{
+    return 1;
+}

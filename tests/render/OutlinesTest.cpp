@@ -167,6 +167,7 @@ TEST_F(TextOutlines, OnlyTheMarkedCharactersOfTheSelectedLinesGiveOutlines)
     ASSERT_EQ(selected.size(), 2u) << "the second line lies outside the selection, though it has a marked letter";
     EXPECT_EQ(selected[0].position, all[1].position);
     EXPECT_EQ(selected[1].position, all[2].position);
+    EXPECT_EQ(text.GetOutlineInfo(true, true, {0, 40}).size(), 2u) << "a last line past the text is its last";
 }
 
 TEST_F(TextOutlines, TheCollectorCutsShapesToItsClipInXOnly)

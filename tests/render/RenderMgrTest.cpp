@@ -145,6 +145,20 @@ TEST_F(FrameRenderer, AWholeFrameIsFilledThenBegunDrawnAndEnded)
     EXPECT_TRUE(info.upright);
 }
 
+TEST_F(FrameRenderer, FountainFillsOfArtisticTextAreFittedToTheInkOfItsLines)
+{
+    TextImp& text = Formatted(ArtisticText(u"xo"));
+    RECT ink, cells;
+    ASSERT_TRUE(text.GetTextBBox(0, ink, {}));
+    ASSERT_TRUE(text.GetTextBBox(0, cells, {.extent = TextExtent::RotatedCells}));
+    ASSERT_NE(ink, cells) << "letters without ascenders or descenders fill less than their cells";
+
+    RecordingDevice device;
+    IRenderDev::FrameInfo info;
+    Render(text, device, &info);
+    EXPECT_EQ(info.logicalBox, ink);
+}
+
 TEST_F(FrameRenderer, ASkewedFrameIsFilledAsThePolygonOfItsCorners)
 {
     FRAMEDATA frame = RectangleFrame(2 * kInch, kInch);

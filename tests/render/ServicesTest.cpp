@@ -1,3 +1,5 @@
+#include <control/DeviceContexts.h>
+
 #include "render/RenderServices.h"
 #include "support/FormattingTest.h"
 
@@ -62,6 +64,32 @@ TEST_F(RenderServices, PointsOnThePageGoBackThroughTheMatrix)
     std::array<POINT, 1> kept{{{7, 8}}};
     InverseTransformPoints(MATRIX{.xx = 0, .yy = 0}, kept);
     EXPECT_EQ(kept[0], (POINT{7, 8})) << "a matrix without an inverse leaves them";
+}
+
+TEST_F(RenderServices, FramesShowAnOverflowOnlyWhenItComesOrGoes)
+{
+    static int asked;
+    asked = 0;
+    m_info->initData.callback = [](HWND, UINT, TXT_HostRequest request, void*) {
+        asked += request == TXT_HostRequest::IsFrameVisible;
+        return 0;
+    };
+    const HostControl::PageBitmap page({0, 0, kInch, -kInch}, 10);
+    TextImp& text = ParagraphText({u"a", u"b"}, kInch, kInch / 4);
+    ASSERT_FALSE(text.TextIsFullyContained(true));
+
+    text.CheckFrameOverflowRendering(nullptr);
+    EXPECT_TRUE(text.IsOverflowShown()) << "kept even where there is nothing to draw on";
+    text.CheckFrameOverflowRendering(page.DC());
+    EXPECT_EQ(asked, 0) << "nothing has changed since";
+
+    text.InsertFrame(RectangleFrame(6 * kInch, 6 * kInch, 2), FrameID::Null, false);
+    ASSERT_TRUE(text.TextIsFullyContained(true));
+    text.CheckFrameOverflowRendering(page.DC());
+    EXPECT_FALSE(text.IsOverflowShown());
+    EXPECT_EQ(asked, 2) << "each frame is shown anew where the host shows it";
+    text.CheckFrameOverflowRendering(page.DC());
+    EXPECT_EQ(asked, 2);
 }
 
 } // namespace
