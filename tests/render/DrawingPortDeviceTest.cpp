@@ -311,6 +311,25 @@ TEST_F(DrawingPortDevice, WireframeShapesAreOutlinedInTheMaskColourUnlessSolid)
     EXPECT_EQ(HostControl::PortLog(port)[2].paint.fill->color, kRed);
 }
 
+TEST_F(DrawingPortDevice, InWireframeTextIsFilledWithTheMaskFillAndNeverOutlined)
+{
+    TextImp& text = ParagraphText({u"ab"});
+    TXT_Attributes& look = text._Paragraph(0).GetAttributes();
+    look.SetCharFill(UniformFill(kBlue), nullptr);
+    look.SetCharOutline(SolidOutline(kInch / 100, kRed));
+    Formatted(text);
+    UDIPort* port = Port({.effects = {UdiEffect::kBackOutlines, UdiEffect::kAllOutlines}});
+    WRenderDevUDI device(port, nullptr, false, false);
+    device.SetRenderAsWireframe(true);
+
+    const std::vector<PortEvent> log = Render(text, device, port);
+
+    ASSERT_EQ(CountOf(log, PortCall::BeginTextGroup), 1);
+    const auto group = std::ranges::find(log, PortCall::BeginTextGroup, &PortEvent::call);
+    EXPECT_EQ(group->paint.fill->color, CLR_COLORSPEC::MakeBlack(false));
+    EXPECT_TRUE(group->paint.outline->IsNone());
+}
+
 /// Serves the link request by handing back a value of its own.
 int ServeLinks(HWND, UINT, TXT_HostRequest request, void* record)
 {
