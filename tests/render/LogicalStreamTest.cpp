@@ -345,7 +345,7 @@ TEST_F(LogicalStream, FailuresEndTheStreamInTheFrameFormAndStopTheClipboardForm)
     EXPECT_EQ(m_received.paragraphs.size(), 2u);
 }
 
-TEST_F(LogicalStream, TheFrameFormSendsFittedShiftsAndAShapedFramesPolygon)
+TEST_F(LogicalStream, TheFrameFormSendsFittedShiftsAndOnlyItSendsAShapedFramesPolygon)
 {
     QmkCrv::Polycurve disc;
     disc.MoveTo({0, 0});
@@ -362,6 +362,12 @@ TEST_F(LogicalStream, TheFrameFormSendsFittedShiftsAndAShapedFramesPolygon)
     EXPECT_EQ(m_received.frames[0].pointCount, text.Frame(0).GetPolygon().GetCurve().GetCount());
     EXPECT_GT(m_received.frames[0].pointCount, 0u);
     EXPECT_TRUE(m_received.shifts);
+
+    // The clipboard form sends no polygon.
+    m_received = {};
+    ASSERT_EQ(text.RenderAsEditableText(m_port, false), 1);
+    ASSERT_EQ(m_received.frames.size(), 1u);
+    EXPECT_EQ(m_received.frames[0].pointCount, 0u);
 }
 
 } // namespace
