@@ -4,6 +4,7 @@
 #include <QmkFnt/FontManager.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace HostControl {
@@ -48,6 +49,26 @@ struct FontSettings
     /// Character placement fails, while fonts can still be made and measured.
     bool refusePlacement = false;
 };
+
+/// The raster settings that the font engine was given on this thread.
+struct RipRasterData
+{
+    NVK_RasterOverRide rasterOverride = NVK_RasterOverRide::None;
+    int32_t number = 0;
+    NVK_RipTopAlignStretch mode = NVK_RipTopAlignStretch::None;
+
+    friend bool operator==(const RipRasterData&, const RipRasterData&) = default;
+};
+
+struct RipRasterActivity
+{
+    /// Nothing once they were cleared.
+    std::optional<RipRasterData> current;
+    /// The last ones set, cleared or not.
+    std::optional<RipRasterData> lastSet;
+};
+
+QMKHOST_API RipRasterActivity GetRipRasterActivity();
 
 /// Puts the settings in force for a scope. At its end the earlier ones come back, and so do the default fonts.
 class QMKHOST_API ScopedFontSettings

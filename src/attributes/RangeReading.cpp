@@ -364,7 +364,7 @@ void TextImp::ReadTextOptions(TXT_Attributes& result) const
 
     NVK_RasterOverRide mode{};
     SIZE resolution;
-    result.SetUseRasterOverRide(m_raster->GetRasterAntiAlias(mode, resolution));
+    result.SetUseRasterOverRide(m_raster->GetRasterAntiAlias(mode, resolution) != 0);
     result.SetRasterOvrRdStreamAntiAlias(mode);
     result.SetRasterOvrRdDPI(resolution);
     result.SetFormatterID(m_formatter->GetFormatterID());

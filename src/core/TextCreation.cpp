@@ -88,6 +88,7 @@ TextImp::TextImp(const TextImp& source, QmkTxt::IDuplicationContext& context)
     context.MapInstance(&source, this);
     m_formatter.reset(source.m_formatter->Duplicate(&context));
     m_rightToLeft = source.m_rightToLeft;
+    m_raster->CopyFrom(*source.m_raster);
     m_shared->CopyFrom(*source.m_shared, context);
     m_shared->editMode = EditMode::None;
 

@@ -33,11 +33,6 @@ bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
     return !language.IsNULL();
 }
 
-bool TextImp::ChangeInputLanguage(CGlbLang)
-{
-    return false;
-}
-
 bool PARAGRAPH::TypeAndSpellAssist(int32_t)
 {
     return false;

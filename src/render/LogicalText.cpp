@@ -32,9 +32,10 @@ std::u16string IdentityText(QmkTxt::FrameID id)
     uint64_t value = static_cast<uint64_t>(id);
     if (value == UINT64_MAX)
         value = 0;
-    std::array<char, 19> text{};
+    constexpr size_t kLength = std::char_traits<char>::length("0x0123456789ABCDEF");
+    std::array<char, kLength + 1> text{};
     std::snprintf(text.data(), text.size(), "0x%016llX", static_cast<unsigned long long>(value));
-    return std::u16string(text.begin(), text.begin() + 18);
+    return std::u16string(text.begin(), text.begin() + kLength);
 }
 
 /// What the frame message points to, kept alive until the stream ends.
@@ -100,9 +101,10 @@ bool WriteParagraphs(TextImp& text, UDIPort* port, QmkTxt::CharIndex start, QmkT
 int TextImp::RenderFrameLogicalContent(UDIPort* port, int32_t frameIndex)
 {
     UDITXTBeginTextStream(port, IsArtisticText() ? kArtistic : kParagraphText, nullptr);
+    // The receiver may read the frame message again until the stream has ended.
+    FrameMessage message;
     bool ok = false;
     if (frameIndex >= 0 && frameIndex < NumFrames()) {
-        FrameMessage message;
         FillFrameForm(message, *this, frameIndex);
         ok = Accepted(UDIObjectConductor(port, UDIMSG_TYPE::TextFrame, &message.record));
         const std::optional<QmkTxt::FrameContent> content =
@@ -125,8 +127,8 @@ int TextImp::RenderAsEditableText(UDIPort* port, bool selectionOnly)
         start = GetStreamInfo().selection.GetSelectionStart();
         end = GetStreamInfo().selection.GetSelectionEnd();
     }
+    FrameMessage message;
     if (NumFrames() > 0) {
-        FrameMessage message;
         FillCommonFields(message.record, Frame(0));
         // The rectangle's fields go whatever the frame's shape; no polygon and no identities.
         message.record.height = Frame(0).GetRectangleHeight();

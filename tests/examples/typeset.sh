@@ -7,6 +7,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
+# The machine's font configuration, which the example reads and the tests do not, keeps a little memory that the font
+# library never gives back.
+printf 'leak:libfontconfig.so\n' >"$work/leaks.supp"
+export LSAN_OPTIONS="suppressions=$work/leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 fail() {
     echo "FAILED: $*" >&2
     failures=$((failures + 1))

@@ -311,6 +311,25 @@ TEST_F(DrawingPortDevice, WireframeShapesAreOutlinedInTheMaskColourUnlessSolid)
     EXPECT_EQ(HostControl::PortLog(port)[2].paint.fill->color, kRed);
 }
 
+TEST_F(DrawingPortDevice, InWireframeTextIsFilledWithTheMaskFillAndNeverOutlined)
+{
+    TextImp& text = ParagraphText({u"ab"});
+    TXT_Attributes& look = text._Paragraph(0).GetAttributes();
+    look.SetCharFill(UniformFill(kBlue), nullptr);
+    look.SetCharOutline(SolidOutline(kInch / 100, kRed));
+    Formatted(text);
+    UDIPort* port = Port({.effects = {UdiEffect::kBackOutlines, UdiEffect::kAllOutlines}});
+    WRenderDevUDI device(port, nullptr, false, false);
+    device.SetRenderAsWireframe(true);
+
+    const std::vector<PortEvent> log = Render(text, device, port);
+
+    ASSERT_EQ(CountOf(log, PortCall::BeginTextGroup), 1);
+    const auto group = std::ranges::find(log, PortCall::BeginTextGroup, &PortEvent::call);
+    EXPECT_EQ(group->paint.fill->color, CLR_COLORSPEC::MakeBlack(false));
+    EXPECT_TRUE(group->paint.outline->IsNone());
+}
+
 /// Serves the link request by handing back a value of its own.
 int ServeLinks(HWND, UINT, TXT_HostRequest request, void* record)
 {
@@ -341,6 +360,42 @@ TEST_F(DrawingPortDevice, APrintPortGetsTheHostsLinkForAHotLinkedRunAndADisplayD
     const auto shown = std::ranges::find(display, PortCall::ObjectConductor, &PortEvent::call);
     ASSERT_NE(shown, display.end());
     EXPECT_FALSE(shown->paint.link);
+}
+
+TEST_F(DrawingPortDevice, ALinkThatThePortWasGivenIsResolvedAgainForEachChain)
+{
+    TextImp& text = Formatted(ParagraphText({u"plain"}));
+    UDIPort* port = Port({.type = UdiPortType::kSecondaryExport});
+    const UDILINKRECORD empty{};
+    UDILINKRECORD given{};
+    given.link = 5;
+    given.extra = 9;
+    const struct
+    {
+        const UDILINKRECORD* given;
+        bool served;
+        std::optional<std::pair<uint64_t, uint64_t>> sent; ///< The link and the extra value of message 113.
+    } cases[] = {
+        {&given, true, std::pair<uint64_t, uint64_t>{5, 77}},
+        {&given, false, std::pair<uint64_t, uint64_t>{5, 9}},
+        {&empty, true, std::pair<uint64_t, uint64_t>{0, 0}},
+        {nullptr, true, std::nullopt},
+    };
+    for (const auto& [record, served, sent] : cases) {
+        m_info->initData.callback = served ? &ServeLinks : nullptr;
+        DISPATTRIB attributes;
+        attributes.link = record;
+        HostControl::ClearPortLog(port);
+        ASSERT_EQ(text.RenderToUdiPort(port, text.GetFrameID(0), &attributes), TXT_RESULT::Done);
+        const std::vector<PortEvent> log = HostControl::PortLog(port);
+        const auto message = std::ranges::find(log, PortCall::ObjectConductor, &PortEvent::call);
+        ASSERT_NE(message, log.end());
+        ASSERT_EQ(message->paint.link.has_value(), sent.has_value());
+        if (sent) {
+            EXPECT_EQ(message->paint.link->link, sent->first);
+            EXPECT_EQ(message->paint.link->extra, sent->second);
+        }
+    }
 }
 
 TEST_F(DrawingPortDevice, TextOnACurveSendsACharacterMatrixAndNoAngle)

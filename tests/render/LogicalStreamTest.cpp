@@ -1,6 +1,7 @@
 #include <control/Fonts.h>
 #include <control/Ports.h>
 #include <QmkGfx/TextStream.h>
+#include <QmkTxt/FieldData.h>
 #include <QmkTxt/TextStreamRecords.h>
 
 #include <gmock/gmock.h>
@@ -45,10 +46,17 @@ struct Received
         uint32_t use = 0;
         std::u16string hotLink;
         size_t axes = 0;
+        uint32_t fieldWritten = 0;
+        int32_t fieldType = 0;
+        std::u16string fieldName;
+        std::optional<std::u16string> fieldValue;
     };
 
     std::vector<int32_t> opcodes;
     std::vector<Frame> frames;
+    /// The last frame message's identities as they read when the stream ended.
+    const PLMTXTFrameRecord* lastFrame = nullptr;
+    std::vector<std::u16string> identitiesAtEnd;
     std::vector<Paragraph> paragraphs;
     std::vector<Style> styles;
     std::vector<int32_t> batchSizes;
@@ -73,6 +81,15 @@ void TakeFrame(Received& received, const UDIConductorRecord& conductor)
     const auto& record = *static_cast<const PLMTXTFrameRecord*>(conductor.record);
     received.frames.push_back({Copied(record.identity), Copied(record.nextIdentity), Copied(record.previousIdentity),
                                record.identity != nullptr, record.pointCount, record.height});
+    received.lastFrame = &record;
+}
+
+/// A receiver may link frames by their identities once the whole stream is in.
+void ReadIdentitiesAgain(Received& received)
+{
+    if (const PLMTXTFrameRecord* record = received.lastFrame)
+        received.identitiesAtEnd = {Copied(record->identity), Copied(record->nextIdentity),
+                                    Copied(record->previousIdentity)};
 }
 
 void TakeParagraph(Received& received, const PLM_TXT_Attributes& record)
@@ -96,12 +113,17 @@ UDI_RC Receive(void* context, int32_t opcode, const void* record)
     case UdiOpcode::kObjectConductor:
         TakeFrame(received, *static_cast<const UDIConductorRecord*>(record));
         break;
+    case UdiOpcode::kEndTextStream:
+        ReadIdentitiesAgain(received);
+        break;
     case UdiOpcode::kBeginParagraph:
         TakeParagraph(received, *static_cast<const PLM_TXT_Attributes*>(record));
         break;
     case UdiOpcode::kCharInfo: {
         const auto& info = *static_cast<const PLM_TXT_CharInfo*>(record);
-        received.styles.push_back({info.use, Copied(info.hotLink), info.axes.size()});
+        received.styles.push_back({info.use, Copied(info.hotLink), info.axes.size(), info.fieldWritten,
+                                   info.fieldType, Copied(info.fieldName),
+                                   info.fieldValue ? std::optional(Copied(info.fieldValue)) : std::nullopt});
         break;
     }
     case UdiOpcode::kCharacters: {
@@ -173,6 +195,9 @@ TEST_F(LogicalStream, AMiddleFrameSendsItsOwnCharactersInBatchesWithItsNeighbour
     EXPECT_THAT(m_received.batchSizes, ElementsAre(50, 50, 20));
     EXPECT_EQ(m_received.chars, Letters(120)) << "no bullet, and nothing of the other frames";
     EXPECT_EQ(m_received.Count(UdiOpcode::kEndTextStream), 1);
+    EXPECT_THAT(m_received.identitiesAtEnd,
+                ElementsAre(u"0x0000000000000002", u"0x0000000000000003", u"0x0000000000000001"))
+        << "the frame message and its identities last until the stream has ended";
     // The first and last frames have no neighbour on one side.
     m_received = {};
     EXPECT_EQ(text.RenderFrameLogicalContent(m_port, 0), 1);
@@ -320,7 +345,7 @@ TEST_F(LogicalStream, FailuresEndTheStreamInTheFrameFormAndStopTheClipboardForm)
     EXPECT_EQ(m_received.paragraphs.size(), 2u);
 }
 
-TEST_F(LogicalStream, TheFrameFormSendsFittedShiftsAndAShapedFramesPolygon)
+TEST_F(LogicalStream, TheFrameFormSendsFittedShiftsAndOnlyItSendsAShapedFramesPolygon)
 {
     QmkCrv::Polycurve disc;
     disc.MoveTo({0, 0});
@@ -337,6 +362,12 @@ TEST_F(LogicalStream, TheFrameFormSendsFittedShiftsAndAShapedFramesPolygon)
     EXPECT_EQ(m_received.frames[0].pointCount, text.Frame(0).GetPolygon().GetCurve().GetCount());
     EXPECT_GT(m_received.frames[0].pointCount, 0u);
     EXPECT_TRUE(m_received.shifts);
+
+    // The clipboard form sends no polygon.
+    m_received = {};
+    ASSERT_EQ(text.RenderAsEditableText(m_port, false), 1);
+    ASSERT_EQ(m_received.frames.size(), 1u);
+    EXPECT_EQ(m_received.frames[0].pointCount, 0u);
 }
 
 } // namespace
@@ -393,6 +424,42 @@ TEST_F(LogicalStream, AnInlineGraphicGoesWithItsBytesAndIsClosedOnlyWhenItHasSom
         ASSERT_EQ(m_received.styles.size(), 1u) << hasBytes;
         EXPECT_EQ((m_received.styles[0].use & PlmCharInfoUse::kGraphic) != 0, hasBytes);
         EXPECT_EQ(graphic.closes, hasBytes ? 1 : 0);
+        Delete(text);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LogicalStream, AFieldGoesWithItsStyleAndOnlyAPlaceholderOrAnEditFieldWithItsValue)
+{
+    const CGlbChar name[] = {CGlbChar(U'n'), {}};
+    const CGlbChar value[] = {CGlbChar(U'v'), {}};
+    const std::pair<FieldTypes, std::optional<std::u16string>> cases[] = {
+        {FieldTypes::Placeholder, u"v"},
+        {FieldTypes::Edit, u"v"},
+        {FieldTypes::Custom, std::nullopt},
+    };
+    for (const auto& [type, sentValue] : cases) {
+        TextImp& text = ParagraphText({u"a b"});
+        FieldData field(type, name);
+        field.SetValue(value);
+        TXT_Attributes record;
+        record.SetUseFieldData(true);
+        record.SetFieldData(&field);
+        ApplyToChars(text._Paragraph(0), 1, 1, record);
+        m_received = {};
+
+        ASSERT_EQ(text.RenderAsEditableText(m_port, false), 1);
+
+        ASSERT_EQ(m_received.styles.size(), 1u);
+        const Received::Style& style = m_received.styles[0];
+        EXPECT_TRUE(style.use & PlmCharInfoUse::kField);
+        EXPECT_EQ(style.fieldWritten, 1u);
+        EXPECT_EQ(style.fieldType, static_cast<int32_t>(type));
+        EXPECT_EQ(style.fieldName, u"n");
+        EXPECT_EQ(style.fieldValue, sentValue) << static_cast<int32_t>(type);
         Delete(text);
     }
 }

@@ -170,6 +170,10 @@ QMKHOST_API bool NVKSetDefaultFont(int typeNum, FONTSTYLE style);
 QMKHOST_API bool NVKSetDefaultFarEastFont(int typeNum, FONTSTYLE style);
 QMKHOST_API bool NVKSetDefaultRTLFont(int typeNum, FONTSTYLE style);
 
+/// The raster settings of the text being drawn. They hold on the calling thread until cleared.
+QMKHOST_API void NVKSetRipRasterData(NVK_RasterOverRide rasterOverride, int32_t number, NVK_RipTopAlignStretch mode);
+QMKHOST_API void NVKClearRipRasterData();
+
 /// Which characters belong to which character sets. ASCII, and the signs that scripts share, belong to all.
 class QMKHOST_API WUnicodeRangesFontID
 {

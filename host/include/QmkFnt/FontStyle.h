@@ -160,3 +160,9 @@ enum class NVK_RasterOverRide : int32_t
     Aliased,
     AntiAliased
 };
+
+/// How glyphs sit in the raster cells of a text that is rasterised by the font engine.
+enum class NVK_RipTopAlignStretch : int32_t
+{
+    None
+};

@@ -48,7 +48,9 @@ enum class UDI_RC : int32_t
 enum class UdiPortKind : int32_t
 {
     Display = 1,     ///< On a device context. The record is a PLM_GRAPHICSTATE.
-    BlockWriter = 7, ///< Stores what it is given. The record is a UDI_BLOCKWRITER.
+    /// Stores what it is given, as a block. The record is a UDI_BLOCKWRITER. The stand-in's keeps no drawing: it
+    /// refuses every call but the questions, and its block is empty.
+    BlockWriter = 7,
     Raster = 9,      ///< Into an image of its own. The record is a UDI_RASTERTARGET.
     Callback = 13,   ///< Hands every call to the caller's function. The record is a UDI_CALLBACKTABLE.
 };

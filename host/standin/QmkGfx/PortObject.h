@@ -16,8 +16,8 @@
 class SkCanvas;
 class SkPath;
 
-/// A drawing port of the stand-in. Whatever its kind, it logs each call and answers as its setup says; those with a
-/// surface also paint what they are given.
+/// A drawing port of the stand-in. Whatever its kind, it logs each call and answers as its setup says, a block writer
+/// refusing what it cannot keep; those with a surface also paint what they are given.
 struct UDIPort
 {
     /// Paint that the port keeps from a call: the attributes point into it.

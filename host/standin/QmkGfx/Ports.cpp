@@ -91,10 +91,25 @@ MATRIX UDIPort::DeviceTransform() const
     return m;
 }
 
+namespace {
+
+/// Calls that only ask the port something, and put nothing into what it makes.
+bool IsQuestion(PortCall call)
+{
+    return call == PortCall::Request || call == PortCall::CanDoEffect || call == PortCall::GetClipBox;
+}
+
+} // namespace
+
 UDI_RC UDIPort::AnswerFor(PortCall call) const
 {
     const auto set = setup.answers.find(call);
-    return set == setup.answers.end() ? UDI_RC::Ok : set->second;
+    if (set != setup.answers.end())
+        return set->second;
+    // A block writer keeps no drawing, so it takes none: its empty block is not mistaken for a copy.
+    if (kind == UdiPortKind::BlockWriter && !IsQuestion(call))
+        return UDI_RC::Refused;
+    return UDI_RC::Ok;
 }
 
 PortEvent& UDIPort::Log(PortCall call)
