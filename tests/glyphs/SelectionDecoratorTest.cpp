@@ -189,6 +189,19 @@ TEST_F(SelectionDecorator, EndsAreRoundedOnlyWhereTheFormattingChanges)
     EXPECT_LE(start.y, b.top);
     EXPECT_NEAR(b.top - start.y, cap, 1);
 
+    // Runs that differ only in their paint continue one formatting, so they meet square.
+    TextImp& painted = Formatted(ParagraphText({u"aaaabbbb"}));
+    Apply(painted, Filled(kRed), 4, 7);
+    Formatted(painted);
+    ASSERT_GE(painted._Line(0).GetRuns().GetCount(), 2);
+    Select(painted, 0, 0, 0, 8);
+    const std::vector<RecordingDevice::Shape> meeting = Draw(SelectionOf(painted));
+    ASSERT_GE(meeting.size(), 2u);
+    const RECT left = meeting[0].outline.GetTightBBox();
+    const RECT right = meeting[1].outline.GetTightBBox();
+    EXPECT_TRUE(HasPoint(meeting[0].outline, {left.right, left.top}));
+    EXPECT_TRUE(HasPoint(meeting[1].outline, {right.left, right.top}));
+
     const ScopedPreference square(u"Text Engine/HighlightFormattingChanges", false);
     for (const RecordingDevice::Shape& shape : Draw(SelectionOf(text))) {
         const RECT box = shape.outline.GetTightBBox();
