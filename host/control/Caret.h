@@ -27,12 +27,9 @@ struct CaretShape
 
 /// The manager shows a caret, whether or not a hider keeps it off the screen for now.
 QMKHOST_API bool IsCaretShown();
-/// The manager shows a caret and no hider is alive.
-QMKHOST_API bool IsCaretOnScreen();
 QMKHOST_API CaretShape GetCaretShape();
-/// How often a caret was shown, and how often one was taken away.
+/// How often a caret was shown.
 QMKHOST_API int CaretShowings();
-QMKHOST_API int CaretRemovals();
 /// Forgets the caret and the counts, as for a new view.
 QMKHOST_API void ResetCaretManager();
 

@@ -554,6 +554,8 @@ public:
 
     /// The selected characters, where the selection itself is a pair of caret positions.
     CharRange GetInclusiveSelection() const;
+    /// Switches the keyboard to the language at the selection, where the text asks for that.
+    int UpdateInputLanguageOnSelChange();
 
     // ---- edit/: updating the screen
 

@@ -198,10 +198,7 @@ private:
     };
 
     /// Only the owner lets go of the caret, so that another decorator's newer caret stays.
-    static bool ReleaseCaret(WSelectionDecorator* self)
-    {
-        return m_CaretOwner.compare_exchange_strong(self, nullptr);
-    }
+    static bool ReleaseCaret(WSelectionDecorator* self) { return m_CaretOwner.compare_exchange_strong(self, nullptr); }
 
     uint32_t ClusterCount() const { return static_cast<uint32_t>(Run().GetClusterCount()); }
     ClusterSpan WholeRun() const { return {0, 0.0, ClusterCount() - 1, 1.0}; }
@@ -432,10 +429,9 @@ private:
             const double cap = kCornerShareOfHeight * std::abs(double(box.bottom) - box.top);
             const double leftRadius = roundLeft ? std::min(ShareWidth(*run.GetCluster(0)), cap) : 0.0;
             const double rightRadius = roundRight ? std::min(ShareWidth(*run.GetCluster(n - 1)), cap) : 0.0;
-            QmkCrv::Polycurve path =
-                QmkCrv::BuildRectangle(ClampToInt32(int64_t{box.right} - box.left),
-                                       ClampToInt32(int64_t{box.bottom} - box.top),
-                                       {leftRadius, rightRadius, rightRadius, leftRadius});
+            QmkCrv::Polycurve path = QmkCrv::BuildRectangle(ClampToInt32(int64_t{box.right} - box.left),
+                                                            ClampToInt32(int64_t{box.bottom} - box.top),
+                                                            {leftRadius, rightRadius, rightRadius, leftRadius});
             path.TranslatePoints({double(box.left), double(box.top)});
             device.DrawPolygon(path, &fill, nullptr, &placement, false);
         }

@@ -28,11 +28,6 @@ void ReleaseWordLists() {}
 
 void ShutDownWordLists() {}
 
-bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
-{
-    return !language.IsNULL();
-}
-
 bool PARAGRAPH::TypeAndSpellAssist(int32_t)
 {
     return false;

@@ -144,12 +144,9 @@ TEST_F(SelectionDecorator, TheHighlightIsPaintedInTheColourForTheKeyboardAndTheT
         CGlbLang language;
         CLR_COLORSPEC color;
     } cases[] = {
-        {kEnglish, u"abc", kEnglish, kDefaultColor},
-        {kJapanese, u"abc", kEnglish, kThirdColor},
-        {kHebrew, u"abc", kEnglish, kSecondColor},
-        {kHebrew, u"\u05D0\u05D1", kHebrew, kDefaultColor},
-        {kHebrew, u"\u65E5\u672C", kJapanese, kThirdColor},
-        {kJapanese, u"\u65E5\u672C", kJapanese, kDefaultColor},
+        {kEnglish, u"abc", kEnglish, kDefaultColor},        {kJapanese, u"abc", kEnglish, kThirdColor},
+        {kHebrew, u"abc", kEnglish, kSecondColor},          {kHebrew, u"\u05D0\u05D1", kHebrew, kDefaultColor},
+        {kHebrew, u"\u65E5\u672C", kJapanese, kThirdColor}, {kJapanese, u"\u65E5\u672C", kJapanese, kDefaultColor},
         {kEnglish, u"\u05D0\u05D1", kHebrew, kSecondColor},
     };
     for (const auto& [keyboard, chars, language, color] : cases) {
@@ -191,6 +188,19 @@ TEST_F(SelectionDecorator, EndsAreRoundedOnlyWhereTheFormattingChanges)
     const POINT start = second.GetPoints().front();
     EXPECT_LE(start.y, b.top);
     EXPECT_NEAR(b.top - start.y, cap, 1);
+
+    // Runs that differ only in their paint continue one formatting, so they meet square.
+    TextImp& painted = Formatted(ParagraphText({u"aaaabbbb"}));
+    Apply(painted, Filled(kRed), 4, 7);
+    Formatted(painted);
+    ASSERT_GE(painted._Line(0).GetRuns().GetCount(), 2);
+    Select(painted, 0, 0, 0, 8);
+    const std::vector<RecordingDevice::Shape> meeting = Draw(SelectionOf(painted));
+    ASSERT_GE(meeting.size(), 2u);
+    const RECT left = meeting[0].outline.GetTightBBox();
+    const RECT right = meeting[1].outline.GetTightBBox();
+    EXPECT_TRUE(HasPoint(meeting[0].outline, {left.right, left.top}));
+    EXPECT_TRUE(HasPoint(meeting[1].outline, {right.left, right.top}));
 
     const ScopedPreference square(u"Text Engine/HighlightFormattingChanges", false);
     for (const RecordingDevice::Shape& shape : Draw(SelectionOf(text))) {
@@ -239,8 +249,8 @@ TEST_F(SelectionDecorator, ACaretIsOneShapeForTheCaretManagerUntilAHighlightIsDr
         EXPECT_EQ(caret.dc, dc.get());
         const RECT box = QmkCrv::Polycurve(caret.points, caret.types).GetTightBBox();
         EXPECT_EQ((box.right - box.left) / pixel, pixelsWide) << pixelsHigh;
-        EXPECT_EQ(caret.position.x, text._Line(0).GetRuns()._GetRun(0).GetStartPointWithOffset().x +
-                                        ClusterAt(text, 0).GetWidth());
+        EXPECT_EQ(caret.position.x,
+                  text._Line(0).GetRuns()._GetRun(0).GetStartPointWithOffset().x + ClusterAt(text, 0).GetWidth());
 
         Select(text, 0, 0, 0, 2);
         for (const std::shared_ptr<WRunDecorator>& decorator : SelectionOf(text))
@@ -295,6 +305,45 @@ TEST_F(SelectionDecorator, AChangedSelectionAddsOnlyWhatChangedToTheUpdateBox)
     line.ResetRunExtents(true);
     EXPECT_FALSE(decorator.IsVisibleIn(far));
     EXPECT_FALSE(BvnMath::IsValidRect(run.GetBBox()));
+}
+
+TEST_F(SelectionDecorator, ACaretAmongGlyphIndexesBoxesTheirWholeRunInGrey)
+{
+    TextImp& text = ParagraphText({u"b"});
+    for (int i = 0; i < 2; ++i)
+        text._Paragraph(0).InsertChar(0, {.code = CGlbChar::FromGlyphIndex(40), .language = kEnglish}, Reshape::Later);
+    text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+    Formatted(text);
+    const std::shared_ptr<WGlyphRun> run = ClusterAt(text, 0).GetRun();
+    ASSERT_TRUE(run);
+    WRunDecorator* decorator = nullptr;
+    for (const std::shared_ptr<WRunDecorator>& each : SelectionOf(text))
+        decorator = each->GetGlyphRun() == run ? each.get() : decorator;
+    ASSERT_NE(decorator, nullptr);
+    const WGlyphRun::GlyphBoxRequest whole{.last = run->GetClusterCount() - 1, .endFraction = 1, .useWidths = true};
+    RECT wholeBox = BvnMath::kEmptyRect;
+    for (const WGlyphRun::GlyphBoxGroup& group : run->ComputeGlyphPositions(whole))
+        BvnMath::UnionRect(wholeBox, group.box);
+
+    Select(text, 0, 3, 0, 3);
+    text._Line(0).ResetRunExtents(true);
+    Select(text, 0, 0, 0, 0);
+    EXPECT_TRUE(decorator->IsVisibleIn({}));
+    EXPECT_EQ(run->GetBBox(), wholeBox) << "the caret came in";
+
+    RecordingDevice device;
+    decorator->Draw(device);
+    ASSERT_EQ(device.shapes.size(), 1u);
+    EXPECT_EQ(device.shapes[0].fill->color, CLR_COLORSPEC::MakeRGB(220, 220, 220));
+    EXPECT_EQ(device.shapes[0].outline.GetTightBBox(), wholeBox);
+    EXPECT_TRUE(HostControl::IsCaretShown());
+
+    // A selection in the run shows no box.
+    Select(text, 0, 0, 0, 1);
+    device.shapes.clear();
+    decorator->Draw(device);
+    ASSERT_EQ(device.shapes.size(), 1u);
+    EXPECT_NE(device.shapes[0].fill->color, CLR_COLORSPEC::MakeRGB(220, 220, 220));
 }
 
 TEST_F(SelectionDecorator, OnlyTheDecoratorThatShowedTheCaretTakesItAwayAlsoFromAnotherThread)

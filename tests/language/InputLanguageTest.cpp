@@ -63,7 +63,7 @@ TEST_F(InputLanguage, AJapaneseDefaultLayoutGetsItsInputMethodReady)
     EXPECT_TRUE(m_text.ChangeInputLanguage(CGlbLang("JPN")));
     EXPECT_EQ(Keyboard(), CGlbLang("JPN"));
     EXPECT_TRUE(BavGetIMEOpenStatus());
-    EXPECT_EQ(GAPIGetFarEastIMEConversionStatus(),
+    EXPECT_EQ(GAPIGetIMEConversionStatus(),
               (IMEConversionStatus{IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE | IME_CMODE_ROMAN, IME_SMODE_PHRASEPREDICT}));
 }
 
@@ -83,7 +83,7 @@ TEST_F(InputLanguage, AWesternLanguageInAnEastAsianWindowFallsBackOnTheSystemLay
     const ScopedUserSettings inChina(chinese);
     EXPECT_FALSE(m_text.ChangeInputLanguage(CGlbLang("FRA")));
     EXPECT_TRUE(BavGetIMEOpenStatus()) << "a Chinese input method passes letters through instead";
-    EXPECT_EQ(GAPIGetFarEastIMEConversionStatus(), (IMEConversionStatus{IME_CMODE_ROMAN, 0}));
+    EXPECT_EQ(GAPIGetIMEConversionStatus(), (IMEConversionStatus{IME_CMODE_ROMAN, 0}));
 }
 
 TEST_F(InputLanguage, TheLayoutHelperReadsTheActiveLayoutAndTheKeptLanguage)

@@ -43,5 +43,5 @@ struct IMEConversionStatus
     friend constexpr bool operator==(const IMEConversionStatus&, const IMEConversionStatus&) = default;
 };
 
-QMKHOST_API IMEConversionStatus GAPIGetFarEastIMEConversionStatus();
+QMKHOST_API IMEConversionStatus GAPIGetIMEConversionStatus();
 QMKHOST_API void GAPISetFarEastIMEConversionStatus(uint32_t conversion, uint32_t sentence);

@@ -218,7 +218,7 @@ bool GBavIsFarEastLanguageID(LANGID id)
     return CGlbLang().SetFromWinLangID(id).IsFarEast();
 }
 
-IMEConversionStatus GAPIGetFarEastIMEConversionStatus()
+IMEConversionStatus GAPIGetIMEConversionStatus()
 {
     const std::lock_guard lock(g_mutex);
     return {g_settings.imeConversion, g_settings.imeSentence};

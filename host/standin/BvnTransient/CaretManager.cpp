@@ -11,12 +11,27 @@ struct CaretState
     HostControl::CaretShape shape;
     bool shown = false;
     int showings = 0;
-    int removals = 0;
 };
 
-// The engine shows the caret on the user-interface thread, but a text may be let go of on another.
-std::mutex g_mutex;
-CaretState g_caret;
+struct GuardedCaret
+{
+    // The engine shows the caret on the user-interface thread, but a text may be let go of on another.
+    std::mutex mutex;
+    CaretState caret;
+};
+
+// Never destroyed, so that a text that goes at exit may still hide its caret.
+GuardedCaret& Guarded()
+{
+    static GuardedCaret* guarded = new GuardedCaret;
+    return *guarded;
+}
+
+struct LockedCaret
+{
+    std::lock_guard<std::mutex> lock{Guarded().mutex};
+    CaretState& state = Guarded().caret;
+};
 
 } // namespace
 
@@ -29,51 +44,34 @@ WCaretManager& WCaretManager::Instance()
 void WCaretManager::ShowCaret(std::span<const POINT> points, std::span<const QmkCrv::NodeType> types, POINT hotSpot,
                               POINT position, __DVXDC* dc)
 {
-    const std::lock_guard lock(g_mutex);
-    g_caret.shape = {{points.begin(), points.end()}, {types.begin(), types.end()}, hotSpot, position, dc};
-    g_caret.shown = true;
-    ++g_caret.showings;
+    LockedCaret locked;
+    locked.state.shape = {{points.begin(), points.end()}, {types.begin(), types.end()}, hotSpot, position, dc};
+    locked.state.shown = true;
+    ++locked.state.showings;
 }
 
 void WCaretManager::HideCaret()
 {
-    const std::lock_guard lock(g_mutex);
-    if (g_caret.shown)
-        ++g_caret.removals;
-    g_caret.shown = false;
+    LockedCaret().state.shown = false;
 }
 
 bool HostControl::IsCaretShown()
 {
-    const std::lock_guard lock(g_mutex);
-    return g_caret.shown;
-}
-
-bool HostControl::IsCaretOnScreen()
-{
-    return IsCaretShown() && !IsCaretHidden();
+    return LockedCaret().state.shown;
 }
 
 HostControl::CaretShape HostControl::GetCaretShape()
 {
-    const std::lock_guard lock(g_mutex);
-    return g_caret.shape;
+    return LockedCaret().state.shape;
 }
 
 int HostControl::CaretShowings()
 {
-    const std::lock_guard lock(g_mutex);
-    return g_caret.showings;
-}
-
-int HostControl::CaretRemovals()
-{
-    const std::lock_guard lock(g_mutex);
-    return g_caret.removals;
+    return LockedCaret().state.showings;
 }
 
 void HostControl::ResetCaretManager()
 {
-    const std::lock_guard lock(g_mutex);
-    g_caret = {};
+    LockedCaret locked;
+    locked.state = {};
 }

@@ -40,7 +40,7 @@ TEST(KeyboardLayouts, StartAsOneAmericanLayoutWithTheInputMethodClosed)
     EXPECT_EQ(systemDefault, GetKeyboardLayout(0));
     EXPECT_FALSE(SystemParametersInfoW(SPI_GETDEFAULTINPUTLANG + 1, 0, &systemDefault, 0));
     EXPECT_FALSE(BavGetIMEOpenStatus());
-    EXPECT_EQ(GAPIGetFarEastIMEConversionStatus(), IMEConversionStatus{});
+    EXPECT_EQ(GAPIGetIMEConversionStatus(), IMEConversionStatus{});
 }
 
 TEST(KeyboardLayouts, ActivatingOneChangesTheKeyboardLanguageAndItsName)
@@ -86,7 +86,7 @@ TEST(InputMethod, KeepsItsConversionModeAndTellsEastAsianIdentifiers)
     const ScopedUserSettings settings(UserSettings{});
     GAPISetFarEastIMEConversionStatus(IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE, IME_SMODE_PHRASEPREDICT);
     EXPECT_EQ(HostControl::GetUserSettings().imeConversion, IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE);
-    EXPECT_EQ(GAPIGetFarEastIMEConversionStatus().sentence, IME_SMODE_PHRASEPREDICT);
+    EXPECT_EQ(GAPIGetIMEConversionStatus().sentence, IME_SMODE_PHRASEPREDICT);
 
     for (const LANGID id : {0x0411, 0x0412, 0x0804, 0x0404, 0x0C04, 0x0011})
         EXPECT_TRUE(GBavIsFarEastLanguageID(id)) << id;
