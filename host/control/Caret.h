@@ -1,6 +1,12 @@
 #pragma once
 
 #include <BvnPlatform/Export.h>
+#include <QmkCrv/Polycurve.h>
+#include <Windows/Types.h>
+
+#include <vector>
+
+struct __DVXDC;
 
 namespace HostControl {
 
@@ -8,5 +14,23 @@ namespace HostControl {
 QMKHOST_API bool IsCaretHidden();
 /// How often the caret has gone from shown to hidden.
 QMKHOST_API int CaretHidings();
+
+/// What the caret manager was last given to show.
+struct CaretShape
+{
+    std::vector<POINT> points;
+    std::vector<QmkCrv::NodeType> types;
+    POINT hotSpot{};
+    POINT position{};
+    __DVXDC* dc = nullptr;
+};
+
+/// The manager shows a caret, whether or not a hider keeps it off the screen for now.
+QMKHOST_API bool IsCaretShown();
+QMKHOST_API CaretShape GetCaretShape();
+/// How often a caret was shown.
+QMKHOST_API int CaretShowings();
+/// Forgets the caret and the counts, as for a new view.
+QMKHOST_API void ResetCaretManager();
 
 } // namespace HostControl

@@ -18,11 +18,18 @@ struct UserSettings
     bool rtlWindow = false;
     bool defaultRtlText = false;
 
+    /// The system's default input layout.
     CGlbLang defaultKeyboard{"ENU"};
+    /// The active layout, which activating or loading one changes.
     CGlbLang currentKeyboard{"ENU"};
-    /// The keyboards installed besides those two.
+    /// The keyboards installed besides those two, in the order they were installed; loading a layout adds it.
     std::vector<CGlbLang> otherKeyboards{};
+
+    // The East-Asian input method.
     bool imeOpen = false;
+    /// IME_CMODE_ and IME_SMODE_ bits.
+    uint32_t imeConversion = 0;
+    uint32_t imeSentence = 0;
 
     /// A desktop that is in one language throughout.
     QMKHOST_API static UserSettings For(CGlbLang language);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QmkTxt/FieldAPI.h>
+#include <QmkTxt/Ranges.h>
 
 #include "core/BaseImp.h"
 
@@ -11,4 +12,9 @@ public:
 
     bool HasField() const override;
     void FixEmptyPlaceholders() override;
+
+    /// Whether the position lies among a field's members; `edit` then tells whether that field is an edit field.
+    bool IsEditFieldIndex(const QmkTxt::CharIndex& position, bool& edit) const;
+    /// From the marker of the field at the position to its last member. The range is left alone where there is none.
+    bool GetFieldCharRange(const QmkTxt::CharIndex& position, QmkTxt::CharRange& range) const;
 };

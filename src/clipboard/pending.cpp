@@ -8,6 +8,16 @@ bool FieldImp::HasField() const
 
 void FieldImp::FixEmptyPlaceholders() {}
 
+bool FieldImp::IsEditFieldIndex(const QmkTxt::CharIndex&, bool&) const
+{
+    return false;
+}
+
+bool FieldImp::GetFieldCharRange(const QmkTxt::CharIndex&, QmkTxt::CharRange&) const
+{
+    return false;
+}
+
 EmbeddedGraphic LoadMetafileGraphic(uint32_t, TEXTINFO&)
 {
     return {};

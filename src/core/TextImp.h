@@ -557,6 +557,8 @@ public:
 
     /// The selected characters, where the selection itself is a pair of caret positions.
     CharRange GetInclusiveSelection() const;
+    /// Switches the keyboard to the language at the selection, where the text asks for that.
+    int UpdateInputLanguageOnSelChange();
 
     // ---- edit/: updating the screen
 
@@ -586,7 +588,29 @@ public:
     bool SetLanguageOfInsertAttributes(CGlbLang language) override;
     /// True when the keyboard already writes the language, or was switched to it.
     bool ChangeInputLanguage(CGlbLang language);
+    /// The language of the active keyboard layout, left as it is when the layout cannot be told; a fallback of no
+    /// language becomes the keyboard language that the text keeps.
+    void KeyboardLayoutHelper(CGlbLang& layoutLanguage, CGlbLang& fallback) const;
+    /// What the host's automatic switching of keyboards starts as: on for users who write from right to left or in an
+    /// East-Asian language.
+    static bool GetAutoKeyBoardSwitchingDefaultSetting();
+    /// Where nothing is typed yet, whether the East-Asian input method is open.
+    bool IsFarEastChar(int32_t paragraph, int32_t character) const;
+
+    void EnableRTLText(int32_t paragraph);
+    bool IsRTLEnabled(int32_t paragraph) const;
+    static bool IsRTLEnabled(const PARAGRAPH& paragraph);
+    bool HasRTLCharInfo(int32_t paragraph, int32_t character) const;
+    /// The direction of the caret's paragraph, where it may have one.
+    bool IsParaRTL() const;
+    bool IsSelNext() const;
     bool IsFrameRTL(bool* rightToLeftEnabled = nullptr) const override;
+    /// The caret position between two characters shown in different directions.
+    bool IsAmbiguous(int32_t paragraph, int32_t position) const;
+    /// Each stretch of text before a token, with that token's index, then what follows the last token with -1. A
+    /// stretch that holds nothing has an invalid range.
+    void Tokenize(const CharRange& range, const std::vector<std::u16string>& tokens,
+                  std::vector<QmkTxt::TokenPos>& out) const;
 
     // ---- clipboard/
 

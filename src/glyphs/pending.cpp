@@ -3,11 +3,6 @@
 
 using Run = const std::shared_ptr<WGlyphRun>&;
 
-std::shared_ptr<WRunDecorator> MakeSelectionDecorator(Run)
-{
-    return nullptr;
-}
-
 std::shared_ptr<WRunDecorator> MakeSquiggleDecorator(Run)
 {
     return nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "glyphs/GlyphCluster.h"
 
 bool TextImp::IsRTLControlsEnabled() const
 {
@@ -21,4 +22,47 @@ bool TextImp::IsFrameRTL(bool* rightToLeftEnabled) const
     if (rightToLeftEnabled)
         *rightToLeftEnabled = first && first->IsDefaultRTL();
     return first && first->IsRTL();
+}
+
+void TextImp::EnableRTLText(int32_t paragraph)
+{
+    m_rightToLeft = true;
+    if (paragraph >= 0 && paragraph < NumParagraphs())
+        _Paragraph(paragraph).Characters().SetRTLEnabled(true);
+}
+
+bool TextImp::IsRTLEnabled(int32_t paragraph) const
+{
+    return paragraph >= 0 && paragraph < NumParagraphs() && IsRTLEnabled(_Paragraph(paragraph));
+}
+
+bool TextImp::IsRTLEnabled(const PARAGRAPH& paragraph)
+{
+    return paragraph.IsDefaultRTL();
+}
+
+bool TextImp::HasRTLCharInfo(int32_t paragraph, int32_t character) const
+{
+    return character >= 0 && IsRTLEnabled(paragraph) && _Paragraph(paragraph).IsRTLCharAt(character);
+}
+
+bool TextImp::IsParaRTL() const
+{
+    const int32_t paragraph = m_stream->selection.GetSelectionPoint().paragraph;
+    return IsRTLEnabled(paragraph) && _Paragraph(paragraph).IsRTL();
+}
+
+bool TextImp::IsSelNext() const
+{
+    return m_stream->selection.IsSelectedNext();
+}
+
+bool TextImp::IsAmbiguous(int32_t paragraph, int32_t position) const
+{
+    if (paragraph < 0 || paragraph >= NumParagraphs() || position <= 0 || position >= NumCharacters(paragraph))
+        return false;
+    const PARAGRAPH& where = _Paragraph(paragraph);
+    const std::shared_ptr<WGlyphCluster>& before = where.GetCharacter(position - 1).GetGlyphCluster();
+    const std::shared_ptr<WGlyphCluster>& after = where.GetCharacter(position).GetGlyphCluster();
+    return before && after && before->GetDirection() != after->GetDirection();
 }

@@ -28,16 +28,6 @@ void ReleaseWordLists() {}
 
 void ShutDownWordLists() {}
 
-bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
-{
-    return !language.IsNULL();
-}
-
-bool TextImp::ChangeInputLanguage(CGlbLang)
-{
-    return false;
-}
-
 bool PARAGRAPH::TypeAndSpellAssist(int32_t)
 {
     return false;

@@ -59,10 +59,14 @@ protected:
         return sizes;
     }
 
+    /// As beginning an edit and placing the caret do, it also drops the insert attributes that were pending.
     static void Edit(TextImp& text, const SELECTION& selection)
     {
         text.GetSharedData().editMode = EditMode::TextTool;
-        text.GetStreamInfo().selection = selection;
+        STREAMINFO& stream = text.GetStreamInfo();
+        stream.selection = selection;
+        stream.insertAttributes.Clear();
+        stream.insertAttributesPending = false;
     }
 
     static TXT_Attributes WholeText(TextImp& text)

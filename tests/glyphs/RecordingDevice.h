@@ -15,7 +15,8 @@ public:
     struct Shape
     {
         QmkCrv::Polycurve outline;
-        const PLM_FILL* fill;
+        /// A copy: a decorator may hand over a fill of its own that ends with the call.
+        std::optional<PLM_FILL> fill;
         const PLM_OUTLINE* outlinePen;
         std::optional<MATRIX> matrix;
     };
@@ -74,7 +75,8 @@ public:
 private:
     bool Keep(QmkCrv::Polycurve outline, const PLM_FILL* fill, const PLM_OUTLINE* pen, const MATRIX* matrix)
     {
-        shapes.push_back({std::move(outline), fill, pen, matrix ? std::optional(*matrix) : std::nullopt});
+        shapes.push_back({std::move(outline), fill ? std::optional(*fill) : std::nullopt, pen,
+                          matrix ? std::optional(*matrix) : std::nullopt});
         return !refuses;
     }
 };

@@ -4,10 +4,15 @@
 
 #include <BvnInternationalization/Keyboard.h>
 #include <BvnInternationalization/Locale.h>
+#include <Windows/Keyboard.h>
+#include <Windows/Locale.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,51 @@ bool AnyKeyboard(bool (CGlbLang::*test)() const)
     const std::lock_guard lock(g_mutex);
     return (g_settings.defaultKeyboard.*test)() || (g_settings.currentKeyboard.*test)() ||
            std::ranges::any_of(g_settings.otherKeyboards, test);
+}
+
+/// A language's standard layout, as the system names it: its identifier in both words.
+HKL LayoutOf(CGlbLang language)
+{
+    const std::optional<LANGID> id = language.GetWinLangID();
+    return id ? reinterpret_cast<HKL>(static_cast<uintptr_t>(*id) << 16 | *id) : nullptr;
+}
+
+CGlbLang LanguageOf(HKL layout)
+{
+    return CGlbLang().SetFromWinLangID(LanguageOfLayout(layout));
+}
+
+/// The default layout first, then the active one, then the others; each once. Only under the lock.
+std::vector<HKL> InstalledLayouts()
+{
+    std::vector<HKL> layouts;
+    auto add = [&](CGlbLang language) {
+        if (const HKL layout = LayoutOf(language); layout && std::ranges::find(layouts, layout) == layouts.end())
+            layouts.push_back(layout);
+    };
+    add(g_settings.defaultKeyboard);
+    add(g_settings.currentKeyboard);
+    std::ranges::for_each(g_settings.otherKeyboards, add);
+    return layouts;
+}
+
+/// Eight hexadecimal digits and nothing else.
+std::optional<uint32_t> ParseLayoutName(const char16_t* name)
+{
+    if (!name)
+        return std::nullopt;
+    char digits[KL_NAMELENGTH - 1];
+    for (char& digit : digits) {
+        const char16_t unit = *name++;
+        if (unit > 0x7F)
+            return std::nullopt;
+        digit = static_cast<char>(unit);
+    }
+    if (*name != 0)
+        return std::nullopt;
+    uint32_t value = 0;
+    const auto [end, error] = std::from_chars(std::begin(digits), std::end(digits), value, 16);
+    return error == std::errc() && end == std::end(digits) ? std::optional(value) : std::nullopt;
 }
 
 } // namespace
@@ -161,4 +211,101 @@ void BavSetIMEOpenStatus(bool open)
 {
     const std::lock_guard lock(g_mutex);
     g_settings.imeOpen = open;
+}
+
+bool GBavIsFarEastLanguageID(LANGID id)
+{
+    return CGlbLang().SetFromWinLangID(id).IsFarEast();
+}
+
+IMEConversionStatus GAPIGetIMEConversionStatus()
+{
+    const std::lock_guard lock(g_mutex);
+    return {g_settings.imeConversion, g_settings.imeSentence};
+}
+
+void GAPISetFarEastIMEConversionStatus(uint32_t conversion, uint32_t sentence)
+{
+    const std::lock_guard lock(g_mutex);
+    g_settings.imeConversion = conversion;
+    g_settings.imeSentence = sentence;
+}
+
+HKL GetKeyboardLayout(DWORD)
+{
+    return LayoutOf(Read(&UserSettings::currentKeyboard));
+}
+
+int GetKeyboardLayoutList(int count, HKL* layouts)
+{
+    const std::lock_guard lock(g_mutex);
+    const std::vector<HKL> installed = InstalledLayouts();
+    if (count <= 0 || !layouts)
+        return static_cast<int>(installed.size());
+    const int written = std::min(count, static_cast<int>(installed.size()));
+    std::copy_n(installed.begin(), written, layouts);
+    return written;
+}
+
+bool GetKeyboardLayoutNameW(char16_t (&name)[KL_NAMELENGTH])
+{
+    const std::optional<LANGID> id = Read(&UserSettings::currentKeyboard).GetWinLangID();
+    if (!id)
+        return false;
+    char digits[KL_NAMELENGTH];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), uint32_t{*id}, 16);
+    const auto length = static_cast<size_t>(end - digits);
+    std::fill(std::begin(name), std::end(name), u'0');
+    for (size_t i = 0; i < length; ++i)
+        name[KL_NAMELENGTH - 1 - length + i] = static_cast<char16_t>(std::toupper(static_cast<unsigned char>(digits[i])));
+    name[KL_NAMELENGTH - 1] = 0;
+    return error == std::errc();
+}
+
+HKL ActivateKeyboardLayout(HKL layout, UINT)
+{
+    const std::lock_guard lock(g_mutex);
+    const std::vector<HKL> installed = InstalledLayouts();
+    if (!layout || std::ranges::find(installed, layout) == installed.end())
+        return nullptr;
+    const CGlbLang previous = g_settings.currentKeyboard;
+    if (LayoutOf(previous) == layout)
+        return layout;
+
+    // The layout that was active stays installed, and the new one keeps the language it was installed with.
+    std::vector<CGlbLang>& others = g_settings.otherKeyboards;
+    const auto known = std::ranges::find(others, layout, LayoutOf);
+    g_settings.currentKeyboard = LayoutOf(g_settings.defaultKeyboard) == layout ? g_settings.defaultKeyboard
+                                 : known != others.end()                         ? *known
+                                                                                 : LanguageOf(layout);
+    if (LayoutOf(previous) != LayoutOf(g_settings.defaultKeyboard) &&
+        std::ranges::find(others, LayoutOf(previous), LayoutOf) == others.end())
+        others.push_back(previous);
+    return LayoutOf(previous);
+}
+
+HKL LoadKeyboardLayoutW(const char16_t* name, UINT flags)
+{
+    const std::optional<uint32_t> value = ParseLayoutName(name);
+    const CGlbLang language = value ? LanguageOf(reinterpret_cast<HKL>(static_cast<uintptr_t>(*value))) : CGlbLang();
+    if (language.IsNULL())
+        return nullptr;
+    const HKL layout = LayoutOf(language);
+    {
+        const std::lock_guard lock(g_mutex);
+        const std::vector<HKL> installed = InstalledLayouts();
+        if (std::ranges::find(installed, layout) == installed.end())
+            g_settings.otherKeyboards.push_back(language);
+    }
+    if (flags & KLF_ACTIVATE)
+        ActivateKeyboardLayout(layout, 0);
+    return layout;
+}
+
+bool SystemParametersInfoW(UINT action, UINT, void* value, UINT)
+{
+    if (action != SPI_GETDEFAULTINPUTLANG || !value)
+        return false;
+    *static_cast<HKL*>(value) = LayoutOf(Read(&UserSettings::defaultKeyboard));
+    return true;
 }
