@@ -100,6 +100,16 @@ TEST_F(EditingBitmaps, TheBitmapsHaveTheSizeOfTheWindowWithItsEdges)
     EXPECT_EQ(holder.GetSizeOfTransientBitmap(), (SIZE{1600, 1200})) << "without a view to measure";
 }
 
+TEST_F(EditingBitmaps, TheViewsTransientObjectsWaitWhileAnEventDraws)
+{
+    TextImp& text = ParagraphText({u"one"});
+    {
+        const Holder holder(m_window.DC(), &text, TransientBitmapDrawType::Fresh);
+        EXPECT_FALSE(m_objects->updatesEnabled);
+    }
+    EXPECT_TRUE(m_objects->updatesEnabled);
+}
+
 TEST_F(EditingBitmaps, AFirstDrawBecomesTheCleanBitmapAndALaterOneGoesToTheDirtyOneUntilItIsFlushed)
 {
     InFreshProcess([&] {
