@@ -84,6 +84,13 @@ void PARAGRAPHARRAY::RemoveAt(int32_t index, bool unlist)
     m_paragraphs.erase(m_paragraphs.begin() + index);
 }
 
+std::unique_ptr<PARAGRAPH> PARAGRAPHARRAY::TakeAt(int32_t index)
+{
+    std::unique_ptr<PARAGRAPH> paragraph = std::move(m_paragraphs[index]);
+    m_paragraphs.erase(m_paragraphs.begin() + index);
+    return paragraph;
+}
+
 void PARAGRAPHARRAY::RemoveRange(int32_t first, int32_t count)
 {
     std::optional<QmkTxt::DeferredRenumbering> renumbering;

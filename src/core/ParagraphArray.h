@@ -47,6 +47,8 @@ public:
     [[nodiscard]] std::unique_ptr<PARAGRAPH> ExchangeAt(int32_t index, std::unique_ptr<PARAGRAPH> paragraph);
     /// Without `unlist`, the list that the paragraph was in keeps its numbers.
     void RemoveAt(int32_t index, bool unlist = true);
+    /// Hands the paragraph over, still in its list.
+    [[nodiscard]] std::unique_ptr<PARAGRAPH> TakeAt(int32_t index);
     /// Renumbers each list once.
     void RemoveRange(int32_t first, int32_t count);
 

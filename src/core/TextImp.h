@@ -496,6 +496,9 @@ public:
     /// Writes the whole text, or the selection, into the port as a logical stream; 1 on success.
     int RenderAsEditableText(UDIPort* port, bool selectionOnly);
 
+    /// A device for drawing while the text is edited on screen; what it draws is added to the rendered-rectangle
+    /// cache. Empty when none can be made.
+    std::shared_ptr<QmkTxt::IRenderDev> CreateRenderDevForEditing(__DVXDC* dc, bool interruptible);
     RECT& GetRenderedRectCache() { return m_renderedRect; }
     void ClearRenderedRectCache();
     /// Whether the host asks to stop drawing. Never without a callback.
@@ -554,6 +557,8 @@ public:
 
     /// The selected characters, where the selection itself is a pair of caret positions.
     CharRange GetInclusiveSelection() const;
+    /// Switches the keyboard to the language at the selection, where the text asks for that.
+    int UpdateInputLanguageOnSelChange();
 
     // ---- edit/: updating the screen
 

@@ -1,25 +1,10 @@
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "edit/PartialBackup.h"
-#include "edit/UndoImp.h"
 
-void UndoImp::BroadcastSharedDataToLocalUndo() {}
-
-bool UndoImp::LocalUndoEnabled() const
+int TextImp::UpdateInputLanguageOnSelChange()
 {
-    return false;
-}
-
-bool UndoImp::RecordLocalUndo(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return false;
-}
-
-void UndoImp::ForbidLocalUndo() {}
-
-bool UndoImp::ResumeLocalUndo()
-{
-    return true;
+    return 0;
 }
 
 void TextImp::OverrideAttributesForEditing(EditMode) {}

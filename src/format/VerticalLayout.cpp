@@ -3,7 +3,10 @@
 #include "format/VerticalLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include <BvnMath/Rounding.h>
 
@@ -200,6 +203,51 @@ int64_t SmallestUsefulStep(const TextImp& text, const FrameRelayout& layout, int
     return step > 0 ? *step : fallback;
 }
 
+/// Where each column's text lies, and how deep it reaches.
+struct ColumnFill
+{
+    std::array<std::optional<std::pair<LineRange, CharIndex>>, TXT_Columns::kMaxColumns> columns;
+    std::optional<int64_t> deepest;
+
+    explicit ColumnFill(const FrameRelayout& layout)
+    {
+        for (int32_t column = 0; column < ColumnCountOf(layout.Frame()); ++column) {
+            const std::optional<TXT_VJustifyColumnInfo> info = layout.Measure(column);
+            if (!info)
+                continue;
+            columns[column].emplace(info->lines, info->lastChar);
+            deepest = std::min(deepest.value_or(INT64_MAX), info->textBottom);
+        }
+    }
+
+    bool SameTextAs(const ColumnFill& other) const
+    {
+        return std::ranges::equal(columns, other.columns, [](const auto& a, const auto& b) {
+            return a.has_value() == b.has_value() &&
+                   (!a || (a->first.first == b->first.first && a->first.last == b->first.last && a->second == b->second));
+        });
+    }
+};
+
+/// Deepening by whole lines overshoots: the frame would reach below every column by up to a line that none of them
+/// holds. It ends where the deepest column's text does, unless the text would then fall into the columns otherwise.
+bool EndAtDeepestColumn(TextImp& text, FrameRelayout& layout)
+{
+    WFrame& frame = layout.Frame();
+    const int32_t found = BottomOf(frame);
+    const ColumnFill fits(layout);
+    if (!frame.IsRectangular() || !fits.deepest || *fits.deepest <= found)
+        return true;
+
+    SetBottomKeepingSlant(frame, ClampToInt32(*fits.deepest));
+    if (!layout.LayOut({}))
+        return false;
+    if (text.TextIsFullyContained(false) && !layout.MissedBreak() && ColumnFill(layout).SameTextAs(fits))
+        return true;
+    SetBottomKeepingSlant(frame, found);
+    return layout.LayOut({});
+}
+
 /// Starts from an even share of the depth that the text has in one column, and deepens the frame until all of it fits.
 bool AdjustLastFormatedFrameForAutoColumnHeight(TextImp& text, FrameRelayout& layout)
 {
@@ -218,7 +266,9 @@ bool AdjustLastFormatedFrameForAutoColumnHeight(TextImp& text, FrameRelayout& la
         // Column breaks can leave text out of a frame of any depth.
         const bool stuck = bottom < inOneColumn->textBottom && text.NumLines() <= placedBefore;
         const int64_t step = SmallestUsefulStep(text, layout, inOneColumn->tallestLine);
-        if (text.TextIsFullyContained(false) || layout.MissedBreak() || stuck || step <= 0)
+        if (text.TextIsFullyContained(false))
+            return layout.MissedBreak() || EndAtDeepestColumn(text, layout);
+        if (layout.MissedBreak() || stuck || step <= 0)
             return true;
         placedBefore = text.NumLines();
         bottom -= step;

@@ -17,3 +17,8 @@ int TextImp::RenderFrameBorders(__DVXDC*, FrameID, bool, const STRETCHINFO*, boo
 {
     return 1;
 }
+
+std::shared_ptr<QmkTxt::IRenderDev> TextImp::CreateRenderDevForEditing(__DVXDC*, bool)
+{
+    return nullptr;
+}

@@ -1,4 +1,5 @@
 #include <random>
+#include <set>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -612,6 +613,36 @@ TEST_F(VerticalLayout, AutomaticColumnsShareTheText)
     EXPECT_EQ(LinesOf(text), LinesOf(single));
     EXPECT_EQ(text.GetFirstAndLastInFrame(FrameID{1}, 0)->lines.GetSize(), (single.NumLines() + 1) / 2);
     EXPECT_NEAR(text.Frame(0).GetRectangleHeight(), BottomOfText(single) / 2, kInch / 5);
+}
+
+TEST_F(VerticalLayout, BalancedColumnsEndTheFrameAtTheDeepestColumn)
+{
+    // One line a paragraph. An odd count of equal lines, or one taller line, leaves the columns unequal.
+    struct Case
+    {
+        const char* name;
+        int32_t tallParagraph;
+    };
+    constexpr int32_t kTallSize = 18 * kInch / 72;
+    const Case cases[] = {{"equal lines", -1}, {"one taller line", 3}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TextImp& text = MakeText({u"a", u"b", u"c", u"d", u"e"}, Growing(ColumnsFrame(2, 2 * kInch, 0, kInch)));
+        if (test.tallParagraph >= 0)
+            ResizeChars(text._Paragraph(test.tallParagraph), 0, 0, kTallSize);
+        Formatted(text);
+        ASSERT_EQ(text.NumLines(), 5);
+        EXPECT_TRUE(text.TextIsFullyContained(false));
+
+        int32_t deepest = 0;
+        std::set<int32_t> columns;
+        for (const WLine& line : text._Lines()) {
+            deepest = std::min(deepest, BottomOf(line));
+            columns.insert(line.columnIndex);
+        }
+        EXPECT_THAT(columns, ElementsAre(0, 1));
+        EXPECT_EQ(text.Frame(0).GetRectangleHeight(), deepest);
+    }
 }
 
 TEST_F(VerticalLayout, AnAutomaticHeightKeepsAParagraphThatIsShallowerThanItsDropCap)

@@ -89,6 +89,21 @@ QMKHOST_API Bvn2D::BitmapBits DvxGetBitmapBits(HBITMAP bitmap);
 /// Selects a bitmap into a memory context and answers the one it replaces; null selects none. A bitmap is selected in
 /// one context at a time: selecting it elsewhere answers null and changes nothing.
 QMKHOST_API HBITMAP DvxSelectBitmap(__DVXDC* dc, HBITMAP bitmap);
+/// The bitmap selected into a memory context, or null.
+QMKHOST_API HBITMAP DvxGetCurrentBitmap(__DVXDC* dc);
+
+namespace Bvn2D {
+// How DvxBitBlt puts the source's pixels on the target's. The values are the platform's.
+inline constexpr uint32_t kSourceCopy = 0xCC0020;
+/// Each byte of the source ORed into the target's: an opaque black source only makes the target opaque.
+inline constexpr uint32_t kSourceOr = 0xEE0086;
+} // namespace Bvn2D
+
+/// Copies a rectangle of pixels from the bitmap selected in `source` to the one selected in `target`. Positions and
+/// sizes are in device pixels, and what lies outside either bitmap is left out. False without both bitmaps or for
+/// another operation.
+QMKHOST_API bool DvxBitBlt(__DVXDC* target, int32_t x, int32_t y, int32_t width, int32_t height, __DVXDC* source,
+                           int32_t sourceX, int32_t sourceY, uint32_t operation);
 
 /// The mode before; 0 for a null context.
 QMKHOST_API Bvn2D::MapMode DvxSetMapMode(__DVXDC* dc, Bvn2D::MapMode mode);

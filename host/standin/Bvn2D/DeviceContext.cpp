@@ -374,3 +374,32 @@ PaintSurface SurfaceOfDeviceContext(__DVXDC* dc)
 }
 
 } // namespace StandIn
+
+HBITMAP DvxGetCurrentBitmap(__DVXDC* dc)
+{
+    return dc ? DeviceContext::From(dc)->Bitmap() : nullptr;
+}
+
+bool DvxBitBlt(__DVXDC* target, int32_t x, int32_t y, int32_t width, int32_t height, __DVXDC* source,
+               int32_t sourceX, int32_t sourceY, uint32_t operation)
+{
+    BitmapObject* to = target ? DeviceContext::From(target)->Bitmap() : nullptr;
+    const BitmapObject* from = source ? DeviceContext::From(source)->Bitmap() : nullptr;
+    if (!to || !from || (operation != kSourceCopy && operation != kSourceOr))
+        return false;
+    // Only the pixels that lie inside both bitmaps take part.
+    const SkIRect wanted = SkIRect::MakeXYWH(x, y, width, height);
+    SkIRect area = wanted;
+    if (!area.intersect(SkIRect::MakeWH(to->width, to->height)) ||
+        !area.intersect(SkIRect::MakeWH(from->width, from->height).makeOffset(x - sourceX, y - sourceY)))
+        return true;
+    for (int32_t row = area.top(); row < area.bottom(); ++row) {
+        for (int32_t column = area.left(); column < area.right(); ++column) {
+            const uint32_t pixel =
+                from->pixels[static_cast<size_t>(row - y + sourceY) * from->width + (column - x + sourceX)];
+            uint32_t& onto = to->pixels[static_cast<size_t>(row) * to->width + column];
+            onto = operation == kSourceCopy ? pixel : onto | pixel;
+        }
+    }
+    return true;
+}

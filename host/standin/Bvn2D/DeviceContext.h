@@ -93,6 +93,7 @@ public:
     /// The surface in pixels.
     SkIRect Bounds() const { return SkIRect::MakeWH(m_width, m_height); }
     HBITMAP SelectBitmap(HBITMAP bitmap);
+    HBITMAP Bitmap() const { return m_bitmap; }
     HBRUSH SelectBrush(HBRUSH brush);
     /// Puts the state's clip region on the canvas, in place of the one before.
     void ApplyClip();

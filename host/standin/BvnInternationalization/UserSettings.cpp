@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <mutex>
 #include <optional>
@@ -70,10 +71,11 @@ std::optional<uint32_t> ParseLayoutName(const char16_t* name)
 {
     if (!name)
         return std::nullopt;
+    // A shorter name ends early, and nothing past its end is read.
     char digits[KL_NAMELENGTH - 1];
     for (char& digit : digits) {
         const char16_t unit = *name++;
-        if (unit > 0x7F)
+        if (unit == 0 || unit > 0x7F)
             return std::nullopt;
         digit = static_cast<char>(unit);
     }

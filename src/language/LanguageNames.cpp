@@ -1,0 +1,152 @@
+#include "language/LanguageNames.h"
+
+#include <algorithm>
+
+namespace {
+
+using Row = LanguageNameTable::Row;
+
+constexpr Row MakeRow(std::u16string_view key, const char (&code)[4])
+{
+    return {key, CGlbLang(code)};
+}
+
+// Lookups take the first row of a language, so the order matters where one stands twice.
+constexpr Row kRows[] = {
+    MakeRow(u"8a0d70fa-f1fd-493b-b637-fe8f81259c9f", "AFK"),
+    MakeRow(u"76062354-0c08-47b8-a799-21e08d35379b", "SQL"),
+    MakeRow(u"a722c63e-d1cc-408e-ae77-79bd5460c3e5", "ARG"),
+    MakeRow(u"6fa6ad9a-2e45-4250-9ba8-2721d3d33499", "ARU"),
+    MakeRow(u"406bcbc2-c7ae-46e3-bfb7-da448f8d58aa", "ARE"),
+    MakeRow(u"2da3be23-0f6e-45d6-8946-3b5b546d7955", "ARI"),
+    MakeRow(u"d34bb94c-34ff-41c6-9525-6bc65ab43a62", "ARJ"),
+    MakeRow(u"2fae5e45-0364-4e69-963f-057c08d4ed87", "ARK"),
+    MakeRow(u"bb42ba28-0b2c-4297-89b6-385123b23f6f", "ARB"),
+    MakeRow(u"c6af2f57-8974-4640-9cce-a2b160b099b7", "ARL"),
+    MakeRow(u"14ec6f7c-7691-4aaf-9131-0307b5438554", "ARM"),
+    MakeRow(u"802434e8-6ce9-44a1-9d0b-1e0abb5c0554", "ARO"),
+    MakeRow(u"f6ee96fa-8816-4a82-9254-fdd15dc75d1d", "ARQ"),
+    MakeRow(u"430ef286-9559-480c-bc17-b284c6b9c9b5", "ARA"),
+    MakeRow(u"f6b52e2d-9ffd-436f-a553-a212a7ac09fc", "ARS"),
+    MakeRow(u"c58cfc59-0114-4c72-92dc-4512bb825777", "ART"),
+    MakeRow(u"b252a58d-6541-432d-a652-369d303ac126", "ARA"),
+    MakeRow(u"f541494d-e653-40dd-a862-9917b8d25ad3", "ARY"),
+    MakeRow(u"5c46d6ba-a4f3-4cbf-9c06-80dcf8f4d3b0", "AZC"),
+    MakeRow(u"91b2dbe0-7357-493f-bf87-b6e55841bbaa", "AZL"),
+    MakeRow(u"7445ce79-caaa-46c1-bfa6-15c34af80042", "EUQ"),
+    MakeRow(u"aa5b780b-ebd5-4c0b-b681-e7f5cc8408b3", "BEL"),
+    MakeRow(u"96c513a2-aaa3-45be-bbac-c9db77dc48ad", "BGR"),
+    MakeRow(u"1e5a88f5-11b9-497f-a22a-895f782bb397", "CAT"),
+    MakeRow(u"875f5a59-79b9-412a-9d20-8f677d319e90", "ZHH"),
+    MakeRow(u"12d5c2b3-8af3-4571-b696-2f2a4ee42be5", "ZHM"),
+    MakeRow(u"3df97675-5cf8-46ac-a581-04f869755f89", "CHC"),
+    MakeRow(u"c421ae73-b72b-4905-860a-76e976af492b", "ZHI"),
+    MakeRow(u"07f8defe-5897-4221-a774-a376bd2f01cb", "CHW"),
+    MakeRow(u"e6ddad6f-51be-432a-ae04-7606f403ba0e", "CHT"),
+    MakeRow(u"f11ab211-554e-4189-be8a-f0a388ec2a1d", "CHS"),
+    MakeRow(u"357b8886-32f0-4e61-8f9e-fab879aaa27b", "HRV"),
+    MakeRow(u"685c0ae6-b506-4f69-a24d-ae1f44556929", "CSY"),
+    MakeRow(u"bb893a7e-08c3-4721-b122-7cc56845ff1a", "DAN"),
+    MakeRow(u"a8338a59-e626-478d-b944-1c578dafd579", "NLB"),
+    MakeRow(u"c117df4b-cd89-4dc2-9b62-2a7aeab15c84", "NLD"),
+    MakeRow(u"a9b50887-090b-4620-aa31-07f1f535b670", "ENA"),
+    MakeRow(u"07b50dda-10bf-4481-bff3-2208ac6d7027", "ENB"),
+    MakeRow(u"6e956da8-b348-442f-906b-5eed3cfcb706", "ENC"),
+    MakeRow(u"f5ec137c-8644-4a8d-af04-8af9019c9a96", "ENN"),
+    MakeRow(u"11ac34ee-359f-42e4-bef3-937005042063", "ENI"),
+    MakeRow(u"64ad5944-db00-45dc-a5da-0adae2bcb4e2", "ENJ"),
+    MakeRow(u"e832fb94-ee0c-4111-9a28-a6e152e4db11", "ENZ"),
+    MakeRow(u"5159d265-2554-4e5c-a7f4-3b2861473c8f", "ENP"),
+    MakeRow(u"89b9836b-4501-4568-9f86-c2cee51d8419", "ENS"),
+    MakeRow(u"ce95ae94-7894-452f-bb50-1b66c66c0211", "ENT"),
+    MakeRow(u"0b2bdc47-478f-4738-aafa-bb20f3583b35", "ENG"),
+    MakeRow(u"9ed6cabd-f42d-47f5-9c83-71567e7d23da", "ENU"),
+    MakeRow(u"9707261a-5684-4743-9c12-2b192ef6ebae", "ENW"),
+    MakeRow(u"db228e19-b883-4a5f-9c2a-61817ac7c6e8", "ETI"),
+    MakeRow(u"ab501218-42fc-434c-a565-a17f736a23d4", "FOS"),
+    MakeRow(u"763323d7-01fc-4ab1-8465-02e17d19882c", "FAI"),
+    MakeRow(u"eaacae0d-887b-4ce8-8b5d-4830341fbab6", "FIN"),
+    MakeRow(u"06b69a6f-fda1-4154-a660-b70877d27053", "FRB"),
+    MakeRow(u"60a57664-0b08-414a-b06d-4973e08b4f6e", "FRC"),
+    MakeRow(u"34ecaa57-8c7c-4685-ae24-6aa446bad5db", "FRA"),
+    MakeRow(u"41de4710-b0a7-4cb8-b545-634054d8c24f", "FRL"),
+    MakeRow(u"1a88d2f1-6355-413e-ba68-98e977fbe1e2", "FRM"),
+    MakeRow(u"52e16242-251b-4f13-b0a0-dd8d36314c57", "FRS"),
+    MakeRow(u"ece506a8-1e05-424e-88fa-d11fe2cf0a4d", "GLC"),
+    MakeRow(u"71c227fd-5d80-4ae6-8405-2e1466a757ae", "DEA"),
+    MakeRow(u"964ac9dd-fbd4-496a-8b65-76d1b9be2228", "DEU"),
+    MakeRow(u"f14d92ab-9848-468b-9bd9-b963b7758b9c", "DEI"),
+    MakeRow(u"0b411e92-25c8-4a94-a4bb-014c844b6832", "DEL"),
+    MakeRow(u"150197b9-62f7-48ca-ab0f-382258b6c3e9", "DES"),
+    MakeRow(u"db0e1104-bbec-4f59-8674-2b9825e89a92", "ELL"),
+    MakeRow(u"4b13a643-5960-4ac0-bc50-e6bdadb3d9f0", "HEB"),
+    MakeRow(u"ad8dacd8-cd2c-44e5-8492-002a62a50140", "HUN"),
+    MakeRow(u"8721708f-aec2-4ef8-bd32-4ff6eefcd1d4", "ISL"),
+    MakeRow(u"dc31bbd9-d459-4e16-8748-12558d124819", "IND"),
+    MakeRow(u"aeb62b58-81dd-4fd1-9e52-63571ad7abdc", "ITA"),
+    MakeRow(u"89f620a9-7549-4703-b38f-db58b991804c", "ITS"),
+    MakeRow(u"d6a308a2-7fd8-4224-a3f4-674e220db7c0", "JPN"),
+    MakeRow(u"4b857161-944f-458b-b0f7-3a7d4adf5f29", "KKZ"),
+    MakeRow(u"ed793e6f-c8aa-4973-8866-ac1e41a8331d", "KOR"),
+    MakeRow(u"3fbc993e-02d5-4a47-ba8b-dabf2af00ac6", "KYR"),
+    MakeRow(u"f469774d-640f-4be0-ac78-f85b11bb98b6", "LVI"),
+    MakeRow(u"4ea29acf-81f2-41c3-8923-b836de637e72", "LTH"),
+    MakeRow(u"5971aa63-ef2c-4e88-9342-b4fb465721d4", "MKI"),
+    MakeRow(u"0e56fe1c-719f-4124-91f1-a62df3df05dd", "MSB"),
+    MakeRow(u"598f4bc1-2fc4-4db6-8753-3b7ed14357e3", "MSL"),
+    MakeRow(u"c5880a8b-6b67-4dae-88e6-ff3525509cc8", "MON"),
+    MakeRow(u"e7e124c3-1b88-4941-813d-14f58f4cc8b9", "NOR"),
+    MakeRow(u"6e6f7378-3b08-478c-a105-673fb84bc917", "NON"),
+    MakeRow(u"cc25c28c-35b2-49e4-876e-28ede7c108f9", "PLK"),
+    MakeRow(u"19e8a110-0269-408f-8ac0-c10e0d586b90", "PTB"),
+    MakeRow(u"720275f6-471e-4a64-bc63-7511dbadc8ec", "PTG"),
+    MakeRow(u"acd5523b-4872-4ffc-9234-b3e7227fb4ab", "RON"),
+    MakeRow(u"9e700762-aba0-4ae4-9b4d-34b4d8c07894", "RUS"),
+    MakeRow(u"7ec9e978-994f-40fd-b80e-90d30351aa96", "SRB"),
+    MakeRow(u"40b1da61-f8e3-44a8-89f9-b0fc5be57e3e", "SRL"),
+    MakeRow(u"33f5fa8f-cda3-4603-b5a5-5219e07ee00c", "SKY"),
+    MakeRow(u"8308c528-259b-4371-9a22-883ffe928bee", "SLV"),
+    MakeRow(u"fa4ae896-02db-4612-af1b-6d602539b310", "ESS"),
+    MakeRow(u"c7f5934d-a636-4eff-8921-ea8b1ae8f6a4", "ESB"),
+    MakeRow(u"41bc00cb-57ed-48d4-9339-722b7a3dc3ff", "ESL"),
+    MakeRow(u"9b85e815-b6fd-4293-bec2-dd79c41c4225", "ESO"),
+    MakeRow(u"cbe6a8d4-c85a-457c-a1b0-79d453f5bdb6", "ESC"),
+    MakeRow(u"7ef0d5aa-e57c-4012-9790-e9e7e1347c7a", "ESD"),
+    MakeRow(u"eb1c4aa3-a2c0-4a23-b691-9d4de93f6b23", "ESF"),
+    MakeRow(u"02c94f6f-29c4-42e2-b27a-511f1cc48625", "ESE"),
+    MakeRow(u"23fc5ee9-8cb0-4862-a67e-4364901bee55", "ESG"),
+    MakeRow(u"316f30e7-4d3b-4fea-9dea-3763f144e5c1", "ESH"),
+    MakeRow(u"b81521ef-f98d-41f1-b499-43838f28a236", "ESM"),
+    MakeRow(u"bab6137d-9f4c-41c7-95e1-f64415c71415", "ESI"),
+    MakeRow(u"3f571be7-279d-4d53-aeb6-f558177f974b", "ESA"),
+    MakeRow(u"82766c89-a465-4627-89be-2faebde29e0f", "ESZ"),
+    MakeRow(u"8620a120-2cba-498c-979d-6515e45d14f6", "ESR"),
+    MakeRow(u"824abe11-123a-4e56-ba0f-599d3333b7d1", "ESU"),
+    MakeRow(u"c7488ea1-2aa0-4569-ad70-de17ce2f6d00", "ESN"),
+    MakeRow(u"55a64e0f-fd6f-414b-b374-8abe90ea9fac", "ESY"),
+    MakeRow(u"2575d508-be4d-448a-affa-a18663001293", "ESV"),
+    MakeRow(u"04ee1ee5-859a-41bb-8131-d123bdff48a3", "SWK"),
+    MakeRow(u"39f9d31a-c5a8-4bb6-be79-a14639845c3c", "SVF"),
+    MakeRow(u"c895073e-4bf5-4e86-948c-c4115196e617", "SVE"),
+    MakeRow(u"53ebd7d7-f039-4ac4-a3ec-8ef0d4dfaf44", "TTT"),
+    MakeRow(u"f57a0af7-60c5-4148-bc02-92ba2fc659e9", "THA"),
+    MakeRow(u"c37c4cf2-5234-4349-8c34-b3d8d3f21182", "TRK"),
+    MakeRow(u"1d1818a9-0c06-47e4-8c0f-75ccaf7d8f48", "UKR"),
+    MakeRow(u"a9adcfbf-9b85-4d4c-928f-1ebb36508e03", "URD"),
+    MakeRow(u"546b0a63-0a41-47fd-bcd6-079c63f73e50", "UZC"),
+    MakeRow(u"372febbe-d5b0-4828-9a5d-b288a1736a8d", "UZL"),
+    MakeRow(u"4d244d49-8d47-40cf-9bf5-a74944f456ac", "VIT"),
+};
+
+} // namespace
+
+std::span<const Row> LanguageNameTable::Rows()
+{
+    return kRows;
+}
+
+std::u16string_view LanguageNameTable::NameKeyOf(CGlbLang language)
+{
+    const Row* row = std::ranges::find(kRows, language, &Row::language);
+    return row != std::end(kRows) ? row->nameKey : std::u16string_view();
+}
