@@ -12,8 +12,9 @@ class IBavinCmn_View;
 class GraphImpl;
 class TXT_SolidModeBitmapHolderScopeGuard;
 namespace Bvn2D {
+class IBitmapData;
 class Region;
-}
+} // namespace Bvn2D
 namespace Transient {
 class CTransientBitmapData;
 class IObjectMgr;
@@ -112,6 +113,8 @@ public:
 
     /// The pixels that the current event draws on; empty without any.
     static Transient::CTransientBitmapData GetBitmapDataForWorkBitmap();
+    /// Draws the pixels, opaque, over a rectangle of device pixels of the bitmap that the current event draws on.
+    static void DrawBitmapDataOnWorkBitmap(const Bvn2D::IBitmapData& data, const RECT& pixels);
     /// Where, in page units, the last holder's window context has its top left pixel.
     static POINT GetWorkingBitmapPosition();
 

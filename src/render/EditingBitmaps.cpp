@@ -1,6 +1,7 @@
 #include <QmkTxt/EditingBitmap.h>
 
 #include <BavinCmn/Doc.h>
+#include <Bvn2D/BitmapData.h>
 #include <Bvn2D/DeviceContext.h>
 #include <Bvn2D/Region.h>
 #include <BvnMath/Rect.h>
@@ -147,6 +148,7 @@ public:
     virtual void Recapture() = 0;
     virtual void MakeOpaque(const Transient::ClippingRect& clip) = 0;
     virtual Transient::CTransientBitmapData BitmapData() const = 0;
+    virtual void DrawBitmapData(const Bvn2D::IBitmapData& data, const RECT& pixels) = 0;
     virtual bool BackgroundRect(const RECT& pixels) = 0;
 
     TransientBitmapDrawType DrawType() const { return m_drawType; }
@@ -322,6 +324,20 @@ public:
     }
 
     Transient::CTransientBitmapData BitmapData() const override { return DataOf(InUse()); }
+
+    void DrawBitmapData(const Bvn2D::IBitmapData& data, const RECT& pixels) override
+    {
+        const HBITMAP target = InUse();
+        if (!target)
+            return;
+        if (m_memoryDC && DvxGetCurrentBitmap(m_memoryDC) == target) {
+            DvxDrawBitmapData(m_memoryDC, data, pixels);
+            return;
+        }
+        const ScratchContext scratch(nullptr, target);
+        if (scratch.Get())
+            DvxDrawBitmapData(scratch.Get(), data, pixels);
+    }
 
     bool BackgroundRect(const RECT&) override { return true; }
 
@@ -683,6 +699,12 @@ Transient::CTransientBitmapData Holder::GetBitmapDataForWorkBitmap()
 {
     const GraphImpl* implementation = Shared().implementation.get();
     return implementation ? implementation->BitmapData() : Transient::CTransientBitmapData{};
+}
+
+void Holder::DrawBitmapDataOnWorkBitmap(const Bvn2D::IBitmapData& data, const RECT& pixels)
+{
+    if (GraphImpl* implementation = Shared().implementation.get())
+        implementation->DrawBitmapData(data, pixels);
 }
 
 POINT Holder::GetWorkingBitmapPosition()

@@ -1,5 +1,6 @@
 #include <QmkTxt/EditingBitmap.h>
 
+#include <Bvn2D/BitmapData.h>
 #include <Bvn2D/Region.h>
 #include <BvnMath/Rect.h>
 #include <BvnTransient/TransientBitmap.h>
@@ -336,6 +337,25 @@ TEST_F(EditingBitmaps, TheWorkingPositionIsTheWindowsTopLeftPixelOnThePage)
     const Holder holder(m_window.DC(), &text, TransientBitmapDrawType::Fresh);
     EXPECT_EQ(Holder::GetWorkingBitmapPosition(), (POINT{0, 6 * kInch}));
     EXPECT_EQ(Clean().GetPosition(), (POINT{0, 6 * kInch}));
+}
+
+TEST_F(EditingBitmaps, RasterPixelsDrawnOnTheWorkBitmapLandOpaqueInTheirRectangle)
+{
+    TextImp& text = ParagraphText({u"one"});
+    Bvn2D::PixelBuffer raster(Bvn2D::PixelFormat::Rgb24, 2, 2, Bvn2D::Rgb24Stride(2));
+    EXPECT_EQ(raster.GetStride(), 8);
+    uint8_t* first = raster.GetPixels();
+    first[0] = 0x10, first[1] = 0x20, first[2] = 0x30;
+    uint8_t* second = raster.GetPixels() + raster.GetStride();
+    second[3] = 0xFF;
+
+    const Holder holder(m_window.DC(), &text, TransientBitmapDrawType::Fresh);
+    Holder::DrawBitmapDataOnWorkBitmap(raster, {40, 30, 41, 31});
+    const Transient::CTransientBitmapData work = Holder::GetBitmapDataForWorkBitmap();
+    EXPECT_EQ(PixelOf(work, 40, 30), 0xFF302010u);
+    EXPECT_EQ(PixelOf(work, 41, 31), 0xFF0000FFu);
+    EXPECT_EQ(PixelOf(work, 41, 30), 0xFF000000u) << "black is drawn too";
+    EXPECT_EQ(PixelOf(work, 42, 30), 0u) << "outside the rectangle";
 }
 
 } // namespace
