@@ -35,15 +35,6 @@ bool ShouldCombineUndos(UNDOOPERATION previous, UNDOOPERATION next)
     return previous == next && (next == Select || next == MoveCaret || next == ApplyStyle || next == Kerning);
 }
 
-bool AnyInList(const TextImp& text, int32_t first, int32_t last)
-{
-    for (int32_t i = first; i <= last; ++i) {
-        if (text._Paragraph(i).Level())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QmkTxt::DuplicationContext LocalUndoBackupContext(TextImp& text)
@@ -191,13 +182,6 @@ bool UndoImp::RecordLocalUndo(int32_t operation, int32_t kind, int32_t firstPara
     const int32_t last = lastParagraph >= 0 ? lastParagraph : selection.GetSelectionEnd().paragraph;
 
     LOCALUNDORECORD* latest = JoinsLatest(operation, recordKind, noCombine) ? m_stack->undo.back().get() : nullptr;
-    // A record that grows keeps its lists whole only when it copies them anew, so such an edit starts a record.
-    const bool growsIntoLists = latest && !latest->ChangesFrames() && !latest->paragraphRange.Contains(first, last) &&
-                                (latest->levelLists || (first >= 0 && first <= last &&
-                                                        last < m_text.NumParagraphs() &&
-                                                        AnyInList(m_text, first, last)));
-    if (growsIntoLists)
-        latest = nullptr;
     std::unique_ptr<LOCALUNDORECORD> fresh;
     if (!latest)
         fresh = std::make_unique<LOCALUNDORECORD>(m_text, recordOperation, recordKind, m_nextID++, selection);

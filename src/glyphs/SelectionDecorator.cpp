@@ -162,9 +162,9 @@ public:
                 UnionRangeBox(WholeRun());
             }
         }
-        visible |= UnionChange(now.main, m_shown.main, true);
-        visible |= UnionChange(now.startField, m_shown.startField, false);
-        visible |= UnionChange(now.endField, m_shown.endField, false);
+        visible |= UnionChange(now.main, m_shown.main, SpanKind::Main);
+        visible |= UnionChange(now.startField, m_shown.startField, SpanKind::Field);
+        visible |= UnionChange(now.endField, m_shown.endField, SpanKind::Field);
         return visible;
     }
 
@@ -174,9 +174,17 @@ public:
         m_shown = ComputeState();
     }
 
+private:
+    /// The decorator that showed the caret last, null when none.
     static std::atomic<WSelectionDecorator*> m_CaretOwner;
 
-private:
+    /// The selected part of the run, or the part of an edit field at one of its ends.
+    enum class SpanKind
+    {
+        Main,
+        Field,
+    };
+
     /// What the decorator shows of the selection.
     struct State
     {
@@ -522,9 +530,9 @@ private:
 
     /// Only the stretches between the ends that moved need drawing again. Field spans that were and are empty add
     /// nothing.
-    bool UnionChange(const ClusterSpan& now, const ClusterSpan& shown, bool main) const
+    bool UnionChange(const ClusterSpan& now, const ClusterSpan& shown, SpanKind kind) const
     {
-        if (!main && now.IsEmpty() && shown.IsEmpty())
+        if (kind == SpanKind::Field && now.IsEmpty() && shown.IsEmpty())
             return false;
         if (now.IsEmpty() && !shown.IsEmpty())
             return UnionRangeBox(shown);

@@ -415,6 +415,27 @@ TEST_F(LocalUndo, AnEditOfOneItemKeepsTheWholeList)
     EXPECT_EQ(NumberedParagraphsOf(text), changed);
 }
 
+TEST_F(LocalUndo, ARecordThatGrowsIntoAListTakesTheWholeList)
+{
+    TextImp& text = Edited({u"plain", u"a", u"b"});
+    MakeListItem(text._Paragraph(1));
+    MakeListItem(text._Paragraph(2));
+    const std::vector<std::u16string> before = NumberedParagraphsOf(text);
+    Selection(text).SetSelection(0, 5);
+    Type(text, u"x");
+    Selection(text).SetSelection(1, 2);
+    Type(text, u"y");
+    ASSERT_EQ(Undos(text), 1);
+
+    EXPECT_NE(Undo(text), 0);
+    EXPECT_EQ(NumberedParagraphsOf(text), before);
+    ASSERT_EQ(text._LevelLists().GetCount(), 1);
+    const LEVELLIST& list = text._LevelLists().GetAt(0);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetAt(0)._GetParagraph(), &text._Paragraph(1));
+    EXPECT_EQ(list.GetAt(1)._GetParagraph(), &text._Paragraph(2));
+}
+
 TEST_F(LocalUndo, ARecordThatNoLongerFitsTheTextChangesNothing)
 {
     TextImp& text = Edited({u"ab", u"cd", u"ef"});
@@ -427,6 +448,17 @@ TEST_F(LocalUndo, ARecordThatNoLongerFitsTheTextChangesNothing)
     EXPECT_EQ(Undo(text), 0);
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab"));
     EXPECT_EQ(Undos(text), 1) << "the record stays";
+
+    TextImp& framed = Edited({u"ab"});
+    for (uint64_t id = 2; id <= 3; ++id)
+        AppendFrame(framed, RectangleFrame(kInch, kInch, id));
+    framed.ImpUndo().RecordLocalUndo(static_cast<int32_t>(Operation::FormatFrame),
+                                     static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), -1, -1, 1, 2,
+                                     kMayCombine);
+    framed._Frames().RemoveAndFree(2);
+    EXPECT_EQ(Undo(framed), 0);
+    EXPECT_EQ(framed.NumFrames(), 2);
+    EXPECT_EQ(framed.Frame(1).GetID(), FrameID{2});
 }
 
 TEST_F(LocalUndo, ARestoredSelectionLiesInTheText)

@@ -78,6 +78,17 @@ TEST_F(Tokenizing, MatchesParagraphBreaksAsCarriageReturns)
               (std::vector<Piece>{{{0, 0, 0, 0}, 0}, {kNothing, 1}, {{1, 0, 1, 1}, -1}}));
 }
 
+TEST_F(Tokenizing, PassesOverGlyphsThatAreNoCharacters)
+{
+    TextImp& text = ParagraphText({u"caxb"});
+    text._Paragraph(0).GetCharacter(2).SetGlbChar(CGlbChar::FromGlyphIndex(u'x'));
+    std::vector<TokenPos> out;
+    text.Tokenize(CharRange(0, 0, 0, 3), {u"ab", u"x"}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].range, CharRange(0, 0, 0, 0)) << "the glyph lies inside the token";
+    EXPECT_EQ(out[0].token, 0);
+}
+
 TEST_F(Tokenizing, WalksOnlyTheValidatedRange)
 {
     EXPECT_EQ(Tokenize({u"abcabc"}, {u"c"}, CharRange(0, 1, 0, 4)),
