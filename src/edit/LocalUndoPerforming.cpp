@@ -84,15 +84,18 @@ bool UndoImp::Fits(const LOCALUNDORECORD& record) const
         return range.IsEmpty() || (range.first >= 0 && range.last < m_text.NumFrames() &&
                                    record.frames.GetSize() == range.last - range.first + 1);
     }
-    const CopiedRange& range = record.paragraphRange;
-    if (range.IsEmpty())
-        return true;
     const int32_t count = m_text.NumParagraphs();
-    const bool copiesMatch = record.paragraphs.GetSize() == range.last - range.first + 1;
+    // The paragraphs taken out or put in are checked even when the record holds no copies.
     const bool removable = record.kind != LocalUndoKind::ParagraphsAdded ||
                            (record.at >= 0 && record.at + record.count <= count);
     const bool insertable = record.kind != LocalUndoKind::ParagraphsRemoved || (record.at >= 0 && record.at <= count);
-    return range.first >= 0 && copiesMatch && removable && insertable && CurrentLastParagraph(record) < count;
+    if (!removable || !insertable)
+        return false;
+    const CopiedRange& range = record.paragraphRange;
+    if (range.IsEmpty())
+        return true;
+    const bool copiesMatch = record.paragraphs.GetSize() == range.last - range.first + 1;
+    return range.first >= 0 && copiesMatch && CurrentLastParagraph(record) < count;
 }
 
 bool UndoImp::CopyCurrentState(const LOCALUNDORECORD& from, LOCALUNDORECORD& reverse)

@@ -459,6 +459,24 @@ TEST_F(LocalUndo, ARecordThatNoLongerFitsTheTextChangesNothing)
     EXPECT_EQ(Undo(framed), 0);
     EXPECT_EQ(framed.NumFrames(), 2);
     EXPECT_EQ(framed.Frame(1).GetID(), FrameID{2});
+
+    // A join whose record holds only the paragraph that stays: its reverse record copies nothing, yet still takes a
+    // paragraph out again when it is redone.
+    TextImp& joined = Edited({u"ab", u"cd", u"ef"});
+    joined.ImpUndo().RecordLocalUndo(static_cast<int32_t>(Operation::DeleteParagraphs),
+                                     static_cast<int32_t>(LocalUndoKind::ParagraphsRemoved), 0, 0, -1, -1,
+                                     kMayCombine);
+    joined._Paragraph(0).AppendParagraph(joined._Paragraph(1));
+    joined._Paragraphs().RemoveAt(1);
+    ASSERT_NE(Undo(joined), 0);
+    ASSERT_EQ(joined.NumParagraphs(), 3);
+    {
+        const ForbiddenLocalUndo forbidden(joined.ImpUndo());
+        joined._Paragraphs().RemoveRange(1, 2);
+    }
+    EXPECT_EQ(Redo(joined), 0);
+    EXPECT_THAT(ParagraphsOf(joined), ElementsAre(u"ab"));
+    EXPECT_EQ(Redos(joined), 1) << "the record stays";
 }
 
 TEST_F(LocalUndo, ARestoredSelectionLiesInTheText)
