@@ -187,9 +187,13 @@ bool UndoImp::PerformGroup(TEXTLOCALUNDO& group, bool undo)
     const GroupScope scope(m_groupDepth);
     Records& from = undo ? group.undo : group.redo;
     Records& to = undo ? group.redo : group.undo;
-    while (!from.empty()) {
-        if (PerformLocalUndoRedo(from, to, undo) == 0)
+    int32_t done = 0;
+    for (; !from.empty(); ++done) {
+        if (PerformLocalUndoRedo(from, to, undo) == 0) {
+            // A group changes whole or not at all: what was done of it is taken back.
+            for (; done > 0 && PerformLocalUndoRedo(to, from, !undo) != 0; --done) {}
             return false;
+        }
     }
     return true;
 }

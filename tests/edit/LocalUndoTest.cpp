@@ -479,6 +479,27 @@ TEST_F(LocalUndo, ARecordThatNoLongerFitsTheTextChangesNothing)
     EXPECT_EQ(Redos(joined), 1) << "the record stays";
 }
 
+TEST_F(LocalUndo, AGroupThatCannotBeUndoneWholeChangesNothing)
+{
+    TextImp& text = Edited({u"ab", u"cd", u"ef"});
+    {
+        LocalUndoGroup group(text.ImpUndo(), Operation::Paste);
+        MoveCaret(text, {2, 1});
+        Type(text, u"x");
+        MoveCaret(text, {0, 1});
+        Type(text, u"y");
+    }
+    {
+        const ForbiddenLocalUndo forbidden(text.ImpUndo());
+        text._Paragraphs().RemoveRange(1, 2);
+    }
+    EXPECT_EQ(Undo(text), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ayb"));
+    EXPECT_EQ(Caret(text), CharIndex(0, 2));
+    EXPECT_EQ(Undos(text), 1);
+    EXPECT_EQ(Redos(text), 0);
+}
+
 TEST_F(LocalUndo, ARestoredSelectionLiesInTheText)
 {
     TextImp& text = Edited({u"ab", u"cd", u"ef"});
