@@ -90,4 +90,48 @@ TEST_F(RightToLeft, OnlyABoundaryOfDirectionsIsAmbiguous)
     EXPECT_FALSE(unshaped.IsAmbiguous(0, 2)) << "without clusters nothing is shown";
 }
 
+TEST_F(RightToLeft, TheFrameGoesByItsFirstParagraph)
+{
+    bool enabled = true;
+    const TextImp empty(*m_info, nullptr, /*artistic=*/false, /*rightToLeft=*/false);
+    EXPECT_FALSE(empty.IsFrameRTL(&enabled));
+    EXPECT_FALSE(enabled);
+
+    TextImp& text = ParagraphText({u"a", u"b"});
+    text.EnableRTLText(1);
+    text._Paragraph(1).SetParaRTL(true);
+    enabled = true;
+    EXPECT_FALSE(text.IsFrameRTL(&enabled));
+    EXPECT_FALSE(enabled) << "only the first paragraph counts";
+
+    text.EnableRTLText(0);
+    text._Paragraph(0).SetParaRTL(true);
+    EXPECT_TRUE(text.IsFrameRTL(&enabled));
+    EXPECT_TRUE(enabled);
+}
+
+TEST_F(RightToLeft, ControlsShowForAnyOfTheirReasons)
+{
+    const HostControl::ScopedUserSettings western(HostControl::UserSettings{});
+    const TextImp empty(*m_info, nullptr, /*artistic=*/false, /*rightToLeft=*/false);
+    EXPECT_FALSE(empty.IsRTLControlsEnabled());
+    const TextImp marked(*m_info, nullptr, /*artistic=*/false, /*rightToLeft=*/true);
+    EXPECT_TRUE(marked.IsRTLControlsEnabled());
+
+    TextImp& text = ParagraphText({u"a", u"b"});
+    EXPECT_FALSE(text.IsRTLControlsEnabled());
+    text._Paragraph(1).Characters().SetRTLEnabled(true);
+    EXPECT_TRUE(text.IsRTLControlsEnabled()) << "a paragraph alone";
+    text._Paragraph(1).Characters().SetRTLEnabled(false);
+    {
+        const HostControl::ScopedUserSettings keyboard({.otherKeyboards = {kHebrew}});
+        EXPECT_TRUE(text.IsRTLControlsEnabled()) << "an installed keyboard";
+    }
+    {
+        const HostControl::ScopedUserSettings window({.rtlWindow = true});
+        EXPECT_TRUE(text.IsRTLControlsEnabled()) << "the window";
+    }
+    EXPECT_FALSE(text.IsRTLControlsEnabled());
+}
+
 } // namespace

@@ -54,6 +54,9 @@ TEST_F(Tokenizing, ListsTheTextBeforeEachToken)
         {u"aab", {u"ab"}, {{{0, 0, 0, 0}, 0}}},
         {u"aaab", {u"aab"}, {{{0, 0, 0, 0}, 0}}},
         {u"x..y..", {u".."}, {{{0, 0, 0, 0}, 0}, {{0, 3, 0, 3}, 0}}},
+        // Nothing lies between two tokens that follow each other.
+        {u"abab", {u"ab"}, {{kNothing, 0}, {kNothing, 0}}},
+        {u"xabcz", {u"ab", u"c"}, {{{0, 0, 0, 0}, 0}, {kNothing, 1}, {{0, 4, 0, 4}, -1}}},
         // Among tokens that end together, the first listed wins; one that ends earlier goes first.
         {u"xabc", {u"abc", u"bc"}, {{{0, 0, 0, 0}, 0}}},
         {u"xabc", {u"bc", u"abc"}, {{{0, 0, 0, 1}, 0}}},
