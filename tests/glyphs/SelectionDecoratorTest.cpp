@@ -17,6 +17,7 @@
 #include "glyphs/GlyphRun.h"
 #include "glyphs/GlyphTest.h"
 #include "glyphs/RecordingDevice.h"
+#include "support/Paragraphs.h"
 #include "support/PlacedLine.h"
 
 using HostControl::PageBitmap;
@@ -275,6 +276,25 @@ TEST_F(SelectionDecorator, TheCaretBelongsToOneRunOnWhicheverSideTheSelectedNext
         const bool footOnTheRight = caret.hotSpot.x - box.left < box.right - caret.hotSpot.x;
         EXPECT_EQ(footOnTheRight, !selectedNext);
     }
+}
+
+TEST_F(SelectionDecorator, ACaretJustAfterADropCapStaysWithTheTextEvenWhenTheSelectedNextFlagIsSet)
+{
+    TextImp& text = ParagraphText({u"abc"});
+    TurnDropCapOn(text._Paragraph(0));
+    Formatted(text);
+    Select(text, 0, 1, 0, 1);
+    text.GetStreamInfo().selection.SetSelectedNext(true);
+    // The run that shows the caret, with where its characters begin.
+    std::vector<int32_t> owners;
+    for (const std::shared_ptr<WRunDecorator>& decorator : SelectionOf(text)) {
+        HostControl::ResetCaretManager();
+        RecordingDevice device;
+        decorator->Draw(device);
+        if (HostControl::IsCaretShown())
+            owners.push_back(decorator->GetGlyphRun()->GetCharRange().first);
+    }
+    EXPECT_EQ(owners, std::vector<int32_t>{1});
 }
 
 TEST_F(SelectionDecorator, AChangedSelectionAddsOnlyWhatChangedToTheUpdateBox)
