@@ -13,6 +13,7 @@
 #include <QmkTxt/CharOutlineInfo.h>
 #include <QmkTxt/DuplicationContext.h>
 #include <QmkTxt/EditMode.h>
+#include <QmkTxt/EditingUnits.h>
 #include <QmkTxt/FormatterID.h>
 #include <QmkTxt/Frame.h>
 #include <QmkTxt/InitData.h>
@@ -367,11 +368,57 @@ public:
     virtual std::vector<CharOutlineInfo> GetOutlineInfo(bool transformed, bool selectedOnly,
                                                         const LineRange& lines) = 0;
 
-    // Editing
+    // Editing. Where a device context is asked for it may be null, and then nothing is drawn.
 
     virtual EditMode GetEditMode() const = 0;
+    virtual bool BeginEdit(EditMode mode, FrameID frame, __DVXDC* dc, bool keepCaret) = 0;
+    virtual bool BeginEdit(EditMode mode, __DVXDC* dc, bool keepCaret) = 0;
+    virtual void EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord) = 0;
+    virtual bool GetWireFrameMode() const = 0;
+    virtual void SetWireFrameMode(bool wireFrame) = 0;
 
-    // The caret and the selection
+    /// `special` inserts a character that is never a style source for its neighbours. `languageSwitch` makes an
+    /// ASCII character typed in a language of another script English.
+    virtual TXT_RESULT InsertChar(CGlbChar ch, __DVXDC* dc, const TXT_Attributes* attributes, bool special,
+                                  CGlbLang language, bool keepAttributes, bool languageSwitch) = 0;
+    virtual TXT_RESULT DeleteChars(__DVXDC* dc, DELETIONTYPE type) = 0;
+    virtual TXT_RESULT BreakParagraphAtCaret(__DVXDC* dc, bool continueList) = 0;
+
+    /// Lays out and draws all that remains.
+    virtual TXT_RESULT FormatAndRender(__DVXDC* dc, bool interruptible) = 0;
+    virtual TXT_RESULT EraseAndRenderScreenLines(__DVXDC* dc) = 0;
+    virtual TXT_RESULT EraseAndRenderChangedScreenLines(__DVXDC* dc, bool all) = 0;
+    virtual TXT_RESULT UpdateFrame(__DVXDC* dc) = 0;
+
+    // The caret and the selection. A selection ends before its end point.
+
+    virtual TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type) = 0;
+    virtual int MoveCaret(__DVXDC* dc, int32_t paragraph, int32_t character) = 0;
+    virtual void GetCaretPosition(int32_t* paragraph, int32_t* character) const = 0;
+    virtual void GetCaretPosition(FrameID* frame, int32_t* column, POINT* point, bool formatIfNeeded) = 0;
+    virtual int32_t GetCurrentLine(int32_t* line) const = 0;
+    virtual int GetLinePosition(int32_t line, POINT* origin, int32_t* ascent, int32_t* descent) const = 0;
+
+    virtual TXT_RESULT UpdateSelection(__DVXDC* dc, MOVEMENTTYPE type, bool singleStep) = 0;
+    virtual void Select(__DVXDC* dc, const CharRange& range) = 0;
+    virtual TXT_RESULT ClearSelection(__DVXDC* dc, bool toStart) = 0;
+    virtual int SaveOrRestoreSelection(bool save, __DVXDC* dc) = 0;
+    virtual void GetSelectionRange(int32_t* startParagraph, int32_t* startChar, int32_t* endParagraph,
+                                   int32_t* endChar) const = 0;
+    virtual CharRange GetSelectionRange() const = 0;
+    virtual CharRange GetTextRange() const = 0;
+    virtual int GetInclusiveSelection(CharRange& range) const = 0;
+    virtual int AreCharactersSelected() const = 0;
+    virtual void BeginDragAndDrop(__DVXDC* dc) = 0;
+    virtual TXT_RESULT EndDragAndDrop(__DVXDC* dc, uint32_t effect) = 0;
+    virtual void SetKeyboardChange(int value) = 0;
+    virtual int32_t GetColumnOrigin(FrameID frame, int32_t column) const = 0;
+
+    virtual int IsCaretVisible(__DVXDC* dc) = 0;
+    virtual int NeedsToPan(__DVXDC* dc) = 0;
+    virtual int SetIMECompositionWindowPos(__DVXDC* dc) = 0;
+    virtual void UpdateDvxDCForTextEditingEvent(__DVXDC* dc, bool beginning) = 0;
+    virtual void UpdateSelectionHilighting(__DVXDC* dc, CharRange& oldRange, CharRange& newRange) = 0;
 
     // Finding and changing
 

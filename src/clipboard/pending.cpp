@@ -1,3 +1,4 @@
+#include "clipboard/ClipBoardImp.h"
 #include "clipboard/FieldImp.h"
 #include "clipboard/GraphicFiles.h"
 
@@ -24,3 +25,23 @@ EmbeddedGraphic LoadMetafileGraphic(uint32_t, TEXTINFO&)
 }
 
 void ReleaseGraphicFile(uint32_t) {}
+
+bool FieldImp::HandleFieldSelection(__DVXDC*, MOVEMENTTYPE, QmkTxt::CharIndex, bool)
+{
+    return false;
+}
+
+int ClipBoardImp::CopySelectedTextToClipboard()
+{
+    return 0;
+}
+
+bool ClipBoardImp::InsertTextFromClipboard()
+{
+    return false;
+}
+
+bool ClipBoardImp::InsertGlyph(WPARAM)
+{
+    return false;
+}

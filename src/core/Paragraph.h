@@ -8,15 +8,18 @@
 
 #include <QmkTxt/Attributes.h>
 #include <QmkTxt/EditMode.h>
+#include <QmkTxt/EditingUnits.h>
 #include <QmkTxt/FittedText.h>
 #include <QmkTxt/Paragraph.h>
 #include <QmkTxt/TextQueries.h>
 
 #include "chars/CharacterArray.h"
 #include "core/LevelList.h"
+#include "language/TypeAssistMode.h"
 
 class SPELLASSIST_CONTEXT;
 class TextImp;
+class UndoImp;
 class WStyle;
 struct SHAREDDATA;
 struct TEXTINFO;
@@ -369,6 +372,14 @@ public:
                                                    bool extendOverTrailing = false) const;
     /// With the spaces that follow. Both -1 in an empty paragraph.
     CharInterval GetSentenceBounds(int32_t position) const;
+    /// A step of the caret inside the paragraph, by character, word or sentence. False where it cannot go on, and for
+    /// other units. `singleStep` ignores caret stops.
+    bool StepCaret(int32_t& position, MOVEMENTTYPE type, bool singleStep) const;
+
+    // ---- edit/: updating the screen
+
+    /// Whether a line of it cannot be erased and drawn again on its own: characters are shifted, rotated or fitted.
+    bool HasShiftedOrRotatedChars() const;
 
     // ---- edit/: finding and changing
 
@@ -381,6 +392,13 @@ public:
     bool TrimWordRange(SimpleCharRange& word) const;
     /// Finishes the word that ends at the position. True when that changed the text.
     bool TypeAndSpellAssist(int32_t position);
+    /// Corrects the word before the position. Answers where the character at the position stands afterwards. `undo`
+    /// and `changed` may be null.
+    int32_t ApplyTypeAssist(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool force, bool* changed,
+                            TypeAssistMode mode);
+    /// Checks the spelling of the word at the position; a word that holds the caret stays pending. False without a
+    /// speller, or for a language that is not checked. Any output may be null.
+    bool SpellCheckWord(int32_t position, int32_t caret, bool* changed, int32_t* firstChanged, int32_t* wordEnd);
 
     // ---- clipboard/
 

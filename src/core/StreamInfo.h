@@ -10,6 +10,8 @@
 #include <QmkTxt/Selection.h>
 #include <Windows/Types.h>
 
+struct __DVXDC;
+
 /// A selection that was put aside, with the insert attributes that were pending at the time.
 struct SavedSelection
 {
@@ -50,6 +52,14 @@ struct STREAMINFO
     bool dragArmed = false;
     SELECTION dropCaret;
     int32_t editFrame = 0;
+    /// The new movable point while a change of the selection is drawn, for the fields.
+    QmkTxt::CharIndex pendingSelection{QmkTxt::kNoIndex, QmkTxt::kNoIndex};
+
+    // The editing event in progress
+    /// Null outside one.
+    __DVXDC* eventDC = nullptr;
+    /// As it was when the event began; all -1 when none.
+    QmkTxt::CharRange eventStartSelection{QmkTxt::kNoIndex, QmkTxt::kNoIndex, QmkTxt::kNoIndex, QmkTxt::kNoIndex};
 
     // Typing
     /// The next character takes `insertAttributes`.

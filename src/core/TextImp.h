@@ -11,6 +11,7 @@
 #include "core/FrameArray.h"
 #include "core/SharedData.h"
 #include "core/StreamInfo.h"
+#include "render/BackgroundHolder.h"
 
 class CHARACTER;
 class ClipBoardImp;
@@ -34,8 +35,12 @@ struct PLM_LENS;
 class CLR_COLORSPEC;
 struct UDIPort;
 struct STRETCHINFO;
+struct UDI_RIP_PORT_PARAM;
+struct _IFormattedLineBackup;
+struct _IParagraphBackup;
 
 namespace QmkTxt {
+class IRenderDev;
 class LEVELLISTARRAY;
 class WFormatter;
 } // namespace QmkTxt
@@ -43,6 +48,13 @@ class WFormatter;
 namespace Transient {
 class IObjectMgr;
 }
+
+namespace Bvn2D {
+class IBitmapData;
+}
+
+/// A bound of a line's redraw that is not given.
+inline constexpr int32_t kNoBound = 0x7FFFFFFF;
 
 /// Which outlines of a text's lines are collected, and how.
 struct OutlineRequest
@@ -105,6 +117,56 @@ enum class BackupType
     StateCopies = 1,
     /// Whole copies.
     FullCopies = 2,
+};
+
+/// What a character typed or inserted at the caret becomes.
+enum class InsertCharType : int32_t
+{
+    Plain = 0,
+    /// Never a style source for its neighbours, nor a breaking space.
+    Special = 1,
+    InlineGraphic = 2,
+    FieldMarker = 3,
+    FieldMember = 4,
+};
+
+/// How one character is inserted at the caret.
+struct InsertCharOptions
+{
+    /// Null takes the insert attributes.
+    const TXT_Attributes* attributes = nullptr;
+    CGlbLang language;
+    /// The language is that of the keyboard layout in use.
+    bool useKeyboardLayout = false;
+    /// An ASCII character typed in a language of another script becomes English.
+    bool languageSwitch = true;
+    /// The selection's attributes count also when nothing is selected, and the insert attributes stay.
+    bool keepAttributes = false;
+    /// Otherwise the line is only marked for breaking again.
+    bool formatNow = true;
+};
+
+/// How the caret moves for the moving worker.
+struct CaretStep
+{
+    /// A selection is being extended, which leaves some rules of affinity out.
+    bool extend = false;
+    /// A character step ignores caret stops.
+    bool singleStep = false;
+    /// Line starts and ends are logical, also in right-to-left paragraphs.
+    bool logical = false;
+};
+
+/// What the targeted FormatAndRender lays out: it stops once the last valid line reaches the target.
+enum class FORMATOBJECT : int32_t
+{
+    /// A line at the target index or after it.
+    Line = 0,
+    /// A line in the target paragraph or after it.
+    ParagraphReached = 1,
+    PastParagraph = 2,
+    FrameReached = 3,
+    PastFrame = 4,
 };
 
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
@@ -370,6 +432,8 @@ public:
 
     std::unique_ptr<Text> DuplicateTextRange(const CharRange& range,
                                              QmkTxt::IDuplicationContext& context) const override;
+    /// Copies a range of another text in at the caret. False, with nothing changed, for a range it does not have.
+    bool InsertAtCaret(const Text& source, const CharRange& range, bool oneUndoGroup);
 
     // ---- attributes/
 
@@ -487,6 +551,25 @@ public:
 
     // ---- format/: lazy formatting
 
+    /// A key press is waiting that a lazy pass gives way to.
+    bool InterruptConditionsMet() const;
+    /// Breaks again from `line`, and `rowsBack` rows before it, and draws what changed. `all` draws every following
+    /// line too. The bounds go to EraseAndRenderLine.
+    TXT_RESULT LazyBreakFormat(__DVXDC* dc, int32_t line, int32_t rowsBack, const WPartialBackup& backup, bool all,
+                               int32_t x, int32_t y);
+    /// `autoHeight` lays an automatic-height frame with equal columns out again after each line drawn.
+    TXT_RESULT LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsBack, const WPartialBackup& backup, bool all,
+                                   int32_t x, int32_t y, bool autoHeight);
+    /// The drawing loop of a pass.
+    TXT_RESULT FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
+                               bool interruptible, bool autoHeight);
+    /// Lays out, drawing where a device context is given, until the target is covered.
+    TXT_RESULT FormatAndRender(__DVXDC* dc, int32_t target, FORMATOBJECT kind);
+    /// Lays out and draws all that remains.
+    TXT_RESULT FormatAndRender(__DVXDC* dc, bool interruptible) override;
+    /// True when the caller stops: the frame was laid out and drawn here, or formatting is not allowed now.
+    bool ReformatRenderAutoHeightFrame_AfterLazyLineDraw(__DVXDC* dc);
+
     // ---- format/fitpath/
 
     // ---- render/
@@ -523,12 +606,25 @@ public:
     /// Draws the lines frame by frame, each frame only when the host shows it. -1 ends are the text's valid lines.
     TXT_RESULT RenderTextLines(const std::shared_ptr<QmkTxt::IRenderDev>& device, QmkTxt::LineRange lines,
                                bool partial, bool borderPoints);
+    /// The same on an editing device of the device context; nothing without one.
+    TXT_RESULT RenderTextLines(__DVXDC* dc, QmkTxt::LineRange lines, bool interruptible, bool partial,
+                               bool borderPoints);
+    /// What the raster path of an editing device draws into.
+    std::shared_ptr<UDI_RIP_PORT_PARAM> CreateRipParameters(__DVXDC* dc, int32_t width, int32_t height,
+                                                            const RECT& mapping, Bvn2D::IBitmapData* workingImage,
+                                                            bool transparency);
+    /// Asks the host for the drawing port of the device context. 1 when it gave one.
+    int GetUdiForEditingText(__DVXDC* dc, UDIPort** port, std::shared_ptr<UDI_RIP_PORT_PARAM> raster);
 
     TXT_RESULT RenderForEditing(__DVXDC* dc, FrameID frame, bool interruptible, std::optional<int32_t> firstLine,
                                 std::optional<int32_t> lastLine, bool fillEmptyFrame) override;
     TXT_RESULT RenderInBlack(__DVXDC* dc, FrameID frame) override;
     int RenderGlyphClusterNodes(__DVXDC* dc, FrameID frame, bool selectAll, bool createMarkers) override;
     TXT_RESULT RenderForEditing(__DVXDC* dc, int32_t frame, const EditingRender& render);
+    /// Takes the borders of every frame off the screen.
+    void HideFrameBorders();
+    /// The background record that erasing draws through.
+    LazyBkGrndDC& GetBackgroundDC() { return m_background; }
     /// Always 1. While `stretching`, the borders and column guides follow the drag.
     int RenderFrameBorders(__DVXDC* dc, FrameID frame, bool stretching, const STRETCHINFO* stretch,
                            bool borderPoints);
@@ -548,44 +644,168 @@ public:
     std::vector<QmkTxt::CharOutlineInfo> GetOutlineInfo(bool transformed, bool selectedOnly,
                                                         const QmkTxt::LineRange& lines) override;
 
-    // ---- edit/: beginning, typing and deleting
+    // ---- edit/: beginning and ending an edit
 
+    /// False when the edit cannot begin, or the text is already edited in another mode. A null frame is the first.
+    bool BeginEdit(EditMode mode, FrameID frame, __DVXDC* dc, bool keepCaret) override;
+    bool BeginEdit(EditMode mode, __DVXDC* dc, bool keepCaret) override;
+    /// `dc` and `redrawArea` may be null. `finishWord` has type and spell assist look at the word at the caret.
+    void EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord) override;
+    bool GetWireFrameMode() const override;
+    void SetWireFrameMode(bool wireFrame) override;
     /// Puts the attributes that the mode shows the text in into force, or out of it.
     void OverrideAttributesForEditing(EditMode mode);
 
+    // ---- edit/: typing, deleting and paragraph breaks
+
+    TXT_RESULT InsertChar(CGlbChar ch, __DVXDC* dc, const TXT_Attributes* attributes, bool special, CGlbLang language,
+                          bool keepAttributes, bool languageSwitch) override;
+    /// `dc` may be null, and then nothing is drawn.
+    TXT_RESULT InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, const InsertCharOptions& options);
+    TXT_RESULT DeleteChars(__DVXDC* dc, DELETIONTYPE type) override;
+    /// Enter: `continueList` lets a new paragraph after the end of a list item be an item too.
+    TXT_RESULT BreakParagraphAtCaret(__DVXDC* dc, bool continueList) override;
+    /// `asItStands` keeps line breaks at the split and empty list items as they are, unlike the Enter key.
+    TXT_RESULT BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool continueList);
+
     // ---- edit/: the caret and the selection
 
+    TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type) override;
+    /// Always 1.
+    int MoveCaret(__DVXDC* dc, int32_t paragraph, int32_t character) override;
+    /// Moves `position`, not the selection. `affinity` may be null.
+    TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type, CharIndex& position, bool* affinity, CaretStep step);
+    /// To the character nearest the point of the frame; no point keeps the frame's start. Always 1.
+    int MoveCaret(__DVXDC* dc, int32_t frame, const POINT* point);
+    /// The movable point; `character` may be null.
+    void GetCaretPosition(int32_t* paragraph, int32_t* character) const override;
+    /// Any output may be null. `formatIfNeeded` lays the text out until the caret has a line.
+    void GetCaretPosition(FrameID* frame, int32_t* column, POINT* point, bool formatIfNeeded) override;
+    /// Writes the caret's line, -1 when it has none, and answers the number of lines.
+    int32_t GetCurrentLine(int32_t* line) const override;
+    /// 0 for a line past the last valid one. Any output may be null.
+    int GetLinePosition(int32_t line, POINT* origin, int32_t* ascent, int32_t* descent) const override;
+    /// A caret that goes with the character before it is on that character's line.
+    void CheckLineIndex(int32_t& line, int32_t paragraph, int32_t character) const;
+
+    /// Extends by a keyboard unit, or selects a unit of a click.
+    TXT_RESULT UpdateSelection(__DVXDC* dc, MOVEMENTTYPE type, bool singleStep) override;
+    /// Extends to a point of the frame, or drags by a unit.
+    int UpdateSelection(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type);
+    /// Moves the movable point. Always 1.
+    int UpdateSelection(__DVXDC* dc, CharIndex index);
+    /// Drags by word or paragraph; 0 for other units and where the point hits nothing.
+    int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type);
+    void Select(__DVXDC* dc, const CharRange& range) override;
+    TXT_RESULT ClearSelection(__DVXDC* dc, bool toStart) override;
+    /// Pushes the selection and the pending insert attributes, or pops them back. 0 when there is nothing to pop, and
+    /// outside the text tool and uniform editing.
+    int SaveOrRestoreSelection(bool save, __DVXDC* dc) override;
+    void DiscardInsertAttributes();
+    void ClearCharacterNodes();
+
+    /// Any output may be null.
+    void GetSelectionRange(int32_t* startParagraph, int32_t* startChar, int32_t* endParagraph,
+                           int32_t* endChar) const override;
+    CharRange GetSelectionRange() const override;
+    /// From the start to the end of the last paragraph.
+    CharRange GetTextRange() const override;
     /// The selected characters, where the selection itself is a pair of caret positions.
     CharRange GetInclusiveSelection() const;
+    /// 1 when at least one character is selected.
+    int GetInclusiveSelection(CharRange& range) const override;
+    int AreCharactersSelected() const override;
+
+    /// The hit test. `side`, when given, learns whether the point lies on the trailing side of the character.
+    int GetClosestParaAndChar(int32_t frame, POINT point, int32_t& paragraph, int32_t& character, bool exact,
+                              bool* side) const;
+    /// `inner` leaves the selection's ends out.
+    int IsPointOverSelection(int32_t frame, POINT point, bool inner) const;
+
+    void BeginDragAndDrop(__DVXDC* dc) override;
+    /// `effect` is the host's drop effect: 2 moves the selection, anything else copies it.
+    TXT_RESULT EndDragAndDrop(__DVXDC* dc, uint32_t effect) override;
+    void BeginPasteOperation(__DVXDC* dc);
+    void EndPasteOperation();
+    /// Bit 0 of the value: the keyboard was changed by the user since the insert attributes were set.
+    void SetKeyboardChange(int value) override;
+    /// Of the column's left edge in the frame.
+    int32_t GetColumnOrigin(FrameID frame, int32_t column) const override;
     /// Switches the keyboard to the language at the selection, where the text asks for that.
     int UpdateInputLanguageOnSelChange();
 
+    // ---- edit/: where the caret is drawn
+
+    /// The caret's outline at a position, in document coordinates, around `origin`.
+    bool GetCaretCurve(int32_t frame, int32_t paragraph, int32_t character, QmkTxt::IRenderDev& device,
+                       std::vector<POINT>& points, std::vector<QmkCrv::NodeType>& types, POINT& origin);
+    /// At the character nearest a point in document coordinates; false where the point hits nothing.
+    bool GetCaretCurve(int32_t frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
+                       std::vector<QmkCrv::NodeType>& types, POINT& origin);
+    int IsCaretVisible(__DVXDC* dc) override;
+    int IsCharacterVisible(__DVXDC* dc, const CharIndex& index);
+    int NeedsToPan(__DVXDC* dc) override;
+    /// Puts the input method's composition window at the caret, in a font that matches it.
+    int SetIMECompositionWindowPos(__DVXDC* dc) override;
+    /// Tells the text which device context the editing event in progress draws on; `beginning` false ends it.
+    void UpdateDvxDCForTextEditingEvent(__DVXDC* dc, bool beginning) override;
+    /// Redraws the lines whose highlight differs between the two ranges.
+    void UpdateSelectionHilighting(__DVXDC* dc, CharRange& oldRange, CharRange& newRange) override;
+    void UpdateFieldSelectionHilighting(const CharIndex& oldIndex, const CharIndex& newIndex);
+
     // ---- edit/: updating the screen
 
-    /// Of the lines and paragraphs before an edit, so that the area they covered can be erased afterwards.
+    /// Of the lines and paragraphs before an edit, so that the area they covered can be erased afterwards. Empty only
+    /// when memory runs out.
     std::unique_ptr<WPartialBackup> BackupData(BackupType type);
+    /// Erases the area of a laid-out line and draws it again. `dc` may be null, for the bookkeeping alone. A bound of
+    /// kNoBound is not given.
+    void EraseAndRenderLine(__DVXDC* dc, int32_t line, const WPartialBackup& backup, bool draw, int32_t yTop,
+                            int32_t yBottom, bool clearToColumnEnd);
+    /// The one line of a frame whose text is fitted to a path. The old paragraph and line may be null.
+    void EraseAndRenderFittedLine(__DVXDC* dc, int32_t frame, const _IParagraphBackup* oldParagraph,
+                                  const _IFormattedLineBackup* oldLine);
+    /// ClearColumn for the frame and column of the line, from that line, when the frame is shown.
+    void ClearCurrentColumn(__DVXDC* dc, const WPartialBackup& backup, int32_t line, bool checkVJustify,
+                            bool updateAutoHeight, int32_t bottom);
+    /// Erases all after `lastLine`: the rest of its column, the later columns of its frame and all later frames.
+    void ClearRemainingColumns(__DVXDC* dc, const WPartialBackup& backup, bool checkVJustify, int32_t lastLine,
+                               bool updateAutoHeight, int32_t bottom, bool drawBorders);
+    /// Draws the borders of the frames that the selection has visited.
+    TXT_RESULT UpdateFrame(__DVXDC* dc) override;
+    /// Asks the host; a rectangle counts as visible without an answer.
+    bool IsRectVisibleInApp(const RECT& rect, const FRAMEDATA& frame) const;
+    /// Erases a rectangle of the frame on the device context. Nothing happens without one.
+    void DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame& frame, bool keepAxis, int32_t skewNum,
+                               int32_t skewDen);
     /// Erases a column of a frame from below `fromLine`, or whole for -1, down to its bottom or to `bottom` when that
     /// is not -1.
     void ClearColumn(__DVXDC* dc, const WPartialBackup& backup, int32_t frame, int32_t column, int32_t fromLine,
                      bool checkVJustify, bool updateAutoHeight, int32_t bottom);
     /// Draws every laid-out line again.
-    TXT_RESULT EraseAndRenderScreenLines(__DVXDC* dc);
+    TXT_RESULT EraseAndRenderScreenLines(__DVXDC* dc) override;
     /// Shows the nodes of a frame's characters in character-node editing; -1 is the frame being edited.
     int RenderGlyphClusterNodes(__DVXDC* dc, int32_t frame, bool selectAll, bool createMarkers);
 
     /// The lines to draw again after a change of the frames: those of the selection while the text is edited.
     TXT_RESULT GetLinesToRender(QmkTxt::FrameRange frames, QmkTxt::LineRange& lines);
-    TXT_RESULT EraseAndRenderChangedScreenLines(__DVXDC* dc, bool all);
+    TXT_RESULT EraseAndRenderChangedScreenLines(__DVXDC* dc, bool all) override;
     /// The device context of the editing event being handled, or null.
     __DVXDC* GetTextEditingEventDvxDC() const;
 
     // ---- edit/: finding and changing
+
+    /// One step of kerning at the caret, or over the selection, up or down.
+    TXT_RESULT AdjustUserKern(bool increase, __DVXDC* dc);
 
     // ---- language/
 
     bool IsRTLControlsEnabled() const override;
     CGlbLang DetermineDefaultLang() const override;
     bool SetLanguageOfInsertAttributes(CGlbLang language) override;
+    /// The character under the point becomes the one that spell assist offers its menu for; the selection stays.
+    /// Answers the hit test.
+    int SetSpellAssistPosition(FrameID frame, const POINT* point);
     /// True when the keyboard already writes the language, or was switched to it.
     bool ChangeInputLanguage(CGlbLang language);
     /// The language of the active keyboard layout, left as it is when the layout cannot be told; a fallback of no
@@ -639,10 +859,13 @@ private:
 
     // format/
     bool m_overflows = false;
+    /// A lazy pass was interrupted before it erased what lies below the last line.
+    bool m_clearOwed = false;
 
     // render/
     RECT m_renderedRect;
     bool m_overflowShown = false;
+    LazyBkGrndDC m_background;
 
     // edit/
 

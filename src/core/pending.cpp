@@ -4,3 +4,8 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange&, QmkT
 {
     return nullptr;
 }
+
+bool TextImp::InsertAtCaret(const Text&, const CharRange&, bool)
+{
+    return false;
+}

@@ -54,3 +54,18 @@ bool PARAGRAPH::TrimWordRange(SimpleCharRange&) const
 {
     return true;
 }
+
+int32_t PARAGRAPH::ApplyTypeAssist(int32_t position, UndoImp*, int32_t, bool, bool*, TypeAssistMode)
+{
+    return position;
+}
+
+bool PARAGRAPH::SpellCheckWord(int32_t, int32_t, bool*, int32_t*, int32_t*)
+{
+    return false;
+}
+
+int TextImp::SetSpellAssistPosition(FrameID, const POINT*)
+{
+    return 0;
+}

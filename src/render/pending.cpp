@@ -22,3 +22,21 @@ std::shared_ptr<QmkTxt::IRenderDev> TextImp::CreateRenderDevForEditing(__DVXDC*,
 {
     return nullptr;
 }
+
+void TextImp::HideFrameBorders() {}
+
+TXT_RESULT TextImp::RenderTextLines(__DVXDC*, QmkTxt::LineRange, bool, bool, bool)
+{
+    return TXT_RESULT::Done;
+}
+
+std::shared_ptr<UDI_RIP_PORT_PARAM> TextImp::CreateRipParameters(__DVXDC*, int32_t, int32_t, const RECT&,
+                                                                 Bvn2D::IBitmapData*, bool)
+{
+    return nullptr;
+}
+
+int TextImp::GetUdiForEditingText(__DVXDC*, UDIPort**, std::shared_ptr<UDI_RIP_PORT_PARAM>)
+{
+    return 0;
+}
