@@ -215,6 +215,12 @@ bool UndoImp::RecordLocalUndo(int32_t operation, int32_t kind, int32_t firstPara
     return true;
 }
 
+void UndoImp::DiscardLatestRecord()
+{
+    if (m_stack && !m_stack->undo.empty())
+        m_stack->undo.pop_back();
+}
+
 bool UndoImp::RecordLocalUndo(UNDOOPERATION operation, std::unique_ptr<TEXTLOCALUNDO> group)
 {
     if (!m_stack || !group)

@@ -9,8 +9,6 @@ int TextImp::UpdateInputLanguageOnSelChange()
     return 0;
 }
 
-void TextImp::OverrideAttributesForEditing(EditMode) {}
-
 bool PARAGRAPH::DoSpecialFillOutlFn(bool, FillOutlineCallback, void*, GraphicFileCallback, bool)
 {
     return true;
@@ -46,54 +44,6 @@ TXT_RESULT TextImp::EraseAndRenderScreenLines(__DVXDC*)
 int TextImp::RenderGlyphClusterNodes(__DVXDC*, int32_t, bool, bool)
 {
     return 1;
-}
-
-// Beginning and ending an edit
-
-bool TextImp::BeginEdit(EditMode, FrameID, __DVXDC*, bool)
-{
-    return false;
-}
-
-bool TextImp::BeginEdit(EditMode, __DVXDC*, bool)
-{
-    return false;
-}
-
-void TextImp::EndEdit(__DVXDC*, RECT*, bool) {}
-
-bool TextImp::GetWireFrameMode() const
-{
-    return false;
-}
-
-void TextImp::SetWireFrameMode(bool) {}
-
-// Typing, deleting and paragraph breaks
-
-TXT_RESULT TextImp::InsertChar(CGlbChar, __DVXDC*, const TXT_Attributes*, bool, CGlbLang, bool, bool)
-{
-    return TXT_RESULT::NothingDone;
-}
-
-TXT_RESULT TextImp::InsertChar(InsertCharType, CGlbChar, __DVXDC*, const InsertCharOptions&)
-{
-    return TXT_RESULT::NothingDone;
-}
-
-TXT_RESULT TextImp::DeleteChars(__DVXDC*, DELETIONTYPE)
-{
-    return TXT_RESULT::NothingDone;
-}
-
-TXT_RESULT TextImp::BreakParagraphAtCaret(__DVXDC*, bool)
-{
-    return TXT_RESULT::NothingDone;
-}
-
-TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC*, bool, bool)
-{
-    return TXT_RESULT::NothingDone;
 }
 
 TXT_RESULT TextImp::AdjustUserKern(bool, __DVXDC*)
@@ -179,6 +129,11 @@ int TextImp::SaveOrRestoreSelection(bool, __DVXDC*)
 void TextImp::DiscardInsertAttributes() {}
 
 void TextImp::ClearCharacterNodes() {}
+
+int TextImp::DeselectChars(__DVXDC*, bool, bool, bool)
+{
+    return 0;
+}
 
 void TextImp::GetSelectionRange(int32_t*, int32_t*, int32_t*, int32_t*) const {}
 
@@ -402,16 +357,3 @@ uint32_t HandleKeyStroke(__DVXDC*, uint32_t*, WPARAM, LPARAM, QmkTxt::Text*, uin
     return OnscreenMessageResult::NotHandled;
 }
 
-bool QmkTxt::GetHighlightFormattingChanges()
-{
-    return false;
-}
-
-void QmkTxt::SetHighlightFormattingChanges(bool) {}
-
-bool QmkTxt::GetEnhancedTextCursor()
-{
-    return false;
-}
-
-void QmkTxt::SetEnhancedTextCursor(bool) {}
