@@ -8,6 +8,7 @@
 #include <BvnInternationalization/Keyboard.h>
 #include <BvnMath/Matrix.h>
 #include <BvnTransient/CaretManager.h>
+#include <Windows/InputMethod.h>
 #include <QmkGfx/Paint.h>
 #include <QmkTxt/CharacterStyle.h>
 
@@ -255,6 +256,18 @@ void FinishWordAtCaret(TextImp& text)
     }
 }
 
+/// What the input method is composing is taken as typed.
+void CompleteComposition()
+{
+    if (!BavGetIMEOpenStatus())
+        return;
+    const HWND window = GetFocus();
+    if (const HIMC context = ImmGetContext(window)) {
+        ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+        ImmReleaseContext(window, context);
+    }
+}
+
 } // namespace
 
 bool TextImp::BeginEdit(EditMode mode, FrameID frame, __DVXDC* dc, bool keepCaret)
@@ -315,6 +328,7 @@ void TextImp::EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord)
         *redrawArea = TransformedBounds(m_shared->editingBox, m_frames[0].GetTransfo());
     if (finishWord && (mode == EditMode::TextTool || mode == EditMode::Uniform))
         FinishWordAtCaret(*this);
+    CompleteComposition();
 
     if (mode == EditMode::CharacterNodes) {
         for (PARAGRAPH& paragraph : m_paragraphs->All())
