@@ -11,6 +11,11 @@ namespace HostControl {
 
 // The window that editing runs in, without a screen: its message queue, the keyboard's key state and the clock.
 
+/// The editing window, which has the keyboard focus until it is given to another.
+QMKHOST_API HWND EditingWindow();
+/// Null takes the focus from every window.
+QMKHOST_API void SetFocusWindow(HWND window);
+
 // The message queue of the calling thread, which the engine only looks at.
 
 /// Queues a message at the end, as the window would receive it.
@@ -59,7 +64,8 @@ inline constexpr int64_t kTicksPerMillisecond = 10000;
 /// 500 milliseconds until set.
 QMKHOST_API void SetDoubleClickTime(uint32_t milliseconds);
 
-/// Back to how a window starts: an empty queue, no key down, a running clock and the usual double-click time.
+/// Back to how a window starts: with the focus, an empty queue, no key down, a running clock and the usual
+/// double-click time.
 QMKHOST_API void ResetWindow();
 
 } // namespace HostControl

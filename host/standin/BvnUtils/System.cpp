@@ -73,6 +73,7 @@ void HostControl::SetDoubleClickTime(uint32_t milliseconds)
 
 void HostControl::ResetWindow()
 {
+    SetFocusWindow(EditingWindow());
     ClearMessages();
     ReleaseAllKeys();
     const std::lock_guard lock(g_mutex);

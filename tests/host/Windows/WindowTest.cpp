@@ -1,7 +1,14 @@
+#include <BvnInternationalization/InputMethod.h>
+#include <BvnInternationalization/Keyboard.h>
+#include <BvnTransient/CaretManager.h>
 #include <BvnUtils/System.h>
 #include <Framework/KeyContext.h>
+#include <Windows/InputMethod.h>
 #include <Windows/Messages.h>
 #include <Windows/VirtualKeys.h>
+#include <control/Caret.h>
+#include <control/InputMethod.h>
+#include <control/UserSettings.h>
 #include <control/Window.h>
 
 #include <gtest/gtest.h>
@@ -14,8 +21,15 @@ namespace {
 class EditingWindow : public testing::Test
 {
 protected:
-    void SetUp() override { HostControl::ResetWindow(); }
-    void TearDown() override { HostControl::ResetWindow(); }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset()
+    {
+        HostControl::ResetWindow();
+        HostControl::ResetInputMethod();
+        HostControl::ResetCaretManager();
+    }
 };
 
 std::vector<UINT> QueuedNumbers()
@@ -104,4 +118,64 @@ TEST_F(EditingWindow, TheClockRunsUntilSetThenMovesOnlyWhenAdvanced)
     const int64_t resumed = BvnUtils::System::GetCurrentTicks();
     EXPECT_GE(resumed, 3001000);
     EXPECT_LT(resumed, 3001000 + 600 * 10000000LL);
+}
+
+TEST_F(EditingWindow, CompletingACompositionGoesThroughTheFocusedWindowsContext)
+{
+    const HWND focus = GetFocus();
+    ASSERT_EQ(focus, HostControl::EditingWindow());
+    const HIMC context = ImmGetContext(focus);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(HostControl::GetInputMethodRecord().openContexts, 1);
+    EXPECT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+    EXPECT_TRUE(ImmReleaseContext(focus, context));
+
+    const HostControl::InputMethodRecord record = HostControl::GetInputMethodRecord();
+    EXPECT_EQ(record.notifications, (std::vector<HostControl::ImeNotification>{{NI_COMPOSITIONSTR, CPS_COMPLETE, 0}}));
+    EXPECT_EQ(record.openContexts, 0);
+
+    // Without the focus there is no context to complete anything through.
+    HostControl::SetFocusWindow(nullptr);
+    EXPECT_EQ(ImmGetContext(GetFocus()), nullptr);
+    EXPECT_FALSE(ImmNotifyIME(nullptr, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+}
+
+TEST_F(EditingWindow, TheInputMethodKeepsWhereAndHowItComposes)
+{
+    const HostControl::ScopedUserSettings settings(CGlbLang("JPN"));
+    GAPISetFarEastIMEOpenStatus(true);
+    EXPECT_TRUE(BavGetIMEOpenStatus());
+    BavSetIMEFontSize(17);
+    BavIMESetFontFaceName(u"Noto Sans CJK JP");
+    BavSetFontToVertical(true, false);
+    GAPISetFarEastIMECompositionWindow({40, 12});
+    GAPISetFarEastIMECandidateWindowPos({40, 28});
+
+    const HostControl::InputMethodRecord record = HostControl::GetInputMethodRecord();
+    EXPECT_EQ(record.fontSize, 17);
+    EXPECT_EQ(record.face, u"Noto Sans CJK JP");
+    EXPECT_EQ(record.verticalText, true);
+    EXPECT_EQ(record.verticalFont, false);
+    EXPECT_EQ(record.compositionWindow, (POINT{40, 12}));
+    EXPECT_EQ(record.candidateWindow, (POINT{40, 28}));
+}
+
+TEST_F(EditingWindow, TheCaretManagerKnowsItsWindowAndTheEventsDeviceContext)
+{
+    __DVXDC* const dc = reinterpret_cast<__DVXDC*>(0x40);
+    WCaretManager& carets = WCaretManager::Instance();
+    carets.SetHwnd(HostControl::EditingWindow(), nullptr);
+    carets.SetDVXDC(dc);
+    EXPECT_EQ(HostControl::GetCaretWindow(), HostControl::EditingWindow());
+    EXPECT_EQ(HostControl::GetCaretDVXDC(), dc);
+    carets.ClearDVXDC();
+    EXPECT_EQ(HostControl::GetCaretDVXDC(), nullptr);
+    {
+        const WCaretShower outer;
+        const WCaretShower inner;
+        EXPECT_EQ(HostControl::CaretShowerDepth(), 2);
+    }
+    EXPECT_EQ(HostControl::CaretShowerDepth(), 0);
+    carets.SetHwnd(nullptr, nullptr);
+    EXPECT_EQ(HostControl::GetCaretWindow(), nullptr);
 }

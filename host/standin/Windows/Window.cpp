@@ -1,14 +1,25 @@
-// The message queue of each thread, which the host fills and the engine only looks at.
+// The editing window: its keyboard focus and the message queue of each thread, which the host fills and the engine
+// only looks at.
 
+#include <Windows/InputMethod.h>
 #include <Windows/Messages.h>
 
 #include <BvnUtils/System.h>
 #include <control/Window.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 
+/// The stand-in has one window of its own.
+struct WindowObject
+{
+};
+
 namespace {
+
+constinit WindowObject g_editingWindow;
+constinit std::atomic<HWND> g_focus{&g_editingWindow};
 
 std::deque<MSG>& Queue()
 {
@@ -23,6 +34,21 @@ bool Matches(const MSG& message, HWND window, UINT first, UINT last)
 }
 
 } // namespace
+
+HWND GetFocus()
+{
+    return g_focus;
+}
+
+HWND HostControl::EditingWindow()
+{
+    return &g_editingWindow;
+}
+
+void HostControl::SetFocusWindow(HWND window)
+{
+    g_focus = window;
+}
 
 bool PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove)
 {
