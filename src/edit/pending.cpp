@@ -21,11 +21,6 @@ TXT_RESULT TextImp::EraseAndRenderChangedScreenLines(__DVXDC*, bool)
     return TXT_RESULT::NothingDone;
 }
 
-__DVXDC* TextImp::GetTextEditingEventDvxDC() const
-{
-    return nullptr;
-}
-
 std::unique_ptr<WPartialBackup> TextImp::BackupData(BackupType)
 {
     return std::make_unique<WPartialBackup>();
@@ -98,49 +93,7 @@ TXT_RESULT TextImp::AdjustUserKern(bool, __DVXDC*)
 
 // The caret and the selection
 
-void TextImp::GetCaretPosition(FrameID*, int32_t*, POINT*, bool) {}
-
 void TextImp::ClearCharacterNodes() {}
-
-// Where the caret is drawn
-
-bool TextImp::GetCaretCurve(int32_t, int32_t, int32_t, QmkTxt::IRenderDev&, std::vector<POINT>&,
-                            std::vector<QmkCrv::NodeType>&, POINT&)
-{
-    return false;
-}
-
-bool TextImp::GetCaretCurve(int32_t, const POINT&, QmkTxt::IRenderDev&, std::vector<POINT>&,
-                            std::vector<QmkCrv::NodeType>&, POINT&)
-{
-    return false;
-}
-
-int TextImp::IsCaretVisible(__DVXDC*)
-{
-    return 1;
-}
-
-int TextImp::IsCharacterVisible(__DVXDC*, const CharIndex&)
-{
-    return 1;
-}
-
-int TextImp::NeedsToPan(__DVXDC*)
-{
-    return 0;
-}
-
-int TextImp::SetIMECompositionWindowPos(__DVXDC*)
-{
-    return 0;
-}
-
-void TextImp::UpdateDvxDCForTextEditingEvent(__DVXDC*, bool) {}
-
-void TextImp::UpdateSelectionHilighting(__DVXDC*, CharRange&, CharRange&) {}
-
-void TextImp::UpdateFieldSelectionHilighting(const CharIndex&, const CharIndex&) {}
 
 // Updating the screen
 
