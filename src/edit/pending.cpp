@@ -103,46 +103,12 @@ TXT_RESULT TextImp::AdjustUserKern(bool, __DVXDC*)
 
 // The caret and the selection
 
-TXT_RESULT TextImp::MoveCaret(__DVXDC*, MOVEMENTTYPE)
-{
-    return TXT_RESULT::NothingDone;
-}
-
-int TextImp::MoveCaret(__DVXDC*, int32_t, int32_t)
-{
-    return 1;
-}
-
-TXT_RESULT TextImp::MoveCaret(__DVXDC*, MOVEMENTTYPE, CharIndex&, bool*, CaretStep)
-{
-    return TXT_RESULT::NothingDone;
-}
-
 int TextImp::MoveCaret(__DVXDC*, int32_t, const POINT*)
 {
     return 1;
 }
 
-void TextImp::GetCaretPosition(int32_t*, int32_t*) const {}
-
 void TextImp::GetCaretPosition(FrameID*, int32_t*, POINT*, bool) {}
-
-int32_t TextImp::GetCurrentLine(int32_t*) const
-{
-    return 0;
-}
-
-int TextImp::GetLinePosition(int32_t, POINT*, int32_t*, int32_t*) const
-{
-    return 0;
-}
-
-void TextImp::CheckLineIndex(int32_t&, int32_t, int32_t) const {}
-
-bool PARAGRAPH::StepCaret(int32_t&, MOVEMENTTYPE, bool) const
-{
-    return false;
-}
 
 TXT_RESULT TextImp::UpdateSelection(__DVXDC*, MOVEMENTTYPE, bool)
 {
@@ -321,86 +287,6 @@ bool PARAGRAPH::HasShiftedOrRotatedChars() const
 }
 
 void TextImp::DisplayBackgroundRect(__DVXDC*, const RECT&, const WFrame&, bool, int32_t, int32_t) {}
-
-// Editing on screen
-
-TXT_OnscreenEditStateData* TXTEDT_BeginOnscreenEditing(HWND, __DVXDC*, TXT_OnscreenEditRecord*)
-{
-    return nullptr;
-}
-
-TXT_OnscreenEditRecord* TXTEDT_EndOnscreenEditing(TXT_OnscreenEditStateData**, __DVXDC*)
-{
-    return nullptr;
-}
-
-uint32_t TXTEDT_OnscreenEditingProc(TXT_OnscreenEditStateData*, __DVXDC*, uint32_t, WPARAM, LPARAM,
-                                    const TXT_OnscreenPointerRecord*, uint32_t*, uint8_t*)
-{
-    return OnscreenMessageResult::NotHandled;
-}
-
-TXT_OnscreenEditRecord* TXTEDT_GetCurrentEditStateData(TXT_OnscreenEditStateData*)
-{
-    return nullptr;
-}
-
-QmkTxt::FrameID TXTEDT_GetCurrentTextFrame(const TXT_OnscreenEditStateData*)
-{
-    return {};
-}
-
-TXT_Attributes* TXTEDT_GetCurrentTextAttributes(TXT_OnscreenEditStateData*)
-{
-    return nullptr;
-}
-
-QmkTxt::Text* TXTEDT_GetTextStream(const TXT_OnscreenEditStateData*)
-{
-    return nullptr;
-}
-
-int TXTEDT_IsTextDirty(const TXT_OnscreenEditStateData*)
-{
-    return 0;
-}
-
-void TXTEDT_MarkTextDirty(TXT_OnscreenEditStateData*, bool) {}
-
-void TXTEDT_MarkForInvokeEditDialog(TXT_OnscreenEditStateData*) {}
-
-void TXTEDT_MarkForInvokeEncodeTextDialog(TXT_OnscreenEditStateData*) {}
-
-void TXTEDT_SetAppSupportsDragAndDrop(TXT_OnscreenEditStateData*, bool) {}
-
-int TXTEDT_AreDragSelecting(const TXT_OnscreenEditStateData*)
-{
-    return 0;
-}
-
-int TXTEDT_AreDragAndDropping(const TXT_OnscreenEditStateData*)
-{
-    return 0;
-}
-
-int TXTEDT_IsNewStream(const TXT_OnscreenEditStateData*)
-{
-    return 0;
-}
-
-void TXTEDT_SetNewStream(TXT_OnscreenEditStateData*, bool) {}
-
-int TXTEDT_GetRTLKeyboard()
-{
-    return 0;
-}
-
-void SetTextEditInWireFrameMode(TXT_OnscreenEditStateData*, bool) {}
-
-uint32_t HandleKeyStroke(__DVXDC*, uint32_t*, WPARAM, LPARAM, QmkTxt::Text*, uint32_t*, uint8_t*)
-{
-    return OnscreenMessageResult::NotHandled;
-}
 
 bool QmkTxt::GetHighlightFormattingChanges()
 {
