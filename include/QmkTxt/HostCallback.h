@@ -40,6 +40,15 @@ struct TXT_FrameVisibleRequest
     bool visible = true;
 };
 
+/// The record of TXT_HostRequest::IsRectVisible: whether a rectangle of the document shows in the application. The
+/// answer counts only when the callback returns nonzero.
+struct TXT_RectVisibleRequest
+{
+    const IBavinCmn_Doc* document = nullptr;
+    RECT rect{};
+    bool visible = false;
+};
+
 namespace QmkTxt {
 class IRenderDev;
 }

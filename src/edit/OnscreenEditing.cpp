@@ -80,7 +80,7 @@ OnscreenDragMode PlaceCaret(TextImp& text, __DVXDC* dc, TXT_OnscreenEditRecord& 
 
     if (record.flags & RecordFlag::PlaceAtPoint) {
         text.MoveCaret(dc, frame, &record.caretPoint);
-        QmkTxt::FrameID caretFrame;
+        QmkTxt::FrameID caretFrame{};
         text.GetCaretPosition(&caretFrame, nullptr, nullptr, false);
         if (caretFrame != record.frame)
             toColumnEnd();

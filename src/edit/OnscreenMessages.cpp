@@ -65,7 +65,7 @@ CGlbLang LanguageOf(LANGID id)
 /// Where the caret is, to tell afterwards what a message changed.
 struct CaretPlace
 {
-    QmkTxt::FrameID frame;
+    QmkTxt::FrameID frame{};
     int32_t column = 0;
     int32_t paragraph = QmkTxt::kNoIndex;
 
