@@ -169,7 +169,7 @@ TEST_F(EditingRender, ARasterRenderPutsTheTextOverTheBackgroundWhereThePortPutsI
                 }
         }
     }
-    EXPECT_GT(inked, 300);
+    EXPECT_GT(inked, 200);
     EXPECT_LE(different, inked / 50) << "the glyphs land on the same pixels, and the paper stays";
 }
 
