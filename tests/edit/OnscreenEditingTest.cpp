@@ -2,6 +2,7 @@
 
 #include <control/Caret.h>
 #include <control/DeviceContexts.h>
+#include <control/InputMethod.h>
 #include <control/Window.h>
 
 #include <QmkTxt/EditingBitmap.h>
@@ -11,6 +12,7 @@
 #include <Windows/VirtualKeys.h>
 
 #include <string_view>
+#include <vector>
 
 #include "edit/UndoImp.h"
 #include "format/Line.h"
@@ -431,6 +433,24 @@ TEST_F(PointerEditing, TheHostLearnsWhenTheCaretChangesParagraphOrColumn)
     EXPECT_EQ(right.flags & (Event::CaretChangedParagraph | Event::CaretChangedColumn),
               Event::CaretChangedParagraph | Event::CaretChangedColumn);
     EXPECT_EQ(m_record.column, 1);
+}
+
+TEST_F(OnscreenEditing, StartingACompositionPutsItsWindowAtTheCaret)
+{
+    HostControl::ResetInputMethod();
+    TextImp& text = Text({u"abc"});
+    ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+    EXPECT_EQ(Send(WM_IME_STARTCOMPOSITION).result, kHandled);
+
+    const HostControl::InputMethodRecord composition = HostControl::GetInputMethodRecord();
+    ASSERT_TRUE(composition.compositionWindow);
+    ASSERT_TRUE(composition.fontSize);
+    POINT caret = TXTEDT_GetCurrentEditStateData(m_state)->caretPoint;
+    DvxLPtoDP(m_page.DC(), 1, &caret, &caret);
+    EXPECT_EQ(composition.compositionWindow->x, caret.x);
+    // The window stands above the baseline by the font's upper extent, which is part of its height.
+    EXPECT_LT(composition.compositionWindow->y, caret.y);
+    EXPECT_GT(composition.compositionWindow->y, caret.y - *composition.fontSize);
 }
 
 } // namespace
