@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <control/DeviceContexts.h>
+#include <control/Fonts.h>
 #include <control/Messages.h>
 
 #include "edit/UndoImp.h"
@@ -16,6 +17,8 @@ using testing::ElementsAreArray;
 using Operation = UndoAPI::UNDOOPERATION;
 
 constexpr int32_t kLimit = CHARACTERARRAY::kMaxCharacters;
+/// The number that asks for a new alternate for each character.
+constexpr int32_t kRandomForEachCharacter = 255;
 
 /// Edits as the text tool makes them, without a device context unless a test asks for one.
 class TextEditing : public TextTest
@@ -209,6 +212,28 @@ TEST_F(TextEditing, TypingOverASelectionTakesItsLook)
     TXT_Attributes look;
     text._Paragraph(0).GetAttributesAtChar(look, 6, false, false);
     EXPECT_EQ(look.GetTypeSize(CharacterStyle::Latin), 3 * kInch / 4);
+}
+
+TEST_F(TextEditing, TypingFromTheKeyboardDrawsARandomAlternate)
+{
+    const HostControl::ScopedFontSettings randomize({.randomizeAlternates = true});
+    TXT_Attributes random;
+    random.SetOpenTypeFeature(Styles::OpenType::rand, kRandomForEachCharacter, false);
+    for (const bool keyboard : {false, true}) {
+        TextImp& text = Edited({u"abc"});
+        Place(text, {0, 3});
+        text.InsertChar(InsertCharType::Plain, CGlbChar(U'd'), nullptr,
+                        {.attributes = &random, .useKeyboardLayout = keyboard});
+        TXT_Attributes own;
+        text._Paragraph(0).GetCharacter(3).GetAttributes(own, false);
+        const int32_t alternate = own.GetOpenTypeFeature(Styles::OpenType::rand);
+        if (keyboard) {
+            EXPECT_NE(alternate, kRandomForEachCharacter);
+            EXPECT_GE(alternate, 1);
+        } else {
+            EXPECT_EQ(alternate, kRandomForEachCharacter);
+        }
+    }
 }
 
 TEST_F(TextEditing, TypingWithoutFormattingOnlyMarksTheLine)
