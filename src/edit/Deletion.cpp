@@ -147,6 +147,21 @@ void RenumberJoinedLines(TextImp& text, int32_t line, CharIndex start, CharIndex
     }
 }
 
+/// Every character of the paragraph moved on by one; its lines are laid out again from its first.
+int32_t FollowNewBullet(TextImp& text, int32_t line, int32_t paragraph)
+{
+    const LINEARRAY& lines = text._Lines();
+    if (line < 0 || line >= lines.Count())
+        return line;
+    int32_t first = line;
+    while (first > 0 && lines.GetLine(first - 1).paragraphIndex == paragraph)
+        --first;
+    for (int32_t i = first; i < lines.Count() && lines.GetLine(i).paragraphIndex == paragraph; ++i)
+        ++lines.GetLine(i).lastChar;
+    text.SetRebreak(first, REBREAKTYPE::Rebreak);
+    return first;
+}
+
 } // namespace
 
 TXT_RESULT TextImp::DeleteChars(__DVXDC* dc, DELETIONTYPE type)
@@ -195,7 +210,7 @@ TXT_RESULT TextImp::DeleteChars(__DVXDC* dc, DELETIONTYPE type)
 int32_t TextImp::DeleteSelection()
 {
     SELECTION& selection = m_stream->selection;
-    const CharIndex start = selection.GetSelectionStart();
+    CharIndex start = selection.GetSelectionStart();
     CharIndex end = selection.GetSelectionEnd();
     const bool inOneParagraph = start.paragraph == end.paragraph;
 
@@ -236,10 +251,16 @@ int32_t TextImp::DeleteSelection()
             RenumberJoinedLines(*this, line, start, end);
         }
         PARAGRAPH& last = _Paragraph(end.paragraph);
+        const bool hadBullet = first.HasBullet();
         first.DeleteChars(start.character, first.NumCharacters());
         last.DeleteChars(0, end.character);
         first.AppendParagraph(last);
         m_paragraphs->RemoveRange(start.paragraph + 1, end.paragraph - start.paragraph);
+        // A paragraph that joins a list with the item it took in gains a bullet before all it holds.
+        if (!hadBullet && first.HasBullet()) {
+            ++start.character;
+            line = FollowNewBullet(*this, line, start.paragraph);
+        }
     }
 
     selection = SELECTION(start);

@@ -199,6 +199,18 @@ TEST_F(TextEditing, ATabBeforeADropCapIndentsTheFirstLine)
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetFirstLineIndent(), indent + tab);
 }
 
+TEST_F(TextEditing, TypingOverASelectionTakesItsLook)
+{
+    TextImp& text = Edited({u"small LARGE"});
+    ResizeChars(text._Paragraph(0), 6, 10, 3 * kInch / 4);
+    Select(text, {0, 6}, {0, 11});
+    EXPECT_EQ(Type(text, u"x"), TXT_RESULT::Done);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"small x"));
+    TXT_Attributes look;
+    text._Paragraph(0).GetAttributesAtChar(look, 6, false, false);
+    EXPECT_EQ(look.GetTypeSize(CharacterStyle::Latin), 3 * kInch / 4);
+}
+
 TEST_F(TextEditing, TypingWithoutFormattingOnlyMarksTheLine)
 {
     TextImp& text = Formatted(Edited({u"one", u"two"}));
@@ -231,6 +243,59 @@ TEST_F(TextEditing, DeletingTheSelectionJoinsWhatItSpans)
         EXPECT_EQ(Caret(text), from);
         EXPECT_TRUE(text.GetStreamInfo().selection.IsSelectionEmpty());
     }
+}
+
+TEST_F(TextEditing, DeletingAtTheCaretTakesOneUnit)
+{
+    struct Case
+    {
+        const char* what;
+        CharIndex caret;
+        DELETIONTYPE type;
+        std::vector<std::u16string> left;
+        CharIndex after;
+    };
+    const Case cases[] = {
+        {"Backspace", {1, 2}, DELETIONTYPE::PrevChar, {u"one two", u"tree four"}, {1, 1}},
+        {"Delete", {1, 2}, DELETIONTYPE::NextChar, {u"one two", u"thee four"}, {1, 2}},
+        {"Backspace at a paragraph start", {1, 0}, DELETIONTYPE::PrevChar, {u"one twothree four"}, {0, 7}},
+        {"Delete at a paragraph end", {0, 7}, DELETIONTYPE::NextChar, {u"one twothree four"}, {0, 7}},
+        {"Ctrl+Backspace", {1, 9}, DELETIONTYPE::PrevWord, {u"one two", u"three r"}, {1, 6}},
+    };
+    for (const auto& [what, caret, type, left, after] : cases) {
+        TextImp& text = Edited({u"one two", u"three four"});
+        Place(text, caret);
+        EXPECT_EQ(text.DeleteChars(nullptr, type), TXT_RESULT::Done) << what;
+        EXPECT_THAT(ParagraphsOf(text), ElementsAreArray(left)) << what;
+        EXPECT_EQ(Caret(text), after) << what;
+    }
+}
+
+TEST_F(TextEditing, NothingToDeleteAtTheEndsOfTheText)
+{
+    TextImp& text = Edited({u"ab"});
+    Place(text, {0, 0});
+    EXPECT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::PrevChar), TXT_RESULT::Failed);
+    Place(text, {0, 2});
+    EXPECT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::NextChar), TXT_RESULT::Failed);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab"));
+}
+
+TEST_F(TextEditing, TheBulletIsNeverDeletedByItself)
+{
+    TextImp& text = Edited({u"one", u"two"});
+    MakeListItem(text._Paragraph(1));
+    ASSERT_TRUE(text._Paragraph(1).HasBullet());
+
+    Place(text, {1, 0});
+    text.DeleteChars(nullptr, DELETIONTYPE::NextChar);
+    EXPECT_THAT(NumberedParagraphsOf(text), ElementsAre(u"one", u"1. wo"));
+
+    // Backspace after the bullet joins the item to the paragraph before, which takes its place in the list.
+    Place(text, {1, 1});
+    text.DeleteChars(nullptr, DELETIONTYPE::PrevChar);
+    EXPECT_THAT(NumberedParagraphsOf(text), ElementsAre(u"1. onewo"));
+    EXPECT_EQ(Caret(text), CharIndex(0, 4));
 }
 
 TEST_F(TextEditing, NothingSelectedLeavesASelectionOnlyDeletionWithNothingToDo)
@@ -272,14 +337,23 @@ TEST_F(TextEditing, AJoinMayReachTheParagraphLimitButNotPassIt)
 TEST_F(TextEditing, TheLinesFollowADeletionAcrossParagraphs)
 {
     const std::u16string words = Words(30);
-    TextImp& text = Formatted(Edited({words, words, words}));
-    ASSERT_GT(text.NumLines(), 6);
-    Select(text, {0, 40}, {1, 90});
-    ASSERT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly), TXT_RESULT::Done);
+    // A paragraph that takes in a list item joins the list, and its bullet moves all it holds on by one.
+    for (const bool intoList : {false, true}) {
+        TextImp& text = Edited({words, words, words});
+        if (intoList)
+            MakeListItem(text._Paragraph(1));
+        Formatted(text);
+        ASSERT_GT(text.NumLines(), 6);
+        Select(text, {0, 40}, {1, intoList ? 91 : 90});
+        ASSERT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly), TXT_RESULT::Done);
 
-    TextImp& fresh = ParagraphText({words.substr(0, 40) + words.substr(90), words});
-    EXPECT_EQ(ParagraphsOf(text), ParagraphsOf(fresh));
-    EXPECT_EQ(LayoutOf(Formatted(text)), LayoutOf(Formatted(fresh)));
+        TextImp& fresh = ParagraphText({words.substr(0, 40) + words.substr(90), words});
+        if (intoList)
+            MakeListItem(fresh._Paragraph(0));
+        EXPECT_EQ(ParagraphsOf(text), ParagraphsOf(fresh));
+        EXPECT_EQ(Caret(text), CharIndex(0, intoList ? 41 : 40));
+        EXPECT_EQ(LayoutOf(Formatted(text)), LayoutOf(Formatted(fresh))) << intoList;
+    }
 }
 
 // Paragraph breaks
@@ -305,6 +379,54 @@ TEST_F(TextEditing, EnterSplitsTheParagraphAtTheCaret)
         EXPECT_EQ(text.BreakParagraphAtCaret(nullptr, true), TXT_RESULT::Done);
         EXPECT_THAT(ParagraphsOf(text), ElementsAreArray(paragraphs));
         EXPECT_EQ(Caret(text), CharIndex(1, 0));
+    }
+}
+
+TEST_F(TextEditing, EnterOverASelectionIsOneUndoStep)
+{
+    TextImp& text = Edited({u"one two", u"three"}, true);
+    Select(text, {0, 3}, {1, 2});
+    EXPECT_EQ(text.BreakParagraphAtCaret(nullptr, true), TXT_RESULT::Done);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"one", u"ree"));
+    EXPECT_EQ(Caret(text), CharIndex(1, 0));
+    EXPECT_EQ(UndoCount(text), 1);
+    EXPECT_GT(Undo(text), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"one two", u"three"));
+}
+
+TEST_F(TextEditing, EnterThatCannotDeleteTheSelectionChangesNothingAndClosesItsGroup)
+{
+    HostControl::MessageRecorder messages;
+    const std::u16string half(kLimit / 2 + 1, u'a');
+    TextImp& text = Edited({half, u"middle", half}, true);
+    Select(text, {0, kLimit / 2 + 1}, {2, 0});
+    EXPECT_EQ(text.BreakParagraphAtCaret(nullptr, true), TXT_RESULT::NothingDone);
+    EXPECT_EQ(text.NumParagraphs(), 3);
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_FALSE(text.ImpUndo().IsInGroupUndo());
+    EXPECT_EQ(UndoCount(text), 0);
+}
+
+TEST_F(TextEditing, EnterAroundABulletLeavesTheListAsTheKeyboardDoes)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t at;
+        std::vector<std::u16string> paragraphs;
+        CharIndex caret;
+    };
+    const Case cases[] = {
+        {"before the bullet", 0, {u"1. ", u"2. item"}, {1, 1}},
+        {"after the bullet", 1, {u"", u"item"}, {1, 0}},
+    };
+    for (const auto& [what, at, paragraphs, caret] : cases) {
+        TextImp& text = Edited({u"item"});
+        MakeListItem(text._Paragraph(0));
+        Place(text, {0, at});
+        text.BreakParagraphAtCaret(nullptr, true);
+        EXPECT_THAT(NumberedParagraphsOf(text), ElementsAreArray(paragraphs)) << what;
+        EXPECT_EQ(Caret(text), caret) << what;
     }
 }
 
