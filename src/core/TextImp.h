@@ -37,6 +37,7 @@ struct UDIPort;
 struct STRETCHINFO;
 struct PXRV_TE_PaletteDisplayData;
 struct UDI_RIP_PORT_PARAM;
+struct RIMAGE;
 struct _IFormattedLineBackup;
 struct _IParagraphBackup;
 
@@ -118,6 +119,13 @@ enum class BackupType
     StateCopies = 1,
     /// Whole copies.
     FullCopies = 2,
+};
+
+/// What an edit's redraw of the first line may leave out above and below; kNoBound where nothing is left out.
+struct EditBounds
+{
+    int32_t top = kNoBound;
+    int32_t bottom = kNoBound;
 };
 
 /// What a character typed or inserted at the caret becomes.
@@ -573,6 +581,11 @@ public:
 
     // ---- format/fitpath/
 
+    /// Lays out the line of a frame fitted to a curve while it is edited, and draws it. The old paragraph and line,
+    /// when known, tell what to erase.
+    TXT_RESULT EditFittedText(__DVXDC* dc, const _IParagraphBackup* oldParagraph, const _IFormattedLineBackup* oldLine,
+                              int32_t frame, FORMATDATA* cursor);
+
     // ---- render/
 
     /// Writes the frame's text into the port as a logical stream; 1 when the port took all of it.
@@ -614,7 +627,7 @@ public:
                                bool borderPoints);
     /// What the raster path of an editing device draws into.
     std::shared_ptr<UDI_RIP_PORT_PARAM> CreateRipParameters(__DVXDC* dc, int32_t width, int32_t height,
-                                                            const RECT& mapping, Bvn2D::IBitmapData* workingImage,
+                                                            const RECT& mapping, RIMAGE* workingImage,
                                                             bool transparency);
     /// Asks the host for the drawing port of the device context. 1 when it gave one.
     int GetUdiForEditingText(__DVXDC* dc, UDIPort** port, std::shared_ptr<UDI_RIP_PORT_PARAM> raster);
@@ -670,6 +683,10 @@ public:
     TXT_RESULT BreakParagraphAtCaret(__DVXDC* dc, bool continueList) override;
     /// `asItStands` keeps line breaks at the split and empty list items as they are, unlike the Enter key.
     TXT_RESULT BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool continueList);
+    /// Lays the text out again from the line where an edit happened, and draws what changed when `dc` is given. Without
+    /// `formatNow` the lines are only marked.
+    TXT_RESULT ReformatAfterEdit(__DVXDC* dc, const PARAGRAPH& paragraph, int32_t line, const WPartialBackup& backup,
+                                 bool linesChanged, const EditBounds& bounds, bool formatNow = true);
 
     // ---- edit/: the caret and the selection
 
@@ -706,6 +723,9 @@ public:
     int SaveOrRestoreSelection(bool save, __DVXDC* dc) override;
     void DiscardInsertAttributes();
     void ClearCharacterNodes();
+    /// Clears the node selection of the edit frame's ordinary characters, bullets and drop caps, as asked, and draws
+    /// the nodes again. 0 when the frame shows no characters.
+    int DeselectChars(__DVXDC* dc, bool characters, bool bullets, bool dropCaps);
 
     /// Any output may be null.
     void GetSelectionRange(int32_t* startParagraph, int32_t* startChar, int32_t* endParagraph,
@@ -862,6 +882,8 @@ private:
 
     // format/
     bool m_overflows = false;
+    /// A lazy pass that was to clear the columns after the text gave way to a key press first.
+    bool m_owedClear = false;
     /// A lazy pass was interrupted before it erased what lies below the last line.
     bool m_clearOwed = false;
 
@@ -871,6 +893,13 @@ private:
     LazyBkGrndDC m_background;
 
     // edit/
+
+    /// `frameIndex` -1 is none.
+    bool BeginEdit(EditMode mode, int32_t frameIndex, __DVXDC* dc, bool keepCaret);
+    /// Deletes the selected characters and joins what is left of their paragraphs, and leaves a caret at the start.
+    /// Answers the line from which to lay out again, -1 when none is known, or -2 when the joined paragraph would hold
+    /// too many characters, and then nothing changes.
+    int32_t DeleteSelection();
 
     // The facets come last, so that they go first, while the text is still whole.
     std::unique_ptr<ClipBoardImp> m_clipBoard;
