@@ -193,12 +193,25 @@ std::optional<RECT> LineEraseArea(TextImp& text, __DVXDC* dc, int32_t line, cons
     return area;
 }
 
-/// The line, and those that go on its row, on the background painted for them.
+/// Whether the ink of the line before, in the same column, reaches into an area that was painted over.
+bool InkAboveReachesInto(TextImp& text, int32_t line, RECT area, SIZE pixel)
+{
+    if (line < 1 || !text._Line(line - 1).IsInSameColumn(text._Line(line)))
+        return false;
+    // Painting took a pixel more on every side, and smoothing takes ink a pixel further.
+    BvnMath::InflateRect(area, 2 * pixel.cx, 2 * pixel.cy);
+    RECT ink = text._Line(line - 1).GetExtents(Measure::IfNeeded);
+    return BvnMath::IsValidRect(ink) && BvnMath::IntersectRect(ink, area);
+}
+
+/// The line, and those that go on its row, on the background painted for them. The line before is drawn again with
+/// them where its descenders reach into the area, since painting the background took them away.
 void DrawLine(TextImp& text, __DVXDC* dc, int32_t line, RECT area)
 {
     const WFrame& frame = text._Line(line)._Frame();
     if (!dc || !text.IsRectVisibleInApp(area, frame))
         return;
+    const RECT erased = area;
     CBkGrndDC& background = *text.GetBackgroundDC();
     const BackgroundScope painted(background, background.Begin(dc, area, frame, text.IsArtisticText()));
     __DVXDC* target = painted.Began() ? background.dc : dc;
@@ -207,8 +220,12 @@ void DrawLine(TextImp& text, __DVXDC* dc, int32_t line, RECT area)
     if (!device)
         return;
     const int32_t count = text._Lines().Count();
-    for (int32_t drawn = line; drawn < count && (drawn == line || text._Line(drawn).continuesRow); ++drawn)
-        text.RenderTextLines(device, LineRange(drawn, drawn), false, false);
+    LineRange lines(line, line);
+    while (lines.last + 1 < count && text._Line(lines.last + 1).continuesRow)
+        ++lines.last;
+    if (painted.Began() && InkAboveReachesInto(text, line, erased, GetLogicalSizeOfDevicePixel(dc)))
+        lines.first = line - 1;
+    text.RenderTextLines(device, lines, false, false);
 }
 
 } // namespace
