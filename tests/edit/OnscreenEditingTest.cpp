@@ -435,6 +435,58 @@ TEST_F(PointerEditing, TheHostLearnsWhenTheCaretChangesParagraphOrColumn)
     EXPECT_EQ(m_record.column, 1);
 }
 
+/// Counts the lines drawn anew after an edit: the host is asked first whether each can be seen.
+class CountedLineDraws : public OnscreenEditing
+{
+protected:
+    CountedLineDraws() { m_info->initData.callback = &Count; }
+    ~CountedLineDraws() override { m_info->initData.callback = nullptr; }
+
+    static int Count(HWND, UINT, TXT_HostRequest request, void*)
+    {
+        if (request == TXT_HostRequest::IsRectVisible)
+            ++s_drawn;
+        return 0;
+    }
+
+    /// Whether typing one more character had its line drawn anew.
+    bool TypeDrawn(char16_t unit)
+    {
+        const int before = s_drawn;
+        Type({&unit, 1});
+        return s_drawn > before;
+    }
+
+    static inline int s_drawn = 0;
+};
+
+TEST_F(CountedLineDraws, ArtisticTextTypedAheadOfTheScreenDrawsEveryFifthCharacter)
+{
+    TextImp& text = Shown(ArtisticText(u"a"));
+    ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+    ASSERT_TRUE(TypeDrawn(u'b')) << "with no key waiting every character is drawn";
+
+    HostControl::PostKeyDown('c');
+    std::vector<bool> drawn;
+    for (const char16_t unit : std::u16string_view(u"cdefghijk"))
+        drawn.push_back(TypeDrawn(unit));
+    EXPECT_THAT(drawn, ElementsAre(false, false, false, false, true, false, false, false, false));
+    EXPECT_EQ(HostControl::QueuedMessages().size(), 1u) << "looking at the queue takes nothing out";
+
+    HostControl::ClearMessages();
+    EXPECT_TRUE(TypeDrawn(u'l'));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"abcdefghijkl"));
+}
+
+TEST_F(CountedLineDraws, ParagraphTextDrawsEveryCharacterTypedAhead)
+{
+    TextImp& text = Text({u"a"});
+    ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+    HostControl::PostKeyDown('c');
+    for (const char16_t unit : std::u16string_view(u"bcdefg"))
+        EXPECT_TRUE(TypeDrawn(unit)) << static_cast<char>(unit);
+}
+
 TEST_F(OnscreenEditing, StartingACompositionPutsItsWindowAtTheCaret)
 {
     HostControl::ResetInputMethod();
@@ -451,6 +503,17 @@ TEST_F(OnscreenEditing, StartingACompositionPutsItsWindowAtTheCaret)
     // The window stands above the baseline by the font's upper extent, which is part of its height.
     EXPECT_LT(composition.compositionWindow->y, caret.y);
     EXPECT_GT(composition.compositionWindow->y, caret.y - *composition.fontSize);
+}
+
+TEST_F(OnscreenEditing, TypingBeyondWhatTheWindowShowsAsksTheHostToScroll)
+{
+    TextImp& text = Shown(ArtisticText(std::u16string(400, u'x')));
+    ASSERT_NE(Begin(text, RecordFlag::PlaceAtIndex), nullptr);
+    EXPECT_EQ(Send(WM_CHAR, 'y').flags & Event::CaretOutOfView, 0u);
+    Send(OnscreenCommands::CaretTextEnd);
+    const Outcome beyond = Send(WM_CHAR, 'z');
+    EXPECT_NE(beyond.flags & Event::CaretOutOfView, 0u);
+    EXPECT_EQ(beyond.redraw, 1) << "the text changed all the same";
 }
 
 } // namespace
