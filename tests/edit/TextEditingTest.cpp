@@ -243,6 +243,16 @@ TEST_F(TextEditing, RefusedCharactersLeaveTextAndCaret)
     }
 }
 
+TEST_F(TextEditing, ARefusedCharacterLeavesTheSelectionDeletedAndTheLinesInStep)
+{
+    const std::u16string words = Words(30);
+    TextImp& text = Formatted(Edited({words, words}, true));
+    Select(text, {0, 0}, {0, 4});
+    EXPECT_EQ(text.InsertChar(InsertCharType::Plain, CRETURN, nullptr, {}), TXT_RESULT::NothingDone);
+    EXPECT_EQ(UndoCount(text), 1);
+    EXPECT_EQ(LayoutOf(Formatted(text)), LayoutOf(Fresh({words.substr(4), words}, 6 * kInch)));
+}
+
 TEST_F(TextEditing, ATabBeforeADropCapIndentsTheFirstLine)
 {
     TextImp& text = Edited({u"Drop"});
