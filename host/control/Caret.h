@@ -7,6 +7,7 @@
 #include <vector>
 
 struct __DVXDC;
+class IBavinCmn_View;
 
 namespace HostControl {
 
@@ -30,7 +31,15 @@ QMKHOST_API bool IsCaretShown();
 QMKHOST_API CaretShape GetCaretShape();
 /// How often a caret was shown.
 QMKHOST_API int CaretShowings();
-/// Forgets the caret and the counts, as for a new view.
+/// Forgets the caret, its window and device context and the counts, as for a new view.
 QMKHOST_API void ResetCaretManager();
+
+/// What the caret manager was last told to show the caret in.
+QMKHOST_API HWND GetCaretWindow();
+QMKHOST_API const IBavinCmn_View* GetCaretView();
+/// Null unless an editing event handed one over.
+QMKHOST_API __DVXDC* GetCaretDVXDC();
+/// How many caret showers live now.
+QMKHOST_API int CaretShowerDepth();
 
 } // namespace HostControl

@@ -103,46 +103,12 @@ TXT_RESULT TextImp::AdjustUserKern(bool, __DVXDC*)
 
 // The caret and the selection
 
-TXT_RESULT TextImp::MoveCaret(__DVXDC*, MOVEMENTTYPE)
-{
-    return TXT_RESULT::NothingDone;
-}
-
-int TextImp::MoveCaret(__DVXDC*, int32_t, int32_t)
-{
-    return 1;
-}
-
-TXT_RESULT TextImp::MoveCaret(__DVXDC*, MOVEMENTTYPE, CharIndex&, bool*, CaretStep)
-{
-    return TXT_RESULT::NothingDone;
-}
-
 int TextImp::MoveCaret(__DVXDC*, int32_t, const POINT*)
 {
     return 1;
 }
 
-void TextImp::GetCaretPosition(int32_t*, int32_t*) const {}
-
 void TextImp::GetCaretPosition(FrameID*, int32_t*, POINT*, bool) {}
-
-int32_t TextImp::GetCurrentLine(int32_t*) const
-{
-    return 0;
-}
-
-int TextImp::GetLinePosition(int32_t, POINT*, int32_t*, int32_t*) const
-{
-    return 0;
-}
-
-void TextImp::CheckLineIndex(int32_t&, int32_t, int32_t) const {}
-
-bool PARAGRAPH::StepCaret(int32_t&, MOVEMENTTYPE, bool) const
-{
-    return false;
-}
 
 TXT_RESULT TextImp::UpdateSelection(__DVXDC*, MOVEMENTTYPE, bool)
 {

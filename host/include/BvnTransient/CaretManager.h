@@ -7,6 +7,7 @@
 #include <span>
 
 struct __DVXDC;
+class IBavinCmn_View;
 
 /// The caret of the view being edited: one closed shape at a time, which the manager draws over the view and takes
 /// away again. While a caret hider lives, a shown caret waits and appears when the last hider ends.
@@ -21,6 +22,22 @@ public:
                    POINT position, __DVXDC* dc);
     void HideCaret();
 
+    /// The window and the view that the caret belongs to; nulls forget them.
+    void SetHwnd(HWND window, const IBavinCmn_View* view);
+    /// Carets go on this device context, the solid-mode bitmap of an editing event, until it is cleared.
+    void SetDVXDC(__DVXDC* dc);
+    void ClearDVXDC();
+
 private:
     WCaretManager() = default;
+};
+
+/// Holds the caret of the editing window for as long as it lives, while an editing event changes it. Showers nest.
+class QMKHOST_API WCaretShower
+{
+public:
+    WCaretShower();
+    WCaretShower(const WCaretShower&) = delete;
+    WCaretShower& operator=(const WCaretShower&) = delete;
+    ~WCaretShower();
 };

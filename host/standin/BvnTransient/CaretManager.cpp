@@ -11,6 +11,10 @@ struct CaretState
     HostControl::CaretShape shape;
     bool shown = false;
     int showings = 0;
+    HWND window = nullptr;
+    const IBavinCmn_View* view = nullptr;
+    __DVXDC* dc = nullptr;
+    int showers = 0;
 };
 
 struct GuardedCaret
@@ -55,6 +59,53 @@ void WCaretManager::HideCaret()
     LockedCaret().state.shown = false;
 }
 
+void WCaretManager::SetHwnd(HWND window, const IBavinCmn_View* view)
+{
+    LockedCaret locked;
+    locked.state.window = window;
+    locked.state.view = view;
+}
+
+void WCaretManager::SetDVXDC(__DVXDC* dc)
+{
+    LockedCaret().state.dc = dc;
+}
+
+void WCaretManager::ClearDVXDC()
+{
+    LockedCaret().state.dc = nullptr;
+}
+
+WCaretShower::WCaretShower()
+{
+    ++LockedCaret().state.showers;
+}
+
+WCaretShower::~WCaretShower()
+{
+    --LockedCaret().state.showers;
+}
+
+HWND HostControl::GetCaretWindow()
+{
+    return LockedCaret().state.window;
+}
+
+const IBavinCmn_View* HostControl::GetCaretView()
+{
+    return LockedCaret().state.view;
+}
+
+__DVXDC* HostControl::GetCaretDVXDC()
+{
+    return LockedCaret().state.dc;
+}
+
+int HostControl::CaretShowerDepth()
+{
+    return LockedCaret().state.showers;
+}
+
 bool HostControl::IsCaretShown()
 {
     return LockedCaret().state.shown;
@@ -73,5 +124,8 @@ int HostControl::CaretShowings()
 void HostControl::ResetCaretManager()
 {
     LockedCaret locked;
+    // A shower that lives on still ends.
+    const int showers = locked.state.showers;
     locked.state = {};
+    locked.state.showers = showers;
 }
