@@ -8,6 +8,7 @@
 #include <control/Document.h>
 #include <control/Transient.h>
 #include <control/UserSettings.h>
+#include <control/Window.h>
 
 #include <cstdlib>
 #include <random>
@@ -25,12 +26,9 @@ namespace {
 
 using QmkTxt::CharIndex;
 
-// PLACEHOLDER until the window of the stand-in lands.
-namespace HostControlSoon {
-void SetKeyDown(WPARAM, bool) {}
-void AdvanceClock(int64_t) {}
-}
-constexpr int64_t kClickInterval = 10000000;
+/// Long enough apart that no click counts as the third of a triple click.
+constexpr int64_t kClockStart = 3600 * 1000 * HostControl::kTicksPerMillisecond;
+constexpr int64_t kClickInterval = 1000 * HostControl::kTicksPerMillisecond;
 
 
 // The host's message, key and mouse-key numbers.
@@ -213,12 +211,16 @@ protected:
         m_view.clientRect = RECT{0, 0, m_window.Width(), m_window.Height()};
         m_document.views = {&m_view};
         m_info->initData.document = &m_document;
+        HostControl::ResetWindow();
+        // Well after the double click that the process remembers, which is at time 0 until there is one.
+        HostControl::SetClock(kClockStart);
     }
     ~RandomEdits() override
     {
         if (m_state)
             TXTEDT_EndOnscreenEditing(&m_state, m_window.DC());
         m_info->initData.document = nullptr;
+        HostControl::ResetWindow();
     }
 
     TextImp& Story()
@@ -288,12 +290,12 @@ protected:
 
     void Key(WPARAM key, bool shift = false, bool control = false)
     {
-        HostControlSoon::SetKeyDown(kShift, shift);
-        HostControlSoon::SetKeyDown(kControl, control);
+        HostControl::SetKeyDown(kShift, shift);
+        HostControl::SetKeyDown(kControl, control);
         Send(kKeyDown, key);
         Send(kKeyUp, key);
-        HostControlSoon::SetKeyDown(kShift, false);
-        HostControlSoon::SetKeyDown(kControl, false);
+        HostControl::SetKeyDown(kShift, false);
+        HostControl::SetKeyDown(kControl, false);
     }
 
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -363,9 +365,9 @@ protected:
             m_model.Split(start);
         } else if (pick < 57) {
             action << "Shift+Enter";
-            HostControlSoon::SetKeyDown(kShift, true);
+            HostControl::SetKeyDown(kShift, true);
             Send(kChar, kReturn);
-            HostControlSoon::SetKeyDown(kShift, false);
+            HostControl::SetKeyDown(kShift, false);
             if (selected)
                 m_model.Erase(start, end);
             // A line break never starts a paragraph.
@@ -385,7 +387,7 @@ protected:
             const int kind = Uniform(0, 3);
             action << (const char*[]){"click", "Shift+click", "drag", "double click"}[kind] << " in frame "
                    << static_cast<uint64_t>(pointer.frame) << " at (" << pointer.point.x << ", " << pointer.point.y << ")";
-            HostControlSoon::AdvanceClock(kClickInterval);
+            HostControl::AdvanceClock(kClickInterval);
             if (kind == 3) {
                 Send(kLeftDoubleClick, 0, 0, &pointer);
                 Send(kLeftButtonUp, 0, 0, &pointer);
