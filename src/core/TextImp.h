@@ -35,6 +35,7 @@ struct PLM_LENS;
 class CLR_COLORSPEC;
 struct UDIPort;
 struct STRETCHINFO;
+struct PXRV_TE_PaletteDisplayData;
 struct UDI_RIP_PORT_PARAM;
 struct _IFormattedLineBackup;
 struct _IParagraphBackup;
@@ -582,6 +583,8 @@ public:
     /// A device for drawing while the text is edited on screen; what it draws is added to the rendered-rectangle
     /// cache. Empty when none can be made.
     std::shared_ptr<QmkTxt::IRenderDev> CreateRenderDevForEditing(__DVXDC* dc, bool interruptible);
+    /// How the host's screen shows colours, as the host tells; cleared when it does not.
+    PXRV_TE_PaletteDisplayData GetPalDispData() const;
     RECT& GetRenderedRectCache() { return m_renderedRect; }
     void ClearRenderedRectCache();
     /// Whether the host asks to stop drawing. Never without a callback.

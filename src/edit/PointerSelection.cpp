@@ -1,0 +1,275 @@
+// Placing the caret and dragging the selection with the pointer.
+
+#include <algorithm>
+#include <limits>
+
+#include "clipboard/FieldImp.h"
+#include "core/Paragraph.h"
+#include "core/TextImp.h"
+#include "edit/UndoImp.h"
+#include "format/LineArray.h"
+
+using QmkTxt::CharIndex;
+using QmkTxt::LineRange;
+using QmkTxt::LineScope;
+using QmkTxt::SimpleCharRange;
+using Move = MOVEMENTTYPE;
+
+namespace {
+
+constexpr int32_t kMayCombine = 0;
+constexpr WordOptions kDragWords{.extendOverTrailing = true, .keepFieldsApart = true};
+
+/// The column under a point of the frame: the first, from the left, whose right edge and half its gutter lie beyond
+/// it; the rightmost takes the rest.
+int32_t ColumnAt(const WFrame& frame, int32_t x)
+{
+    const int32_t count = frame.GetNumberOfColumns();
+    int32_t chosen = -1;
+    int64_t chosenOrigin = std::numeric_limits<int64_t>::max();
+    int32_t rightmost = 0;
+    for (int32_t column = 0; column < count; ++column) {
+        const int64_t origin = frame.GetColumnOrigin(column);
+        if (origin > frame.GetColumnOrigin(rightmost))
+            rightmost = column;
+        const int64_t reach = origin + frame.GetColumnWidth(column) + frame.GetColumnGutter(column) / 2;
+        if (reach > x && origin < chosenOrigin) {
+            chosen = column;
+            chosenOrigin = origin;
+        }
+    }
+    return chosen >= 0 ? chosen : rightmost;
+}
+
+bool HoldsHeight(const WLine& line, int32_t y)
+{
+    const int64_t baseline = line.GetPosition().y;
+    return baseline + line.ascent >= y && y >= baseline - line.descent;
+}
+
+} // namespace
+
+int TextImp::GetClosestParaAndChar(int32_t frame, POINT point, int32_t& paragraph, int32_t& character, bool exact,
+                                   bool* side) const
+{
+    paragraph = character = QmkTxt::kNoIndex;
+    if (side)
+        *side = false;
+    if (frame < 0 || frame >= NumFrames())
+        return 0;
+
+    const WFrame& shown = Frame(frame);
+    MATRIX inverse = shown.GetTransfo();
+    if (!inverse.Invert())
+        return 0;
+    const POINT local = inverse.Transform(point);
+
+    std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
+    if (lines && shown.GetNumberOfColumns() > 1)
+        lines = GetFirstAndLastLinesInColumn(ColumnAt(shown, local.x), *lines);
+    if (!lines)
+        return 0;
+
+    bool anyHoldsHeight = false;
+    for (int32_t index = lines->first; index <= lines->last && !anyHoldsHeight; ++index)
+        anyHoldsHeight = HoldsHeight(_Line(index), local.y);
+
+    QmkTxt::CharHit best;
+    for (int32_t index = lines->first; index <= lines->last; ++index) {
+        const WLine& line = _Line(index);
+        if (anyHoldsHeight && !HoldsHeight(line, local.y))
+            continue;
+        const bool improved = line.HitTest(local, exact, best);
+        const PARAGRAPH& owner = _Paragraph(line.paragraphIndex);
+        if (improved) {
+            paragraph = line.paragraphIndex;
+            character = best.CaretIndex();
+            if (side)
+                *side = best.after;
+        }
+        // An empty paragraph shows nothing to hit; the caret goes there when the point is at its height.
+        if (owner.IsEmpty() && anyHoldsHeight) {
+            paragraph = line.paragraphIndex;
+            character = 0;
+        } else if (improved && line.IsEmptyParagraphLine()) {
+            character = std::min(line.lastChar + 1, owner.NumCharacters());
+            if (side)
+                *side = true;
+        }
+    }
+    return paragraph >= 0 && character >= 0 ? 1 : 0;
+}
+
+int TextImp::IsPointOverSelection(int32_t frame, POINT point, bool inner) const
+{
+    CharIndex hit;
+    if (!GetClosestParaAndChar(frame, point, hit.paragraph, hit.character, false, nullptr))
+        return 0;
+    const SELECTION& selection = m_stream->selection;
+    if (selection.IsSelectionEmpty())
+        return hit == selection.GetMovableSelectionPoint() ? 1 : 0;
+
+    CharIndex start = selection.GetSelectionStart();
+    CharIndex end = selection.GetSelectionEnd();
+    if (inner) {
+        ++start.character;
+        --end.character;
+    }
+    return start <= hit && hit <= end ? 1 : 0;
+}
+
+int TextImp::MoveCaret(__DVXDC* dc, int32_t frame, const POINT* point)
+{
+    DiscardInsertAttributes();
+    SetTextAttributesStale(true);
+    const bool dragging = m_stream->dragArmed;
+    if (!dragging)
+        m_undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::MoveCaret),
+                                static_cast<int32_t>(LocalUndoKind::SelectionOnly), -1, -1, -1, -1, kMayCombine);
+    // While a drag is armed only the drop caret follows the pointer: the selection is what is being dragged.
+    SELECTION& target = dragging ? m_stream->dropCaret : m_stream->selection;
+
+    CharIndex hit;
+    bool side = false;
+    if (point && GetClosestParaAndChar(frame, *point, hit.paragraph, hit.character, false, &side)) {
+        if (!m_field->HandleFieldSelection(dc, Move::PrevChar, hit, false)) {
+            if (!dragging && dc && !m_stream->selection.IsSelectionEmpty())
+                UpdateFrame(dc);
+            target.SetSelection(hit);
+            target.SetSelectedNext(side);
+        }
+        UpdateInputLanguageOnSelChange();
+        return 1;
+    }
+
+    // Without a place to hit, the end of the text shown in this frame or the ones before it.
+    for (int32_t shown = std::min(frame, NumFrames() - 1); shown >= 0; --shown) {
+        if (const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(shown, LineScope::Valid)) {
+            const WLine& last = _Line(lines->last);
+            target.SetSelection({last.paragraphIndex, std::max(last.lastChar, 0)});
+            return 1;
+        }
+    }
+    target.SetSelection({0, 0});
+    return 1;
+}
+
+namespace {
+
+/// Word drags, which keep the word where the drag began selected.
+class WordDrag
+{
+public:
+    WordDrag(TextImp& text, CharIndex pointer)
+        : m_text(text), m_selection(text.GetStreamInfo().selection), m_pointer(pointer),
+          m_fixed(m_selection.GetFixedSelectionPoint()), m_movable(m_selection.GetMovableSelectionPoint())
+    {}
+
+    void Drag(bool overSelection)
+    {
+        const bool afterFixed = m_pointer > m_fixed;
+        if (!overSelection) {
+            afterFixed ? Forward() : Backward();
+            return;
+        }
+        const PARAGRAPH& pointed = m_text._Paragraph(m_pointer.paragraph);
+        if (pointed.IsEmpty())
+            return;
+        const SimpleCharRange atMovable = pointed.GetWordBounds(m_movable.character, kDragWords);
+        if (pointed.GetWordBounds(m_pointer.character, kDragWords).last == atMovable.last)
+            return;
+        // One word back towards the fixed point.
+        m_selection.SetSelection(m_fixed);
+        if (afterFixed) {
+            const auto before = pointed.GetAdjacentWord(atMovable, WordDirection::Backward, true);
+            m_selection.SetMovableSelectionPoint({m_pointer.paragraph, before ? before->last : atMovable.last});
+        } else {
+            const auto next = pointed.GetAdjacentWord(atMovable, WordDirection::Forward, true);
+            m_selection.SetMovableSelectionPoint(
+                {m_pointer.paragraph, next ? next->first : pointed.NumCharacters()});
+        }
+    }
+
+private:
+    SimpleCharRange WordAt(CharIndex position) const
+    {
+        return m_text._Paragraph(position.paragraph).GetWordBounds(position.character, kDragWords);
+    }
+    bool IsEmpty(CharIndex position) const { return m_text.NumCharacters(position.paragraph) == 0; }
+
+    /// From the pointer's word to the word where the drag began.
+    void Backward()
+    {
+        m_selection.SetSelection({m_fixed.paragraph, IsEmpty(m_fixed) ? m_fixed.character : WordAt(m_fixed).last});
+        m_selection.SetMovableSelectionPoint({m_pointer.paragraph, IsEmpty(m_pointer) ? 0 : WordAt(m_pointer).first});
+    }
+
+    void Forward()
+    {
+        m_selection.SetSelection({m_fixed.paragraph, IsEmpty(m_fixed) ? 0 : WordAt(m_fixed).first});
+        int32_t end = 0;
+        if (!IsEmpty(m_pointer)) {
+            const int32_t count = m_text.NumCharacters(m_pointer.paragraph);
+            end = WordAt(m_pointer).last;
+            if (end == count - 1)
+                end = count;
+        }
+        m_selection.SetMovableSelectionPoint({m_pointer.paragraph, end});
+    }
+
+    TextImp& m_text;
+    SELECTION& m_selection;
+    const CharIndex m_pointer;
+    const CharIndex m_fixed;
+    const CharIndex m_movable;
+};
+
+void DragByParagraphs(TextImp& text, __DVXDC* dc, CharIndex pointer, bool overSelection)
+{
+    SELECTION& selection = text.GetStreamInfo().selection;
+    const CharIndex start = selection.GetSelectionStart();
+    const CharIndex end = selection.GetSelectionEnd();
+    const CharIndex fixed = selection.GetFixedSelectionPoint();
+    const CharIndex movable = selection.GetMovableSelectionPoint();
+    const CharIndex pointedEnd(pointer.paragraph, text.NumCharacters(pointer.paragraph));
+
+    if (pointer.paragraph == movable.paragraph)
+        return;
+    if (pointer.paragraph < movable.paragraph) {
+        if (overSelection) {
+            selection.SetSelection(start);
+            selection.SetSelectionEnd(pointedEnd);
+        } else {
+            selection.SetSelection(end);
+            selection.SetMovableSelectionPoint({pointer.paragraph, 0});
+        }
+        return;
+    }
+    if (overSelection && text.NumCharacters(pointer.paragraph) > 0) {
+        selection.SetSelection(fixed);
+        CharIndex next(pointer.paragraph, 0);
+        if (pointer.paragraph + 1 < text.NumParagraphs())
+            text.MoveCaret(dc, Move::NextParagraph, next, nullptr, {.extend = true});
+        selection.SetSelectionStart(next);
+        return;
+    }
+    selection.SetSelection(start);
+    selection.SetMovableSelectionPoint(pointedEnd);
+}
+
+} // namespace
+
+int TextImp::DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type)
+{
+    if (type != Move::Word && type != Move::Paragraph)
+        return 0;
+    CharIndex pointer;
+    if (!GetClosestParaAndChar(frame, point, pointer.paragraph, pointer.character, false, nullptr))
+        return 0;
+    const bool overSelection = IsPointOverSelection(frame, point, false) != 0;
+    if (type == Move::Paragraph)
+        DragByParagraphs(*this, dc, pointer, overSelection);
+    else
+        WordDrag(*this, pointer).Drag(overSelection);
+    return 1;
+}

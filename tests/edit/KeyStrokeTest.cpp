@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+
+#include <control/Window.h>
+
+#include <QmkTxt/EditingCommands.h>
+#include <QmkTxt/OnscreenEditing.h>
+#include <Windows/Messages.h>
+#include <Windows/VirtualKeys.h>
+
+#include "support/TextTest.h"
+
+namespace {
+
+namespace Command = OnscreenCommands;
+namespace Event = OnscreenEventFlags;
+using HostControl::ScopedKeys;
+
+constexpr uint32_t kHandled = 2;
+constexpr uint32_t kUnwritten = 0xDEADu;
+
+/// What one message did: the answer, the message variable afterwards and the event flags.
+struct Stroke
+{
+    uint32_t result = 0;
+    uint32_t message = 0;
+    uint32_t flags = kUnwritten;
+};
+
+class KeyStrokes : public TextTest
+{
+protected:
+    KeyStrokes() { HostControl::ResetWindow(); }
+    ~KeyStrokes() override { HostControl::ResetWindow(); }
+
+    static Stroke Send(TextImp& text, uint32_t message, WPARAM wParam)
+    {
+        Stroke stroke{.message = message};
+        stroke.result = HandleKeyStroke(nullptr, &stroke.message, wParam, 0, &text, &stroke.flags, nullptr);
+        return stroke;
+    }
+
+    static Stroke Key(TextImp& text, WPARAM key, std::initializer_list<uint32_t> held = {})
+    {
+        const ScopedKeys keys(held);
+        return Send(text, WM_KEYDOWN, key);
+    }
+
+    static void MakeRightToLeft(TextImp& text)
+    {
+        PARAGRAPH& paragraph = text._Paragraph(0);
+        paragraph.Characters().SetRTLEnabled(true);
+        paragraph.SetParaRTL(true);
+    }
+
+    TextImp& m_text = ParagraphText({u"one two"});
+};
+
+TEST_F(KeyStrokes, AKeyBecomesTheCommandOfItsModifiers)
+{
+    struct Case
+    {
+        WPARAM key;
+        std::initializer_list<uint32_t> held;
+        uint32_t command;
+    };
+    const Case cases[] = {
+        {VK_LEFT, {}, Command::CaretPrevChar},
+        {VK_RIGHT, {VK_CONTROL}, Command::CaretNextWord},
+        {VK_UP, {VK_SHIFT}, Command::SelectLineUp},
+        {VK_DOWN, {VK_CONTROL, VK_SHIFT}, Command::SelectNextParagraph},
+        {VK_HOME, {}, Command::CaretLineStart},
+        {VK_HOME, {VK_CONTROL}, Command::CaretColumnStart},
+        {VK_END, {VK_SHIFT}, Command::SelectLineEnd},
+        {VK_END, {VK_CONTROL, VK_SHIFT}, Command::SelectColumnEnd},
+        {VK_PRIOR, {VK_CONTROL}, Command::CaretTextStart},
+        {VK_PRIOR, {VK_SHIFT}, Command::SelectColumnUp},
+        {VK_NEXT, {VK_CONTROL, VK_SHIFT}, Command::SelectTextEnd},
+        {VK_BACK, {}, Command::DeletePrevChar},
+        {VK_BACK, {VK_SHIFT}, Command::DeletePrevChar},
+        {VK_BACK, {VK_CONTROL}, Command::DeletePrevWord},
+        {VK_DELETE, {VK_CONTROL}, Command::DeleteNextWord},
+        {VK_DELETE, {VK_SHIFT}, Command::Cut},
+        {VK_INSERT, {VK_CONTROL}, Command::Copy},
+        {VK_INSERT, {VK_SHIFT}, Command::Paste},
+    };
+    for (const Case& c : cases) {
+        const Stroke stroke = Key(m_text, c.key, c.held);
+        EXPECT_EQ(stroke.message, c.command) << "key " << c.key << " with " << c.held.size() << " modifiers";
+        EXPECT_EQ(stroke.result, kHandled) << "key " << c.key;
+    }
+}
+
+TEST_F(KeyStrokes, AKeyWithoutACommandIsConsumed)
+{
+    struct Case
+    {
+        WPARAM key;
+        std::initializer_list<uint32_t> held;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {VK_PRIOR, {}, Event::RefreshStatus},
+        {VK_NEXT, {}, Event::RefreshStatus},
+        {VK_INSERT, {}, Event::RefreshStatus | Event::EditsText},
+        {VK_BACK, {VK_CONTROL, VK_SHIFT}, Event::RefreshStatus | Event::EditsText},
+        {VK_DELETE, {VK_CONTROL, VK_SHIFT}, Event::RefreshStatus | Event::EditsText},
+        {VK_INSERT, {VK_CONTROL, VK_SHIFT}, Event::RefreshStatus | Event::EditsText},
+    };
+    for (const Case& c : cases) {
+        const Stroke stroke = Key(m_text, c.key, c.held);
+        EXPECT_EQ(stroke.result, kHandled) << "key " << c.key;
+        EXPECT_EQ(stroke.message, WM_KEYDOWN) << "key " << c.key;
+        EXPECT_EQ(stroke.flags, c.flags) << "key " << c.key;
+    }
+}
+
+TEST_F(KeyStrokes, WhatItDoesNotHandleGoesBackUntouched)
+{
+    const Stroke letter = Key(m_text, 'A');
+    EXPECT_EQ(letter.result, 0u);
+    EXPECT_EQ(letter.message, WM_KEYDOWN);
+    EXPECT_EQ(letter.flags, 0u) << "the flags are written on every return";
+
+    EXPECT_EQ(Send(m_text, WM_MOUSEMOVE, 0).result, 0u);
+    EXPECT_EQ(Send(m_text, WM_IME_REQUEST, 4).result, 0u) << "the host gives the text to convert again";
+    EXPECT_EQ(Send(m_text, WM_IME_REQUEST, 5).result, 0u);
+    EXPECT_EQ(Send(m_text, WM_IME_REQUEST, 1).result, kHandled);
+    EXPECT_EQ(Send(m_text, WM_IME_KEYDOWN, VK_LEFT).result, kHandled) << "nothing is selected";
+
+    uint32_t message = WM_KEYDOWN;
+    uint32_t flags = kUnwritten;
+    EXPECT_EQ(HandleKeyStroke(nullptr, &message, VK_LEFT, 0, nullptr, &flags, nullptr), 0u);
+    EXPECT_EQ(flags, kUnwritten) << "without a text nothing is written";
+}
+
+TEST_F(KeyStrokes, KeyUpsAndAnEmptyGlyphDoNothing)
+{
+    const Stroke up = Send(m_text, WM_KEYUP, 'A');
+    EXPECT_EQ(up.result, kHandled);
+    EXPECT_EQ(up.flags, 0u);
+
+    const Stroke glyph = Send(m_text, Command::InsertGlyph, 0);
+    EXPECT_EQ(glyph.result, kHandled);
+    EXPECT_EQ(glyph.flags, 0u);
+    EXPECT_THAT(ParagraphsOf(m_text), testing::ElementsAre(u"one two"));
+}
+
+TEST_F(KeyStrokes, VerticalTextTurnsTheArrowsAQuarter)
+{
+    m_text.GetSharedData().farEastRules.SetVerticalText(1);
+    ASSERT_TRUE(m_text.IsVerticalText());
+    EXPECT_EQ(Key(m_text, VK_DOWN).message, Command::CaretNextChar);
+    EXPECT_EQ(Key(m_text, VK_UP).message, Command::CaretPrevChar);
+    EXPECT_EQ(Key(m_text, VK_LEFT).message, Command::CaretLineDown);
+    EXPECT_EQ(Key(m_text, VK_RIGHT, {VK_SHIFT}).message, Command::SelectLineUp);
+}
+
+TEST_F(KeyStrokes, ARightToLeftParagraphTradesTheHorizontalArrows)
+{
+    MakeRightToLeft(m_text);
+    // Outside an edit only the keys trade places; the commands are the host's own.
+    EXPECT_EQ(Key(m_text, VK_LEFT).message, Command::CaretNextChar);
+    EXPECT_EQ(Key(m_text, VK_RIGHT, {VK_CONTROL, VK_SHIFT}).message, Command::SelectPrevWord);
+    EXPECT_EQ(Key(m_text, VK_UP).message, Command::CaretLineUp);
+    EXPECT_EQ(Send(m_text, Command::CaretPrevChar, 0).message, Command::CaretPrevChar);
+}
+
+} // namespace
