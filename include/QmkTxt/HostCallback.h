@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <QmkTxt/FrameID.h>
 #include <Windows/Types.h>
@@ -40,6 +41,15 @@ struct TXT_FrameVisibleRequest
     bool visible = true;
 };
 
+/// The record of TXT_HostRequest::IsRectVisible: whether a rectangle of the document shows in the application. The
+/// answer counts only when the callback returns nonzero.
+struct TXT_RectVisibleRequest
+{
+    const IBavinCmn_Doc* document = nullptr;
+    RECT rect{};
+    bool visible = false;
+};
+
 namespace QmkTxt {
 class IRenderDev;
 }
@@ -52,6 +62,31 @@ struct TXT_EraseBackgroundRequest
     const IBavinCmn_Doc* document = nullptr;
     QmkTxt::IRenderDev* device = nullptr;
     RECT rect{};
+};
+
+struct UDIPort;
+struct UDI_RIP_PORT_PARAM;
+struct __DVXDC;
+
+/// The record of TXT_HostRequest::CreateEditingPort: the host makes the drawing port through which the engine draws on
+/// the device context while the text is edited, and the engine destroys it. With raster parameters the port is to
+/// rasterise by them instead.
+struct TXT_EditingPortRequest
+{
+    const IBavinCmn_Doc* document = nullptr;
+    __DVXDC* dc = nullptr;
+    std::shared_ptr<UDI_RIP_PORT_PARAM> raster;
+    UDIPort* port = nullptr;
+};
+
+/// The record of TXT_HostRequest::GetPortCallbacks, asked when the host's state value is kPortCallbacksState.
+struct TXT_PortCallbacksRequest
+{
+    static constexpr int kPortCallbacksState = 7;
+
+    const IBavinCmn_Doc* document = nullptr;
+    /// Filled in by the host.
+    void* callbacks = nullptr;
 };
 
 /// The record of TXT_HostRequest::GetRunLink, sent before the glyphs of a hot-linked run go to a port that is not a

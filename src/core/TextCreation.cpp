@@ -52,6 +52,7 @@ TextImp::TextImp(TEXTINFO& info, BvnFOM::FOMStyleSheet* sheet)
 {
     m_stream->insertAttributes.PinFEProhibitedRules(&m_shared->farEastRules);
     ClearRenderedRectCache();
+    m_background.Init(info.initData);
 }
 
 TextImp::TextImp(TEXTINFO& info, BvnFOM::FOMStyleSheet* sheet, bool artistic, std::optional<bool> rightToLeft)

@@ -37,6 +37,7 @@ struct UDIPort;
 struct STRETCHINFO;
 struct PXRV_TE_PaletteDisplayData;
 struct UDI_RIP_PORT_PARAM;
+struct RIMAGE;
 struct _IFormattedLineBackup;
 struct _IParagraphBackup;
 
@@ -573,6 +574,11 @@ public:
 
     // ---- format/fitpath/
 
+    /// Lays out the line of a frame fitted to a curve while it is edited, and draws it. The old paragraph and line,
+    /// when known, tell what to erase.
+    TXT_RESULT EditFittedText(__DVXDC* dc, const _IParagraphBackup* oldParagraph, const _IFormattedLineBackup* oldLine,
+                              int32_t frame, FORMATDATA* cursor);
+
     // ---- render/
 
     /// Writes the frame's text into the port as a logical stream; 1 when the port took all of it.
@@ -614,7 +620,7 @@ public:
                                bool borderPoints);
     /// What the raster path of an editing device draws into.
     std::shared_ptr<UDI_RIP_PORT_PARAM> CreateRipParameters(__DVXDC* dc, int32_t width, int32_t height,
-                                                            const RECT& mapping, Bvn2D::IBitmapData* workingImage,
+                                                            const RECT& mapping, RIMAGE* workingImage,
                                                             bool transparency);
     /// Asks the host for the drawing port of the device context. 1 when it gave one.
     int GetUdiForEditingText(__DVXDC* dc, UDIPort** port, std::shared_ptr<UDI_RIP_PORT_PARAM> raster);
@@ -862,6 +868,8 @@ private:
 
     // format/
     bool m_overflows = false;
+    /// A lazy pass that was to clear the columns after the text gave way to a key press first.
+    bool m_owedClear = false;
     /// A lazy pass was interrupted before it erased what lies below the last line.
     bool m_clearOwed = false;
 

@@ -55,6 +55,8 @@ public:
     int32_t NumParagraphs() const;
     /// The index must name one of its paragraphs.
     _IParagraphBackup Paragraph(int32_t index) const;
+    /// Its bit of `rtlStart`: false for an index that names no paragraph.
+    bool StartsRightToLeft(int32_t paragraph) const;
 
     /// The copies are the backup's own; otherwise `text` answers.
     bool owned = false;
@@ -64,6 +66,7 @@ public:
     const QmkTxt::LEVELLISTARRAY* levelLists = nullptr;
     /// The text's last valid line when the backup was made.
     int32_t lastValidLine = QmkTxt::kNoIndex;
-    /// For each paragraph: right-to-left text is on, it holds characters and its first is of a right-to-left language.
+    /// For each paragraph of the copies: right-to-left text is on, it holds characters and its first is of a
+    /// right-to-left language. A backup of references asks the text when it is needed.
     std::vector<bool> rtlStart;
 };

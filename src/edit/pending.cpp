@@ -11,28 +11,6 @@ bool PARAGRAPH::DoSpecialFillOutlFn(bool, FillOutlineCallback, void*, GraphicFil
     return true;
 }
 
-TXT_RESULT TextImp::GetLinesToRender(QmkTxt::FrameRange, QmkTxt::LineRange&)
-{
-    return TXT_RESULT::NothingDone;
-}
-
-TXT_RESULT TextImp::EraseAndRenderChangedScreenLines(__DVXDC*, bool)
-{
-    return TXT_RESULT::NothingDone;
-}
-
-std::unique_ptr<WPartialBackup> TextImp::BackupData(BackupType)
-{
-    return std::make_unique<WPartialBackup>();
-}
-
-void TextImp::ClearColumn(__DVXDC*, const WPartialBackup&, int32_t, int32_t, int32_t, bool, bool, int32_t) {}
-
-TXT_RESULT TextImp::EraseAndRenderScreenLines(__DVXDC*)
-{
-    return TXT_RESULT::Done;
-}
-
 int TextImp::RenderGlyphClusterNodes(__DVXDC*, int32_t, bool, bool)
 {
     return 1;
@@ -94,58 +72,6 @@ TXT_RESULT TextImp::AdjustUserKern(bool, __DVXDC*)
 // The caret and the selection
 
 void TextImp::ClearCharacterNodes() {}
-
-// Updating the screen
-
-int32_t WPartialBackup::NumLines() const
-{
-    return 0;
-}
-
-_IFormattedLineBackup WPartialBackup::Line(int32_t) const
-{
-    return {};
-}
-
-std::optional<QmkTxt::LineRange> WPartialBackup::LinesOfFrame(int32_t) const
-{
-    return std::nullopt;
-}
-
-int32_t WPartialBackup::NumParagraphs() const
-{
-    return 0;
-}
-
-_IParagraphBackup WPartialBackup::Paragraph(int32_t) const
-{
-    return {};
-}
-
-void TextImp::EraseAndRenderLine(__DVXDC*, int32_t, const WPartialBackup&, bool, int32_t, int32_t, bool) {}
-
-void TextImp::EraseAndRenderFittedLine(__DVXDC*, int32_t, const _IParagraphBackup*, const _IFormattedLineBackup*) {}
-
-void TextImp::ClearCurrentColumn(__DVXDC*, const WPartialBackup&, int32_t, bool, bool, int32_t) {}
-
-void TextImp::ClearRemainingColumns(__DVXDC*, const WPartialBackup&, bool, int32_t, bool, int32_t, bool) {}
-
-TXT_RESULT TextImp::UpdateFrame(__DVXDC*)
-{
-    return TXT_RESULT::Done;
-}
-
-bool TextImp::IsRectVisibleInApp(const RECT&, const FRAMEDATA&) const
-{
-    return true;
-}
-
-bool PARAGRAPH::HasShiftedOrRotatedChars() const
-{
-    return false;
-}
-
-void TextImp::DisplayBackgroundRect(__DVXDC*, const RECT&, const WFrame&, bool, int32_t, int32_t) {}
 
 bool QmkTxt::GetHighlightFormattingChanges()
 {

@@ -68,17 +68,6 @@ void Hand(Transient::TransientBitmap& bitmap, HBITMAP pixels)
     bitmap.SetForceBlt(true);
 }
 
-/// The pixels that a rectangle of page units covers, edges included.
-RECT RectLPtoIDP(__DVXDC* dc, const RECT& logical)
-{
-    const POINT corners[2] = {{logical.left, logical.top}, {logical.right, logical.bottom}};
-    POINT pixels[2];
-    if (!DvxLPtoDP(dc, 2, corners, pixels))
-        return {};
-    return {std::min(pixels[0].x, pixels[1].x), std::min(pixels[0].y, pixels[1].y),
-            std::max(pixels[0].x, pixels[1].x), std::max(pixels[0].y, pixels[1].y)};
-}
-
 /// The page rectangle over pixels whose edges are included, top above bottom.
 RECT RectIDPtoLP(__DVXDC* dc, const RECT& pixels)
 {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 using QmkTxt::RenderLayer;
 
@@ -40,8 +41,13 @@ WRenderDevUDI::WRenderDevUDI(UDIPort* port, __DVXDC* dc, bool interruptible, boo
 
 WRenderDevUDI::~WRenderDevUDI()
 {
+    DestroyOwnedPort();
+}
+
+void WRenderDevUDI::DestroyOwnedPort()
+{
     if (m_ownsPort && m_port)
-        UDIDestroyPort(m_port);
+        UDIDestroyPort(std::exchange(m_port, nullptr));
 }
 
 void WRenderDevUDI::ResetFrameState()

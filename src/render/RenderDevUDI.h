@@ -72,6 +72,8 @@ public:
 
 protected:
     UDIPort* GetPort() const { return m_port; }
+    /// Destroys the port now, when the device owns it, and draws nothing more.
+    void DestroyOwnedPort();
 
 private:
     /// What a group's run has, for choosing its paint.

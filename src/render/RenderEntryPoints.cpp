@@ -7,6 +7,7 @@
 
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
+#include "edit/BackgroundDC.h"
 #include "format/LineArray.h"
 #include "render/RasterImp.h"
 #include "render/RenderDevUDI.h"
@@ -125,9 +126,11 @@ TXT_RESULT TextImp::RenderFrameDisplayContent(const std::shared_ptr<QmkTxt::IRen
 
     RenderMgr manager(*device, &info);
     manager.SetFullRender(!request.partial);
-    // Only a display erases what lies behind a frame, and only where the editing bitmaps do not already.
+    // Only a display erases what lies behind a frame, and only where the editing bitmaps or the background of a line
+    // redraw do not already.
     manager.SetLayerEnabled(QmkTxt::RenderLayer::FrameBackground,
-                            device->GetRenderDevType() == IBvnGlyphRun::DisplayDevice);
+                            device->GetRenderDevType() == IBvnGlyphRun::DisplayDevice &&
+                                !GetBackgroundDC()->IsSetUpFor(device->GetDVXDC()));
     return manager.RenderFrame(frame, lines, request.borderPoints);
 }
 

@@ -119,6 +119,21 @@ QMKHOST_API bool DvxCopyWindowAndViewportSettings(__DVXDC* target, __DVXDC* sour
 /// Map `count` points; `in` and `out` may be the same array. Pixels are rounded to the nearest, halves away from zero.
 QMKHOST_API bool DvxLPtoDP(__DVXDC* dc, int count, const POINT* in, POINT* out);
 QMKHOST_API bool DvxDPtoLP(__DVXDC* dc, int count, const POINT* in, POINT* out);
+/// The pixels that a rectangle of logical units covers: the mapped corners, left above right and top above bottom in
+/// pixels counted downward. All zeros for a null context.
+QMKHOST_API RECT RectLPtoIDP(__DVXDC* dc, const RECT& logical);
+/// How many whole pixels a logical length spans across or down, whichever way the axis runs; its sign is kept.
+QMKHOST_API int32_t DvxGetWidthDP(__DVXDC* dc, int32_t width);
+QMKHOST_API int32_t DvxGetHeightDP(__DVXDC* dc, int32_t height);
+
+namespace Bvn2D {
+// What DvxGetDeviceCaps can tell. The values are the platform's.
+inline constexpr int kLogPixelsX = 88;
+inline constexpr int kLogPixelsY = 90;
+} // namespace Bvn2D
+
+/// The stand-in's screen, and every context, has 96 pixels to the inch. 0 for a null context or another index.
+QMKHOST_API int DvxGetDeviceCaps(__DVXDC* dc, int index);
 
 /// The mode before; 0 for a null context.
 QMKHOST_API int DvxSetBkMode(__DVXDC* dc, int mode);

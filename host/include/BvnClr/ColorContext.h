@@ -15,6 +15,8 @@ struct QMKHOST_API ColorContext
     static const ColorContext& GetApplicationDefaultColorContext();
     /// The context of the document that the user is working in, else the application's.
     static ColorContext GetActiveColorContext();
+    /// How the screen shows colours: sRGB on the stand-in's screen.
+    static ColorContext GetDisplayColorContext();
 
     friend bool operator==(const ColorContext&, const ColorContext&) = default;
 };

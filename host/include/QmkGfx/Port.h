@@ -53,6 +53,9 @@ enum class UdiPortKind : int32_t
     BlockWriter = 7,
     Raster = 9,      ///< Into an image of its own. The record is a UDI_RASTERTARGET.
     Callback = 13,   ///< Hands every call to the caller's function. The record is a UDI_CALLBACKTABLE.
+    /// Rasterises into an image in memory, over what the image holds. The record is a UDI_RIP_PORT_PARAM; the port
+    /// puts what it drew into the image when it is destroyed, and answers UdiPortType::kRaster.
+    RasterImage = 21,
 };
 
 /// What UDIGetPortType answers: the kind of output behind a port.

@@ -3,13 +3,21 @@
 #include <BvnPlatform/Export.h>
 #include <Windows/Types.h>
 
-class CLR_COLORSPEC;
+#include <BvnClr/Color.h>
+
+#include <array>
+
 namespace ColorSystem {
 struct ColorContext;
 }
 
 /// The host's record of how its screen shows colours.
-struct RIPDISPLAY;
+struct RIPDISPLAY
+{
+    /// Shown over what the screen cannot show as it is: first for colours out of its gamut, then for overprinted
+    /// ones. An invalid colour marks nothing. The stand-in's screen shows every colour, so it marks nothing either way.
+    std::array<CLR_COLORSPEC, 2> colors{};
+};
 
 /// What the host tells about its display. A cleared record is valid: it means the screen shows colours as they are.
 struct PXRV_TE_PaletteDisplayData

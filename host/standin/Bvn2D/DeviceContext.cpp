@@ -293,6 +293,51 @@ bool DvxDPtoLP(__DVXDC* dc, int count, const POINT* in, POINT* out)
     return MapPoints(dc, count, in, out, false);
 }
 
+RECT RectLPtoIDP(__DVXDC* dc, const RECT& logical)
+{
+    const POINT corners[2] = {{logical.left, logical.top}, {logical.right, logical.bottom}};
+    POINT pixels[2];
+    if (!DvxLPtoDP(dc, 2, corners, pixels))
+        return {};
+    return {std::min(pixels[0].x, pixels[1].x), std::min(pixels[0].y, pixels[1].y),
+            std::max(pixels[0].x, pixels[1].x), std::max(pixels[0].y, pixels[1].y)};
+}
+
+namespace {
+
+constexpr int kScreenPixelsPerInch = 96;
+
+int32_t PixelsAlong(__DVXDC* dc, int32_t length, bool across)
+{
+    const Mapping* mapping = MappingOf(dc);
+    if (!mapping)
+        return 0;
+    const BvnMath::Vector origin = mapping->ToDevice({0, 0});
+    const BvnMath::Vector end = mapping->ToDevice(across ? BvnMath::Vector{static_cast<double>(length), 0}
+                                                         : BvnMath::Vector{0, static_cast<double>(length)});
+    const double pixels = std::abs(across ? end.x - origin.x : end.y - origin.y);
+    return BvnMath::RoundToInt32(length < 0 ? -pixels : pixels);
+}
+
+} // namespace
+
+int32_t DvxGetWidthDP(__DVXDC* dc, int32_t width)
+{
+    return PixelsAlong(dc, width, true);
+}
+
+int32_t DvxGetHeightDP(__DVXDC* dc, int32_t height)
+{
+    return PixelsAlong(dc, height, false);
+}
+
+int DvxGetDeviceCaps(__DVXDC* dc, int index)
+{
+    if (!dc || (index != kLogPixelsX && index != kLogPixelsY))
+        return 0;
+    return kScreenPixelsPerInch;
+}
+
 int DvxSetBkMode(__DVXDC* dc, int mode)
 {
     if (!dc)

@@ -10,6 +10,11 @@ const ColorContext& ColorContext::GetApplicationDefaultColorContext()
     return context;
 }
 
+ColorContext ColorContext::GetDisplayColorContext()
+{
+    return {u"sRGB", u""};
+}
+
 ColorContext ColorContext::GetActiveColorContext()
 {
     const IBavinCmn_Doc* document = BavinCmn::GetActiveDocument();

@@ -15,6 +15,7 @@
 
 class SkCanvas;
 class SkPath;
+struct RIMAGE;
 
 /// A drawing port of the stand-in. Whatever its kind, it logs each call and answers as its setup says, a block writer
 /// refusing what it cannot keep; those with a surface also paint what they are given.
@@ -67,6 +68,8 @@ struct UDIPort
     std::optional<FontStyle> font;
 
     UDI_CALLBACKTABLE callbacks{};
+    /// What a raster-image port puts its raster into when it ends.
+    RIMAGE* rasterImage = nullptr;
     UDI_BLOCKWRITER writer{};
     std::vector<uint8_t> block;
 

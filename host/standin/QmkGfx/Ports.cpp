@@ -4,6 +4,9 @@
 #include <BvnMath/Rect.h>
 
 #include "standin/Bvn2D/Surface.h"
+#include "standin/QmkRip/RasterImage.h"
+
+#include <QmkGfx/RipPort.h>
 
 #include <SkCanvas.h>
 
@@ -31,6 +34,8 @@ int32_t TypeOfKind(UdiPortKind kind)
         return UdiPortType::kRaster;
     case UdiPortKind::Callback:
         return UdiPortType::kCallback;
+    case UdiPortKind::RasterImage:
+        return UdiPortType::kRaster;
     }
     return 0;
 }
@@ -200,6 +205,19 @@ UDIPort* UDICreatePort(UdiPortKind kind, const void* record, const udi::PortColo
         port->callbacks = *static_cast<const UDI_CALLBACKTABLE*>(record);
         return port;
     }
+    case UdiPortKind::RasterImage: {
+        // The parameters are the host's record, which the caller keeps alive.
+        auto& parameters = *static_cast<UDI_RIP_PORT_PARAM*>(const_cast<void*>(record));
+        RIMAGE* image = parameters.MakeDestinationImage();
+        if (!image)
+            return nullptr;
+        setup.width = RIPGetImageWidth(image);
+        setup.height = RIPGetImageHeight(image);
+        setup.page = parameters.GetMappingRect();
+        UDIPort* port = StandIn::MakePort(kind, setup);
+        port->rasterImage = image;
+        return port;
+    }
     }
     return nullptr;
 }
@@ -210,6 +228,8 @@ void UDIDestroyPort(UDIPort* port)
         return;
     if (port->kind == UdiPortKind::BlockWriter && port->writer.output)
         *port->writer.output = port->block;
+    if (port->rasterImage)
+        StandIn::PaintOver(*port->rasterImage, port->raster);
     --g_openPorts;
     delete port;
 }

@@ -1,0 +1,155 @@
+// Painting the background of an area that lines are drawn again over, and the geometry of such areas.
+
+#include "edit/BackgroundDC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <Bvn2D/DeviceContext.h>
+#include <Bvn2D/Region.h>
+#include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
+#include <QmkTxt/RenderDev.h>
+
+#include "core/TextImp.h"
+#include "render/RenderMgr.h"
+
+namespace {
+
+/// How far the skew moves the frame's edge at a height.
+int32_t ShiftAt(int32_t y, Skew skew)
+{
+    return BvnMath::TruncateToInt32(std::floor(static_cast<double>(y) * skew.offset / skew.height + 0.5));
+}
+
+} // namespace
+
+Skew Skew::Of(const FRAMEDATA& frame)
+{
+    if (!frame.IsRectangular())
+        return {};
+    return {frame.GetRectangleSkew(), frame.GetRectangleHeight()};
+}
+
+SIZE GetLogicalSizeOfDevicePixel(__DVXDC* dc)
+{
+    const POINT pixels[2] = {{0, 0}, {1, 1}};
+    POINT logical[2];
+    if (!dc || !DvxDPtoLP(dc, 2, pixels, logical))
+        return {0, 0};
+    return {std::abs(logical[1].x - logical[0].x), std::abs(logical[1].y - logical[0].y)};
+}
+
+Corners WidenRectBySkew(const RECT& rect, Skew skew)
+{
+    Corners corners = BvnMath::GetRectCorners(rect);
+    if (!skew.Leans())
+        return corners;
+    const int32_t atTop = ShiftAt(rect.top, skew);
+    const int32_t atBottom = ShiftAt(rect.bottom, skew);
+    const int32_t left = std::min(atTop, atBottom);
+    const int32_t right = std::max(atTop, atBottom);
+    const auto move = [](POINT& corner, int32_t dx) { corner.x = BvnMath::ClampToInt32(int64_t{corner.x} + dx); };
+    move(corners[0], left);
+    move(corners[3], left);
+    move(corners[1], right);
+    move(corners[2], right);
+    return corners;
+}
+
+void PixelSnapper::operator()(Corners& corners)
+{
+    if (!m_dc || !DvxLPtoDP(m_dc, 4, corners.data(), m_device.data()))
+        return;
+    DvxDPtoLP(m_dc, 4, m_device.data(), corners.data());
+}
+
+Corners GetSkewedTransformedBounds(RECT& rect, const MATRIX& matrix, PixelSnapper* snap, Skew skew, bool keepAxis)
+{
+    Corners corners = WidenRectBySkew(rect, skew);
+    matrix.TransformPoints(corners);
+    if (snap)
+        (*snap)(corners);
+    rect = keepAxis ? RECT{corners[0].x, corners[0].y, corners[2].x, corners[2].y} : BvnMath::GetPointsBBox(corners);
+    BvnMath::NormalizeRect(rect);
+    return corners;
+}
+
+void ClipRegionRestorer::Save(__DVXDC* dc)
+{
+    Restore();
+    if (!dc)
+        return;
+    m_dc = dc;
+    m_saved = std::make_unique<Bvn2D::Region>();
+    m_state = DvxGetClipRegion(dc, *m_saved) > 0 ? ClipState::Saved : ClipState::None;
+}
+
+void ClipRegionRestorer::Restore()
+{
+    if (m_state == ClipState::Saved)
+        DvxSelectClipRgn(m_dc, m_saved.get());
+    else if (m_state == ClipState::None)
+        DvxSelectClipRgn(m_dc, nullptr);
+    m_state = ClipState::Polygon;
+    m_saved.reset();
+    m_dc = nullptr;
+}
+
+int CBkGrndDC::Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic)
+{
+    if (!callback || !hostObject || !onDC || dc)
+        return 0;
+    dc = setUpFor = onDC;
+    rect = area;
+    transform = of.GetTransfo();
+    skew = Skew::Of(of);
+    upright = of.IsUpright();
+
+    ClipToRect(area);
+    const SIZE pixel = GetLogicalSizeOfDevicePixel(dc);
+    BvnMath::InflateRect(area, pixel.cx, pixel.cy);
+    RECT box{};
+    const int kind = DvxGetClipBox(dc, box);
+    if (kind == Bvn2D::kSimpleRegion || kind == Bvn2D::kComplexRegion) {
+        if (artistic && !upright) {
+            area.left = box.left;
+            area.top = box.top;
+        }
+        area = {std::max(area.left, box.left), std::min(area.top, box.top), std::min(area.right, box.right),
+                std::max(area.bottom, box.bottom)};
+    }
+    PaintBackground(of, area);
+    return 1;
+}
+
+void CBkGrndDC::End()
+{
+    clip.Restore();
+    dc = setUpFor = nullptr;
+}
+
+void CBkGrndDC::ClipToRect(RECT& area)
+{
+    if (!dc)
+        return;
+    clip.Save(dc);
+    PixelSnapper snap(dc);
+    GetSkewedTransformedBounds(area, transform, &snap, skew, upright);
+    Bvn2D::Region polygon;
+    if (polygon.CreatePolygonRgn(snap.DevicePoints().data(), static_cast<int>(snap.DevicePoints().size()),
+                                 Bvn2D::kWinding))
+        DvxSelectClipRgn(dc, &polygon);
+}
+
+void CBkGrndDC::PaintBackground(const WFrame& frame, const RECT& page) const
+{
+    const std::shared_ptr<QmkTxt::IRenderDev> device = frame._GetText().CreateRenderDevForEditing(dc, false);
+    if (!device)
+        return;
+    RenderMgr manager(*device, nullptr);
+    TXT_EraseBackgroundRequest request{.document = hostObject, .device = device.get(), .rect = page};
+    callback(nullptr, kHostRequestMessage, TXT_HostRequest::EraseBackground, &request);
+    manager.RenderFrameFill(frame, nullptr);
+}

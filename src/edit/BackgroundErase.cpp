@@ -1,0 +1,78 @@
+// Erasing a rectangle of a frame back to what lies beneath the text.
+
+#include <Bvn2D/DeviceContext.h>
+#include <Bvn2D/Region.h>
+#include <BvnClr/Color.h>
+#include <BvnFOM/Fill.h>
+#include <BvnMath/Rect.h>
+#include <QmkTxt/RenderDev.h>
+#include <Vistrel/Schemes.h>
+
+#include "core/TextImp.h"
+#include "core/TextInfo.h"
+#include "edit/BackgroundDC.h"
+#include "render/RenderMgr.h"
+
+namespace {
+
+/// What is left where the host draws nothing: the window's colour while the text is edited in its plain format, else
+/// paper.
+PLM_FILL FallbackFill(const TextImp& text)
+{
+    const COLORREF color = text.GetEditMode() == EditMode::Uniform ? Vistrel::Schemes::GetWindowBackgroundColor()
+                                                                   : RGB(255, 255, 255);
+    return PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeCOLORREF(color));
+}
+
+/// The box on the page, or the rectangle between two corners where the frame keeps its axes.
+RECT PageRect(const Corners& corners, const MATRIX& transform, bool keepAxis)
+{
+    if (keepAxis && !transform.IsSkewedOrRotated(0)) {
+        RECT rect{corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+        BvnMath::NormalizeRect(rect);
+        return rect;
+    }
+    return BvnMath::GetPointsBBox(corners);
+}
+
+} // namespace
+
+void TextImp::DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame& frame, bool keepAxis,
+                                    int32_t skewNum, int32_t skewDen)
+{
+    if (!dc)
+        return;
+    const WFillHandle* fill = frame.GetFrameFill();
+    if (fill && fill->GetPLMType() != PlmFillType::None) {
+        CBkGrndDC& background = *GetBackgroundDC();
+        RECT area = rect;
+        if (background.Begin(dc, area, frame, IsArtisticText())) {
+            background.End();
+            return;
+        }
+    }
+
+    Corners corners = WidenRectBySkew(rect, {skewNum, skewDen});
+    frame.GetTransfo().TransformPoints(corners);
+    const RECT page = PageRect(corners, frame.GetTransfo(), keepAxis);
+
+    ClipRegionRestorer clip;
+    clip.Save(dc);
+    Corners pixels;
+    Bvn2D::Region polygon;
+    if (DvxLPtoDP(dc, static_cast<int>(corners.size()), corners.data(), pixels.data()) &&
+        polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
+        DvxSelectClipRgn(dc, &polygon);
+
+    const std::shared_ptr<QmkTxt::IRenderDev> device = CreateRenderDevForEditing(dc, false);
+    if (!device)
+        return;
+    RenderMgr manager(*device, nullptr);
+    manager.SetAllLayersEnabled(true);
+    TXT_EraseBackgroundRequest request{.document = m_info->initData.document, .device = device.get(), .rect = page};
+    if (!m_info->AskHost(TXT_HostRequest::EraseBackground, &request)) {
+        const PLM_FILL paper = FallbackFill(*this);
+        device->DrawRectangle(page, &paper, nullptr, nullptr);
+    }
+    manager.RenderFrameFill(frame, nullptr);
+}

@@ -1,0 +1,313 @@
+// Erasing what lies below the last laid-out line of a column: old lines that moved on or went.
+
+#include <algorithm>
+
+#include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
+#include <QmkTxt/ParagraphRecords.h>
+#include <QmkTxt/RenderDev.h>
+
+#include "core/Paragraph.h"
+#include "core/TextImp.h"
+#include "edit/BackgroundDC.h"
+#include "edit/EraseAreas.h"
+#include "edit/PartialBackup.h"
+#include "format/FormatCursor.h"
+#include "format/LineArray.h"
+
+using BvnMath::ClampToInt32;
+using QmkTxt::LineRange;
+
+namespace {
+
+/// Where the part of a column below a line lies: the column's whole width, down to its bottom.
+struct ColumnArea
+{
+    RECT rect;
+    /// Before the margins of a device pixel: where the erased part starts, which an automatic height follows.
+    int32_t top = 0;
+};
+
+/// Of an old line in the column: the first that ends as low as the line, or lower. For a backup of references, the
+/// line itself.
+std::optional<int32_t> FirstOldLineToErase(const TextImp& text, const WPartialBackup& backup, int32_t frame,
+                                           int32_t column, int32_t fromLine)
+{
+    if (fromLine < 0)
+        return std::nullopt;
+    if (!backup.owned)
+        return fromLine;
+    const std::optional<LineRange> old = backup.LinesOfFrame(frame);
+    if (!old)
+        return std::nullopt;
+    const int32_t bottom = QmkTxt::BottomOf(text._Line(fromLine));
+    for (int32_t i = old->first; i <= old->last; ++i) {
+        const _IFormattedLineBackup line = backup.Line(i);
+        if (line.info.columnIndex == column && line.Bottom() <= bottom)
+            return i;
+    }
+    return std::nullopt;
+}
+
+/// Unwrapped artistic text starts its lines at the column's origin, before it or in its middle, as it is justified.
+int32_t ArtisticLeft(const WPartialBackup& backup, const std::optional<int32_t>& firstOld, int32_t left, int32_t width)
+{
+    if (backup.NumParagraphs() == 0)
+        return left;
+    const _IParagraphBackup paragraph = backup.Paragraph(0);
+    const auto justify = static_cast<TXT_Justify>(paragraph.justification);
+    if (paragraph.rightToLeft && justify != TXT_Justify::Left)
+        return firstOld ? backup.Line(*firstOld).origin.x : left;
+    switch (justify) {
+    case TXT_Justify::Centre:
+        return ClampToInt32(int64_t{left} - width / 2);
+    case TXT_Justify::Right:
+        return ClampToInt32(int64_t{left} - width);
+    default:
+        return left;
+    }
+}
+
+/// The ink of old lines may have reached out of the column.
+void WidenByOldOverhangs(const WPartialBackup& backup, int32_t frame, int32_t column, RECT& area)
+{
+    const std::optional<LineRange> old = backup.LinesOfFrame(frame);
+    if (!old)
+        return;
+    int32_t left = 0;
+    int32_t right = 0;
+    for (int32_t i = old->first; i <= old->last; ++i) {
+        const _IFormattedLineBackup line = backup.Line(i);
+        if (line.info.columnIndex != column)
+            continue;
+        const bool rightToLeft = line.info.paragraphIndex >= 0 && line.info.paragraphIndex < backup.NumParagraphs() &&
+                                 backup.Paragraph(line.info.paragraphIndex).rightToLeft;
+        left = std::max(left, rightToLeft ? line.info.trailingOverhang : line.info.leadingOverhang);
+        right = std::max(right, rightToLeft ? line.info.leadingOverhang : line.info.trailingOverhang);
+    }
+    area.left = ClampToInt32(int64_t{area.left} - left);
+    area.right = ClampToInt32(int64_t{area.right} + right);
+}
+
+/// Nothing for a shaped frame without an outline.
+std::optional<ColumnArea> AreaBelow(const TextImp& text, const WPartialBackup& backup, int32_t frameIndex,
+                                    int32_t column, int32_t fromLine, const std::optional<int32_t>& firstOld,
+                                    int32_t bottom)
+{
+    const WFrame& frame = text.Frame(frameIndex);
+    const bool mirrored = frame.GetRTLColumns() && text.IsRTLControlsEnabled();
+    const std::optional<RECT> outline = frame.IsRectangular() ? std::nullopt : GetInterceptsBounds(frame);
+    if (!frame.IsRectangular() && !outline && IsLaidOutInColumns(text))
+        return std::nullopt;
+
+    const int32_t width = frame.GetColumnWidth(column);
+    ColumnSpan span;
+    span.left = QmkTxt::ColumnLeft(frame, column);
+    if (!IsLaidOutInColumns(text))
+        span.left = ArtisticLeft(backup, firstOld, span.left, width);
+    span.right = ClampToInt32(int64_t{span.left} + width + (mirrored ? 0 : frame.GetColumnGutter(column)));
+    if (outline && IsLaidOutInColumns(text))
+        ReachOutToOutline(span, frame, column, *outline);
+
+    ColumnArea area;
+    area.rect.left = span.left;
+    area.rect.right = span.right;
+    WidenByOldOverhangs(backup, frameIndex, column, area.rect);
+    area.top = fromLine >= 0 ? QmkTxt::BottomOf(text._Line(fromLine)) : (outline ? outline->top : 0);
+    area.rect.top = area.top;
+    area.rect.bottom = bottom != -1 ? bottom : outline ? outline->bottom : frame.GetRectangleHeight();
+    return area;
+}
+
+/// A device pixel more on every side, and below a line one less at the top, so that the line keeps its last row.
+void AddPixelMargins(__DVXDC* dc, RECT& area, bool belowLine)
+{
+    const SIZE pixel = GetLogicalSizeOfDevicePixel(dc);
+    area.left = ClampToInt32(int64_t{area.left} - pixel.cx);
+    area.right = ClampToInt32(int64_t{area.right} + pixel.cx);
+    area.bottom = ClampToInt32(int64_t{area.bottom} - 2 * int64_t{pixel.cy});
+    area.top = ClampToInt32(int64_t{area.top} + (belowLine ? -pixel.cy : pixel.cy));
+}
+
+bool IsVerticallyJustified(const WFrame& frame)
+{
+    const TXT_VJustify justify = frame.GetVJustify();
+    return justify != TXT_VJustify::Top && justify != TXT_VJustify::Full;
+}
+
+} // namespace
+
+std::optional<RECT> GetInterceptsBounds(const FRAMEDATA& frame)
+{
+    const std::span<const POINT> points = frame.GetPolygon().GetCurve().GetPoints();
+    if (points.empty())
+        return std::nullopt;
+    return BvnMath::GetPointsBBox(points);
+}
+
+bool IsLaidOutInColumns(const TextImp& text)
+{
+    return !text.GetSharedData().IsUnwrappedArtistic();
+}
+
+void ReachOutToOutline(ColumnSpan& span, const WFrame& frame, int32_t column, const RECT& outline)
+{
+    const int32_t last = QmkTxt::ColumnCountOf(frame) - 1;
+    const bool mirrored = frame.GetRTLColumns() && frame._GetText().IsRTLControlsEnabled();
+    const int32_t leftmost = mirrored ? last : 0;
+    const int32_t rightmost = mirrored ? 0 : last;
+    if (column == leftmost)
+        span.left = outline.left;
+    if (column == rightmost)
+        span.right = outline.right;
+}
+
+void TextImp::ClearColumn(__DVXDC* dc, const WPartialBackup& backup, int32_t frame, int32_t column, int32_t fromLine,
+                          bool checkVJustify, bool updateAutoHeight, int32_t bottom)
+{
+    if (fromLine >= m_lines->Count() || frame < 0 || frame >= NumFrames())
+        return;
+    if (GetEditMode() != EditMode::Uniform && IsFrameFittedToACurve(frame))
+        return;
+    const std::optional<int32_t> firstOld = FirstOldLineToErase(*this, backup, frame, column, fromLine);
+    if (fromLine >= 0 && !firstOld)
+        return;
+    std::optional<ColumnArea> found = AreaBelow(*this, backup, frame, column, fromLine, firstOld, bottom);
+    if (!found)
+        return;
+    ColumnArea& area = *found;
+    AddPixelMargins(dc, area.rect, fromLine >= 0);
+    if (!IsLaidOutInColumns(*this))
+        BvnMath::UnionRect(m_shared->editingBox, area.rect);
+
+    WFrame& shown = _Frame(frame);
+    const Skew skew = bottom == -1 ? Skew::Of(shown) : Skew{};
+    // Beside a drop cap the area goes round it: the drop cap itself is drawn with its first line.
+    const PARAGRAPH* paragraph = fromLine >= 0 ? &_Line(fromLine)._Paragraph() : nullptr;
+    const bool besideDropCap = paragraph && paragraph->HasDropCap() && fromLine <= paragraph->GetLastDropCapLine();
+    if (besideDropCap) {
+        const RECT dropCap = GetDropcapRect(fromLine, false);
+        const bool rightToLeft = backup.StartsRightToLeft(_Line(fromLine).paragraphIndex);
+        const int32_t inner = rightToLeft ? dropCap.left : dropCap.right;
+        RECT beside = area.rect;
+        RECT under = area.rect;
+        (rightToLeft ? beside.right : beside.left) = inner;
+        (rightToLeft ? under.left : under.right) = inner;
+        under.top = rightToLeft ? dropCap.bottom : ClampToInt32(int64_t{dropCap.bottom} - GetLogicalSizeOfDevicePixel(dc).cy);
+        DisplayBackgroundRect(dc, beside, shown, shown.IsUpright(), skew.offset, skew.height);
+        DisplayBackgroundRect(dc, under, shown, shown.IsUpright(), skew.offset, skew.height);
+        area.top = std::min(area.top, dropCap.bottom);
+    } else {
+        DisplayBackgroundRect(dc, area.rect, shown, shown.IsUpright(), skew.offset, skew.height);
+    }
+
+    if (checkVJustify && fromLine >= 0 && IsVerticallyJustified(shown)) {
+        if (const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, QmkTxt::LineScope::All)) {
+            const int32_t columnTop = shown.IsRectangular() ? 0 : GetInterceptsBounds(shown).value_or(RECT{}).top;
+            int32_t first = lines->first;
+            while (first < lines->last && _Line(first).columnIndex != column)
+                ++first;
+            const WLine& top = _Line(first);
+            RECT above = area.rect;
+            above.top = columnTop;
+            above.bottom = ClampToInt32(int64_t{top.GetPosition().y} + top.ascent);
+            DisplayBackgroundRect(dc, above, shown, shown.IsUpright(), skew.offset, skew.height);
+        }
+    }
+
+    const bool lastColumn = frame == NumFrames() - 1 && column == QmkTxt::ColumnCountOf(shown) - 1;
+    if (updateAutoHeight && IsLaidOutInColumns(*this) && lastColumn && shown.IsRectangular() &&
+        shown.IsAutoFrameHeight())
+        QmkTxt::SetBottomKeepingSlant(shown, area.top);
+}
+
+void TextImp::ClearCurrentColumn(__DVXDC* dc, const WPartialBackup& backup, int32_t line, bool checkVJustify,
+                                 bool updateAutoHeight, int32_t bottom)
+{
+    if (line < 0 || line >= m_lines->Count())
+        return;
+    const WLine& shown = _Line(line);
+    if (shown.frameIndex < 0 || shown.frameIndex >= NumFrames() || !IsFrameVisible(shown.frameIndex))
+        return;
+    ClearColumn(dc, backup, shown.frameIndex, shown.columnIndex, line, checkVJustify, updateAutoHeight, bottom);
+}
+
+void TextImp::ClearRemainingColumns(__DVXDC* dc, const WPartialBackup& backup, bool checkVJustify, int32_t lastLine,
+                                    bool updateAutoHeight, int32_t bottom, bool drawBorders)
+{
+    if (NumFrames() == 0)
+        return;
+    if (lastLine < 0 || lastLine >= m_lines->Count()) {
+        if (m_stream->lastValidLine < 0 || m_lines->Count() == 0) {
+            if (IsFrameVisible(0)) {
+                for (int32_t column = 0; column < QmkTxt::ColumnCountOf(Frame(0)); ++column)
+                    ClearColumn(dc, backup, 0, column, QmkTxt::kNoIndex, checkVJustify, updateAutoHeight, bottom);
+            }
+            return;
+        }
+        lastLine = std::min(m_stream->lastValidLine, m_lines->Count() - 1);
+    }
+
+    const WLine& last = _Line(lastLine);
+    const int32_t frame = last.frameIndex;
+    if (frame < 0 || frame >= NumFrames())
+        return;
+    if (IsFrameVisible(frame)) {
+        ClearCurrentColumn(dc, backup, lastLine, checkVJustify, updateAutoHeight, bottom);
+        for (int32_t column = last.columnIndex + 1; column < QmkTxt::ColumnCountOf(Frame(frame)); ++column)
+            ClearColumn(dc, backup, frame, column, QmkTxt::kNoIndex, checkVJustify, updateAutoHeight, bottom);
+        if (drawBorders)
+            RenderFrameBorders(dc, Frame(frame).GetID(), false, nullptr, true);
+    }
+
+    for (int32_t later = frame + 1; later < NumFrames(); ++later) {
+        if (!IsFrameVisible(later))
+            continue;
+        const WFrame& shown = Frame(later);
+        const bool usableOld = backup.NumParagraphs() > 0 && backup.Paragraph(0).usable;
+        if (IsFrameFittedToACurve(later) && usableOld) {
+            if (const std::optional<LineRange> old = backup.LinesOfFrame(later))
+                DisplayBackgroundRect(dc, backup.Line(old->first).info.extents.ink, shown, true, 0, 0);
+        } else {
+            const bool justifies = shown.GetVJustify() != TXT_VJustify::Top && checkVJustify;
+            for (int32_t column = 0; column < QmkTxt::ColumnCountOf(shown); ++column)
+                ClearColumn(dc, backup, later, column, QmkTxt::kNoIndex, justifies, updateAutoHeight, bottom);
+        }
+        if (drawBorders)
+            RenderFrameBorders(dc, shown.GetID(), false, nullptr, true);
+    }
+}
+
+void TextImp::EraseAndRenderFittedLine(__DVXDC* dc, int32_t frame, const _IParagraphBackup* oldParagraph,
+                                       const _IFormattedLineBackup* oldLine)
+{
+    if (!dc || frame < 0 || frame >= NumFrames())
+        return;
+    const std::optional<QmkTxt::FrameContent> content = m_lines->GetCharRangeOfFrame(frame, QmkTxt::LineScope::All);
+    if (!content)
+        return;
+    const int32_t line = content->lines.first;
+    WLine& shown = _Line(line);
+    const bool holdsCharacters = !shown._Paragraph().IsEmpty();
+    const bool oldHoldsCharacters = oldParagraph && oldParagraph->usable && oldParagraph->numCharacters > 0;
+    if (!holdsCharacters && !(oldParagraph && oldParagraph->numCharacters > 0))
+        return;
+
+    RECT area = BvnMath::kEmptyRect;
+    if (holdsCharacters)
+        area = shown.GetFullExtents();
+    if (oldHoldsCharacters && oldLine)
+        BvnMath::UnionRect(area, oldLine->info.extents.ink);
+    if (!BvnMath::IsValidRect(area))
+        return;
+
+    const WFrame& fitted = Frame(frame);
+    CBkGrndDC& background = *GetBackgroundDC();
+    RECT painted = area;
+    const BackgroundScope scope(background, background.Begin(dc, painted, fitted, IsArtisticText()));
+    if (!scope.Began())
+        DisplayBackgroundRect(dc, area, fitted, true, 0, 0);
+    if (const std::shared_ptr<QmkTxt::IRenderDev> device =
+            CreateRenderDevForEditing(scope.Began() ? background.dc : dc, false))
+        RenderTextLines(device, LineRange(line, line), false, false);
+}

@@ -1,0 +1,255 @@
+// Erasing the area of a line that was laid out anew, and drawing it there.
+
+#include <algorithm>
+
+#include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
+#include <QmkTxt/RenderDev.h>
+
+#include "core/Paragraph.h"
+#include "core/TextImp.h"
+#include "core/TextInfo.h"
+#include "edit/BackgroundDC.h"
+#include "edit/EraseAreas.h"
+#include "edit/PartialBackup.h"
+#include "format/FormatCursor.h"
+#include "format/LineArray.h"
+
+using BvnMath::ClampToInt32;
+using QmkTxt::LineRange;
+
+namespace {
+
+/// Characters grow out of their cells by up to this part of their size, in italics and swashes.
+constexpr int32_t kOverhangPerSize = 10;
+
+/// What the caller gives of the area of a line.
+struct LineBounds
+{
+    int32_t yTop = kNoBound;
+    int32_t yBottom = kNoBound;
+    /// The area reaches up to the top of the column.
+    bool fromColumnTop = false;
+};
+
+bool StartsColumn(const TextImp& text, int32_t line)
+{
+    return line == 0 || !text._Line(line - 1).IsInSameColumn(text._Line(line));
+}
+
+/// The text's last line ends no column: what lies below it is cleared once the whole pass is done.
+bool EndsColumn(const TextImp& text, int32_t line)
+{
+    return line + 1 < text._Lines().Count() && !text._Line(line + 1).IsInSameColumn(text._Line(line));
+}
+
+/// The column above a line that starts one may still show lines that have moved on.
+void ClearBeforeLine(TextImp& text, __DVXDC* dc, const WPartialBackup& backup, int32_t line)
+{
+    if (line > 0) {
+        text.ClearCurrentColumn(dc, backup, line - 1, false, false, -1);
+        return;
+    }
+    const int32_t frame = text._Line(0).frameIndex;
+    if (frame <= 0 || text.GetStreamInfo().lastRedrawVisible)
+        return;
+    for (int32_t earlier = 0; earlier < std::min(frame, text.NumFrames()); ++earlier) {
+        if (!text.IsFrameVisible(earlier))
+            continue;
+        for (int32_t column = 0; column < QmkTxt::ColumnCountOf(text.Frame(earlier)); ++column)
+            text.ClearColumn(dc, backup, earlier, column, QmkTxt::kNoIndex, true, true, -1);
+    }
+}
+
+/// Where the line before ends downwards, with the drop cap of its paragraph when that is another one.
+int32_t BottomAbove(const TextImp& text, int32_t line)
+{
+    const WLine& previous = text._Line(line - 1);
+    int32_t bottom = QmkTxt::BottomOf(previous);
+    if (previous.paragraphIndex != text._Line(line).paragraphIndex && previous._Paragraph().HasDropCap())
+        bottom = std::min(bottom, text.GetDropcapRect(line - 1, false).bottom);
+    return bottom;
+}
+
+/// The column with the gutter to its left, which the old layout may have used too.
+ColumnSpan ColumnWithGutterBefore(const WFrame& frame, int32_t column)
+{
+    const int32_t count = QmkTxt::ColumnCountOf(frame);
+    const bool mirrored = frame.GetRTLColumns() && frame._GetText().IsRTLControlsEnabled();
+    const int32_t toTheLeft = mirrored ? column + 1 : column - 1;
+    const int32_t gutter = toTheLeft >= 0 && toTheLeft < count ? frame.GetColumnGutter(toTheLeft) : 0;
+    const int32_t left = QmkTxt::ColumnLeft(frame, column);
+    return {ClampToInt32(int64_t{left} - gutter), ClampToInt32(int64_t{left} + frame.GetColumnWidth(column))};
+}
+
+/// A line beside its paragraph's drop cap leaves the drop cap's area alone, but for the first line, which takes it in.
+void KeepBesideDropCap(const TextImp& text, int32_t line, RECT& area, SIZE pixel)
+{
+    PARAGRAPH& paragraph = text._Line(line)._Paragraph();
+    LineRange lines;
+    if (!paragraph.HasDropCap() || !paragraph.GetLineRange(lines) || line > paragraph.GetLastDropCapLine())
+        return;
+    RECT dropCap = text.GetDropcapRect(line, false);
+    if (paragraph.IsFirstCharRTL())
+        area.right = std::min(area.right, dropCap.left);
+    else
+        area.left = std::max(area.left, dropCap.right);
+    if (line == lines.first) {
+        BvnMath::InflateRect(dropCap, pixel.cx, pixel.cy);
+        BvnMath::UnionRect(area, dropCap);
+    }
+}
+
+/// The size of the line's first character, which tells how far its ink may reach out sideways.
+int32_t FirstCharSize(const TextImp& text, int32_t line)
+{
+    const WLine& shown = text._Line(line);
+    const PARAGRAPH& paragraph = shown._Paragraph();
+    int32_t first = shown.GetFirstCharIndex();
+    if (paragraph.IsCReturnAt(first))
+        ++first;
+    if (first > shown.lastChar || !paragraph.HasCharacter(first))
+        return 0;
+    return paragraph.GetCharTypeSize(first, first + 1);
+}
+
+bool IsOnlyLineWithShiftedChars(const TextImp& text, int32_t line)
+{
+    const WLine& shown = text._Line(line);
+    return text._Lines().Count() == 1 && line == 0 && !shown._Paragraph().IsEmpty() &&
+           shown._Paragraph().HasShiftedOrRotatedChars();
+}
+
+/// Also grows the editing box of artistic text, whose lines then span it. Nothing for a shaped frame without outline.
+std::optional<RECT> LineEraseArea(TextImp& text, __DVXDC* dc, int32_t line, const LineBounds& bounds)
+{
+    WLine& shown = text._Line(line);
+    const WFrame& frame = shown._Frame();
+    const SIZE pixel = GetLogicalSizeOfDevicePixel(dc);
+    const bool lastLine = line == text._Lines().Count() - 1;
+
+    RECT area;
+    area.top = bounds.fromColumnTop ? 0 : ClampToInt32(int64_t{shown.GetPosition().y} + shown.ascent);
+    if (line > 0)
+        area.top = std::max(area.top, BottomAbove(text, line));
+    area.bottom = QmkTxt::BottomOf(shown);
+    if (text.IsArtisticText() || lastLine)
+        area.bottom = ClampToInt32(int64_t{area.bottom} - pixel.cy);
+
+    if (IsLaidOutInColumns(text)) {
+        ColumnSpan span = ColumnWithGutterBefore(frame, shown.columnIndex);
+        span.left = ClampToInt32(int64_t{span.left} + std::min(shown.GetPosition().x, 0));
+        if (!frame.IsRectangular()) {
+            const std::optional<RECT> outline = GetInterceptsBounds(frame);
+            if (!outline)
+                return std::nullopt;
+            ReachOutToOutline(span, frame, shown.columnIndex, *outline);
+        }
+        area.left = span.left;
+        area.right = span.right;
+        KeepBesideDropCap(text, line, area, pixel);
+    } else {
+        const RECT extent = shown.GetExtents(Measure::IfNeeded);
+        area.left = extent.left;
+        area.right = extent.right;
+    }
+
+    const bool wholeExtents = IsOnlyLineWithShiftedChars(text, line);
+    if (wholeExtents)
+        BvnMath::UnionRect(area, shown.GetFullExtents());
+    const int32_t reach = FirstCharSize(text, line) / kOverhangPerSize;
+    area.left = ClampToInt32(int64_t{area.left} - reach);
+    area.right = ClampToInt32(int64_t{area.right} + reach);
+
+    RECT& box = text.GetSharedData().editingBox;
+    BvnMath::UnionRect(box, area);
+    if (!IsLaidOutInColumns(text) || wholeExtents) {
+        area.left = box.left;
+        area.right = box.right;
+        if (line == 0) {
+            area.top = bounds.yTop != kNoBound ? std::max(bounds.yTop, area.top) : std::max(area.top, box.top);
+            if (bounds.yBottom != kNoBound)
+                area.bottom = std::min(bounds.yBottom, area.bottom);
+        }
+    }
+    return area;
+}
+
+/// The line, and those that go on its row, on the background painted for them.
+void DrawLine(TextImp& text, __DVXDC* dc, int32_t line, RECT area)
+{
+    const WFrame& frame = text._Line(line)._Frame();
+    if (!dc || !text.IsRectVisibleInApp(area, frame))
+        return;
+    CBkGrndDC& background = *text.GetBackgroundDC();
+    const BackgroundScope painted(background, background.Begin(dc, area, frame, text.IsArtisticText()));
+    __DVXDC* target = painted.Began() ? background.dc : dc;
+
+    const std::shared_ptr<QmkTxt::IRenderDev> device = text.CreateRenderDevForEditing(target, false);
+    if (!device)
+        return;
+    const int32_t count = text._Lines().Count();
+    for (int32_t drawn = line; drawn < count && (drawn == line || text._Line(drawn).continuesRow); ++drawn)
+        text.RenderTextLines(device, LineRange(drawn, drawn), false, false);
+}
+
+} // namespace
+
+void TextImp::EraseAndRenderLine(__DVXDC* dc, int32_t line, const WPartialBackup& backup, bool draw, int32_t yTop,
+                                 int32_t yBottom, bool clearToColumnEnd)
+{
+    if (line < 0 || line >= m_lines->Count())
+        return;
+    const bool startsColumn = StartsColumn(*this, line);
+    const bool clearing = ((m_stream->lastRedrawVisible || line == 0) && startsColumn) ||
+                          (clearToColumnEnd && EndsColumn(*this, line));
+    const int32_t frame = _Line(line).frameIndex;
+    const bool visible = draw && frame >= 0 && frame < NumFrames() && IsFrameVisible(frame);
+
+    if (clearing)
+        ClearBeforeLine(*this, dc, backup, line);
+    if (visible) {
+        const LineBounds bounds{yTop, yBottom, clearToColumnEnd && startsColumn};
+        const std::optional<RECT> area = LineEraseArea(*this, dc, line, bounds);
+        if (!area)
+            return;
+        DrawLine(*this, dc, line, *area);
+        m_stream->lastRedrawVisible = true;
+    } else if (clearing) {
+        m_stream->lastRedrawVisible = false;
+    }
+}
+
+bool TextImp::IsRectVisibleInApp(const RECT& rect, const FRAMEDATA& frame) const
+{
+    constexpr double kTolerance = 0.001;
+    const MATRIX& transform = frame.GetTransfo();
+    RECT page;
+    if (transform.IsSkewedOrRotated(kTolerance)) {
+        page = BvnMath::GetTransformedBBox(rect, transform);
+    } else {
+        const POINT topLeft = transform.Transform(POINT{rect.left, rect.top});
+        const POINT bottomRight = transform.Transform(POINT{rect.right, rect.bottom});
+        page = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+        BvnMath::NormalizeRect(page);
+    }
+    TXT_RectVisibleRequest request{.document = m_info->initData.document, .rect = page};
+    return !m_info->AskHost(TXT_HostRequest::IsRectVisible, &request) || request.visible;
+}
+
+bool PARAGRAPH::HasShiftedOrRotatedChars() const
+{
+    if (m_chars.HasFittedKernInfo())
+        return true;
+    const bool vertical = m_shared->IsVerticalText();
+    for (int32_t i = 0; i < m_chars.GetCharInfoCount(); ++i) {
+        const CHARINFO& entry = m_chars.GetCharInfo(i);
+        if (entry.IsFree())
+            continue;
+        if ((entry.UseCharHShift() && entry.GetCharHShift() != 0) ||
+            (entry.UseCharVShift() && entry.GetCharVShift() != 0) ||
+            (vertical && entry.UseCharAngle() && entry.GetCharAngle() != 0))
+            return true;
+    }
+    return false;
+}

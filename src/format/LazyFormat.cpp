@@ -1,0 +1,634 @@
+// Lays a text out again while it is edited on screen: from the changed row on, drawing each row as soon as it is laid
+// out, and stopping once the layout is known to be as it was, the visible frames are done, or the user has pressed
+// another key. What is left over is done by a later pass, which starts after the last valid line.
+
+#include <algorithm>
+#include <limits>
+
+#include <BvnPlatform/ScopeGuard.h>
+
+#include "core/Paragraph.h"
+#include "core/ParagraphArray.h"
+#include "core/TextImp.h"
+#include "edit/PartialBackup.h"
+#include "format/FormatCursor.h"
+#include "format/LineArray.h"
+#include "format/ThreadFormatFlag.h"
+
+using namespace QmkTxt;
+
+namespace {
+
+/// The last valid line, when the column clearing is to find it.
+constexpr int32_t kLastValidLine = -1;
+constexpr int32_t kNoBottom = -1;
+constexpr int32_t kWholeColumn = -1;
+
+/// Where a line ended and stood, to tell whether laying it out again changed it.
+struct LineEnd
+{
+    LineEnd() = default;
+    explicit LineEnd(const WLine& line)
+        : lastChar(line.lastChar), paragraph(line.paragraphIndex), frame(line.frameIndex), origin(line.GetPosition())
+    {}
+    friend bool operator==(const LineEnd&, const LineEnd&) = default;
+
+    int32_t lastChar = 0;
+    int32_t paragraph = 0;
+    int32_t frame = 0;
+    POINT origin{};
+};
+
+} // namespace
+
+namespace {
+
+/// Marks a row for breaking again, which drops its clusters at once, without moving the last valid line.
+void MarkRow(TextImp& text, int32_t row)
+{
+    for (int32_t line = row, end = text.NextLine(row); line < end; ++line) {
+        WLine& piece = text._Line(line);
+        piece.SetRebreakType(std::max(piece.GetRebreakType(), REBREAKTYPE::Rebreak));
+    }
+}
+
+/// The last line of the text ends its last paragraph.
+bool EndsText(const TextImp& text, int32_t next)
+{
+    if (next <= 0)
+        return false;
+    const WLine& last = text._Line(next - 1);
+    return last.paragraphIndex == text.NumParagraphs() - 1 &&
+           last.lastChar + 1 >= text.NumCharacters(last.paragraphIndex);
+}
+
+/// Lines of later frames are laid out but not drawn. -1 when no frame shows.
+int32_t LastVisibleFrame(const TextImp& text)
+{
+    for (int32_t frame = text.NumFrames() - 1; frame >= 0; --frame)
+        if (text.IsFrameVisible(frame))
+            return frame;
+    return kNoIndex;
+}
+
+bool Reached(const TextImp& text, int32_t lastValid, int32_t target, FORMATOBJECT kind)
+{
+    const WLine& line = text._Line(lastValid);
+    switch (kind) {
+    case FORMATOBJECT::Line: return lastValid >= target;
+    case FORMATOBJECT::ParagraphReached: return line.paragraphIndex >= target;
+    case FORMATOBJECT::PastParagraph: return line.paragraphIndex > target;
+    case FORMATOBJECT::FrameReached: return line.frameIndex >= target;
+    case FORMATOBJECT::PastFrame: return line.frameIndex > target;
+    }
+    return false;
+}
+
+bool HasEqualAutoColumns(const WFrame& frame)
+{
+    return frame.IsAutoFrameHeight() && frame.GetNumberOfColumns() > 1 && frame.GetColumnsEqualWidth();
+}
+
+/// What lazy formatting hands to the line placer.
+FormatLineOptions LazyLineOptions(bool autoHeight, bool* snapped = nullptr)
+{
+    return {.stopAtFrameEnd = false, .fitToCurve = true, .autoHeight = autoHeight, .snapped = snapped};
+}
+
+} // namespace
+
+TXT_RESULT TextImp::LazyBreakFormat(__DVXDC* dc, int32_t line, int32_t rowsBack, const WPartialBackup& backup, bool all,
+                                    int32_t x, int32_t y)
+{
+    const int32_t lastValid = m_stream->lastValidLine;
+    const int32_t frame = lastValid >= 0 && lastValid < m_lines->Count() ? _Line(lastValid).frameIndex : 0;
+    const bool equalColumns =
+        !IsArtisticText() && frame >= 0 && frame < NumFrames() && HasEqualAutoColumns(_Frame(frame));
+
+    const TXT_RESULT result = LazyBreakFormatCore(dc, line, rowsBack, backup, all, x, y, !equalColumns);
+    if (result == TXT_RESULT::Interrupted)
+        return result;
+    if (equalColumns)
+        ReformatRenderAutoHeightFrame_AfterLazyLineDraw(dc);
+    CheckFrameOverflowRendering(dc);
+    return result;
+}
+
+namespace {
+
+/// A line of a frame fitted to a curve is put on its curve as it is drawn.
+bool DrawsOnCurve(const TextImp& text, int32_t frame)
+{
+    return text.GetEditMode() == EditMode::TextTool && text.IsFrameFittedToACurve(frame);
+}
+
+/// The old line and its old paragraph, where the backup can tell them.
+struct OldRow
+{
+    std::optional<_IParagraphBackup> paragraph;
+    std::optional<_IFormattedLineBackup> line;
+};
+
+OldRow OldRowOf(const WPartialBackup& backup, int32_t line)
+{
+    if (backup.NumParagraphs() < 1 || !backup.Paragraph(0).usable || line < 0 || line >= backup.NumLines())
+        return {};
+    const _IFormattedLineBackup old = backup.Line(line);
+    if (old.info.paragraphIndex < 0 || old.info.paragraphIndex >= backup.NumParagraphs())
+        return {};
+    return {backup.Paragraph(old.info.paragraphIndex), old};
+}
+
+TXT_RESULT PutOnCurve(TextImp& text, __DVXDC* dc, const WPartialBackup* backup, int32_t line, FORMATDATA& cursor)
+{
+    const OldRow old = backup ? OldRowOf(*backup, line) : OldRow{};
+    return text.EditFittedText(dc, old.paragraph ? &*old.paragraph : nullptr, old.line ? &*old.line : nullptr,
+                               text._Line(line).frameIndex, &cursor);
+}
+
+/// How a lazy pass draws, and what it must draw.
+struct LazyDrawing
+{
+    bool all = false;
+    /// Bounds of the erased area.
+    int32_t x = kNoBound;
+    int32_t y = kNoBound;
+    bool autoHeight = true;
+};
+
+/// Moves a start line past the valid lines back to them, and has the rows before it broken again on the way.
+int32_t FixStartLine(TextImp& text, int32_t line, int32_t rowsBack)
+{
+    const int32_t lastValid = text.GetStreamInfo().lastValidLine;
+    if (line < 0 && lastValid < 0 && text._Lines().Count() > 0)
+        return 0;
+    if (line <= 0 || line <= lastValid)
+        return line;
+
+    text.SetRebreak(line, REBREAKTYPE::Rebreak);
+    for (int32_t stepped = 0; stepped < rowsBack && line >= 1; ++stepped) {
+        line = text.PrevLine(line);
+        text.SetRebreak(line, REBREAKTYPE::Rebreak);
+    }
+    const int32_t limit = text.GetStreamInfo().lastValidLine + 1;
+    if (std::min(line, limit) < 1)
+        return 0;
+    return std::min(line, limit);
+}
+
+/// Without a device context nothing is laid out: the rows are only marked for it.
+void MarkRowsWithoutDrawing(TextImp& text, int32_t line, int32_t rowsBack)
+{
+    text.SetRebreak(line, REBREAKTYPE::Rebreak);
+    if (line < 1 || rowsBack < 1)
+        return;
+    for (int32_t stepped = 0; stepped < rowsBack && line >= 1; ++stepped) {
+        line = text.PrevLine(line);
+        text.SetRebreak(line, REBREAKTYPE::Rebreak);
+    }
+}
+
+/// Vertical justification moves every line of a frame, so such a frame is laid out whole.
+bool HasVJustifiedFrameFrom(const TextImp& text, int32_t frame)
+{
+    for (int32_t index = std::max(frame, 0); index < text.NumFrames(); ++index) {
+        const WFrame& each = text.Frame(index);
+        if (each.GetVJustify() != TXT_VJustify::Top && !each.IsFittedToPath())
+            return true;
+    }
+    return false;
+}
+
+/// The row before has laid out the caret's line, or its paragraph's end.
+bool PassedCaret(const TextImp& text, const WLine& before, CharIndex caret)
+{
+    if (before.paragraphIndex < caret.paragraph)
+        return false;
+    return caret.character < before.lastChar || text.NumCharacters(caret.paragraph) <= before.lastChar + 1;
+}
+
+/// A column clearing that was due when a pass gave way to a key press is owed to the next pass that finishes.
+TXT_RESULT FinishLazyPass(TextImp& text, __DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup,
+                          const LazyDrawing& drawing, bool& owedClear)
+{
+    // Unwrapped artistic text is as wide as its widest line.
+    if (text.GetSharedData().IsUnwrappedArtistic() && text.NumFrames() > 0) {
+        int32_t widest = 0;
+        for (const WLine& line : text._Lines())
+            widest = std::max(widest, line.brokenWidth);
+        text._Frame(0).SetColumnWidth(0, widest);
+    }
+
+    if (!cursor.done)
+        return text.FormatAndRender(dc, cursor, backup, drawing.all, true, drawing.autoHeight);
+    if (text.InterruptConditionsMet()) {
+        owedClear = owedClear || drawing.all;
+        return TXT_RESULT::Interrupted;
+    }
+    if (std::exchange(owedClear, false) || drawing.all)
+        text.ClearRemainingColumns(dc, backup, false, kLastValidLine, drawing.autoHeight, kNoBottom, true);
+    return TXT_RESULT::Done;
+}
+
+/// Where the lazy pass of a vertically justified frame starts.
+struct JustifiedStart
+{
+    int32_t line;
+    int32_t frame;
+    /// The last valid line before the pass.
+    int32_t lastValid;
+};
+
+/// What a frame's valid lines were before it was laid out again.
+struct JustifiedLines
+{
+    int32_t count = 0;
+    int32_t firstY = 0;
+    int32_t lastY = 0;
+    std::optional<LineEnd> changed;
+    /// Of the line before the changed one, when that is in the frame.
+    std::optional<int32_t> beforeLastChar;
+};
+
+JustifiedLines NoteJustifiedLines(TextImp& text, const JustifiedStart& start)
+{
+    JustifiedLines noted;
+    const std::optional<LineRange> lines = text._Lines().GetFirstAndLastLinesInFrame(start.frame, LineScope::Valid);
+    if (!lines)
+        return noted;
+    noted.count = lines->last - lines->first + 1;
+    noted.firstY = text._Line(lines->first).GetPosition().y;
+    noted.lastY = text._Line(lines->last).GetPosition().y;
+    if (start.line < text._Lines().Count())
+        noted.changed.emplace(text._Line(start.line));
+    if (lines->first < start.line)
+        noted.beforeLastChar = text._Line(start.line - 1).lastChar;
+    text.SetRebreak(lines->first, REBREAKTYPE::Reposition);
+    return noted;
+}
+
+/// The lines that may look different after the frame was justified anew.
+LineRange JustifiedLinesToDraw(const TextImp& text, const JustifiedStart& start, const JustifiedLines& noted,
+                               LineRange now)
+{
+    const int32_t line = start.line;
+    const auto lastCharOf = [&](int32_t index) {
+        return index >= 0 && index < text._Lines().Count() ? std::optional(text._Line(index).lastChar) : std::nullopt;
+    };
+    const bool sameCount = noted.count == now.last - now.first + 1;
+    if (!sameCount) {
+        const int32_t before = std::max(line - 1, 0);
+        return {before < now.first ? before : now.first, now.last};
+    }
+    if (noted.firstY != text._Line(now.first).GetPosition().y || noted.lastY != text._Line(now.last).GetPosition().y)
+        return now;
+
+    int32_t first = std::max(line - 1, now.first);
+    if (noted.beforeLastChar && lastCharOf(first) == noted.beforeLastChar)
+        first = line;
+    const bool keptEnd = noted.changed && lastCharOf(line) == noted.changed->lastChar;
+    return {first, keptEnd ? line : now.last};
+}
+
+TXT_RESULT LayOutJustifiedFrame(TextImp& text, __DVXDC* dc, const JustifiedStart& start, const WPartialBackup& backup,
+                                const LazyDrawing& drawing)
+{
+    const JustifiedLines noted = NoteJustifiedLines(text, start);
+    text.SetRebreak(start.line - 1, REBREAKTYPE::RebreakAll);
+
+    const int32_t lastValid = text.GetStreamInfo().lastValidLine;
+    const bool keep = lastValid < 0 || text._Line(lastValid).frameIndex == start.frame;
+    bool formatted = text.FormatFrame(start.frame, {.stopAtFrameEnd = keep});
+
+    const std::optional<LineRange> now = text._Lines().GetFirstAndLastLinesInFrame(start.frame, LineScope::Valid);
+    if (!now)
+        return formatted ? TXT_RESULT::Done : TXT_RESULT::Failed;
+
+    const LineRange drawn = JustifiedLinesToDraw(text, start, noted, *now);
+    for (int32_t line = std::max(drawn.first, 0); line <= drawn.last && line < text._Lines().Count(); ++line) {
+        if (text._Line(line).continuesRow)
+            continue;
+        const BvnPlatform::ScopedValue holdFormatting(GetThreadFormatFlag(), true);
+        text.EraseAndRenderLine(dc, line, backup, true, drawing.x, drawing.y, false);
+    }
+
+    // Nothing moved but the changed line: the rest of the text is as it was.
+    const auto keptItsText = [&] {
+        if (!noted.changed || start.line >= text._Lines().Count())
+            return false;
+        const LineEnd end(text._Line(start.line));
+        return end.lastChar == noted.changed->lastChar && end.paragraph == noted.changed->paragraph &&
+               end.frame == noted.changed->frame;
+    };
+    const bool unchanged = noted.count == now->last - now->first + 1 && keptItsText();
+    if (unchanged && now->last < start.lastValid && !drawing.all) {
+        text.GetStreamInfo().lastValidLine = start.lastValid;
+        return TXT_RESULT::Done;
+    }
+
+    if (text.Frame(start.frame).GetVJustify() == TXT_VJustify::Top) {
+        text.ClearRemainingColumns(dc, backup, drawn.first == now->first, kLastValidLine, drawing.autoHeight, kNoBottom,
+                                   true);
+    } else {
+        const std::unique_ptr<WPartialBackup> fresh = text.BackupData(BackupType::References);
+        text.ClearRemainingColumns(dc, *fresh, true, now->last, true, kNoBottom, true);
+    }
+
+    for (int32_t frame = start.frame + 1; formatted && frame < text.NumFrames(); ++frame) {
+        if (text.InterruptConditionsMet())
+            return TXT_RESULT::Interrupted;
+        formatted = text.FormatFrame(frame);
+        if (!formatted)
+            return TXT_RESULT::Failed;
+        if (!text.IsFrameVisible(frame))
+            continue;
+        for (int32_t column = 0; column < text.Frame(frame).GetNumberOfColumns(); ++column)
+            text.ClearColumn(dc, backup, frame, column, kWholeColumn, false, drawing.autoHeight, kNoBottom);
+        const TXT_RESULT rendered =
+            text.RenderForEditing(dc, frame, EditingRender{.interruptible = true, .bordersForEmptyFrame = true});
+        if (rendered == TXT_RESULT::Failed || rendered == TXT_RESULT::Interrupted)
+            return rendered;
+    }
+    return formatted ? TXT_RESULT::Done : TXT_RESULT::Failed;
+}
+
+} // namespace
+
+TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsBack, const WPartialBackup& backup,
+                                        bool all, int32_t x, int32_t y, bool autoHeight)
+{
+    // A row is drawn with formatting held off on this thread, so that what the drawing asks for is not laid out under
+    // the running pass.
+    const auto drawRow = [&](int32_t row, FORMATDATA& cursor) {
+        if (DrawsOnCurve(*this, _Line(row).frameIndex)) {
+            PutOnCurve(*this, dc, &backup, row, cursor);
+            return;
+        }
+        const BvnPlatform::ScopedValue holdFormatting(GetThreadFormatFlag(), true);
+        EraseAndRenderLine(dc, row, backup, true, x, y, false);
+    };
+
+    for (;;) {
+        m_stream->lastRedrawVisible = false;
+        const CharIndex selectionStart = m_stream->selection.GetSelectionStart();
+        line = FixStartLine(*this, line, rowsBack);
+        const int32_t oldLastValid = std::max(m_stream->lastValidLine, 0);
+
+        if (!dc) {
+            MarkRowsWithoutDrawing(*this, line, rowsBack);
+            return TXT_RESULT::Done;
+        }
+
+        const int32_t count = m_lines->Count();
+        if (line < 0 || line >= count || _Line(line).frameIndex >= NumFrames() ||
+            _Line(line).paragraphIndex >= NumParagraphs()) {
+            if (line < count || count == 0)
+                return TXT_RESULT::Done;
+            ClearRemainingColumns(dc, backup, false, count - 1, autoHeight, kNoBottom, true);
+            return TXT_RESULT::Done;
+        }
+
+        const int32_t frame = _Line(line).frameIndex;
+        const int32_t paragraph = _Line(line).paragraphIndex;
+        // The rows before the changed one are broken again too. The row before them is laid out first, unless it
+        // belongs to another paragraph; then the pass starts at the earliest marked row, so that none of them is left
+        // without its clusters yet counted as valid.
+        int32_t before = line;
+        int32_t earliestMarked = line;
+        if (line >= 1 && rowsBack >= 1) {
+            for (int32_t marked = 0; marked < rowsBack && before >= 0; ++marked) {
+                MarkRow(*this, before);
+                earliestMarked = before;
+                before = PrevLine(before);
+            }
+        }
+
+        if (!IsArtisticText() && HasVJustifiedFrameFrom(*this, frame))
+            return LayOutJustifiedFrame(*this, dc, {line, frame, oldLastValid}, backup, {all, x, y, autoHeight});
+
+        std::optional<FORMATDATA> cursor;
+        int32_t next = 0;
+        if (before >= 0 && _Line(before).paragraphIndex == paragraph) {
+            cursor = StartFormat(before);
+            if (!cursor)
+                return TXT_RESULT::Failed;
+            if (cursor->restartMoved) {
+                line = m_stream->lastValidLine;
+                continue;
+            }
+            if (cursor->done)
+                return TXT_RESULT::Done;
+            if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
+                return TXT_RESULT::Failed;
+            drawRow(before, *cursor);
+            if (cursor->done)
+                return FinishLazyPass(*this, dc, *cursor, backup, {all, x, y, autoHeight}, m_owedClear);
+            SetRebreak(m_stream->lastValidLine + 1, REBREAKTYPE::Rebreak);
+            next = m_stream->lastValidLine + 1;
+        } else {
+            next = CurLine(earliestMarked);
+            cursor = StartFormat(next);
+            if (!cursor)
+                return TXT_RESULT::Failed;
+            if (cursor->restartMoved) {
+                line = m_stream->lastValidLine;
+                continue;
+            }
+            if (cursor->done)
+                return TXT_RESULT::Done;
+        }
+
+        // Once the rows past the caret are laid out, the drawing loop takes over, which stops where the layout is as
+        // it was.
+        for (;;) {
+            if (next > 0 && PassedCaret(*this, _Line(next - 1), selectionStart))
+                break;
+            if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
+                return TXT_RESULT::Failed;
+            if (next < m_lines->Count())
+                drawRow(next, *cursor);
+            if (cursor->done)
+                break;
+            next = NextLine(next);
+        }
+        return FinishLazyPass(*this, dc, *cursor, backup, {all, x, y, autoHeight}, m_owedClear);
+    }
+}
+
+TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
+                                    bool interruptible, bool autoHeight)
+{
+    const int32_t startCount = m_lines->Count();
+    const int32_t lastValid = m_stream->lastValidLine;
+    const int32_t startParagraph =
+        lastValid >= 0 && lastValid < startCount ? _Line(lastValid).paragraphIndex : kNoIndex;
+    int32_t lastVisible = LastVisibleFrame(*this);
+    if (cursor.done)
+        return TXT_RESULT::Done;
+
+    do {
+        const int32_t next = m_stream->lastValidLine + 1;
+        if (EndsText(*this, next))
+            break;
+        if (interruptible && !all && InterruptConditionsMet())
+            return TXT_RESULT::Interrupted;
+
+        const bool existed = next < m_lines->Count();
+        const bool needsDrawing = !existed || _Line(next).GetRebreakType() != REBREAKTYPE::Valid;
+        const LineEnd old = existed ? LineEnd(_Line(next)) : LineEnd();
+        // Lines of later paragraphs than where the pass began keep their breaks, but may have to move.
+        if (existed && startParagraph >= 0 && startParagraph < cursor.next.paragraph)
+            SetRebreak(next, REBREAKTYPE::Reposition);
+
+        bool snapped = false;
+        if (!FormatLine(cursor, LazyLineOptions(autoHeight, &snapped)))
+            return TXT_RESULT::Failed;
+
+        const bool exists = next < m_lines->Count();
+        if (exists && _Line(next).frameIndex <= lastVisible) {
+            if (autoHeight && ReformatRenderAutoHeightFrame_AfterLazyLineDraw(dc))
+                return TXT_RESULT::Done;
+            if (!cursor.recalc) {
+                if (DrawsOnCurve(*this, _Line(next).frameIndex))
+                    PutOnCurve(*this, dc, &backup, next, cursor);
+                else
+                    EraseAndRenderLine(dc, next, backup, needsDrawing, kNoBound, kNoBound, snapped);
+            }
+        }
+
+        // A line that comes out as it was leaves the rest of the visible frames as they are.
+        if (!all && next > 0 && exists && existed && LineEnd(_Line(next)) == old && !cursor.recalc) {
+            const std::optional<LineRange> visible = m_lines->GetFirstAndLastLinesInFrame(lastVisible, LineScope::All);
+            if (visible) {
+                m_stream->lastValidLine = std::min(visible->last, m_lines->Count() - 1);
+                lastVisible = kNoIndex;
+            } else if (!FormatRecalc(cursor)) {
+                return TXT_RESULT::Failed;
+            }
+            if (_Line(next).frameIndex > lastVisible || cursor.done)
+                return TXT_RESULT::Done;
+        }
+    } while (!cursor.done);
+
+    if (interruptible && InterruptConditionsMet()) {
+        if (!all)
+            return TXT_RESULT::Interrupted;
+    } else if (!all && m_lines->Count() >= startCount && !cursor.done) {
+        CheckFrameOverflowRendering(dc);
+        return TXT_RESULT::Done;
+    }
+    ClearRemainingColumns(dc, backup, false, kLastValidLine, autoHeight, kNoBottom, true);
+    CheckFrameOverflowRendering(dc);
+    return TXT_RESULT::Done;
+}
+
+TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, int32_t target, FORMATOBJECT kind)
+{
+    if (m_stream->lastValidLine >= 0 && Reached(*this, m_stream->lastValidLine, target, kind))
+        return TXT_RESULT::Done;
+    std::optional<FORMATDATA> cursor = StartFormat();
+    if (!cursor)
+        return TXT_RESULT::Failed;
+
+    while (!cursor->done) {
+        const int32_t next = m_stream->lastValidLine + 1;
+        if (EndsText(*this, next))
+            break;
+        const bool needsDrawing = next >= m_lines->Count() || _Line(next).GetRebreakType() != REBREAKTYPE::Valid;
+        if (!FormatLine(*cursor, LazyLineOptions(true)))
+            return TXT_RESULT::Failed;
+
+        if (next < m_lines->Count()) {
+            if (DrawsOnCurve(*this, _Line(next).frameIndex)) {
+                PutOnCurve(*this, dc, nullptr, next, *cursor);
+            } else {
+                const std::unique_ptr<WPartialBackup> backup = BackupData(BackupType::References);
+                EraseAndRenderLine(dc, next, *backup, needsDrawing, kNoBound, kNoBound, false);
+            }
+        }
+        const int32_t lastValid = m_stream->lastValidLine;
+        if (lastValid < 0 || Reached(*this, lastValid, target, kind))
+            break;
+    }
+    return TXT_RESULT::Done;
+}
+
+TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, bool interruptible)
+{
+    std::optional<FORMATDATA> cursor = StartFormat();
+    if (!cursor)
+        return TXT_RESULT::Failed;
+    const std::unique_ptr<WPartialBackup> backup = BackupData(BackupType::References);
+    return FormatAndRender(dc, *cursor, *backup, true, interruptible, true);
+}
+
+namespace {
+
+/// How far down a frame reaches: a rectangle's height, or the bottom of its outline.
+int32_t DepthOf(const WFrame& frame)
+{
+    return BottomOf(static_cast<const FRAMEDATA&>(frame));
+}
+
+bool HasSameLayout(const _IFormattedLineBackup& old, const WLine& line)
+{
+    const LineInfo& info = line.GetLineInfo();
+    return old.origin == line.GetPosition() && old.info.paragraphIndex == info.paragraphIndex &&
+           old.info.frameIndex == info.frameIndex && old.info.columnIndex == info.columnIndex &&
+           old.info.lastChar == info.lastChar && old.info.leftOffset == info.leftOffset &&
+           old.info.brokenWidth == info.brokenWidth && old.info.ascent == info.ascent &&
+           old.info.descent == info.descent;
+}
+
+/// The first line whose layout differs from the backed-up one; where one of them has fewer lines, the first that
+/// only the other has. -1 when all are the same.
+int32_t FirstChangedLine(const TextImp& text, const WPartialBackup& backup)
+{
+    const int32_t common = std::min(backup.NumLines(), text._Lines().Count());
+    for (int32_t line = 0; line < common; ++line)
+        if (!HasSameLayout(backup.Line(line), text._Line(line)))
+            return line;
+    return backup.NumLines() == text._Lines().Count() ? kNoIndex : common;
+}
+
+} // namespace
+
+bool TextImp::ReformatRenderAutoHeightFrame_AfterLazyLineDraw(__DVXDC* dc)
+{
+    if (GetThreadFormatFlag() || m_stream->formattingSuspended)
+        return true;
+    const int32_t lastValid = m_stream->lastValidLine;
+    if (IsArtisticText() || lastValid < 0 || m_lines->Count() == 0 || NumFrames() == 0)
+        return false;
+    const int32_t frame = _Line(std::min(lastValid, m_lines->Count() - 1)).frameIndex;
+    if (frame < 0 || frame >= NumFrames() || !HasEqualAutoColumns(_Frame(frame)))
+        return false;
+
+    const std::unique_ptr<WPartialBackup> before = BackupData(BackupType::StateCopies);
+    const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
+    if (!lines)
+        return true;
+    const int32_t oldDepth = DepthOf(_Frame(frame));
+
+    SetRebreak(lines->first, REBREAKTYPE::RebreakAll);
+    FormatFrame(frame);
+    const std::optional<LineRange> now = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
+    if (!now)
+        return true;
+
+    // A frame whose depth changed has its columns balanced anew: all from the end of the first one is drawn again.
+    int32_t first = FirstChangedLine(*this, *before);
+    if (DepthOf(_Frame(frame)) != oldDepth) {
+        if (const std::optional<LineRange> column = GetFirstAndLastLinesInColumn(0, *now); column && column->last >= 0)
+            first = first < 0 ? column->last : std::min(first, column->last);
+    }
+    if (first < 0 || !dc)
+        return true;
+
+    ClearRemainingColumns(dc, *before, false, first - 1, false, oldDepth, false);
+    const std::unique_ptr<WPartialBackup> current = BackupData(BackupType::References);
+    ClearRemainingColumns(dc, *current, false, first - 1, false, kNoBottom, true);
+    if (const std::shared_ptr<IRenderDev> device = CreateRenderDevForEditing(dc, false))
+        RenderTextLines(device, LineRange(first, now->last), false, false);
+    return true;
+}

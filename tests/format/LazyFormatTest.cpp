@@ -1,0 +1,209 @@
+#include <control/DeviceContexts.h>
+
+#include "edit/PartialBackup.h"
+#include "glyphs/GlyphClusterList.h"
+#include "support/Layout.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace QmkTxt;
+
+namespace {
+
+const RECT kPage{0, 11 * kInch, 8 * kInch, 0};
+
+class LazyFormatting : public TextTest
+{
+protected:
+    LazyFormatting() : m_window(kPage, 30) {}
+
+    /// Paragraphs of words that fill about that many lines of a narrow, tall frame.
+    TextImp& LongText(int paragraphs, int wordsEach)
+    {
+        TextImp& text = MakeText({}, RectangleFrame(3 * kInch, 300 * kInch));
+        text._Paragraph(0).DeleteChars(0, text._Paragraph(0).NumCharacters());
+        AppendChars(text._Paragraph(0), Words(wordsEach));
+        for (int i = 1; i < paragraphs; ++i) {
+            PARAGRAPH& last = text._Paragraph(text.NumParagraphs() - 1);
+            PARAGRAPH& next = text._Paragraphs().InsertAt(text.NumParagraphs(), last.Split(last.NumCharacters(), {}));
+            AppendChars(next, Words(wordsEach + i % 5));
+        }
+        return Formatted(text);
+    }
+
+    /// The same characters in a new text, laid out from scratch.
+    std::vector<std::string> FreshLayoutOf(const TextImp& text)
+    {
+        TextImp& fresh = MakeText({}, RectangleFrame(3 * kInch, 300 * kInch));
+        fresh._Paragraph(0).DeleteChars(0, fresh._Paragraph(0).NumCharacters());
+        const std::vector<std::u16string> paragraphs = ParagraphsOf(text);
+        AppendChars(fresh._Paragraph(0), paragraphs[0]);
+        for (size_t i = 1; i < paragraphs.size(); ++i) {
+            PARAGRAPH& last = fresh._Paragraph(fresh.NumParagraphs() - 1);
+            PARAGRAPH& next = fresh._Paragraphs().InsertAt(fresh.NumParagraphs(), last.Split(last.NumCharacters(), {}));
+            AppendChars(next, paragraphs[i]);
+        }
+        return LayoutOf(Formatted(fresh));
+    }
+
+    /// Types into a paragraph and has the text laid out again lazily, as the editor does after a keystroke.
+    TXT_RESULT Type(TextImp& text, CharIndex at, std::u16string_view chars)
+    {
+        const int32_t line = text.CurrentLine(at, LineScope::Valid);
+        PARAGRAPH& paragraph = text._Paragraph(at.paragraph);
+        for (size_t i = 0; i < chars.size(); ++i)
+            paragraph.InsertChar(at.character + static_cast<int32_t>(i), {.code = CGlbChar(chars[i])});
+        text.GetStreamInfo().selection.SetSelection({at.paragraph, at.character + static_cast<int32_t>(chars.size())});
+        ShiftLinesAfter(text, line, at, static_cast<int32_t>(chars.size()));
+        return Lazy(text, line, 1);
+    }
+
+    TXT_RESULT Erase(TextImp& text, CharIndex from, int32_t count, int32_t line, int32_t rowsBack)
+    {
+        text._Paragraph(from.paragraph).DeleteChars(from.character, from.character + count);
+        text.GetStreamInfo().selection.SetSelection(from);
+        ShiftLinesAfter(text, text.CurrentLine(from, LineScope::Valid), from, -count);
+        return Lazy(text, line, rowsBack);
+    }
+
+    /// The later lines of the paragraph keep their breaks at the same characters, as the editor has it after an edit.
+    static void ShiftLinesAfter(TextImp& text, int32_t line, CharIndex at, int32_t count)
+    {
+        for (int32_t later = line + 1; later < text._Lines().Count(); ++later) {
+            WLine& each = text._Line(later);
+            if (each.paragraphIndex != at.paragraph)
+                break;
+            each.lastChar = std::max(each.lastChar + count, at.character);
+        }
+    }
+
+    TXT_RESULT Lazy(TextImp& text, int32_t line, int32_t rowsBack)
+    {
+        const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+        return text.LazyBreakFormat(m_window.DC(), line, rowsBack, *backup, false, kNoBound, kNoBound);
+    }
+
+    /// Lines laid out anew get clusters of their own. Held, so that no new list can take an old one's place.
+    static std::vector<std::shared_ptr<WGlyphClusterList>> ClustersOf(const TextImp& text)
+    {
+        std::vector<std::shared_ptr<WGlyphClusterList>> clusters;
+        for (const WLine& line : text._Lines())
+            clusters.push_back(line.GetGlyphClusterList());
+        return clusters;
+    }
+
+    static bool HasClusters(const WLine& line)
+    {
+        return line.GetGlyphClusterList() && line.GetGlyphClusterList()->GetCount() > 0;
+    }
+
+    HostControl::PageBitmap m_window;
+};
+
+TEST_F(LazyFormatting, TypingThatKeepsTheBreaksLaysOutOnlyTheRowsRoundTheEdit)
+{
+    TextImp& text = LongText(28, 40);
+    ASSERT_GE(text.NumLines(), 200);
+
+    // A line in the middle of a paragraph, with room to spare.
+    int32_t typed = text.NumLines() / 2;
+    const auto inParagraphOf = [&](int32_t other) {
+        return text._Line(other).paragraphIndex == text._Line(typed).paragraphIndex;
+    };
+    while (typed < text.NumLines() - 1 && (!inParagraphOf(typed - 1) || !inParagraphOf(typed + 1) ||
+                                           text._Line(typed).brokenWidth - text._Line(typed).GetWidth() < kInch / 4))
+        ++typed;
+    ASSERT_LT(typed, text.NumLines() - 1);
+    const auto before = ClustersOf(text);
+
+    const WLine& line = text._Line(typed);
+    EXPECT_EQ(Type(text, {line.paragraphIndex, line.GetFirstCharIndex() + 1}, u"i"), TXT_RESULT::Done);
+
+    EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text));
+    EXPECT_EQ(text.NumLines(), text._Lines().Count()) << "every line counts as valid again";
+    const auto after = ClustersOf(text);
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<int32_t> laidOut;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i])
+            laidOut.push_back(static_cast<int32_t>(i));
+    EXPECT_THAT(laidOut, testing::ElementsAre(typed - 1, typed, typed + 1))
+        << "the row before, the typed row, and the row that shows the layout is as it was";
+}
+
+TEST_F(LazyFormatting, EditsLeaveTheLayoutOfAFullReformat)
+{
+    struct Case
+    {
+        const char* what;
+        /// The line the edit starts in, and where in it, from its first character.
+        int32_t line;
+        int32_t offset;
+        std::u16string_view typed;
+        int32_t deleted;
+        int32_t rowsBack;
+    };
+    const Case cases[] = {
+        {"a letter at the very start", 0, 0, u"x", 0, 1},
+        {"a long word that wraps the rest of the paragraph", 3, 2, u"extraordinarilylongword ", 0, 1},
+        {"a space that splits the first word of a line", 5, 2, u" ", 0, 1},
+        {"a word deleted at the start of a line", 7, 0, u"", 6, 2},
+        {"characters deleted across a line's start", 9, 0, u"", 12, 3},
+        // The rows marked before the changed one reach back into another paragraph's line.
+        {"a word deleted from the second line of a paragraph", 6, 1, u"", 5, 3},
+    };
+    for (const Case& each : cases) {
+        TextImp& text = LongText(6, 30);
+        const WLine& line = text._Line(each.line);
+        const CharIndex at{line.paragraphIndex, line.GetFirstCharIndex() + each.offset};
+        const TXT_RESULT result = each.deleted == 0
+                                      ? Type(text, at, each.typed)
+                                      : Erase(text, {at.paragraph, std::max(at.character - each.deleted / 2, 0)},
+                                              each.deleted, each.line, each.rowsBack);
+        EXPECT_EQ(result, TXT_RESULT::Done) << each.what;
+
+        ASSERT_TRUE(text.FormatFrame(0)) << each.what;
+        EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text)) << each.what;
+        for (const WLine& laidOut : text._Lines())
+            EXPECT_TRUE(HasClusters(laidOut)) << each.what << ": a line kept without clusters";
+        Delete(text);
+    }
+}
+
+TEST_F(LazyFormatting, WithoutADeviceContextRowsAreOnlyMarked)
+{
+    TextImp& text = LongText(2, 40);
+    const auto before = ClustersOf(text);
+    const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+
+    EXPECT_EQ(text.LazyBreakFormat(nullptr, 4, 2, *backup, false, kNoBound, kNoBound), TXT_RESULT::Done);
+    EXPECT_EQ(text.GetStreamInfo().lastValidLine, 1) << "the rows from the one two back are owed";
+    for (int32_t line = 2; line <= 4; ++line)
+        EXPECT_EQ(text._Line(line).GetRebreakType(), REBREAKTYPE::Rebreak) << line;
+    EXPECT_EQ(text._Line(5).GetRebreakType(), REBREAKTYPE::Valid);
+    EXPECT_EQ(ClustersOf(text)[5], before[5]) << "nothing was laid out";
+}
+
+TEST_F(LazyFormatting, TheTargetedPassStopsOnceTheTargetIsLaidOut)
+{
+    TextImp& text = LongText(4, 40);
+    const int32_t lines = text.NumLines();
+    text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+
+    EXPECT_EQ(text.FormatAndRender(m_window.DC(), 1, FORMATOBJECT::ParagraphReached), TXT_RESULT::Done);
+    const int32_t lastValid = text.GetStreamInfo().lastValidLine;
+    ASSERT_GE(lastValid, 0);
+    EXPECT_EQ(text._Line(lastValid).paragraphIndex, 1) << "the first line of the target ends the pass";
+    EXPECT_EQ(text._Line(lastValid - 1).paragraphIndex, 0);
+
+    EXPECT_EQ(text.FormatAndRender(m_window.DC(), 0, FORMATOBJECT::Line), TXT_RESULT::Done);
+    EXPECT_EQ(text.GetStreamInfo().lastValidLine, lastValid) << "a target already reached lays out nothing";
+
+    EXPECT_EQ(text.FormatAndRender(m_window.DC(), false), TXT_RESULT::Done);
+    EXPECT_EQ(text.NumLines(), lines);
+    EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text));
+}
+
+} // namespace
