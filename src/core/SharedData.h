@@ -13,6 +13,10 @@ struct SharedSettings
     bool artistic = false;
     /// Artistic text that is laid out by the rules of paragraph text.
     bool wraps = false;
+    /// It wraps only while it is edited in the uniform editing format.
+    bool wrapsForEditing = false;
+    /// The extents of right-to-left lines reach out by their ascent, and so does what erasing them covers.
+    bool widenExtentsByAscent = false;
     /// One set of character properties serves all language categories, and no fallback font is looked for.
     bool sameLanguageCategories = false;
     bool typeAssistOff = false;

@@ -121,6 +121,13 @@ enum class BackupType
     FullCopies = 2,
 };
 
+/// What an edit's redraw of the first line may leave out above and below; kNoBound where nothing is left out.
+struct EditBounds
+{
+    int32_t top = kNoBound;
+    int32_t bottom = kNoBound;
+};
+
 /// What a character typed or inserted at the caret becomes.
 enum class InsertCharType : int32_t
 {
@@ -676,6 +683,10 @@ public:
     TXT_RESULT BreakParagraphAtCaret(__DVXDC* dc, bool continueList) override;
     /// `asItStands` keeps line breaks at the split and empty list items as they are, unlike the Enter key.
     TXT_RESULT BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool continueList);
+    /// Lays the text out again from the line where an edit happened, and draws what changed when `dc` is given. Without
+    /// `formatNow` the lines are only marked.
+    TXT_RESULT ReformatAfterEdit(__DVXDC* dc, const PARAGRAPH& paragraph, int32_t line, const WPartialBackup& backup,
+                                 bool linesChanged, const EditBounds& bounds, bool formatNow = true);
 
     // ---- edit/: the caret and the selection
 
@@ -712,6 +723,9 @@ public:
     int SaveOrRestoreSelection(bool save, __DVXDC* dc) override;
     void DiscardInsertAttributes();
     void ClearCharacterNodes();
+    /// Clears the node selection of the edit frame's ordinary characters, bullets and drop caps, as asked, and draws
+    /// the nodes again. 0 when the frame shows no characters.
+    int DeselectChars(__DVXDC* dc, bool characters, bool bullets, bool dropCaps);
 
     /// Any output may be null.
     void GetSelectionRange(int32_t* startParagraph, int32_t* startChar, int32_t* endParagraph,
@@ -879,6 +893,13 @@ private:
     LazyBkGrndDC m_background;
 
     // edit/
+
+    /// `frameIndex` -1 is none.
+    bool BeginEdit(EditMode mode, int32_t frameIndex, __DVXDC* dc, bool keepCaret);
+    /// Deletes the selected characters and joins what is left of their paragraphs, and leaves a caret at the start.
+    /// Answers the line from which to lay out again, -1 when none is known, or -2 when the joined paragraph would hold
+    /// too many characters, and then nothing changes.
+    int32_t DeleteSelection();
 
     // The facets come last, so that they go first, while the text is still whole.
     std::unique_ptr<ClipBoardImp> m_clipBoard;

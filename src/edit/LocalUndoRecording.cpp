@@ -215,6 +215,12 @@ bool UndoImp::RecordLocalUndo(int32_t operation, int32_t kind, int32_t firstPara
     return true;
 }
 
+void UndoImp::DiscardLatestRecord()
+{
+    if (m_stack && !m_stack->undo.empty())
+        m_stack->undo.pop_back();
+}
+
 bool UndoImp::RecordLocalUndo(UNDOOPERATION operation, std::unique_ptr<TEXTLOCALUNDO> group)
 {
     if (!m_stack || !group)
@@ -245,5 +251,8 @@ bool UndoImp::EndGroupUndoRecord(std::unique_ptr<TEXTLOCALUNDO> token, UNDOOPERA
         return false;
     std::unique_ptr<TEXTLOCALUNDO> group = std::exchange(m_stack, std::move(token));
     m_groupDepth = std::max(m_groupDepth - 1, 0);
+    // A group in which nothing was recorded changed nothing, and is no step to undo.
+    if (group->undo.empty())
+        return false;
     return RecordLocalUndo(operation, std::move(group));
 }

@@ -88,6 +88,8 @@ public:
     /// that the next edit start a record of its own.
     bool RecordLocalUndo(int32_t operation, int32_t kind, int32_t firstParagraph, int32_t lastParagraph,
                          int32_t firstFrame, int32_t lastFrame, int32_t noCombine);
+    /// Takes back the latest record, for an edit that could not be made after all.
+    void DiscardLatestRecord();
     /// Makes one record of the group's records. The group's records go with it, also when it fails.
     bool RecordLocalUndo(UNDOOPERATION operation, std::unique_ptr<TEXTLOCALUNDO> group);
     /// The records made until the end go into a group. Null, and no group, while nothing is recorded.

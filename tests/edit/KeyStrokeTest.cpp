@@ -165,4 +165,67 @@ TEST_F(KeyStrokes, ARightToLeftParagraphTradesTheHorizontalArrows)
     EXPECT_EQ(Send(m_text, Command::CaretPrevChar, 0).message, Command::CaretPrevChar);
 }
 
+TEST_F(KeyStrokes, AnEditedRightToLeftParagraphMovesWithTheArrowsAsShown)
+{
+    MakeRightToLeft(m_text);
+    ASSERT_TRUE(m_text.BeginEdit(EditMode::TextTool, nullptr, false));
+    m_text.MoveCaret(nullptr, 0, 3);
+
+    // The key trades places, and its command trades back: Left still steps back in the text.
+    EXPECT_EQ(Key(m_text, VK_LEFT).message, Command::CaretPrevChar);
+    EXPECT_EQ(m_text.GetStreamInfo().selection.GetMovableSelectionPoint(), (QmkTxt::CharIndex{0, 2}));
+    // The host's own command trades once.
+    EXPECT_EQ(Send(m_text, Command::CaretPrevChar, 0).message, Command::CaretNextChar);
+    EXPECT_EQ(m_text.GetStreamInfo().selection.GetMovableSelectionPoint(), (QmkTxt::CharIndex{0, 3}));
+    m_text.EndEdit(nullptr, nullptr, false);
+}
+
+TEST_F(KeyStrokes, EnterBreaksAParagraphUnlessShiftOrArtisticTextMakeItALineBreak)
+{
+    m_text.GetSharedData().typeAssistOff = true;
+    ASSERT_TRUE(m_text.BeginEdit(EditMode::TextTool, nullptr, false));
+    m_text.MoveCaret(nullptr, 0, 3);
+    EXPECT_EQ(Send(m_text, WM_CHAR, u'\r').result, kHandled);
+    EXPECT_THAT(ParagraphsOf(m_text), testing::ElementsAre(u"one", u" two"));
+    m_text.MoveCaret(nullptr, 1, 1);
+    {
+        const ScopedKeys shift({VK_SHIFT});
+        Send(m_text, WM_CHAR, u'\r');
+    }
+    EXPECT_THAT(ParagraphsOf(m_text), testing::ElementsAre(u"one", u" \rtwo"));
+
+    // A tab goes into paragraph text, but not with Ctrl.
+    Send(m_text, WM_CHAR, u'\t');
+    {
+        const ScopedKeys ctrl({VK_CONTROL});
+        Send(m_text, WM_CHAR, u'\t');
+    }
+    EXPECT_THAT(ParagraphsOf(m_text), testing::ElementsAre(u"one", u" \r\ttwo"));
+    m_text.EndEdit(nullptr, nullptr, false);
+}
+
+TEST_F(KeyStrokes, ACharacterReportsWhatTheInsertionDid)
+{
+    m_text.GetSharedData().typeAssistOff = true;
+    ASSERT_TRUE(m_text.BeginEdit(EditMode::TextTool, nullptr, false));
+    uint8_t redraw = 0xFF;
+    uint32_t message = WM_CHAR;
+    uint32_t flags = 0;
+    EXPECT_EQ(HandleKeyStroke(nullptr, &message, 'x', 0, &m_text, &flags, &redraw), kHandled);
+    EXPECT_EQ(redraw, 1);
+    EXPECT_EQ(flags, Event::EditsText | Event::RefreshStatus) << "the attributes at the caret have gone stale";
+    EXPECT_THAT(ParagraphsOf(m_text), testing::ElementsAre(u"xone two"));
+
+    m_text.EndEdit(nullptr, nullptr, false);
+
+    // A full paragraph refuses the character quietly.
+    TextImp& full = ParagraphText({std::u16string(32000, u'a')});
+    ASSERT_TRUE(full.BeginEdit(EditMode::TextTool, nullptr, false));
+    EXPECT_EQ(HandleKeyStroke(nullptr, &message, 'x', 0, &full, &flags, &redraw), kHandled);
+    EXPECT_EQ(redraw, 0);
+    EXPECT_EQ(flags & Event::Failed, 0u);
+    EXPECT_EQ(full.NumCharacters(0), 32000);
+    full.EndEdit(nullptr, nullptr, false);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <control/Caret.h>
 #include <control/DeviceContexts.h>
+#include <control/InputMethod.h>
 #include <control/Window.h>
 
 #include <QmkTxt/EditingBitmap.h>
@@ -11,8 +12,10 @@
 #include <Windows/VirtualKeys.h>
 
 #include <string_view>
+#include <vector>
 
 #include "edit/UndoImp.h"
+#include "format/Line.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -48,11 +51,14 @@ protected:
         HostControl::ResetWindow();
     }
 
-    /// A text without type assist, which would change what is typed.
-    TextImp& Text(Paragraphs paragraphs)
+    /// Laid out, as a host shows a text before it is edited, and without type assist, which would change what is
+    /// typed.
+    TextImp& Text(Paragraphs paragraphs) { return Shown(ParagraphText(paragraphs, 4 * kInch, 4 * kInch)); }
+
+    static TextImp& Shown(TextImp& text)
     {
-        TextImp& text = ParagraphText(paragraphs, 4 * kInch, 4 * kInch);
         text.GetSharedData().typeAssistOff = true;
+        EXPECT_TRUE(text.FormatFrame(text.GetLastFrameID()));
         return text;
     }
 
@@ -114,6 +120,337 @@ TEST_F(OnscreenEditing, AnEditThatCannotBeginGivesNoState)
     text.BeginEdit(EditMode::Uniform, nullptr, false);
     EXPECT_EQ(Begin(text), nullptr) << "the text is edited in another mode";
     text.EndEdit(nullptr, nullptr, false);
+}
+
+TEST_F(OnscreenEditing, TypingDeletingAndBreakingThroughMessagesAlone)
+{
+    TextImp& text = Text({u""});
+    ASSERT_NE(Begin(text), nullptr);
+    text.ImpUndo().EnableLocalUndo(true);
+
+    Type(u"hello world");
+    const Outcome enter = Send(WM_CHAR, u'\r');
+    EXPECT_EQ(enter.flags & (Event::EditsText | Event::CaretChangedParagraph),
+              Event::EditsText | Event::CaretChangedParagraph);
+    Type(u"next");
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"hello world", u"next"));
+    EXPECT_EQ(Press(VK_HOME).result, kHandled);
+    EXPECT_EQ(Caret(text), (QmkTxt::CharIndex{1, 0}));
+    const Outcome backspace = Press(VK_BACK);
+    EXPECT_EQ(backspace.redraw, 1);
+    EXPECT_NE(backspace.flags & Event::CaretChangedParagraph, 0u);
+
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"hello worldnext"));
+    const TXT_OnscreenEditRecord* record = TXTEDT_GetCurrentEditStateData(m_state);
+    ASSERT_EQ(record, &m_record);
+    EXPECT_NE(record->flags & RecordFlag::TextChanged, 0u);
+    EXPECT_EQ(record->paragraph, 0);
+    EXPECT_EQ(record->character, 11);
+    EXPECT_EQ(TXTEDT_IsTextDirty(m_state), 1);
+}
+
+TEST_F(OnscreenEditing, ControlCharactersAndTabsInArtisticTextAreConsumed)
+{
+    TextImp& text = Shown(ArtisticText(u"ab"));
+    ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+    for (const char16_t unit : {u'\x01', u'\x7F', u'\t'}) {
+        const Outcome consumed = Send(WM_CHAR, unit);
+        EXPECT_EQ(consumed.result, kHandled);
+        EXPECT_EQ(consumed.flags, Event::EditsText) << static_cast<int>(unit);
+    }
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab"));
+
+    // In artistic text Enter is a line break within the one paragraph.
+    Send(WM_CHAR, u'\r');
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab\r"));
+}
+
+TEST_F(OnscreenEditing, ACharacterBeyondTheFirstPlaneIsTypedAsOne)
+{
+    TextImp& text = Text({u""});
+    ASSERT_NE(Begin(text), nullptr);
+    Type(u"a\U0001F600b");
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"a\U0001F600b"));
+    EXPECT_EQ(text.NumCharacters(0), 3);
+
+    Type(std::u16string{0xDC00, 0xD83D, u'c'});
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"a\U0001F600bc")) << "halves without their pair are dropped";
+}
+
+TEST_F(OnscreenEditing, TheStartPlacesTheCaretAsTheRecordAsks)
+{
+    struct Case
+    {
+        uint32_t flags;
+        QmkTxt::CharIndex caret;
+    };
+    const Case cases[] = {
+        {0, {1, 3}},
+        {RecordFlag::NewText, {1, 3}},
+        {RecordFlag::PlaceAtIndex, {0, 2}},
+        {RecordFlag::KeepCaret, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        TextImp& text = Text({u"one", u"two"});
+        text.GetStreamInfo().selection.SetSelection(0, 1);
+        m_record.paragraph = 0;
+        m_record.character = 2;
+        ASSERT_NE(Begin(text, c.flags | RecordFlag::TextChanged | RecordFlag::InvokeEditDialog), nullptr);
+        EXPECT_EQ(Caret(text), c.caret) << "flags " << c.flags;
+        EXPECT_EQ(m_record.flags & ~RecordFlag::NewText, c.flags & RecordFlag::PlaceAtIndex)
+            << "the start clears what the host learns anew, and the request to keep the caret";
+        EXPECT_EQ((QmkTxt::CharIndex{m_record.paragraph, m_record.character}), c.caret);
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+        EXPECT_EQ(m_state, nullptr);
+    }
+}
+
+TEST_F(OnscreenEditing, CharacterNodeEditingPlacesNoCaret)
+{
+    TextImp& text = Text({u"one", u"two"});
+    m_record.paragraph = 7;
+    m_record.character = 9;
+    ASSERT_NE(Begin(text, 0, EditMode::CharacterNodes), nullptr);
+    EXPECT_EQ(Caret(text), (QmkTxt::CharIndex{0, 0}));
+    TXTEDT_GetCurrentEditStateData(m_state);
+    EXPECT_EQ(m_record.paragraph, 7);
+    EXPECT_EQ(m_record.character, 9);
+}
+
+TEST_F(OnscreenEditing, TheRecordFollowsWhetherTheFirstFrameShowsAnything)
+{
+    TextImp& text = Text({u""});
+    ASSERT_NE(Begin(text), nullptr);
+    EXPECT_NE(m_record.flags & RecordFlag::FirstFrameEmpty, 0u);
+
+    Type(u"x");
+    TXTEDT_GetCurrentEditStateData(m_state);
+    EXPECT_EQ(m_record.flags & RecordFlag::FirstFrameEmpty, 0u) << "typing into a new text makes it hold something";
+    Press(VK_BACK);
+    TXTEDT_GetCurrentEditStateData(m_state);
+    EXPECT_NE(m_record.flags & RecordFlag::FirstFrameEmpty, 0u);
+}
+
+TEST_F(OnscreenEditing, AChangeStaysReportedToTheEnd)
+{
+    TextImp& text = Text({u"text"});
+    ASSERT_NE(Begin(text), nullptr);
+    EXPECT_EQ(TXTEDT_IsTextDirty(m_state), 0);
+    Type(u"s");
+    TXTEDT_MarkTextDirty(m_state, false);
+    EXPECT_EQ(TXTEDT_IsTextDirty(m_state), 0) << "clearing the record clears the text's own flag";
+
+    TXTEDT_MarkTextDirty(m_state, true);
+    text.SetTextClean();
+    TXTEDT_GetCurrentEditStateData(m_state);
+    EXPECT_EQ(TXTEDT_IsTextDirty(m_state), 1);
+    EXPECT_EQ(TXTEDT_EndOnscreenEditing(&m_state, nullptr), &m_record);
+    EXPECT_NE(m_record.flags & RecordFlag::TextChanged, 0u);
+    EXPECT_EQ(text.GetEditMode(), EditMode::None);
+}
+
+TEST_F(OnscreenEditing, EndingReportsAChangeOfTheTextItself)
+{
+    TextImp& text = Text({u"text"});
+    ASSERT_NE(Begin(text), nullptr);
+    Type(u"s");
+    m_record.flags &= ~RecordFlag::TextChanged;
+    TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+    EXPECT_NE(m_record.flags & RecordFlag::TextChanged, 0u);
+}
+
+TEST_F(OnscreenEditing, TheStateAnswersForTheRecordAndTheMouse)
+{
+    TextImp& text = Text({u"text"});
+    ASSERT_NE(Begin(text), nullptr);
+    EXPECT_EQ(TXTEDT_GetTextStream(m_state), &text);
+    EXPECT_EQ(TXTEDT_GetCurrentTextFrame(m_state), text.GetFirstFrameID());
+    EXPECT_EQ(m_state->flags, OnscreenStateFlags::AlwaysSet);
+    EXPECT_EQ(m_state->window, kWindow);
+
+    TXTEDT_SetNewStream(m_state, true);
+    TXTEDT_SetAppSupportsDragAndDrop(m_state, true);
+    TXTEDT_MarkForInvokeEditDialog(m_state);
+    TXTEDT_MarkForInvokeEncodeTextDialog(m_state);
+    EXPECT_EQ(TXTEDT_IsNewStream(m_state), 1);
+    EXPECT_EQ(m_record.flags & ~RecordFlag::FirstFrameEmpty,
+              RecordFlag::NewText | RecordFlag::HostSupportsDragAndDrop | RecordFlag::InvokeEditDialog |
+                  RecordFlag::InvokeEncodeTextDialog);
+
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 0);
+    EXPECT_EQ(Send(WM_LBUTTONUP).result, 0u) << "no drag to end";
+    EXPECT_EQ(Send(WM_MOUSEMOVE).result, 0u);
+    constexpr uint32_t kTimer = 0x113;
+    EXPECT_EQ(Send(kTimer).result, 0u) << "a message that nothing here handles";
+}
+
+TEST_F(OnscreenEditing, AKeyboardOfAnotherLanguageTypesInIt)
+{
+    TextImp& text = Text({u"text"});
+    ASSERT_NE(Begin(text), nullptr);
+    constexpr LPARAM kHebrew = 0x040D;
+    const Outcome changed = Send(WM_INPUTLANGCHANGE, 0, kHebrew);
+    EXPECT_EQ(changed.result, kHandled);
+    EXPECT_NE(changed.flags & Event::RefreshStatus, 0u);
+    EXPECT_EQ(text.GetStreamInfo().insertAttributes.GetGlbLang(), CGlbLang("HEB"));
+}
+
+class PointerEditing : public OnscreenEditing
+{
+protected:
+    /// The last double click is remembered for the process: each test has an hour of its own.
+    PointerEditing()
+    {
+        static int64_t start = 0;
+        start += kHour;
+        HostControl::SetClock(start);
+    }
+
+    /// Over the middle of a character, on its line's baseline.
+    TXT_OnscreenPointerRecord At(TextImp& text, QmkTxt::CharIndex index)
+    {
+        const SELECTION saved = text.GetStreamInfo().selection;
+        POINT before;
+        POINT after;
+        text.GetStreamInfo().selection.SetSelection(index);
+        text.GetCaretPosition(nullptr, nullptr, &before, true);
+        text.GetStreamInfo().selection.SetSelection(index.paragraph, index.character + 1);
+        text.GetCaretPosition(nullptr, nullptr, &after, true);
+        text.GetStreamInfo().selection = saved;
+        // A quarter into the character, where it is the nearest caret stop.
+        return {.frame = text.GetFirstFrameID(), .point = {before.x + (after.x - before.x) / 4, before.y}};
+    }
+
+    Outcome Click(uint32_t down, const TXT_OnscreenPointerRecord& pointer, WPARAM keys = 0)
+    {
+        const Outcome outcome = Send(down, keys, 0, &pointer);
+        Send(WM_LBUTTONUP, keys, 0, &pointer);
+        return outcome;
+    }
+
+    static QmkTxt::CharRange Selection(const TextImp& text)
+    {
+        const SELECTION& selection = text.GetStreamInfo().selection;
+        return {selection.GetSelectionStart(), selection.GetSelectionEnd()};
+    }
+
+    static constexpr int64_t kHour = int64_t{3600} * 1000 * HostControl::kTicksPerMillisecond;
+    static constexpr int64_t kPastDoubleClick = 600 * HostControl::kTicksPerMillisecond;
+};
+
+TEST_F(PointerEditing, ClicksSelectWordsSentencesAndParagraphs)
+{
+    TextImp& text = Text({u"One two. Three four."});
+    ASSERT_NE(Begin(text), nullptr);
+    const TXT_OnscreenPointerRecord three = At(text, {0, 11});
+
+    Click(WM_LBUTTONDOWN, three);
+    EXPECT_EQ(Caret(text), (QmkTxt::CharIndex{0, 11}));
+    const Outcome doubleClick = Click(WM_LBUTTONDBLCLK, three);
+    EXPECT_EQ(doubleClick.result, kHandled);
+    EXPECT_NE(doubleClick.flags & Event::RefreshStatus, 0u);
+    EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 9, 0, 15})) << "the word with its trailing space";
+
+    HostControl::AdvanceClock(100 * HostControl::kTicksPerMillisecond);
+    Send(WM_LBUTTONDOWN, 0, 0, &three);
+    EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 0, 0, 20})) << "a third click selects the paragraph";
+    EXPECT_EQ(m_state->dragMode, OnscreenDragMode::ByParagraph);
+    EXPECT_EQ(Send(WM_LBUTTONUP, 0, 0, &three).result, kHandled);
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 0);
+
+    HostControl::AdvanceClock(kPastDoubleClick);
+    Click(WM_LBUTTONDOWN, three, MK_CONTROL);
+    EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 9, 0, 20})) << "Ctrl selects the sentence";
+}
+
+TEST_F(PointerEditing, ARightClickAfterADoubleClickSelectsNoParagraph)
+{
+    TextImp& text = Text({u"One two. Three four."});
+    ASSERT_NE(Begin(text), nullptr);
+    Click(WM_LBUTTONDOWN, At(text, {0, 1}));
+    Click(WM_LBUTTONDBLCLK, At(text, {0, 1}));
+    const TXT_OnscreenPointerRecord four = At(text, {0, 16});
+    Send(WM_RBUTTONDOWN, 0, 0, &four);
+    EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 16, 0, 16}));
+    EXPECT_EQ(m_state->dragMode, OnscreenDragMode::None) << "the right button starts no drag";
+}
+
+TEST_F(PointerEditing, AClickOnTheSelectionArmsDragAndDrop)
+{
+    TextImp& text = Text({u"One two three"});
+    ASSERT_NE(Begin(text, RecordFlag::HostSupportsDragAndDrop), nullptr);
+    text.Select(nullptr, {0, 4, 0, 7});
+
+    const TXT_OnscreenPointerRecord two = At(text, {0, 5});
+    const Outcome down = Send(WM_LBUTTONDOWN, 0, 0, &two);
+    EXPECT_EQ(down.flags & (Event::DragAndDropArmed | Event::RefreshStatus),
+              Event::DragAndDropArmed | Event::RefreshStatus);
+    EXPECT_EQ(TXTEDT_AreDragAndDropping(m_state), 1);
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 0);
+    EXPECT_TRUE(text.GetStreamInfo().dragArmed);
+
+    // Without the host's word on where its drag is, the drop caret goes and the selection stays.
+    EXPECT_EQ(Send(WM_MOUSEMOVE).result, kHandled);
+    EXPECT_FALSE(HostControl::IsCaretShown());
+    EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 4, 0, 7}));
+
+    // A drop that names no effect does nothing.
+    const Outcome drop = Send(OnscreenCommands::HostDrop, 2);
+    EXPECT_EQ(drop.result, kHandled);
+    EXPECT_EQ(drop.flags, 0u);
+    EXPECT_EQ(TXTEDT_AreDragAndDropping(m_state), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"One two three"));
+}
+
+TEST_F(PointerEditing, AnArmedDropCanBeRefusedByTheHost)
+{
+    TextImp& text = Text({u"One two three"});
+    ASSERT_NE(Begin(text, RecordFlag::HostSupportsDragAndDrop), nullptr);
+    text.Select(nullptr, {0, 4, 0, 7});
+    TXT_OnscreenPointerRecord two = At(text, {0, 5});
+    two.allowDrag = 0;
+    Send(WM_LBUTTONDOWN, 0, 0, &two);
+    EXPECT_EQ(TXTEDT_AreDragAndDropping(m_state), 0);
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 0);
+    EXPECT_EQ(Caret(text), (QmkTxt::CharIndex{0, 5}));
+}
+
+TEST_F(PointerEditing, TheHostLearnsWhenTheCaretChangesParagraphOrColumn)
+{
+    FRAMEDATA frame = RectangleFrame(4 * kInch, kInch);
+    frame.SetColumns({.count = 2, .equalWidth = true, .column = {{{2 * kInch, kInch / 4}, {2 * kInch, 0}}}});
+    TextImp& text = Shown(MakeText({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}, frame));
+    ASSERT_NE(Begin(text, RecordFlag::PlaceAtIndex), nullptr);
+
+    const Outcome down = Press(VK_DOWN);
+    EXPECT_EQ(down.flags & (Event::CaretChangedParagraph | Event::CaretChangedColumn), Event::CaretChangedParagraph);
+    EXPECT_EQ(m_record.column, 0);
+
+    Send(OnscreenCommands::CaretColumnEnd);
+    const int32_t lastInFirstColumn = Caret(text).paragraph;
+    ASSERT_LT(lastInFirstColumn, 7) << "the text fills two columns";
+    const Outcome right = Press(VK_RIGHT);
+    EXPECT_EQ(right.flags & (Event::CaretChangedParagraph | Event::CaretChangedColumn),
+              Event::CaretChangedParagraph | Event::CaretChangedColumn);
+    EXPECT_EQ(m_record.column, 1);
+}
+
+TEST_F(OnscreenEditing, StartingACompositionPutsItsWindowAtTheCaret)
+{
+    HostControl::ResetInputMethod();
+    TextImp& text = Text({u"abc"});
+    ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+    EXPECT_EQ(Send(WM_IME_STARTCOMPOSITION).result, kHandled);
+
+    const HostControl::InputMethodRecord composition = HostControl::GetInputMethodRecord();
+    ASSERT_TRUE(composition.compositionWindow);
+    ASSERT_TRUE(composition.fontSize);
+    POINT caret = TXTEDT_GetCurrentEditStateData(m_state)->caretPoint;
+    DvxLPtoDP(m_page.DC(), 1, &caret, &caret);
+    EXPECT_EQ(composition.compositionWindow->x, caret.x);
+    // The window stands above the baseline by the font's upper extent, which is part of its height.
+    EXPECT_LT(composition.compositionWindow->y, caret.y);
+    EXPECT_GT(composition.compositionWindow->y, caret.y - *composition.fontSize);
 }
 
 } // namespace

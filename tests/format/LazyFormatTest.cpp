@@ -1,4 +1,6 @@
+#include <Windows/VirtualKeys.h>
 #include <control/DeviceContexts.h>
+#include <control/Window.h>
 
 #include "edit/PartialBackup.h"
 #include "glyphs/GlyphClusterList.h"
@@ -170,6 +172,34 @@ TEST_F(LazyFormatting, EditsLeaveTheLayoutOfAFullReformat)
             EXPECT_TRUE(HasClusters(laidOut)) << each.what << ": a line kept without clusters";
         Delete(text);
     }
+}
+
+TEST_F(LazyFormatting, AWaitingKeyDownStopsThePassUnlessItOnlyModifiesTheNextKey)
+{
+    const struct
+    {
+        uint32_t key;
+        TXT_RESULT result;
+    } cases[] = {
+        {'A', TXT_RESULT::Interrupted}, {VK_MENU, TXT_RESULT::Interrupted}, {VK_SHIFT, TXT_RESULT::Done},
+        {VK_CONTROL, TXT_RESULT::Done}, {VK_LCONTROL, TXT_RESULT::Done},    {VK_RCONTROL, TXT_RESULT::Done},
+        {VK_LMENU, TXT_RESULT::Done},   {VK_RMENU, TXT_RESULT::Done},
+    };
+    for (const auto& [key, result] : cases) {
+        TextImp& text = LongText(4, 40);
+        HostControl::ClearMessages();
+        HostControl::PostKeyDown(key);
+        const WLine& line = text._Line(2);
+        EXPECT_EQ(Type(text, {line.paragraphIndex, line.GetFirstCharIndex() + 1}, u"extraordinarily "), result) << key;
+        ASSERT_EQ(HostControl::QueuedMessages().size(), 1u) << "the key is left for the editor";
+        EXPECT_EQ(HostControl::QueuedMessages()[0].wParam, key);
+
+        EXPECT_EQ(text.FormatAndRender(m_window.DC(), true), TXT_RESULT::Done) << "a pass that draws all goes on";
+        EXPECT_EQ(text.NumLines(), text._Lines().Count());
+        EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text)) << key;
+        Delete(text);
+    }
+    HostControl::ClearMessages();
 }
 
 TEST_F(LazyFormatting, WithoutADeviceContextRowsAreOnlyMarked)

@@ -1,0 +1,185 @@
+// The Enter key of paragraph text: the caret's paragraph is split in two, as one step of undo.
+
+#include <algorithm>
+
+#include "core/Paragraph.h"
+#include "core/ParagraphArray.h"
+#include "core/TextImp.h"
+#include "core/TextInfo.h"
+#include "edit/PartialBackup.h"
+#include "edit/UndoImp.h"
+#include "format/LineArray.h"
+#include "language/SpellAssistContext.h"
+
+namespace {
+
+using QmkTxt::CharIndex;
+using UNDOOPERATION = UndoAPI::UNDOOPERATION;
+
+/// A line that still names a paragraph, going back from `line`.
+int32_t LineOfExistingParagraph(const TextImp& text, int32_t line)
+{
+    line = std::min(line, text._Lines().Count() - 1);
+    while (line > 0 && text._Line(line).paragraphIndex >= text.NumParagraphs())
+        --line;
+    return line;
+}
+
+/// Whether the word checker looks at the character's words at all.
+bool IsCheckedLanguage(const CHARACTER& character)
+{
+    const CGlbLang language = character.GetGlbLang();
+    return !language.IsRTL() && !language.IsFarEast();
+}
+
+bool AwaitsCheck(const CHARACTER& character)
+{
+    const SpellState state = character.GetSpellState();
+    return state == SpellState::Pending || state == SpellState::Unchecked;
+}
+
+/// The words of the paragraph that is left behind no longer hold the caret, so they are checked now.
+void CheckWordsLeftBehind(PARAGRAPH& paragraph)
+{
+    const SPELLASSIST_CONTEXT* context = paragraph.GetSpellAssistContext();
+    if (!context || !context->enabled)
+        return;
+    for (int32_t i = 0; i < paragraph.NumCharacters(); ++i) {
+        const CHARACTER& character = paragraph.GetCharacter(i);
+        if (!IsCheckedLanguage(character) || !AwaitsCheck(character))
+            continue;
+        int32_t wordEnd = i;
+        paragraph.SpellCheckWord(i, QmkTxt::kNoIndex, nullptr, nullptr, &wordEnd);
+        i = std::max(i, wordEnd);
+    }
+}
+
+/// The caret goes to the start of the new paragraph, after its bullet; the attributes that were to be typed next
+/// stay pending there.
+void PlaceCaretInNewParagraph(TextImp& text, int32_t paragraph, std::optional<CGlbLang> splitLanguage)
+{
+    STREAMINFO& stream = text.GetStreamInfo();
+    ForbiddenLocalUndo forbidden(text.ImpUndo());
+    std::optional<TXT_Attributes> pending;
+    if (stream.insertAttributesPending)
+        pending = stream.insertAttributes;
+    stream.insertAttributesPending = false;
+
+    const int32_t character = text._Paragraph(paragraph).HasBullet() ? 1 : 0;
+    stream.selection.SetSelection(CharIndex(paragraph, character));
+    text.MoveCaret(nullptr, paragraph, character);
+
+    if (pending) {
+        stream.insertAttributes = *pending;
+        stream.insertAttributesPending = true;
+        if (stream.keyboardFollowsLanguage && pending->UseLangID() && !pending->GetGlbLang().IsNULL())
+            text.ChangeInputLanguage(pending->GetGlbLang());
+    } else if (!splitLanguage) {
+        text.ChangeInputLanguage(CGlbLang());
+    }
+}
+
+/// The lines that the split paragraph had: the start line keeps the head, a new line after it starts the tail, and the
+/// rest follow the tail's characters and the new paragraph numbers. `shift` is how far the tail's characters moved
+/// down.
+void FollowSplit(TextImp& text, int32_t line, int32_t headEnd, int32_t shift)
+{
+    LINEARRAY& lines = text._Lines();
+    WLine& start = lines.GetLine(line);
+    const int32_t paragraph = start.paragraphIndex;
+    auto tail = std::make_unique<WLine>();
+    tail->InitFromPrevious(start);
+    tail->paragraphIndex = paragraph + 1;
+    tail->lastChar = std::max(start.lastChar - shift, QmkTxt::kNoIndex);
+    start.lastChar = headEnd - 1;
+    lines.InsertLine(line + 1, std::move(tail));
+    text.SetRebreak(line + 1, REBREAKTYPE::Rebreak);
+
+    for (int32_t i = line + 2; i < lines.Count(); ++i) {
+        WLine& each = lines.GetLine(i);
+        if (each.paragraphIndex == paragraph)
+            each.lastChar = std::max(each.lastChar - shift, QmkTxt::kNoIndex);
+        if (each.paragraphIndex >= paragraph)
+            ++each.paragraphIndex;
+    }
+}
+
+} // namespace
+
+TXT_RESULT TextImp::BreakParagraphAtCaret(__DVXDC* dc, bool continueList)
+{
+    return BreakParagraphAtCaretEx(dc, false, continueList);
+}
+
+TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool continueList)
+{
+    // The group closes on every way out, so that what was recorded in it is undone as one.
+    std::optional<LocalUndoGroup> group;
+    if (!m_undo->IsInGroupUndo() && m_undo->LocalUndoEnabled())
+        group.emplace(*m_undo, UNDOOPERATION::ParagraphBreak);
+
+    m_stream->MarkChanged();
+    if (NumParagraphs() == 0) {
+        m_paragraphs->InsertAt(0, std::make_unique<PARAGRAPH>(*this, DetermineDefaultLang()));
+        m_stream->selection = SELECTION(CharIndex(0, 0));
+        return TXT_RESULT::Done;
+    }
+
+    CharIndex start = m_stream->selection.GetSelectionStart();
+    int32_t line = CurrentLine(start, QmkTxt::LineScope::All);
+    std::unique_ptr<WPartialBackup> backup;
+    if (AreCharactersSelected()) {
+        backup = BackupData(BackupType::FullCopies);
+        const int32_t deleted = DeleteSelection();
+        if (deleted < QmkTxt::kNoIndex)
+            return TXT_RESULT::NothingDone;
+        line = deleted >= 0 ? LineOfExistingParagraph(*this, deleted) : deleted;
+        start = m_stream->selection.GetSelectionStart();
+    }
+
+    const bool recorded = m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::ParagraphBreak),
+                                                  static_cast<int32_t>(LocalUndoKind::ParagraphsAdded), -1, -1, -1, -1,
+                                                  1);
+
+    PARAGRAPH& head = _Paragraph(start.paragraph);
+    const int32_t countBefore = head.NumCharacters();
+    const std::optional<CGlbLang> splitLanguage =
+        start.character <= countBefore ? head.GetLanguageAt(start.character) : std::nullopt;
+    std::unique_ptr<PARAGRAPH> split =
+        head.Split(start.character, {.asItStands = asItStands, .continueList = continueList});
+    if (!split) {
+        // Nothing was split, so the record that would take a paragraph out again must go too.
+        if (recorded)
+            m_undo->DiscardLatestRecord();
+        return TXT_RESULT::Failed;
+    }
+    PARAGRAPH& tail = m_paragraphs->InsertAt(start.paragraph + 1, std::move(split));
+    PlaceCaretInNewParagraph(*this, start.paragraph + 1, splitLanguage);
+    if (group)
+        group->End();
+
+    const int32_t headEnd =
+        head.ApplyTypeAssist(head.NumCharacters(), m_undo.get(), start.paragraph, false, nullptr,
+                             TypeAssistMode::WordJustTyped);
+    CheckWordsLeftBehind(head);
+
+    if (line < 0)
+        return TXT_RESULT::Done;
+    if (!dc) {
+        // Without drawing, all that follows is laid out again later; the lines need only stay in paragraph order.
+        for (int32_t i = line + 1; i < m_lines->Count(); ++i) {
+            if (_Line(i).paragraphIndex > start.paragraph)
+                ++_Line(i).paragraphIndex;
+        }
+        SetRebreak(line, REBREAKTYPE::RebreakAll);
+        return TXT_RESULT::Done;
+    }
+
+    const int32_t shift = countBefore - tail.NumCharacters();
+    FollowSplit(*this, line, std::max(headEnd, 0), shift);
+    if (!backup)
+        backup = BackupData(BackupType::StateCopies);
+    const TXT_RESULT result = LazyBreakFormat(dc, line, 1, *backup, true, kNoBound, kNoBound);
+    UpdateFrame(dc);
+    return result;
+}

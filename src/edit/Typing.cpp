@@ -1,0 +1,341 @@
+// Putting one character in at the caret, as typing, pasting and importing do.
+
+#include <algorithm>
+
+#include <BvnCharacter/Character.h>
+#include <QmkFnt/OpenType.h>
+#include <QmkTxt/CharacterStyle.h>
+
+#include "clipboard/FieldImp.h"
+#include "core/CharConstants.h"
+#include "core/Paragraph.h"
+#include "core/TextImp.h"
+#include "edit/PartialBackup.h"
+#include "edit/UndoImp.h"
+#include "format/LineArray.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
+
+namespace {
+
+using QmkTxt::CharIndex;
+using UNDOOPERATION = UndoAPI::UNDOOPERATION;
+
+CharKind KindOf(InsertCharType type)
+{
+    switch (type) {
+    case InsertCharType::Special:
+        return CharKind::Symbol;
+    case InsertCharType::InlineGraphic:
+        return CharKind::EmbeddedGraphic;
+    case InsertCharType::FieldMarker:
+        return CharKind::FieldMarker;
+    case InsertCharType::FieldMember:
+        return CharKind::FieldMember;
+    default:
+        return CharKind::Plain;
+    }
+}
+
+bool HasFrameFittedToPath(const TextImp& text)
+{
+    for (int32_t i = 0; i < text.NumFrames(); ++i) {
+        if (text.Frame(i).IsFittedToPath())
+            return true;
+    }
+    return false;
+}
+
+bool IsLineBreak(CGlbChar ch)
+{
+    return ch == CRETURN || ch == LINEFEED;
+}
+
+/// Artistic text whose lines are spread over the width is laid out whole, since every line depends on the longest.
+bool LaysOutWhole(const TextImp& text, const PARAGRAPH& paragraph)
+{
+    const TXT_Justify justify = paragraph.GetAttributes().GetJustify();
+    return text.GetSharedData().IsUnwrappedArtistic() &&
+           (justify == TXT_Justify::Full || justify == TXT_Justify::ForcedFull);
+}
+
+/// The override that uniform editing may put in force says how characters are shifted and turned, if it says all three.
+bool OverrideSetsShiftsAndAngle(const SHAREDDATA& shared)
+{
+    const TXT_Attributes* shared_ = shared.SharedAttributes();
+    return shared_ && shared_->UseCharAngle() && shared_->UseCharHShift() && shared_->UseCharVShift();
+}
+
+/// What a typed character takes from the selection it replaces: its look, but nothing that belongs to the paragraph,
+/// the frame or the whole text, and no graphic or field.
+TXT_Attributes SelectionAttributes(TextImp& text)
+{
+    TXT_Attributes record;
+    text.GetTextAttributes(record, FrameScope(), /*markFresh=*/false);
+    record.EnableAllParaAttrs(false, /*skipArtistic=*/false);
+    record.EnableAllFrameAttrs(false);
+    record.EnableAllStreamAttrs(false);
+    record.SetUseEmbeddedGraphic(false);
+    record.SetUseFieldData(false);
+    return record;
+}
+
+bool NeedsFullBackup(const TextImp& text, int32_t line, int32_t paragraph)
+{
+    if (text.GetEditMode() != EditMode::TextTool || OverrideSetsShiftsAndAngle(text.GetSharedData()))
+        return false;
+    const bool curved =
+        line >= 0 && line < text._Lines().Count() && text.IsFrameFittedToACurve(text._Line(line).frameIndex);
+    if (!curved && !text._Paragraph(paragraph).HasShiftedOrRotatedChars())
+        return false;
+    return HasFrameFittedToPath(text);
+}
+
+/// What one insertion needs besides the character, and what it tells back.
+struct Placement
+{
+    InsertCharType type = InsertCharType::Plain;
+    CGlbLang language;
+    CGlbLang layoutLanguage;
+    /// Learns the font that had to give way, for lack of the character, to one that has it.
+    TXT_Attributes replacedFont;
+};
+
+/// Puts the character into the paragraph with the attributes it is to have. Answers where it stands, or -1.
+int32_t PlaceChar(TextImp& text, PARAGRAPH& paragraph, int32_t index, CGlbChar ch, const InsertCharOptions& options,
+                  Placement& placement)
+{
+    STREAMINFO& stream = text.GetStreamInfo();
+    CharInsertion insertion{.code = ch,
+                            .kind = KindOf(placement.type),
+                            .language = placement.language,
+                            .languageSwitch = options.languageSwitch,
+                            .conversionLanguage = placement.layoutLanguage,
+                            .fontRecord = &placement.replacedFont};
+
+    const bool takesInsertAttributes =
+        stream.insertAttributesPending && placement.type != InsertCharType::InlineGraphic;
+    TXT_Attributes merged;
+    if (takesInsertAttributes) {
+        merged = stream.insertAttributes;
+        if (options.attributes)
+            merged.MergeSet(*options.attributes, text.GetStyleSheet(), false);
+        merged.BuildCharacterFillAndOutlinesFromStyle(text.GetStyleSheet(), true, false);
+        insertion.attributes = &merged;
+        stream.insertAttributesStale = true;
+    } else {
+        insertion.attributes = options.attributes;
+        const std::optional<CGlbLang> here = paragraph.GetLanguageAt(index);
+        if (options.attributes || !here || *here != placement.language)
+            stream.insertAttributesStale = true;
+    }
+
+    const int32_t at = paragraph.InsertChar(index, insertion);
+    if (at < 0)
+        return at;
+    if (takesInsertAttributes) {
+        if (!options.keepAttributes)
+            text.DiscardInsertAttributes();
+    } else if (!options.attributes && at > 0 && paragraph.GetTypeNumAt(at - 1) != paragraph.GetTypeNumAt(at)) {
+        stream.insertAttributesStale = true;
+    }
+    return at;
+}
+
+/// Where the host asks for it, a typed character shows one of its font's alternates, chosen at random.
+void GiveRandomAlternate(PARAGRAPH& paragraph, int32_t index)
+{
+    if (!QMKFNTGetEnableRandomizePref() || !paragraph.HasCharacter(index))
+        return;
+    TXT_Attributes look;
+    paragraph.GetAttributesAtChar(look, index, /*withParagraph=*/false, /*withKernOffsets=*/false);
+    if (!look.GetOpenTypeFeature(Styles::OpenType::rand))
+        return;
+    if (!paragraph.IsShaped() && !paragraph.ShapeAllRuns())
+        return;
+    const std::shared_ptr<WGlyphCluster>& cluster = paragraph.GetCharacter(index).GetGlyphCluster();
+    if (!cluster || !cluster->GetFontInfo())
+        return;
+    TXT_Attributes alternate;
+    alternate.SetOpenTypeFeature(Styles::OpenType::rand,
+                                 cluster->GetFontInfo()->GetRandomOpenTypeSuggestion(paragraph, index), false);
+    alternate.EnforceOpenTypeDependenciesAndExclusions(Styles::OpenType::rand);
+    paragraph.SetCharacterAttributes(alternate, {.selected = false, .index = index});
+}
+
+/// The later lines of the paragraph keep their characters, so that a new layout can tell where it joins the old.
+/// True when the paragraph's drop cap had its lines marked.
+bool FollowInsertion(TextImp& text, int32_t line, int32_t paragraph, int32_t added, bool atStartOrAssisted)
+{
+    LINEARRAY& lines = text._Lines();
+    if (line < 0 || line >= lines.Count())
+        return false;
+    for (int32_t i = line + 1; i < lines.Count() && lines.GetLine(i).paragraphIndex == paragraph; ++i)
+        lines.GetLine(i).lastChar += added;
+
+    if (line > text.GetStreamInfo().lastValidLine || !text._Paragraph(paragraph).HasDropCap())
+        return false;
+    const std::optional<QmkTxt::LineRange> range = lines.GetLineRangeOfParagraph(paragraph);
+    const int32_t first = range ? range->first : line;
+    if (!atStartOrAssisted && first != line)
+        return false;
+    // A drop cap reaches down over several lines, which all move when its first line does.
+    text.SetRebreak(first, REBREAKTYPE::RebreakAll);
+    return true;
+}
+
+/// A tab typed before a drop cap indents the first line instead.
+void IndentFirstLine(TextImp& text, const PARAGRAPH& paragraph)
+{
+    const TXT_Attributes& own = paragraph.GetAttributes();
+    TXT_Attributes indent;
+    indent.SetFirstLineIndent(own.GetFirstLineIndent() + own.ParagraphStyle::GetTab(0).position);
+    indent.SetUseFirstLineIndent(true);
+    text.SetTextAttributes(indent, true);
+}
+
+} // namespace
+
+TXT_RESULT TextImp::InsertChar(CGlbChar ch, __DVXDC* dc, const TXT_Attributes* attributes, bool special,
+                               CGlbLang language, bool keepAttributes, bool languageSwitch)
+{
+    return InsertChar(special ? InsertCharType::Special : InsertCharType::Plain, ch, dc,
+                      {.attributes = attributes,
+                       .language = language,
+                       .useKeyboardLayout = false,
+                       .languageSwitch = languageSwitch,
+                       .keepAttributes = keepAttributes,
+                       .formatNow = true});
+}
+
+TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, const InsertCharOptions& options)
+{
+    if (NumParagraphs() == 0)
+        return TXT_RESULT::NothingDone;
+    if (IsArtisticText() && ch == CRETURN && HasFrameFittedToPath(*this))
+        return TXT_RESULT::Failed;
+
+    Placement placement{.type = type, .language = options.language};
+    if (options.useKeyboardLayout)
+        KeyboardLayoutHelper(placement.layoutLanguage, placement.language);
+
+    std::unique_ptr<WPartialBackup> backup = BackupData(BackupType::References);
+    CharIndex point = m_stream->selection.GetSelectionStart();
+    int32_t line = CurrentLine(point, QmkTxt::LineScope::All);
+
+    bool inEditField = false;
+    if (m_field->IsEditFieldIndex(point, inEditField) && inEditField)
+        placement.type = InsertCharType::FieldMember;
+    if (placement.language.IsRTL())
+        EnableRTLText(point.paragraph);
+    if (NeedsFullBackup(*this, line, point.paragraph))
+        backup = BackupData(BackupType::FullCopies);
+
+    // What is typed over a selection looks like what it replaces.
+    const bool selected = AreCharactersSelected() != 0;
+    std::optional<TXT_Attributes> selectionAttributes;
+    if (options.keepAttributes || selected) {
+        m_stream->MarkChanged();
+        selectionAttributes = SelectionAttributes(*this);
+        if (m_stream->insertAttributesPending) {
+            selectionAttributes->MergeSet(m_stream->insertAttributes, m_styleSheet, true);
+            m_stream->insertAttributesPending = false;
+        }
+    }
+
+    bool linesChanged = false;
+    if (selected) {
+        const int32_t linesBefore = m_lines->Count();
+        const int32_t deleted = DeleteSelection();
+        linesChanged = m_lines->Count() != linesBefore;
+        if (deleted < QmkTxt::kNoIndex)
+            return TXT_RESULT::NothingDone;
+        line = std::min(deleted, m_lines->Count() - 1);
+        point = m_stream->selection.GetSelectionStart();
+        m_stream->insertAttributes = *selectionAttributes;
+        m_stream->insertAttributesPending = true;
+    }
+
+    // Formatting codes start an undo record of their own; other typing joins the one before.
+    const bool noCombine = !GetTextEditAggregation() || ch.IsFormattingCodeChar(true);
+    m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Typing),
+                            static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), -1, -1, -1, -1, noCombine);
+
+    PARAGRAPH& paragraph = _Paragraph(point.paragraph);
+    if (paragraph.NumCharacters() >= CHARACTERARRAY::kMaxCharacters)
+        return TXT_RESULT::NothingDone;
+    if (point.character == 0 && IsLineBreak(ch))
+        return TXT_RESULT::NothingDone;
+
+    m_stream->changed = m_stream->changedForWritingTools = true;
+    if (paragraph.IsDefaultRTL()) {
+        TXT_Attributes& insert = m_stream->insertAttributes;
+        insert.SetCharVShift(0);
+        insert.SetCharHShift(0);
+        insert.SetCharAngle(0);
+    }
+    if (ch == HTABCHAR && point.character == 0 && paragraph.HasDropCap()) {
+        IndentFirstLine(*this, paragraph);
+        return ReformatAfterEdit(dc, paragraph, line, *backup, true, {}, options.formatNow);
+    }
+
+    const int32_t at = PlaceChar(*this, paragraph, point.character, ch, options, placement);
+    if (at < 0)
+        return TXT_RESULT::NothingDone;
+
+    const SELECTION before = m_stream->selection;
+    m_stream->selection.SetSelection(CharIndex(point.paragraph, at + 1));
+    bool assistChanged = false;
+    const int32_t assisted = paragraph.ApplyTypeAssist(at, m_undo.get(), point.paragraph, false, &assistChanged,
+                                                       TypeAssistMode::WordJustTyped);
+    if (assisted < 0) {
+        m_stream->selection = before;
+        return TXT_RESULT::Failed;
+    }
+    if (options.useKeyboardLayout)
+        GiveRandomAlternate(paragraph, assisted);
+
+    const bool atStartOrAssisted = point.character == 0 || assistChanged || assisted != at;
+    if (FollowInsertion(*this, line, point.paragraph, 1 + (assisted - at), atStartOrAssisted))
+        linesChanged = true;
+
+    SELECTION caret(CharIndex(point.paragraph, assisted + 1));
+    caret.SetSelectedNext(true);
+    m_stream->selection = caret;
+
+    const TXT_RESULT result = ReformatAfterEdit(dc, paragraph, line, *backup, linesChanged, {}, options.formatNow);
+    if (options.keepAttributes) {
+        m_stream->insertAttributes = *selectionAttributes;
+        m_stream->insertAttributesPending = true;
+    } else if (placement.replacedFont.UseTypeNum(CharacterStyle::Latin)) {
+        // The font that lacked the character stays the one that typing goes on in.
+        TXT_Attributes font;
+        font.SetTypeNum(CharacterStyle::Latin, placement.replacedFont.GetTypeNum(CharacterStyle::Latin));
+        font.SetUseTypeNum(CharacterStyle::Latin, true);
+        SetTextAttributesEx(font, FrameScope(), false);
+    }
+    return result;
+}
+
+TXT_RESULT TextImp::ReformatAfterEdit(__DVXDC* dc, const PARAGRAPH& paragraph, int32_t line,
+                                      const WPartialBackup& backup, bool linesChanged, const EditBounds& bounds,
+                                      bool formatNow)
+{
+    TXT_RESULT result = TXT_RESULT::Done;
+    if (!formatNow) {
+        SetRebreak(line, REBREAKTYPE::RebreakAll);
+        return result;
+    }
+    if (LaysOutWhole(*this, paragraph)) {
+        SetRebreak(0, REBREAKTYPE::RebreakAll);
+        m_frames[0].SetColumnWidth(0, 0);
+        FormatFrame(0);
+        for (int32_t i = 0; i < m_lines->Count(); ++i)
+            result = LazyBreakFormat(dc, i, 1, backup, linesChanged, bounds.top, bounds.bottom);
+    } else {
+        result = LazyBreakFormat(dc, line, 1, backup, linesChanged, bounds.top, bounds.bottom);
+    }
+    if (result != TXT_RESULT::Failed && dc && line >= 0 && !IsCaretVisible(dc))
+        result = TXT_RESULT::CaretOutOfView;
+    return result;
+}

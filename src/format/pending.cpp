@@ -1,6 +1,0 @@
-#include "core/TextImp.h"
-
-bool TextImp::InterruptConditionsMet() const
-{
-    return false;
-}

@@ -1,0 +1,491 @@
+#include <gmock/gmock.h>
+
+#include <control/DeviceContexts.h>
+#include <control/Messages.h>
+
+#include "edit/UndoImp.h"
+#include "support/Layout.h"
+#include "support/Paragraphs.h"
+#include "support/TextTest.h"
+
+namespace {
+
+using namespace QmkTxt;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using Operation = UndoAPI::UNDOOPERATION;
+
+constexpr int32_t kLimit = CHARACTERARRAY::kMaxCharacters;
+
+/// Edits as the text tool makes them, without a device context unless a test asks for one.
+class TextEditing : public TextTest
+{
+protected:
+    TextImp& Edited(Paragraphs paragraphs, bool localUndo = false)
+    {
+        TextImp& text = ParagraphText(paragraphs);
+        EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+        // As the host does it: the stack is made for the edit that has begun.
+        if (localUndo)
+            text.ImpUndo().EnableLocalUndo(true);
+        return text;
+    }
+
+    static void Place(TextImp& text, CharIndex caret) { text.GetStreamInfo().selection.SetSelection(caret); }
+    static void Select(TextImp& text, CharIndex from, CharIndex to)
+    {
+        text.GetStreamInfo().selection.SetSelection(CharRange(from, to));
+    }
+    static CharIndex Caret(const TextImp& text) { return text.GetStreamInfo().selection.GetSelectionPoint(); }
+
+    static TXT_RESULT Type(TextImp& text, std::u16string_view chars)
+    {
+        TXT_RESULT result = TXT_RESULT::Done;
+        for (const CGlbChar ch : CGlbChar::WStrToGlbStr(chars))
+            result = text.InsertChar(InsertCharType::Plain, ch, nullptr, {});
+        return result;
+    }
+
+    static int32_t Undo(TextImp& text)
+    {
+        Operation operation = Operation::None;
+        return text.ImpUndo().LocalUndo(operation);
+    }
+    static int32_t Redo(TextImp& text)
+    {
+        Operation operation = Operation::None;
+        return text.ImpUndo().LocalRedo(operation);
+    }
+    static int32_t UndoCount(const TextImp& text) { return text.ImpUndo().NumLocalUndo(nullptr, 0, 0); }
+};
+
+// Beginning and ending
+
+TEST_F(TextEditing, AnEditKeepsItsModeAndRefusesAnother)
+{
+    TextImp& text = ParagraphText({u"abc"});
+    Place(text, {0, 3});
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    EXPECT_EQ(Caret(text), CharIndex(0, 0));
+    EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, true));
+    EXPECT_FALSE(text.BeginEdit(EditMode::Uniform, nullptr, true));
+    EXPECT_FALSE(text.BeginEdit(EditMode::CharacterNodes, nullptr, true));
+    EXPECT_EQ(text.GetEditMode(), EditMode::TextTool);
+    text.EndEdit(nullptr, nullptr, false);
+    EXPECT_EQ(text.GetEditMode(), EditMode::None);
+}
+
+TEST_F(TextEditing, UniformEditingShowsOneSizeAndTabStepUntilItEnds)
+{
+    TextImp& text = ParagraphText({Words(40), u"second\tparagraph"}, 3 * kInch);
+    const std::vector<std::string> own = LayoutOf(Formatted(text));
+
+    ASSERT_TRUE(text.BeginEdit(EditMode::Uniform, nullptr, false));
+    EXPECT_FALSE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    const TXT_Attributes* uniform = text.GetSharedData().SharedAttributes();
+    ASSERT_NE(uniform, nullptr);
+    for (const CGlbLang category : CharacterStyle::Languages) {
+        EXPECT_TRUE(uniform->UseTypeSize(category));
+        EXPECT_EQ(uniform->GetTypeSize(category), 180000);
+    }
+    const TXT_Tabs tabs = uniform->GetTabs();
+    ASSERT_EQ(tabs.count, 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(tabs.tab[i].position, 180000 * (i + 1)) << i;
+    EXPECT_NE(LayoutOf(Formatted(text)), own);
+
+    text.EndEdit(nullptr, nullptr, false);
+    EXPECT_EQ(text.GetSharedData().SharedAttributes(), nullptr);
+    EXPECT_EQ(LayoutOf(Formatted(text)), own);
+}
+
+TEST_F(TextEditing, LocalUndoEndsWithTheEditUnlessTheHostKeepsUndo)
+{
+    for (const bool hostUndo : {false, true}) {
+        m_info->initData.hostHasUndo = hostUndo;
+        TextImp& text = Edited({u"ab"}, true);
+        Type(text, u"x");
+        ASSERT_EQ(UndoCount(text), 1);
+        text.EndEdit(nullptr, nullptr, false);
+        EXPECT_EQ(UndoCount(text), hostUndo ? 1 : 0) << hostUndo;
+    }
+}
+
+TEST_F(TextEditing, ArtisticTextIsHeldToItsBoxAndReportsItTurned)
+{
+    TextImp& text = Formatted(ArtisticText(u"first line\rsecond, longer line"));
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    const WLine& first = text._Line(0);
+    const WLine& last = text._Line(text.NumLines() - 1);
+    int32_t right = 0;
+    for (int32_t i = 0; i < text.NumLines(); ++i)
+        right = std::max(right, text._Line(i).GetPosition().x + text._Line(i).GetWidth());
+    const RECT box = text.GetSharedData().editingBox;
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, first.GetPosition().y + first.ascent);
+    EXPECT_EQ(box.right, right);
+    EXPECT_EQ(box.bottom, last.GetPosition().y - last.descent);
+    EXPECT_EQ(text.Frame(0).GetRectangleHeight(), box.bottom);
+    EXPECT_EQ(text.Frame(0).GetColumns().column[0].width, right);
+
+    // A quarter turn to the left takes (x, y) to (-y, x).
+    text._Frame(0).GetTransfo() = MATRIX{.xx = 0, .xy = -1, .tx = 0, .yx = 1, .yy = 0, .ty = 0};
+    RECT area{};
+    text.EndEdit(nullptr, &area, false);
+    EXPECT_EQ(area, (RECT{-box.top, box.right, -box.bottom, box.left}));
+}
+
+// Typing
+
+TEST_F(TextEditing, TypedCharactersGoInAtTheCaretAsOneUndoStep)
+{
+    TextImp& text = Edited({u"ab"}, true);
+    Place(text, {0, 1});
+    EXPECT_EQ(Type(text, u"xyz"), TXT_RESULT::Done);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"axyzb"));
+    EXPECT_EQ(Caret(text), CharIndex(0, 4));
+    EXPECT_TRUE(text.GetStreamInfo().selection.IsSelectedNext());
+    EXPECT_TRUE(text.IsTextDirty());
+
+    EXPECT_EQ(UndoCount(text), 1);
+    EXPECT_GT(Undo(text), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab"));
+}
+
+TEST_F(TextEditing, AFullParagraphRefusesTypingSilently)
+{
+    HostControl::MessageRecorder messages;
+    TextImp& text = Edited({std::u16string(kLimit - 1, u'a')});
+    Place(text, {0, 10});
+    EXPECT_EQ(Type(text, u"b"), TXT_RESULT::Done);
+    EXPECT_EQ(Type(text, u"c"), TXT_RESULT::NothingDone);
+    EXPECT_EQ(text.NumCharacters(0), kLimit);
+    EXPECT_EQ(Caret(text), CharIndex(0, 11));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(TextEditing, RefusedCharactersLeaveTextAndCaret)
+{
+    struct Case
+    {
+        const char* what;
+        CharIndex caret;
+        CGlbChar ch;
+    };
+    const Case cases[] = {
+        {"a line break at the start", {0, 0}, CRETURN},
+        {"a line feed at the start", {0, 0}, LINEFEED},
+        {"a caret beyond the paragraph", {0, 9}, CGlbChar(U'x')},
+    };
+    for (const auto& [what, caret, ch] : cases) {
+        TextImp& text = Edited({u"abc"});
+        Place(text, caret);
+        EXPECT_EQ(text.InsertChar(InsertCharType::Plain, ch, nullptr, {}), TXT_RESULT::NothingDone) << what;
+        EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"abc")) << what;
+        EXPECT_EQ(Caret(text), caret) << what;
+    }
+}
+
+TEST_F(TextEditing, ATabBeforeADropCapIndentsTheFirstLine)
+{
+    TextImp& text = Edited({u"Drop"});
+    TurnDropCapOn(text._Paragraph(0));
+    const int32_t indent = text._Paragraph(0).GetAttributes().GetFirstLineIndent();
+    const int32_t tab = text._Paragraph(0).GetAttributes().ParagraphStyle::GetTab(0).position;
+    ASSERT_GT(tab, 0);
+    Place(text, {0, 0});
+    text.InsertChar(InsertCharType::Plain, HTABCHAR, nullptr, {});
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"Drop"));
+    EXPECT_EQ(text._Paragraph(0).GetAttributes().GetFirstLineIndent(), indent + tab);
+}
+
+TEST_F(TextEditing, TypingOverASelectionTakesItsLook)
+{
+    TextImp& text = Edited({u"small LARGE"});
+    ResizeChars(text._Paragraph(0), 6, 10, 3 * kInch / 4);
+    Select(text, {0, 6}, {0, 11});
+    EXPECT_EQ(Type(text, u"x"), TXT_RESULT::Done);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"small x"));
+    TXT_Attributes look;
+    text._Paragraph(0).GetAttributesAtChar(look, 6, false, false);
+    EXPECT_EQ(look.GetTypeSize(CharacterStyle::Latin), 3 * kInch / 4);
+}
+
+TEST_F(TextEditing, TypingWithoutFormattingOnlyMarksTheLine)
+{
+    TextImp& text = Formatted(Edited({u"one", u"two"}));
+    Place(text, {1, 1});
+    EXPECT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), nullptr, {.formatNow = false}),
+              TXT_RESULT::Done);
+    EXPECT_EQ(text.GetStreamInfo().lastValidLine, 0);
+    EXPECT_EQ(text._Line(1).GetRebreakType(), REBREAKTYPE::Rebreak);
+}
+
+// Deleting
+
+TEST_F(TextEditing, DeletingTheSelectionJoinsWhatItSpans)
+{
+    struct Case
+    {
+        CharIndex from, to;
+        std::vector<std::u16string> left;
+    };
+    const Case cases[] = {
+        {{0, 5}, {0, 11}, {u"hello", u"big", u"world"}},
+        {{0, 1}, {2, 2}, {u"hrld"}},
+        {{0, 11}, {1, 0}, {u"hello worldbig", u"world"}},
+    };
+    for (const auto& [from, to, left] : cases) {
+        TextImp& text = Edited({u"hello world", u"big", u"world"});
+        Select(text, from, to);
+        EXPECT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly), TXT_RESULT::Done);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAreArray(left));
+        EXPECT_EQ(Caret(text), from);
+        EXPECT_TRUE(text.GetStreamInfo().selection.IsSelectionEmpty());
+    }
+}
+
+TEST_F(TextEditing, DeletingAtTheCaretTakesOneUnit)
+{
+    struct Case
+    {
+        const char* what;
+        CharIndex caret;
+        DELETIONTYPE type;
+        std::vector<std::u16string> left;
+        CharIndex after;
+    };
+    const Case cases[] = {
+        {"Backspace", {1, 2}, DELETIONTYPE::PrevChar, {u"one two", u"tree four"}, {1, 1}},
+        {"Delete", {1, 2}, DELETIONTYPE::NextChar, {u"one two", u"thee four"}, {1, 2}},
+        {"Backspace at a paragraph start", {1, 0}, DELETIONTYPE::PrevChar, {u"one twothree four"}, {0, 7}},
+        {"Delete at a paragraph end", {0, 7}, DELETIONTYPE::NextChar, {u"one twothree four"}, {0, 7}},
+        {"Ctrl+Backspace", {1, 9}, DELETIONTYPE::PrevWord, {u"one two", u"three r"}, {1, 6}},
+    };
+    for (const auto& [what, caret, type, left, after] : cases) {
+        TextImp& text = Edited({u"one two", u"three four"});
+        Place(text, caret);
+        EXPECT_EQ(text.DeleteChars(nullptr, type), TXT_RESULT::Done) << what;
+        EXPECT_THAT(ParagraphsOf(text), ElementsAreArray(left)) << what;
+        EXPECT_EQ(Caret(text), after) << what;
+    }
+}
+
+TEST_F(TextEditing, NothingToDeleteAtTheEndsOfTheText)
+{
+    TextImp& text = Edited({u"ab"});
+    Place(text, {0, 0});
+    EXPECT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::PrevChar), TXT_RESULT::Failed);
+    Place(text, {0, 2});
+    EXPECT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::NextChar), TXT_RESULT::Failed);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab"));
+}
+
+TEST_F(TextEditing, TheBulletIsNeverDeletedByItself)
+{
+    TextImp& text = Edited({u"one", u"two"});
+    MakeListItem(text._Paragraph(1));
+    ASSERT_TRUE(text._Paragraph(1).HasBullet());
+
+    Place(text, {1, 0});
+    text.DeleteChars(nullptr, DELETIONTYPE::NextChar);
+    EXPECT_THAT(NumberedParagraphsOf(text), ElementsAre(u"one", u"1. wo"));
+
+    // Backspace after the bullet joins the item to the paragraph before, which takes its place in the list.
+    Place(text, {1, 1});
+    text.DeleteChars(nullptr, DELETIONTYPE::PrevChar);
+    EXPECT_THAT(NumberedParagraphsOf(text), ElementsAre(u"1. onewo"));
+    EXPECT_EQ(Caret(text), CharIndex(0, 4));
+}
+
+TEST_F(TextEditing, NothingSelectedLeavesASelectionOnlyDeletionWithNothingToDo)
+{
+    TextImp& text = Edited({u"abc"});
+    Place(text, {0, 2});
+    EXPECT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly), TXT_RESULT::Done);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"abc"));
+    EXPECT_EQ(text.DeleteChars(nullptr, static_cast<DELETIONTYPE>(6)), TXT_RESULT::Failed);
+}
+
+TEST_F(TextEditing, AJoinMayReachTheParagraphLimitButNotPassIt)
+{
+    for (const int32_t second : {kLimit / 2, kLimit / 2 + 1}) {
+        HostControl::MessageRecorder messages;
+        TextImp& text = Edited({std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')}, true);
+        Place(text, {0, 0});
+        Type(text, u"x");
+        Select(text, {0, kLimit / 2}, {1, 0});
+        const TXT_RESULT result = text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly);
+        if (second == kLimit / 2) {
+            EXPECT_EQ(result, TXT_RESULT::Done);
+            EXPECT_EQ(text.NumParagraphs(), 1);
+            EXPECT_EQ(text.NumCharacters(0), kLimit);
+            EXPECT_TRUE(messages.Messages().empty());
+            continue;
+        }
+        EXPECT_EQ(result, TXT_RESULT::NothingDone);
+        EXPECT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(text.NumParagraphs(), 2);
+        EXPECT_EQ(Caret(text), CharIndex(1, 0));
+        // The refused join left no record, so undoing takes back the typing, and nothing is made twice.
+        EXPECT_EQ(UndoCount(text), 1);
+        EXPECT_GT(Undo(text), 0);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAre(std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')));
+    }
+}
+
+TEST_F(TextEditing, TheLinesFollowADeletionAcrossParagraphs)
+{
+    const std::u16string words = Words(30);
+    // A paragraph that takes in a list item joins the list, and its bullet moves all it holds on by one.
+    for (const bool intoList : {false, true}) {
+        TextImp& text = Edited({words, words, words});
+        if (intoList)
+            MakeListItem(text._Paragraph(1));
+        Formatted(text);
+        ASSERT_GT(text.NumLines(), 6);
+        Select(text, {0, 40}, {1, intoList ? 91 : 90});
+        ASSERT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly), TXT_RESULT::Done);
+
+        TextImp& fresh = ParagraphText({words.substr(0, 40) + words.substr(90), words});
+        if (intoList)
+            MakeListItem(fresh._Paragraph(0));
+        EXPECT_EQ(ParagraphsOf(text), ParagraphsOf(fresh));
+        EXPECT_EQ(Caret(text), CharIndex(0, intoList ? 41 : 40));
+        EXPECT_EQ(LayoutOf(Formatted(text)), LayoutOf(Formatted(fresh))) << intoList;
+    }
+}
+
+// Paragraph breaks
+
+TEST_F(TextEditing, EnterSplitsTheParagraphAtTheCaret)
+{
+    struct Case
+    {
+        std::u16string_view chars;
+        int32_t at;
+        std::vector<std::u16string> paragraphs;
+    };
+    const Case cases[] = {
+        {u"hello world", 5, {u"hello", u" world"}},
+        {u"hello", 5, {u"hello", u""}},
+        {u"hello", 0, {u"", u"hello"}},
+        // Line breaks at the split go with it.
+        {u"ab\r\rcd", 2, {u"ab", u"cd"}},
+    };
+    for (const auto& [chars, at, paragraphs] : cases) {
+        TextImp& text = Edited({chars});
+        Place(text, {0, at});
+        EXPECT_EQ(text.BreakParagraphAtCaret(nullptr, true), TXT_RESULT::Done);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAreArray(paragraphs));
+        EXPECT_EQ(Caret(text), CharIndex(1, 0));
+    }
+}
+
+TEST_F(TextEditing, EnterOverASelectionIsOneUndoStep)
+{
+    TextImp& text = Edited({u"one two", u"three"}, true);
+    Select(text, {0, 3}, {1, 2});
+    EXPECT_EQ(text.BreakParagraphAtCaret(nullptr, true), TXT_RESULT::Done);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"one", u"ree"));
+    EXPECT_EQ(Caret(text), CharIndex(1, 0));
+    EXPECT_EQ(UndoCount(text), 1);
+    EXPECT_GT(Undo(text), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"one two", u"three"));
+}
+
+TEST_F(TextEditing, EnterThatCannotDeleteTheSelectionChangesNothingAndClosesItsGroup)
+{
+    HostControl::MessageRecorder messages;
+    const std::u16string half(kLimit / 2 + 1, u'a');
+    TextImp& text = Edited({half, u"middle", half}, true);
+    Select(text, {0, kLimit / 2 + 1}, {2, 0});
+    EXPECT_EQ(text.BreakParagraphAtCaret(nullptr, true), TXT_RESULT::NothingDone);
+    EXPECT_EQ(text.NumParagraphs(), 3);
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_FALSE(text.ImpUndo().IsInGroupUndo());
+    EXPECT_EQ(UndoCount(text), 0);
+}
+
+TEST_F(TextEditing, EnterAroundABulletLeavesTheListAsTheKeyboardDoes)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t at;
+        std::vector<std::u16string> paragraphs;
+        CharIndex caret;
+    };
+    const Case cases[] = {
+        {"before the bullet", 0, {u"1. ", u"2. item"}, {1, 1}},
+        {"after the bullet", 1, {u"", u"item"}, {1, 0}},
+    };
+    for (const auto& [what, at, paragraphs, caret] : cases) {
+        TextImp& text = Edited({u"item"});
+        MakeListItem(text._Paragraph(0));
+        Place(text, {0, at});
+        text.BreakParagraphAtCaret(nullptr, true);
+        EXPECT_THAT(NumberedParagraphsOf(text), ElementsAreArray(paragraphs)) << what;
+        EXPECT_EQ(Caret(text), caret) << what;
+    }
+}
+
+TEST_F(TextEditing, EnterInATextWithoutParagraphsMakesTheFirst)
+{
+    TextImp& text = Edited({u"x"});
+    text._Paragraphs().RemoveAt(0);
+    EXPECT_EQ(text.BreakParagraphAtCaret(nullptr, true), TXT_RESULT::Done);
+    EXPECT_EQ(text.NumParagraphs(), 1);
+    EXPECT_EQ(Caret(text), CharIndex(0, 0));
+}
+
+TEST_F(TextEditing, EnterInAListAddsItemsLeavesItAndUndoesAsSteps)
+{
+    TextImp& text = Edited({u"one", u"two"}, true);
+    for (PARAGRAPH& paragraph : text._Paragraphs().All())
+        MakeListItem(paragraph);
+    const std::vector<std::u16string> list = NumberedParagraphsOf(text);
+    ASSERT_THAT(list, ElementsAre(u"1. one", u"2. two"));
+
+    Place(text, {1, text.NumCharacters(1)});
+    text.BreakParagraphAtCaret(nullptr, true);
+    const std::vector<std::u16string> added = NumberedParagraphsOf(text);
+    EXPECT_THAT(added, ElementsAre(u"1. one", u"2. two", u"3. "));
+    EXPECT_EQ(Caret(text), CharIndex(2, 1));
+
+    text.BreakParagraphAtCaret(nullptr, true);
+    const std::vector<std::u16string> left = NumberedParagraphsOf(text);
+    EXPECT_THAT(left, ElementsAre(u"1. one", u"2. two", u"", u""));
+    EXPECT_EQ(Caret(text), CharIndex(3, 0));
+
+    const auto caretInText = [&] {
+        const CharIndex caret = Caret(text);
+        return caret.paragraph < text.NumParagraphs() && caret.character <= text.NumCharacters(caret.paragraph);
+    };
+    EXPECT_GT(Undo(text), 0);
+    EXPECT_EQ(NumberedParagraphsOf(text), added);
+    EXPECT_TRUE(caretInText());
+    EXPECT_GT(Undo(text), 0);
+    EXPECT_EQ(NumberedParagraphsOf(text), list);
+    EXPECT_TRUE(caretInText());
+    EXPECT_GT(Redo(text), 0);
+    EXPECT_GT(Redo(text), 0);
+    EXPECT_EQ(NumberedParagraphsOf(text), left);
+}
+
+TEST_F(TextEditing, TheLinesFollowAParagraphBreak)
+{
+    const std::u16string words = Words(30);
+    HostControl::PageBitmap page({0, 0, 8 * kInch, -10 * kInch}, 24);
+    for (__DVXDC* dc : {static_cast<__DVXDC*>(nullptr), page.DC()}) {
+        TextImp& text = Formatted(Edited({words, words, words}));
+        Place(text, {1, 50});
+        text.BreakParagraphAtCaret(dc, true);
+
+        TextImp& fresh = ParagraphText({words, words.substr(0, 50), words.substr(50), words});
+        EXPECT_EQ(ParagraphsOf(text), ParagraphsOf(fresh));
+        EXPECT_EQ(LayoutOf(Formatted(text)), LayoutOf(Formatted(fresh))) << (dc ? "drawn" : "not drawn");
+    }
+}
+
+} // namespace
