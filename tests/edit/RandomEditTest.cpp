@@ -10,6 +10,7 @@
 #include <control/UserSettings.h>
 #include <control/Window.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -150,6 +151,9 @@ CharIndex ToModel(const TextImp& text, CharIndex point)
         --point.character;
     return point;
 }
+
+/// The texts that undoing one record may give back.
+using Candidates = std::vector<Model>;
 
 /// What must come out the same, whether the lines were laid out as edits went or all at once.
 struct LineLayout
@@ -331,7 +335,7 @@ protected:
         const bool selected = !selection.IsSelectionEmpty();
         std::ostringstream action;
         m_edited = true;
-        m_before = m_model;
+        m_checkpoints = {m_model};
 
         const int pick = Uniform(0, 99);
         if (pick < 34) {
@@ -340,8 +344,10 @@ protected:
             UseKeyboard(script);
             action << "type U+" << std::hex << static_cast<int>(ch);
             Send(kChar, ch);
-            if (selected)
+            if (selected) {
                 m_model.Erase(start, end);
+                Checkpoint();
+            }
             m_model.Insert(start, ch);
         } else if (pick < 44) {
             action << "Backspace";
@@ -368,8 +374,10 @@ protected:
             HostControl::SetKeyDown(kShift, true);
             Send(kChar, kReturn);
             HostControl::SetKeyDown(kShift, false);
-            if (selected)
+            if (selected) {
                 m_model.Erase(start, end);
+                Checkpoint();
+            }
             // A line break never starts a paragraph.
             if (selection.GetSelectionStart().character > 0)
                 m_model.Insert(start, kReturn);
@@ -425,12 +433,12 @@ protected:
         m_action = action.str();
     }
 
-    /// Undoes or redoes the latest record and checks that the text is what it was.
+    /// Undoes or redoes the latest record; the text must then be what the record was made from.
     void UndoOrRedo(TextImp& text, bool undo)
     {
         m_edited = false;
-        std::vector<Model>& from = undo ? m_undo : m_redo;
-        std::vector<Model>& to = undo ? m_redo : m_undo;
+        std::vector<Candidates>& from = undo ? m_undo : m_redo;
+        std::vector<Candidates>& to = undo ? m_redo : m_undo;
         UndoAPI::UNDOOPERATION operation = UndoAPI::UNDOOPERATION::None;
         UndoImp& engine = text.ImpUndo();
         const int32_t id = undo ? engine.LocalUndo(operation) : engine.LocalRedo(operation);
@@ -439,11 +447,17 @@ protected:
             return;
         }
         EXPECT_NE(id, 0) << "operation " << static_cast<int>(operation);
-        to.push_back(m_model);
-        m_model = from.back();
+        to.push_back({m_model});
+        const Model now = ModelOf(text);
+        const Candidates& wanted = from.back();
+        const auto found = std::ranges::find(wanted, now.paragraphs, &Model::paragraphs);
+        m_model = found != wanted.end() ? *found : wanted.front();
         from.pop_back();
-        text.FormatAndRender(m_window.DC(), 0);
+        text.FormatAndRender(m_window.DC(), false);
     }
+
+    /// Where an edit may have begun a record of its own: while it deletes a selection, before it goes on.
+    void Checkpoint() { m_checkpoints.push_back(m_model); }
 
     /// The records that the edit left, against those of the model; then the characters, the selection and the lines.
     void CheckAfterStep(TextImp& text)
@@ -451,10 +465,18 @@ protected:
         UndoImp& undo = text.ImpUndo();
         const auto records = static_cast<size_t>(undo.NumLocalUndo(nullptr, 0, 0));
         if (m_edited) {
-            if (records == m_undo.size() + 1)
-                m_undo.push_back(m_before);
-            else
-                ASSERT_EQ(records, m_undo.size()) << "an edit adds one record at most";
+            ASSERT_GE(records, m_undo.size()) << "an edit took records away";
+            const size_t added = records - m_undo.size();
+            ASSERT_LE(added, m_checkpoints.size()) << "more records than the edit has parts";
+            // Each part either began a record or joined the one before it. Where the counts do not tell which,
+            // undoing may give back any of them.
+            if (added == m_checkpoints.size())
+                for (const Model& checkpoint : m_checkpoints)
+                    m_undo.push_back({checkpoint});
+            else if (added > 0)
+                for (size_t i = 0; i < added; ++i)
+                    m_undo.push_back(m_checkpoints);
+            // A new edit empties redo, also one that joins the latest record.
             if (undo.NumLocalRedo(nullptr, 0, 0) == 0)
                 m_redo.clear();
         }
@@ -481,18 +503,28 @@ protected:
                 << "paragraph " << index;
     }
 
-    /// The lines that the edit left valid are those that a layout of the whole text gives. The text is laid out whole
-    /// afterwards.
+    /// The lines that the edit left valid are those that a layout of the whole text gives, first with the characters
+    /// as they are shaped, then shaped afresh. The text is laid out whole afterwards.
     static void ExpectFullLayout(TextImp& text)
     {
         const std::vector<LineLayout> lazy = ValidLines(text);
-        text.ReformatAllText();
+        text.SetRebreak(0, REBREAKTYPE::RebreakAll);
         ASSERT_TRUE(text.FormatFrame(text.NumFrames() - 1));
         const std::vector<LineLayout> full = ValidLines(text);
-        for (size_t index = 0; index < lazy.size(); ++index) {
-            ASSERT_LT(index, full.size()) << "a line more than the whole text has: " << lazy[index];
-            ASSERT_EQ(lazy[index], full[index]) << "line " << index << " of " << lazy.size() << " valid lines";
-        }
+        ExpectPrefix(text, lazy, full, "laid out whole");
+        text.ReformatAllText();
+        ASSERT_TRUE(text.FormatFrame(text.NumFrames() - 1));
+        ExpectPrefix(text, full, ValidLines(text), "shaped afresh");
+    }
+
+    static void ExpectPrefix(const TextImp& text, const std::vector<LineLayout>& lines,
+                             const std::vector<LineLayout>& whole, const char* how)
+    {
+        const bool prefix = lines.size() <= whole.size() && std::equal(lines.begin(), lines.end(), whole.begin());
+        ASSERT_TRUE(prefix) << "the lines as they were:\n"
+                            << testing::PrintToString(lines) << "\nand " << how << ":\n"
+                            << testing::PrintToString(whole) << "\nin:\n"
+                            << testing::PrintToString(ModelOf(text).paragraphs);
     }
 
     void UndoEverything(TextImp& text)
@@ -508,9 +540,9 @@ protected:
     std::mt19937 m_random;
     Model m_model;
     /// What each undo record, and each redo record, gives back.
-    std::vector<Model> m_undo;
-    std::vector<Model> m_redo;
-    Model m_before;
+    std::vector<Candidates> m_undo;
+    std::vector<Candidates> m_redo;
+    std::vector<Model> m_checkpoints;
     bool m_edited = false;
     std::string m_action;
     CGlbLang m_keyboard = kEnglish;
@@ -531,6 +563,8 @@ TEST_F(RandomEdits, KeepTheCharactersTheLinesAndTheUndoHistoryRight)
     const char* stepsGiven = std::getenv("QMKTXT_EDIT_STEPS");
     const int steps = stepsGiven ? std::atoi(stepsGiven) : kDefaultSteps;
     std::cout << "[   seed   ] QMKTXT_EDIT_SEED=" << seed << '\n';
+    // Lists every step as it is taken.
+    const bool trace = std::getenv("QMKTXT_EDIT_TRACE") != nullptr;
     m_random.seed(seed);
 
     TextImp& text = Story();
@@ -542,6 +576,8 @@ TEST_F(RandomEdits, KeepTheCharactersTheLinesAndTheUndoHistoryRight)
     for (int step = 1; step <= steps && !HasFailure(); ++step) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
         RandomStep(text);
+        if (trace)
+            std::cout << step << ": " << m_action << '\n';
         SCOPED_TRACE(m_action);
         CheckAfterStep(text);
     }
