@@ -19,6 +19,7 @@ enum class PortCall
     CanDoEffect,
     GetClipBox,
     SetColorContexts,
+    SetProofColorSettings,
     AddClippingRegion,
     RemoveClippingRegion,
     AddGlobalTransfo,

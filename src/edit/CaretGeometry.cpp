@@ -16,6 +16,7 @@
 #include "core/TextImp.h"
 #include "format/Formatter.h"
 #include "format/LineArray.h"
+#include "glyphs/Decorators.h"
 #include "glyphs/GlyphCluster.h"
 
 using QmkTxt::CharIndex;
@@ -27,7 +28,6 @@ constexpr CGlbLang kJapanese{"JPN"};
 constexpr CGlbChar kMeasuredLetter{U'M'};
 /// The Korean candidate window opens below the caret.
 constexpr int32_t kCandidateWindowDrop = 16;
-constexpr int32_t kPixelProbe = 1000;
 
 /// Where the text of a frame ends when no line of it says.
 POINT BottomOfFrame(const WFrame& frame)
@@ -36,21 +36,6 @@ POINT BottomOfFrame(const WFrame& frame)
         return {0, frame.GetRectangleHeight()};
     const QmkCrv::SimplePolypoly* shape = frame.GetPolygon().GetSimplePolypoly();
     return {0, shape ? shape->GetBottom() : 0};
-}
-
-/// Logical units per device pixel on each axis.
-BvnMath::Vector LogicalPixel(QmkTxt::IRenderDev& device)
-{
-    BvnMath::Vector pixel;
-    if (__DVXDC* dc = device.GetDVXDC()) {
-        const POINT pixels[2] = {{0, 0}, {kPixelProbe, kPixelProbe}};
-        POINT logical[2];
-        if (DvxDPtoLP(dc, 2, pixels, logical))
-            return {std::abs(double(logical[1].x) - logical[0].x) / kPixelProbe,
-                    std::abs(double(logical[1].y) - logical[0].y) / kPixelProbe};
-    }
-    device.GetLogicalPixelSize(pixel.x, pixel.y);
-    return pixel;
 }
 
 /// The device length of a logical length upwards from the origin.
@@ -147,7 +132,7 @@ bool TextImp::GetCaretCurve(int32_t frame, int32_t paragraph, int32_t character,
     CaretFoot foot = CaretFoot::None;
     if (TXTGetEnhancedTextCursorPref().GetValue())
         foot = character > index ? CaretFoot::Left : CaretFoot::Right;
-    const CaretCurve caret = cluster->GetCaretCurve(foot, LogicalPixel(device), UTLGetIdentityMatrix());
+    const CaretCurve caret = cluster->GetCaretCurve(foot, LogicalPixelOf(device), UTLGetIdentityMatrix());
     origin = caret.hotSpot;
 
     // The caret point of the position, found as the caret's own would be.

@@ -8,7 +8,7 @@
 #include "core/CharConstants.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
-#include "edit/UndoImp.h"
+#include "edit/SelectionUndo.h"
 #include "format/Formatter.h"
 #include "format/LineArray.h"
 #include "glyphs/GlyphCluster.h"
@@ -20,7 +20,6 @@ using Move = MOVEMENTTYPE;
 
 namespace {
 
-constexpr int32_t kMayCombine = 0;
 constexpr WordOptions kWordWithTrailing{.extendOverTrailing = true, .keepFieldsApart = true};
 
 /// Where a selection with something in it starts a move from, and where it collapses to first.
@@ -595,8 +594,7 @@ TXT_RESULT TextImp::MoveCaret(__DVXDC* dc, MOVEMENTTYPE type, CharIndex& positio
 TXT_RESULT TextImp::MoveCaret(__DVXDC* dc, MOVEMENTTYPE type)
 {
     SELECTION& selection = m_stream->selection;
-    m_undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::MoveCaret),
-                            static_cast<int32_t>(LocalUndoKind::SelectionOnly), -1, -1, -1, -1, kMayCombine);
+    RecordSelectionChange(*m_undo, UndoAPI::UNDOOPERATION::MoveCaret);
     SetTextAttributesStale(true);
     DiscardInsertAttributes();
 
@@ -644,8 +642,7 @@ int TextImp::MoveCaret(__DVXDC* /*dc*/, int32_t paragraph, int32_t character)
 
     if (!BavGetIMEOpenStatus())
         DiscardInsertAttributes();
-    m_undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::MoveCaret),
-                            static_cast<int32_t>(LocalUndoKind::SelectionOnly), -1, -1, -1, -1, kMayCombine);
+    RecordSelectionChange(*m_undo, UndoAPI::UNDOOPERATION::MoveCaret);
     SetTextAttributesStale(true);
     m_stream->selection.SetSelection(position);
     if (!m_stream->formattingSuspended && !m_stream->pasting)

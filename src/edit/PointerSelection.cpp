@@ -6,7 +6,7 @@
 #include "clipboard/FieldImp.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
-#include "edit/UndoImp.h"
+#include "edit/SelectionUndo.h"
 #include "format/LineArray.h"
 
 using QmkTxt::CharIndex;
@@ -17,7 +17,6 @@ using Move = MOVEMENTTYPE;
 
 namespace {
 
-constexpr int32_t kMayCombine = 0;
 constexpr WordOptions kDragWords{.extendOverTrailing = true, .keepFieldsApart = true};
 
 /// The column under a point of the frame: the first, from the left, whose right edge and half its gutter lie beyond
@@ -124,8 +123,7 @@ int TextImp::MoveCaret(__DVXDC* dc, int32_t frame, const POINT* point)
     SetTextAttributesStale(true);
     const bool dragging = m_stream->dragArmed;
     if (!dragging)
-        m_undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::MoveCaret),
-                                static_cast<int32_t>(LocalUndoKind::SelectionOnly), -1, -1, -1, -1, kMayCombine);
+        RecordSelectionChange(*m_undo, UndoAPI::UNDOOPERATION::MoveCaret);
     // While a drag is armed only the drop caret follows the pointer: the selection is what is being dragged.
     SELECTION& target = dragging ? m_stream->dropCaret : m_stream->selection;
 

@@ -5,7 +5,7 @@
 #include "clipboard/FieldImp.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
-#include "edit/UndoImp.h"
+#include "edit/SelectionUndo.h"
 
 using QmkTxt::CharIndex;
 using QmkTxt::CharRange;
@@ -13,7 +13,6 @@ using Move = MOVEMENTTYPE;
 
 namespace {
 
-constexpr int32_t kMayCombine = 0;
 
 /// The two worker moves that select a unit of a click: the first moves the caret end, the second the anchor.
 struct UnitMoves
@@ -108,8 +107,7 @@ void SnapToField(const TextImp& text, CharIndex& position)
 /// What every change of the selection starts with.
 void BeginSelectionChange(TextImp& text)
 {
-    text.ImpUndo().RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::Select),
-                                   static_cast<int32_t>(LocalUndoKind::SelectionOnly), -1, -1, -1, -1, kMayCombine);
+    RecordSelectionChange(text.ImpUndo(), UndoAPI::UNDOOPERATION::Select);
     text.DiscardInsertAttributes();
     text.SetTextAttributesStale(true);
 }
@@ -197,8 +195,7 @@ TXT_RESULT TextImp::ClearSelection(__DVXDC* /*dc*/, bool toStart)
     SELECTION& selection = m_stream->selection;
     if (selection.IsSelectionEmpty())
         return TXT_RESULT::Done;
-    m_undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::Select),
-                            static_cast<int32_t>(LocalUndoKind::SelectionOnly), -1, -1, -1, -1, kMayCombine);
+    RecordSelectionChange(*m_undo, UndoAPI::UNDOOPERATION::Select);
     selection.MakeSelectionEmpty(toStart);
     return TXT_RESULT::Done;
 }

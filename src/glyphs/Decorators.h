@@ -6,6 +6,13 @@
 class WGlyphRun;
 class WRunDecorator;
 
+namespace BvnMath {
+struct Vector;
+}
+namespace QmkTxt {
+class IRenderDev;
+}
+
 enum class StrokePosition
 {
     Underline,
@@ -33,3 +40,6 @@ std::shared_ptr<WRunDecorator> MakeCharacterBackgroundDecorator(const std::share
 std::shared_ptr<WRunDecorator> MakeStrokeDecorator(const std::shared_ptr<WGlyphRun>& run, StrokePosition position,
                                                    StrokeKind kind);
 std::shared_ptr<WRunDecorator> MakeRunBBoxDecorator(const std::shared_ptr<WGlyphRun>& run);
+
+/// Logical units per device pixel on each axis, as the caret's width is measured by.
+BvnMath::Vector LogicalPixelOf(QmkTxt::IRenderDev& device);

@@ -75,21 +75,6 @@ SelectionColor ColorFor(Script keyboard, Script text)
     return kHighlightColors[static_cast<int>(keyboard)][static_cast<int>(text)];
 }
 
-/// Logical units per device pixel on each axis, as the caret's width is measured by.
-BvnMath::Vector LogicalPixelOf(QmkTxt::IRenderDev& device)
-{
-    if (__DVXDC* dc = device.GetDVXDC()) {
-        const POINT pixels[2] = {{0, 0}, {kPixelProbe, kPixelProbe}};
-        POINT logical[2];
-        if (DvxDPtoLP(dc, 2, pixels, logical))
-            return {std::abs(double(logical[1].x) - logical[0].x) / kPixelProbe,
-                    std::abs(double(logical[1].y) - logical[0].y) / kPixelProbe};
-    }
-    BvnMath::Vector pixel;
-    device.GetLogicalPixelSize(pixel.x, pixel.y);
-    return pixel;
-}
-
 class WSelectionDecorator final : public WRunDecorator
 {
 public:
@@ -561,4 +546,18 @@ std::atomic<WSelectionDecorator*> WSelectionDecorator::m_CaretOwner{nullptr};
 std::shared_ptr<WRunDecorator> MakeSelectionDecorator(const std::shared_ptr<WGlyphRun>& run)
 {
     return std::make_shared<WSelectionDecorator>(run);
+}
+
+BvnMath::Vector LogicalPixelOf(QmkTxt::IRenderDev& device)
+{
+    if (__DVXDC* dc = device.GetDVXDC()) {
+        const POINT pixels[2] = {{0, 0}, {kPixelProbe, kPixelProbe}};
+        POINT logical[2];
+        if (DvxDPtoLP(dc, 2, pixels, logical))
+            return {std::abs(double(logical[1].x) - logical[0].x) / kPixelProbe,
+                    std::abs(double(logical[1].y) - logical[0].y) / kPixelProbe};
+    }
+    BvnMath::Vector pixel;
+    device.GetLogicalPixelSize(pixel.x, pixel.y);
+    return pixel;
 }

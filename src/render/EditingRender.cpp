@@ -39,13 +39,16 @@ constexpr int32_t kImageHeaderKind = 1;
 /// Made when the library loads, so that the host finds it in the store before anything is drawn.
 CAppPrefObject<bool> g_renderViaRipPort(u"Text Engine", u"RenderViaRIPPort", false);
 
-/// The port learns how the document's colours and the screen's are to be understood.
+/// The port learns how the document's colours and the screen's are to be understood, and how the view proofs them.
 void GiveColorContexts(const TextImp& text, UDIPort* port)
 {
     const IBavinCmn_Doc* document = text.GetDocument();
     const ColorSystem::ColorContext documentContext =
         document ? document->GetColorContext() : ColorSystem::ColorContext::GetActiveColorContext();
     UDISetColorContexts(port, documentContext, ColorSystem::ColorContext::GetDisplayColorContext());
+    if (const ColorSystem::ProofSettings* proof =
+            ColorSystem::ViewProofSettings::GetSafeActiveProofSettings(ColorSystem::GetActiveViewSettings()))
+        UDISetProofColorSettings(port, *proof);
 }
 
 /// Rasterises over the part of the screen's work bitmap that the device context shows, when the context is that of the

@@ -33,7 +33,7 @@ WRenderDevUDI_RIP::~WRenderDevUDI_RIP()
 
 void WRenderDevUDI_RIP::Prepare()
 {
-    if (std::exchange(m_prepared, true) || m_raster.workBitmapRect == RECT{} || !m_raster.pixels)
+    if (std::exchange(m_prepared, true) || BvnMath::EqualRect(m_raster.workBitmapRect, RECT{}) || !m_raster.pixels)
         return;
     const Transient::CTransientBitmapData work = TXT_DCAndSolidRenderingModeBitmap::GetBitmapDataForWorkBitmap();
     if (!work.HasPixels())

@@ -1,3 +1,8 @@
+#include <QmkTxt/OnscreenEditing.h>
+#include <Windows/Messages.h>
+#include <Windows/VirtualKeys.h>
+#include <control/Window.h>
+
 #include "support/Layout.h"
 
 namespace {
@@ -276,6 +281,82 @@ TEST_F(CaretMovement, LineQueries)
     EXPECT_EQ(origin, POINT());
     EXPECT_EQ(ascent, 0);
     EXPECT_EQ(text.GetLinePosition(2, &origin, nullptr, nullptr), 0);
+}
+
+class CaretKeys : public CaretMovement
+{
+protected:
+    CaretKeys() { HostControl::ResetWindow(); }
+    ~CaretKeys() override { HostControl::ResetWindow(); }
+
+    static CharIndex Pressed(TextImp& text, WPARAM key)
+    {
+        uint32_t message = WM_KEYDOWN;
+        uint32_t flags = 0;
+        EXPECT_EQ(HandleKeyStroke(nullptr, &message, key, 0, &text, &flags, nullptr), OnscreenMessageResult::Handled);
+        EXPECT_EQ(flags & OnscreenEventFlags::Failed, 0u);
+        return Caret(text);
+    }
+
+    static int32_t ColumnOfCaret(TextImp& text)
+    {
+        QmkTxt::FrameID frame;
+        int32_t column = -1;
+        text.GetCaretPosition(&frame, &column, nullptr, false);
+        return static_cast<int32_t>(static_cast<uint64_t>(frame)) * 10 + column;
+    }
+};
+
+TEST_F(CaretKeys, ArrowsInColumnsLinkedToAnotherFrame)
+{
+    // Two lines in each column of the first frame, the rest in the second.
+    TextImp& text = ParagraphText({u"aaaa aaaa aaaa aaaa aaaa aaaa", u"e\u0301x ab"});
+    text.SetFrameData(text.Frame(0).GetID(), ColumnsFrame(2, kInch / 2, kInch / 10, kInch / 2, 1));
+    AppendFrame(text, RectangleFrame(2 * kInch, kInch, 2));
+    text.EnableRTLText(1);
+    AppendChars(text._Paragraph(1), u"\u0633\u0645", kArabic);
+    Formatted(text);
+    ASSERT_EQ(LinesOf(text).size(), 6u);
+
+    Place(text, {0, 2});
+    EXPECT_EQ(Pressed(text, VK_DOWN), CharIndex(0, 7)) << "the same place in the line below";
+    EXPECT_EQ(ColumnOfCaret(text), 10);
+    EXPECT_EQ(Pressed(text, VK_DOWN), CharIndex(0, 10));
+    EXPECT_EQ(ColumnOfCaret(text), 11) << "into the next column";
+    EXPECT_EQ(Pressed(text, VK_DOWN), CharIndex(0, 15));
+    EXPECT_GT(Pressed(text, VK_DOWN).character, 20);
+    EXPECT_EQ(ColumnOfCaret(text), 20) << "into the next frame";
+
+    Place(text, {1, 0});
+    EXPECT_EQ(Pressed(text, VK_RIGHT), CharIndex(1, 2)) << "the letter and its mark in one step";
+    EXPECT_EQ(Pressed(text, VK_LEFT), CharIndex(1, 0));
+
+    // Into the Arabic word: the boundary is reached on the Latin side first, then passed on the other.
+    Place(text, {1, 5});
+    EXPECT_EQ(Pressed(text, VK_RIGHT), CharIndex(1, 6));
+    EXPECT_TRUE(text.IsSelNext());
+    EXPECT_EQ(Pressed(text, VK_RIGHT), CharIndex(1, 6));
+    EXPECT_FALSE(text.IsSelNext());
+    EXPECT_EQ(Pressed(text, VK_RIGHT), CharIndex(1, 7));
+}
+
+TEST_F(CaretMovement, ALineBreakStartsTheLineAfterIt)
+{
+    TextImp& text = Formatted(ParagraphText({u"abc\rdef"}));
+    ASSERT_EQ(LinesOf(text), (std::vector<std::u16string>{u"abc", u"\rdef"}));
+
+    // Before the break the caret shows at the end of the first line, after it at the start of the second.
+    EXPECT_EQ(MovedFrom(text, {0, 1}, Move::LineEnd), CharIndex(0, 3));
+    EXPECT_EQ(MovedFrom(text, {0, 6}, Move::LineStart), CharIndex(0, 4));
+    EXPECT_EQ(MovedFrom(text, {0, 6}, Move::LineEnd), CharIndex(0, 7));
+    EXPECT_EQ(MovedFrom(text, {0, 1}, Move::LineDown).character, 5);
+    EXPECT_EQ(Work(text, {0, 3}, Move::LineUp).result, TXT_RESULT::NothingDone) << "the caret is on the first line";
+    EXPECT_EQ(MovedFrom(text, {0, 5}, Move::LineUp).character, 1);
+    EXPECT_EQ(MovedFrom(text, {0, 2}, Move::NextChar), CharIndex(0, 3));
+    EXPECT_TRUE(text.IsSelNext()) << "before the break, with the line it ends";
+    EXPECT_EQ(MovedFrom(text, {0, 3}, Move::NextChar), CharIndex(0, 4));
+    EXPECT_EQ(MovedFrom(text, {0, 4}, Move::PrevChar), CharIndex(0, 3));
+    EXPECT_TRUE(text.IsSelNext());
 }
 
 } // namespace

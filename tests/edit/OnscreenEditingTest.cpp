@@ -2,20 +2,27 @@
 
 #include <control/Caret.h>
 #include <control/DeviceContexts.h>
+#include <control/Document.h>
+#include <control/Ports.h>
+#include <control/Transient.h>
 #include <control/InputMethod.h>
 #include <control/Window.h>
 
+#include <BvnMath/Matrix.h>
+#include <BvnTransient/TransientBitmap.h>
 #include <QmkTxt/EditingBitmap.h>
 #include <QmkTxt/EditingCommands.h>
 #include <QmkTxt/OnscreenEditing.h>
 #include <Windows/Messages.h>
 #include <Windows/VirtualKeys.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "edit/UndoImp.h"
 #include "format/Line.h"
+#include "support/FreshProcess.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -435,6 +442,58 @@ TEST_F(PointerEditing, TheHostLearnsWhenTheCaretChangesParagraphOrColumn)
     EXPECT_EQ(m_record.column, 1);
 }
 
+/// Counts the lines drawn anew after an edit: the host is asked first whether each can be seen.
+class CountedLineDraws : public OnscreenEditing
+{
+protected:
+    CountedLineDraws() { m_info->initData.callback = &Count; }
+    ~CountedLineDraws() override { m_info->initData.callback = nullptr; }
+
+    static int Count(HWND, UINT, TXT_HostRequest request, void*)
+    {
+        if (request == TXT_HostRequest::IsRectVisible)
+            ++s_drawn;
+        return 0;
+    }
+
+    /// Whether typing one more character had its line drawn anew.
+    bool TypeDrawn(char16_t unit)
+    {
+        const int before = s_drawn;
+        Type({&unit, 1});
+        return s_drawn > before;
+    }
+
+    static inline int s_drawn = 0;
+};
+
+TEST_F(CountedLineDraws, ArtisticTextTypedAheadOfTheScreenDrawsEveryFifthCharacter)
+{
+    TextImp& text = Shown(ArtisticText(u"a"));
+    ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+    ASSERT_TRUE(TypeDrawn(u'b')) << "with no key waiting every character is drawn";
+
+    HostControl::PostKeyDown('c');
+    std::vector<bool> drawn;
+    for (const char16_t unit : std::u16string_view(u"cdefghijk"))
+        drawn.push_back(TypeDrawn(unit));
+    EXPECT_THAT(drawn, ElementsAre(false, false, false, false, true, false, false, false, false));
+    EXPECT_EQ(HostControl::QueuedMessages().size(), 1u) << "looking at the queue takes nothing out";
+
+    HostControl::ClearMessages();
+    EXPECT_TRUE(TypeDrawn(u'l'));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"abcdefghijkl"));
+}
+
+TEST_F(CountedLineDraws, ParagraphTextDrawsEveryCharacterTypedAhead)
+{
+    TextImp& text = Text({u"a"});
+    ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+    HostControl::PostKeyDown('c');
+    for (const char16_t unit : std::u16string_view(u"bcdefg"))
+        EXPECT_TRUE(TypeDrawn(unit)) << static_cast<char>(unit);
+}
+
 TEST_F(OnscreenEditing, StartingACompositionPutsItsWindowAtTheCaret)
 {
     HostControl::ResetInputMethod();
@@ -451,6 +510,100 @@ TEST_F(OnscreenEditing, StartingACompositionPutsItsWindowAtTheCaret)
     // The window stands above the baseline by the font's upper extent, which is part of its height.
     EXPECT_LT(composition.compositionWindow->y, caret.y);
     EXPECT_GT(composition.compositionWindow->y, caret.y - *composition.fontSize);
+}
+
+TEST_F(OnscreenEditing, TypingBeyondWhatTheWindowShowsAsksTheHostToScroll)
+{
+    TextImp& text = Shown(ArtisticText(std::u16string(400, u'x')));
+    ASSERT_NE(Begin(text, RecordFlag::PlaceAtIndex), nullptr);
+    EXPECT_EQ(Send(WM_CHAR, 'y').flags & Event::CaretOutOfView, 0u);
+    Send(OnscreenCommands::CaretTextEnd);
+    const Outcome beyond = Send(WM_CHAR, 'z');
+    EXPECT_NE(beyond.flags & Event::CaretOutOfView, 0u);
+    EXPECT_EQ(beyond.redraw, 1) << "the text changed all the same";
+}
+
+/// Solid mode: editing draws on the bitmaps of the document's view.
+class SolidModeEditing : public OnscreenEditing
+{
+protected:
+    SolidModeEditing()
+    {
+        m_view.transientObjects = std::make_shared<HostControl::TransientObjects>();
+        m_view.clientRect = RECT{0, 0, 384, 384};
+        m_document.views = {&m_view};
+        m_info->initData.document = &m_document;
+        m_info->initData.callback = &GivePorts;
+        m_record.solidMode = 1;
+    }
+    ~SolidModeEditing() override
+    {
+        m_info->initData.document = nullptr;
+        m_info->initData.callback = nullptr;
+    }
+
+    /// Editing draws through a drawing port of the host's on the device context it is given.
+    static int GivePorts(HWND, UINT, TXT_HostRequest request, void* record)
+    {
+        if (request != TXT_HostRequest::CreateEditingPort)
+            return 0;
+        auto& ask = *static_cast<TXT_EditingPortRequest*>(record);
+        const PLM_GRAPHICSTATE state = PLMInitGraphicState(ask.dc);
+        ask.port = UDICreatePort(UdiPortKind::Display, &state);
+        return 1;
+    }
+
+    static void WipeCleanBitmap()
+    {
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        const Transient::CTransientBitmapData data =
+            Holder::GetTransientBitmap(Holder::TransientBitmapType::Clean).GetBitmapData();
+        ASSERT_TRUE(data.HasPixels());
+        std::fill_n(data.GetBits(), int64_t{data.GetStride()} * data.GetHeight(), uint8_t{0});
+    }
+
+    /// Of the bitmap that the last editing event drew on, the pixels drawn on in the rows of a line's ink.
+    int64_t DrawnPixelsOfLine(const TextImp& text, int32_t line) const
+    {
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        const Transient::CTransientBitmapData data =
+            Holder::GetTransientBitmap(Holder::TransientBitmapType::Dirty).GetBitmapData();
+        const WLine& shown = text._Line(line);
+        const MATRIX& place = text._Frame(shown.frameIndex).GetTransfo();
+        const int32_t top = m_page.PixelOf(place.Transform(POINT{0, shown.GetPosition().y + shown.ascent})).y;
+        const int32_t bottom = std::min(m_page.PixelOf(place.Transform(shown.GetPosition())).y, data.GetHeight() - 1);
+        int64_t drawn = 0;
+        for (int32_t row = std::max(top, 0); row <= bottom; ++row) {
+            const auto* pixels = reinterpret_cast<const uint32_t*>(data.GetBits() + int64_t{row} * data.GetStride());
+            drawn += std::count_if(pixels, pixels + data.GetWidth(), [](uint32_t pixel) { return pixel != 0; });
+        }
+        return drawn;
+    }
+
+    HostControl::View m_view;
+    HostControl::Document m_document;
+};
+
+TEST_F(SolidModeEditing, PaintingDrawsEveryFrameOverItsBackground)
+{
+    InFreshProcess([&] {
+        // Two lines in a first frame, and two in a second one lower on the page.
+        TextImp& text = ParagraphText({u"Painted", u"in", u"both", u"frames"}, 4 * kInch, kInch / 3);
+        FRAMEDATA second = RectangleFrame(4 * kInch, kInch, 2);
+        MATRIX lower;
+        UTLTranslateMatrix(lower, 0, -2 * kInch);
+        second.SetTransformationMatrix(lower);
+        text.InsertFrame(second, QmkTxt::FrameID::Null, true);
+        Shown(text);
+        ASSERT_EQ(text._Line(2).frameIndex, 1);
+        ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+        // As if the screen had lost what the start of the edit drew; the event then draws on a copy of this.
+        WipeCleanBitmap();
+        EXPECT_EQ(Send(WM_PAINT).result, kHandled);
+        EXPECT_GT(DrawnPixelsOfLine(text, 1), 0);
+        EXPECT_GT(DrawnPixelsOfLine(text, 2), 0) << "the second frame is drawn too";
+        EXPECT_EQ(HostControl::GetCaretDVXDC(), nullptr) << "the caret is on the event's context only while it lasts";
+    });
 }
 
 } // namespace

@@ -202,6 +202,32 @@ TEST_F(LazyFormatting, AWaitingKeyDownStopsThePassUnlessItOnlyModifiesTheNextKey
     HostControl::ClearMessages();
 }
 
+TEST_F(LazyFormatting, FramesLaidOutWholeStillEndAsAFullReformat)
+{
+    // Vertical justification moves every line of its frame; an automatic height with equal columns balances them.
+    FRAMEDATA justified = RectangleFrame(3 * kInch, 4 * kInch);
+    justified.SetVJustify(TXT_VJustify::Full);
+    FRAMEDATA balanced = ColumnsFrame(2, 2 * kInch, kInch / 4, 0);
+    balanced.SetIsAutoFrameHeight(true);
+    const std::u16string words = Words(60);
+    for (const FRAMEDATA& frame : {justified, balanced}) {
+        TextImp& text = MakeText({words, words}, frame);
+        TextImp& fresh = MakeText({words, words}, frame);
+        Formatted(text);
+        const int32_t typed = 3;
+        const CharIndex at{text._Line(typed).paragraphIndex, text._Line(typed).GetFirstCharIndex() + 2};
+        EXPECT_EQ(Type(text, at, u"longer "), TXT_RESULT::Done);
+
+        const std::u16string_view typedChars = u"longer ";
+        for (size_t i = 0; i < typedChars.size(); ++i)
+            fresh._Paragraph(at.paragraph)
+                .InsertChar(at.character + static_cast<int32_t>(i), {.code = CGlbChar(typedChars[i])});
+        ASSERT_TRUE(text.FormatFrame(0));
+        EXPECT_EQ(LayoutOf(text), LayoutOf(Formatted(fresh)));
+        EXPECT_EQ(text.Frame(0).GetRectangleHeight(), fresh.Frame(0).GetRectangleHeight());
+    }
+}
+
 TEST_F(LazyFormatting, WithoutADeviceContextRowsAreOnlyMarked)
 {
     TextImp& text = LongText(2, 40);

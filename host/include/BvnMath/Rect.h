@@ -40,6 +40,11 @@ constexpr bool HasArea(const RECT& rect)
     return rect.left < rect.right && rect.bottom < rect.top;
 }
 
+constexpr bool EqualRect(const RECT& a, const RECT& b)
+{
+    return a == b;
+}
+
 constexpr bool IsPointInRect(POINT point, const RECT& rect)
 {
     return rect.left <= point.x && point.x <= rect.right && rect.bottom <= point.y && point.y <= rect.top;

@@ -2,6 +2,7 @@
 
 #include <BvnCharacter/GlbChar.h>
 #include <BvnClr/ColorContext.h>
+#include <BvnClr/ProofSettings.h>
 #include <BvnMath/Angle.h>
 #include <BvnMath/Matrix.h>
 #include <BvnPlatform/Export.h>
@@ -281,6 +282,8 @@ QMKHOST_API void UDIDevToLog(UDIPort* port, int count, const BvnMath::Vector* in
 
 QMKHOST_API UDI_RC UDISetColorContexts(UDIPort* port, const ColorSystem::ColorContext& document,
                                        const ColorSystem::ColorContext& display);
+/// Has the port show colours as the proofed output device would print them.
+QMKHOST_API UDI_RC UDISetProofColorSettings(UDIPort* port, const ColorSystem::ProofSettings& settings);
 /// Cuts what follows to the region as well, until it is removed. Mode 1 is the only mode; the flag says that the
 /// points are page units.
 QMKHOST_API UDI_RC UDIAddClippingRegion(UDIPort* port, const UDIRGN& region, int32_t mode, int32_t pageUnits);

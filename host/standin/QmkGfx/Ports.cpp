@@ -336,6 +336,11 @@ UDI_RC UDISetColorContexts(UDIPort* port, const ColorSystem::ColorContext&, cons
     return port ? port->Log(PortCall::SetColorContexts).answer : UDI_RC::Refused;
 }
 
+UDI_RC UDISetProofColorSettings(UDIPort* port, const ColorSystem::ProofSettings&)
+{
+    return port ? port->Log(PortCall::SetProofColorSettings).answer : UDI_RC::Refused;
+}
+
 UDI_RC UDIAddClippingRegion(UDIPort* port, const UDIRGN& region, int32_t, int32_t)
 {
     if (!port || region.kind != UDIRGN::kPolygon || region.count < 1 || !region.points || !region.types)

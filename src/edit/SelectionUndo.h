@@ -1,0 +1,13 @@
+#pragma once
+
+#include "edit/UndoImp.h"
+
+/// Notes a move of the caret or a change of the selection in local undo, which keeps the next edit from joining the
+/// record of the one before.
+inline void RecordSelectionChange(UndoImp& undo, UndoAPI::UNDOOPERATION operation)
+{
+    constexpr int32_t kWholeSelection = -1;
+    constexpr int32_t kMayCombine = 0;
+    undo.RecordLocalUndo(static_cast<int32_t>(operation), static_cast<int32_t>(LocalUndoKind::SelectionOnly),
+                         kWholeSelection, kWholeSelection, kWholeSelection, kWholeSelection, kMayCombine);
+}
