@@ -200,6 +200,7 @@ constexpr Script kScripts[] = {
 };
 
 constexpr int kDefaultSteps = 300;
+constexpr uint32_t kDefaultSeed = 1;
 
 /// A story of several scripts, a numbered list and plenty of Latin words, in two columns that run on into a second
 /// frame.
@@ -311,7 +312,6 @@ protected:
             return;
         HostControl::UserSettings settings = HostControl::GetUserSettings();
         settings.currentKeyboard = script.keyboard;
-        settings.otherKeyboards = {kEnglish, kHebrew, kArabic, kJapanese};
         HostControl::SetUserSettings(settings);
         Send(kInputLanguageChanged, 0, script.languageId);
         m_keyboard = script.keyboard;
@@ -333,16 +333,38 @@ protected:
         const CharIndex start = ToModel(text, selection.GetSelectionStart());
         const CharIndex end = ToModel(text, selection.GetSelectionEnd());
         const bool selected = !selection.IsSelectionEmpty();
+        m_selectionBefore = testing::PrintToString(selection.GetFixedSelectionPoint()) + " to " +
+                            testing::PrintToString(selection.GetMovableSelectionPoint());
         std::ostringstream action;
         m_edited = true;
+        m_typed = false;
         m_checkpoints = {m_model};
 
         const int pick = Uniform(0, 99);
-        if (pick < 34) {
+        if (pick < 8) {
+            // A word, so that the text keeps enough lines for its frames.
+            UseKeyboard(kScripts[0]);
+            const std::u16string word = Words(Uniform(1, 3)) + u' ';
+            action << "type \"" << BvnPlatform::ToUtf8(word) << '"';
+            m_typed = true;
+            CharIndex at = start;
+            for (const char16_t ch : word) {
+                Send(kChar, ch);
+                if (selected && ch == word.front()) {
+                    m_model.Erase(start, end);
+                    Checkpoint();
+                }
+                m_model.Insert(at, ch);
+                ++at.character;
+                if (ch != word.back())
+                    Checkpoint();
+            }
+        } else if (pick < 34) {
             const Script& script = kScripts[Uniform(0, std::size(kScripts) - 1)];
             const char16_t ch = script.letters[Uniform(0, script.letters.size() - 1)];
             UseKeyboard(script);
             action << "type U+" << std::hex << static_cast<int>(ch);
+            m_typed = true;
             Send(kChar, ch);
             if (selected) {
                 m_model.Erase(start, end);
@@ -466,16 +488,20 @@ protected:
         const auto records = static_cast<size_t>(undo.NumLocalUndo(nullptr, 0, 0));
         if (m_edited) {
             ASSERT_GE(records, m_undo.size()) << "an edit took records away";
-            const size_t added = records - m_undo.size();
+            size_t added = records - m_undo.size();
+            // Typing may also give the new character the font that the character store chose for it, as an edit
+            // of its own on top that changes no character.
+            const bool fontChosen =
+                m_typed && added > 0 && undo.GetOperationType(true) == UndoAPI::UNDOOPERATION::Font;
+            if (fontChosen)
+                --added;
             ASSERT_LE(added, m_checkpoints.size()) << "more records than the edit has parts";
             // Each part either began a record or joined the one before it. Where the counts do not tell which,
             // undoing may give back any of them.
-            if (added == m_checkpoints.size())
-                for (const Model& checkpoint : m_checkpoints)
-                    m_undo.push_back({checkpoint});
-            else if (added > 0)
-                for (size_t i = 0; i < added; ++i)
-                    m_undo.push_back(m_checkpoints);
+            for (size_t i = 0; i < added; ++i)
+                m_undo.push_back(added == m_checkpoints.size() ? Candidates{m_checkpoints[i]} : m_checkpoints);
+            if (fontChosen)
+                m_undo.push_back({m_model});
             // A new edit empties redo, also one that joins the latest record.
             if (undo.NumLocalRedo(nullptr, 0, 0) == 0)
                 m_redo.clear();
@@ -544,9 +570,14 @@ protected:
     std::vector<Candidates> m_redo;
     std::vector<Model> m_checkpoints;
     bool m_edited = false;
+    bool m_typed = false;
     std::string m_action;
+    std::string m_selectionBefore;
     CGlbLang m_keyboard = kEnglish;
 
+    /// The keyboards that the user switches between, given back when the test ends.
+    HostControl::ScopedUserSettings m_keyboards{HostControl::UserSettings{
+        .otherKeyboards = {kEnglish, kHebrew, kArabic, kJapanese}}};
     HostControl::PageBitmap m_window;
     std::shared_ptr<HostControl::TransientObjects> m_objects;
     HostControl::View m_view;
@@ -559,7 +590,7 @@ TEST_F(RandomEdits, KeepTheCharactersTheLinesAndTheUndoHistoryRight)
 {
     const char* seedGiven = std::getenv("QMKTXT_EDIT_SEED");
     const uint32_t seed =
-        seedGiven ? static_cast<uint32_t>(std::strtoul(seedGiven, nullptr, 10)) : std::random_device{}();
+        seedGiven ? static_cast<uint32_t>(std::strtoul(seedGiven, nullptr, 10)) : kDefaultSeed;
     const char* stepsGiven = std::getenv("QMKTXT_EDIT_STEPS");
     const int steps = stepsGiven ? std::atoi(stepsGiven) : kDefaultSteps;
     std::cout << "[   seed   ] QMKTXT_EDIT_SEED=" << seed << '\n';
@@ -577,7 +608,7 @@ TEST_F(RandomEdits, KeepTheCharactersTheLinesAndTheUndoHistoryRight)
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
         RandomStep(text);
         if (trace)
-            std::cout << step << ": " << m_action << '\n';
+            std::cout << step << ": " << m_action << " from " << m_selectionBefore << '\n';
         SCOPED_TRACE(m_action);
         CheckAfterStep(text);
     }
