@@ -135,6 +135,61 @@ bool IsVerticallyJustified(const WFrame& frame)
     return justify != TXT_VJustify::Top && justify != TXT_VJustify::Full;
 }
 
+bool IsBesideDropCap(const TextImp& text, int32_t line)
+{
+    const PARAGRAPH& paragraph = text._Line(line)._Paragraph();
+    return paragraph.HasDropCap() && line <= paragraph.GetLastDropCapLine();
+}
+
+/// Erases parts of a column of a frame on the device context, the frame's skew taken into account.
+struct ColumnErase
+{
+    TextImp& text;
+    __DVXDC* dc;
+    const WFrame& frame;
+    Skew skew;
+
+    void Rect(const RECT& rect) const
+    {
+        text.DisplayBackgroundRect(dc, rect, frame, frame.IsUpright(), skew.offset, skew.height);
+    }
+
+    /// Beside the drop cap, and under it; the drop cap itself is drawn with the first line. Answers where the erased
+    /// part starts under the drop cap.
+    int32_t AroundDropCap(const RECT& area, int32_t line, const WPartialBackup& backup) const
+    {
+        const RECT dropCap = text.GetDropcapRect(line, false);
+        const bool rightToLeft = backup.StartsRightToLeft(text._Line(line).paragraphIndex);
+        const int32_t inner = rightToLeft ? dropCap.left : dropCap.right;
+        RECT beside = area;
+        RECT under = area;
+        (rightToLeft ? beside.right : beside.left) = inner;
+        (rightToLeft ? under.left : under.right) = inner;
+        under.top = rightToLeft ? dropCap.bottom
+                                : ClampToInt32(int64_t{dropCap.bottom} - GetLogicalSizeOfDevicePixel(dc).cy);
+        Rect(beside);
+        Rect(under);
+        return dropCap.bottom;
+    }
+
+    /// Vertical justification may have moved the column's first line down.
+    void AboveText(const RECT& area, int32_t column) const
+    {
+        const std::optional<LineRange> lines =
+            text._Lines().GetFirstAndLastLinesInFrame(frame.Index(), QmkTxt::LineScope::All);
+        if (!lines)
+            return;
+        int32_t first = lines->first;
+        while (first < lines->last && text._Line(first).columnIndex != column)
+            ++first;
+        const WLine& top = text._Line(first);
+        RECT above = area;
+        above.top = frame.IsRectangular() ? 0 : GetInterceptsBounds(frame).value_or(RECT{}).top;
+        above.bottom = ClampToInt32(int64_t{top.GetPosition().y} + top.ascent);
+        Rect(above);
+    }
+};
+
 } // namespace
 
 std::optional<RECT> GetInterceptsBounds(const FRAMEDATA& frame)
@@ -172,53 +227,31 @@ void TextImp::ClearColumn(__DVXDC* dc, const WPartialBackup& backup, int32_t fra
     const std::optional<int32_t> firstOld = FirstOldLineToErase(*this, backup, frame, column, fromLine);
     if (fromLine >= 0 && !firstOld)
         return;
-    std::optional<ColumnArea> found = AreaBelow(*this, backup, frame, column, fromLine, firstOld, bottom);
-    if (!found)
+    std::optional<ColumnArea> area = AreaBelow(*this, backup, frame, column, fromLine, firstOld, bottom);
+    if (!area)
         return;
-    ColumnArea& area = *found;
-    AddPixelMargins(dc, area.rect, fromLine >= 0);
+
+    // A bottom above the line leaves nothing below it to erase; the line itself stays as it was drawn.
+    const bool erases = area->rect.bottom <= area->rect.top;
+    AddPixelMargins(dc, area->rect, fromLine >= 0);
     if (!IsLaidOutInColumns(*this))
-        BvnMath::UnionRect(m_shared->editingBox, area.rect);
-
+        BvnMath::UnionRect(m_shared->editingBox, area->rect);
     WFrame& shown = _Frame(frame);
-    const Skew skew = bottom == -1 ? Skew::Of(shown) : Skew{};
-    // Beside a drop cap the area goes round it: the drop cap itself is drawn with its first line.
-    const PARAGRAPH* paragraph = fromLine >= 0 ? &_Line(fromLine)._Paragraph() : nullptr;
-    const bool besideDropCap = paragraph && paragraph->HasDropCap() && fromLine <= paragraph->GetLastDropCapLine();
-    if (besideDropCap) {
-        const RECT dropCap = GetDropcapRect(fromLine, false);
-        const bool rightToLeft = backup.StartsRightToLeft(_Line(fromLine).paragraphIndex);
-        const int32_t inner = rightToLeft ? dropCap.left : dropCap.right;
-        RECT beside = area.rect;
-        RECT under = area.rect;
-        (rightToLeft ? beside.right : beside.left) = inner;
-        (rightToLeft ? under.left : under.right) = inner;
-        under.top = rightToLeft ? dropCap.bottom : ClampToInt32(int64_t{dropCap.bottom} - GetLogicalSizeOfDevicePixel(dc).cy);
-        DisplayBackgroundRect(dc, beside, shown, shown.IsUpright(), skew.offset, skew.height);
-        DisplayBackgroundRect(dc, under, shown, shown.IsUpright(), skew.offset, skew.height);
-        area.top = std::min(area.top, dropCap.bottom);
-    } else {
-        DisplayBackgroundRect(dc, area.rect, shown, shown.IsUpright(), skew.offset, skew.height);
-    }
-
-    if (checkVJustify && fromLine >= 0 && IsVerticallyJustified(shown)) {
-        if (const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, QmkTxt::LineScope::All)) {
-            const int32_t columnTop = shown.IsRectangular() ? 0 : GetInterceptsBounds(shown).value_or(RECT{}).top;
-            int32_t first = lines->first;
-            while (first < lines->last && _Line(first).columnIndex != column)
-                ++first;
-            const WLine& top = _Line(first);
-            RECT above = area.rect;
-            above.top = columnTop;
-            above.bottom = ClampToInt32(int64_t{top.GetPosition().y} + top.ascent);
-            DisplayBackgroundRect(dc, above, shown, shown.IsUpright(), skew.offset, skew.height);
-        }
+    const ColumnErase erase{*this, dc, shown, bottom == -1 ? Skew::Of(shown) : Skew{}};
+    if (erases) {
+        const bool besideDropCap = fromLine >= 0 && IsBesideDropCap(*this, fromLine);
+        if (besideDropCap)
+            area->top = erase.AroundDropCap(area->rect, fromLine, backup);
+        else
+            erase.Rect(area->rect);
+        if (checkVJustify && fromLine >= 0 && IsVerticallyJustified(shown))
+            erase.AboveText(area->rect, column);
     }
 
     const bool lastColumn = frame == NumFrames() - 1 && column == QmkTxt::ColumnCountOf(shown) - 1;
     if (updateAutoHeight && IsLaidOutInColumns(*this) && lastColumn && shown.IsRectangular() &&
         shown.IsAutoFrameHeight())
-        QmkTxt::SetBottomKeepingSlant(shown, area.top);
+        QmkTxt::SetBottomKeepingSlant(shown, area->top);
 }
 
 void TextImp::ClearCurrentColumn(__DVXDC* dc, const WPartialBackup& backup, int32_t line, bool checkVJustify,

@@ -58,7 +58,7 @@ public:
     /// The editing context; null without a window device context.
     __DVXDC* DC() const { return m_bitmap.GetDvxDC(); }
     __DVXDC* WindowDC() const { return m_windowDC; }
-    /// In solid mode, paints the background of the whole bitmap and the text over it.
+    /// In solid mode, paints the background of the whole bitmap and all frames of the text over it.
     void RedrawInSolidMode();
 
 private:

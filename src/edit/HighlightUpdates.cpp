@@ -53,16 +53,23 @@ void TextImp::UpdateSelectionHilighting(__DVXDC* dc, CharRange& oldRange, CharRa
     const auto lineOf = [&](CharIndex index) { return CurrentLine(index, LineScope::Valid); };
     const LineRange oldLines(lineOf(oldRange.start), lineOf(oldRange.end));
     const LineRange newLines(lineOf(newRange.start), lineOf(newRange.end));
+    const auto known = [](LineRange lines) { return lines.first >= 0 && lines.last >= lines.first; };
     const auto draw = [&](LineRange lines) {
-        if (lines.first >= 0 && lines.last >= lines.first)
+        if (known(lines))
             RenderTextLines(dc, lines, false, true, false);
     };
+    const LineRange both(std::min(oldLines.first, newLines.first), std::max(oldLines.last, newLines.last));
+    // Lines that both ranges reach are drawn once.
+    const bool overlap = oldLines.first <= newLines.last + 1 && newLines.first <= oldLines.last + 1;
 
-    if (IsEmpty(oldRange) || IsEmpty(newRange)) {
+    if (!IsEmpty(oldRange) && !IsEmpty(newRange)) {
+        if (known(oldLines) && known(newLines))
+            draw(both);
+    } else if (known(oldLines) && known(newLines) && overlap) {
+        draw(both);
+    } else {
         draw(oldLines);
         draw(newLines);
-    } else if (oldLines.first >= 0 && oldLines.last >= 0 && newLines.first >= 0 && newLines.last >= 0) {
-        draw({std::min(oldLines.first, newLines.first), std::max(oldLines.last, newLines.last)});
     }
 
     UpdateFieldSelectionHilighting(oldRange.start, newRange.start);

@@ -120,67 +120,98 @@ bool IsOnlyLineWithShiftedChars(const TextImp& text, int32_t line)
            shown._Paragraph().HasShiftedOrRotatedChars();
 }
 
-/// Also grows the editing box of artistic text, whose lines then span it. Nothing for a shaped frame without outline.
-std::optional<RECT> LineEraseArea(TextImp& text, __DVXDC* dc, int32_t line, const LineBounds& bounds)
+/// From the bottom of the line before, or the column's top, down to the line's bottom.
+void SpanRows(const TextImp& text, __DVXDC* dc, int32_t line, bool fromColumnTop, RECT& area)
 {
-    WLine& shown = text._Line(line);
-    const WFrame& frame = shown._Frame();
-    const SIZE pixel = GetLogicalSizeOfDevicePixel(dc);
-    const bool lastLine = line == text._Lines().Count() - 1;
-
-    RECT area;
-    area.top = bounds.fromColumnTop ? 0 : ClampToInt32(int64_t{shown.GetPosition().y} + shown.ascent);
+    const WLine& shown = text._Line(line);
+    area.top = fromColumnTop ? 0 : ClampToInt32(int64_t{shown.GetPosition().y} + shown.ascent);
     if (line > 0)
         area.top = std::max(area.top, BottomAbove(text, line));
     area.bottom = QmkTxt::BottomOf(shown);
-    if (text.IsArtisticText() || lastLine)
-        area.bottom = ClampToInt32(int64_t{area.bottom} - pixel.cy);
+    if (text.IsArtisticText() || line == text._Lines().Count() - 1)
+        area.bottom = ClampToInt32(int64_t{area.bottom} - GetLogicalSizeOfDevicePixel(dc).cy);
+}
 
-    if (IsLaidOutInColumns(text)) {
-        ColumnSpan span = ColumnWithGutterBefore(frame, shown.columnIndex);
-        span.left = ClampToInt32(int64_t{span.left} + std::min(shown.GetPosition().x, 0));
-        if (!frame.IsRectangular()) {
-            const std::optional<RECT> outline = GetInterceptsBounds(frame);
-            if (!outline)
-                return std::nullopt;
-            ReachOutToOutline(span, frame, shown.columnIndex, *outline);
-        }
-        area.left = span.left;
-        area.right = span.right;
-        KeepBesideDropCap(text, line, area, pixel);
-    } else {
+/// Across the line's column and the gutter before it, or across the ink of a line that is as long as its text. False
+/// for a shaped frame without an outline.
+bool SpanColumns(const TextImp& text, __DVXDC* dc, int32_t line, RECT& area)
+{
+    WLine& shown = text._Line(line);
+    if (!IsLaidOutInColumns(text)) {
         const RECT extent = shown.GetExtents(Measure::IfNeeded);
         area.left = extent.left;
         area.right = extent.right;
+        return true;
     }
+    const WFrame& frame = shown._Frame();
+    ColumnSpan span = ColumnWithGutterBefore(frame, shown.columnIndex);
+    span.left = ClampToInt32(int64_t{span.left} + std::min(shown.GetPosition().x, 0));
+    if (!frame.IsRectangular()) {
+        const std::optional<RECT> outline = GetInterceptsBounds(frame);
+        if (!outline)
+            return false;
+        ReachOutToOutline(span, frame, shown.columnIndex, *outline);
+    }
+    area.left = span.left;
+    area.right = span.right;
+    KeepBesideDropCap(text, line, area, GetLogicalSizeOfDevicePixel(dc));
+    return true;
+}
 
+/// Artistic text is erased across all that its editing has drawn on so far, which the area joins.
+void SpanEditingBox(TextImp& text, int32_t line, const LineBounds& bounds, RECT& area)
+{
+    RECT& box = text.GetSharedData().editingBox;
+    BvnMath::UnionRect(box, area);
+    area.left = box.left;
+    area.right = box.right;
+    if (line != 0)
+        return;
+    area.top = bounds.yTop != kNoBound ? std::max(bounds.yTop, area.top) : std::max(area.top, box.top);
+    if (bounds.yBottom != kNoBound)
+        area.bottom = std::min(bounds.yBottom, area.bottom);
+}
+
+/// Nothing for a shaped frame without an outline.
+std::optional<RECT> LineEraseArea(TextImp& text, __DVXDC* dc, int32_t line, const LineBounds& bounds)
+{
+    RECT area;
+    SpanRows(text, dc, line, bounds.fromColumnTop, area);
+    if (!SpanColumns(text, dc, line, area))
+        return std::nullopt;
     const bool wholeExtents = IsOnlyLineWithShiftedChars(text, line);
     if (wholeExtents)
-        BvnMath::UnionRect(area, shown.GetFullExtents());
+        BvnMath::UnionRect(area, text._Line(line).GetFullExtents());
     const int32_t reach = FirstCharSize(text, line) / kOverhangPerSize;
     area.left = ClampToInt32(int64_t{area.left} - reach);
     area.right = ClampToInt32(int64_t{area.right} + reach);
 
-    RECT& box = text.GetSharedData().editingBox;
-    BvnMath::UnionRect(box, area);
-    if (!IsLaidOutInColumns(text) || wholeExtents) {
-        area.left = box.left;
-        area.right = box.right;
-        if (line == 0) {
-            area.top = bounds.yTop != kNoBound ? std::max(bounds.yTop, area.top) : std::max(area.top, box.top);
-            if (bounds.yBottom != kNoBound)
-                area.bottom = std::min(bounds.yBottom, area.bottom);
-        }
-    }
+    if (!IsLaidOutInColumns(text) || wholeExtents)
+        SpanEditingBox(text, line, bounds, area);
+    else
+        BvnMath::UnionRect(text.GetSharedData().editingBox, area);
     return area;
 }
 
-/// The line, and those that go on its row, on the background painted for them.
+/// Whether the ink of the line before, in the same column, reaches into an area that was painted over.
+bool InkAboveReachesInto(TextImp& text, int32_t line, RECT area, SIZE pixel)
+{
+    if (line < 1 || !text._Line(line - 1).IsInSameColumn(text._Line(line)))
+        return false;
+    // Painting took a pixel more on every side, and smoothing takes ink a pixel further.
+    BvnMath::InflateRect(area, 2 * pixel.cx, 2 * pixel.cy);
+    RECT ink = text._Line(line - 1).GetExtents(Measure::IfNeeded);
+    return BvnMath::IsValidRect(ink) && BvnMath::IntersectRect(ink, area);
+}
+
+/// The line, and those that go on its row, on the background painted for them. The line before is drawn again with
+/// them where its descenders reach into the area, since painting the background took them away.
 void DrawLine(TextImp& text, __DVXDC* dc, int32_t line, RECT area)
 {
     const WFrame& frame = text._Line(line)._Frame();
     if (!dc || !text.IsRectVisibleInApp(area, frame))
         return;
+    const RECT erased = area;
     CBkGrndDC& background = *text.GetBackgroundDC();
     const BackgroundScope painted(background, background.Begin(dc, area, frame, text.IsArtisticText()));
     __DVXDC* target = painted.Began() ? background.dc : dc;
@@ -189,8 +220,12 @@ void DrawLine(TextImp& text, __DVXDC* dc, int32_t line, RECT area)
     if (!device)
         return;
     const int32_t count = text._Lines().Count();
-    for (int32_t drawn = line; drawn < count && (drawn == line || text._Line(drawn).continuesRow); ++drawn)
-        text.RenderTextLines(device, LineRange(drawn, drawn), false, false);
+    LineRange lines(line, line);
+    while (lines.last + 1 < count && text._Line(lines.last + 1).continuesRow)
+        ++lines.last;
+    if (painted.Began() && InkAboveReachesInto(text, line, erased, GetLogicalSizeOfDevicePixel(dc)))
+        lines.first = line - 1;
+    text.RenderTextLines(device, lines, false, false);
 }
 
 } // namespace

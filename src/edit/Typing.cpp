@@ -80,15 +80,15 @@ TXT_Attributes SelectionAttributes(TextImp& text)
     return record;
 }
 
+/// Text on a path, or shifted and turned characters, are drawn from what the backup keeps of them.
 bool NeedsFullBackup(const TextImp& text, int32_t line, int32_t paragraph)
 {
-    if (text.GetEditMode() != EditMode::TextTool || OverrideSetsShiftsAndAngle(text.GetSharedData()))
+    if (text.GetEditMode() != EditMode::TextTool || OverrideSetsShiftsAndAngle(text.GetSharedData()) ||
+        !HasFrameFittedToPath(text))
         return false;
     const bool curved =
         line >= 0 && line < text._Lines().Count() && text.IsFrameFittedToACurve(text._Line(line).frameIndex);
-    if (!curved && !text._Paragraph(paragraph).HasShiftedOrRotatedChars())
-        return false;
-    return HasFrameFittedToPath(text);
+    return curved || text._Paragraph(paragraph).HasShiftedOrRotatedChars();
 }
 
 /// What one insertion needs besides the character, and what it tells back.

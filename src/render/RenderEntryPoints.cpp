@@ -126,11 +126,13 @@ TXT_RESULT TextImp::RenderFrameDisplayContent(const std::shared_ptr<QmkTxt::IRen
 
     RenderMgr manager(*device, &info);
     manager.SetFullRender(!request.partial);
-    // Only a display erases what lies behind a frame, and only where the editing bitmaps or the background of a line
-    // redraw do not already.
+    // Only a display erases what lies behind a frame, and only where the editing bitmaps do not already. Where a line
+    // is drawn again on its background, that has been painted, frame fill and all.
+    const bool onBackground = GetBackgroundDC()->IsSetUpFor(device->GetDVXDC());
     manager.SetLayerEnabled(QmkTxt::RenderLayer::FrameBackground,
-                            device->GetRenderDevType() == IBvnGlyphRun::DisplayDevice &&
-                                !GetBackgroundDC()->IsSetUpFor(device->GetDVXDC()));
+                            device->GetRenderDevType() == IBvnGlyphRun::DisplayDevice && !onBackground);
+    if (onBackground)
+        manager.SetLayerEnabled(QmkTxt::RenderLayer::FrameFill, false);
     return manager.RenderFrame(frame, lines, request.borderPoints);
 }
 

@@ -340,4 +340,23 @@ TEST_F(CaretKeys, ArrowsInColumnsLinkedToAnotherFrame)
     EXPECT_EQ(Pressed(text, VK_RIGHT), CharIndex(1, 7));
 }
 
+TEST_F(CaretMovement, ALineBreakStartsTheLineAfterIt)
+{
+    TextImp& text = Formatted(ParagraphText({u"abc\rdef"}));
+    ASSERT_EQ(LinesOf(text), (std::vector<std::u16string>{u"abc", u"\rdef"}));
+
+    // Before the break the caret shows at the end of the first line, after it at the start of the second.
+    EXPECT_EQ(MovedFrom(text, {0, 1}, Move::LineEnd), CharIndex(0, 3));
+    EXPECT_EQ(MovedFrom(text, {0, 6}, Move::LineStart), CharIndex(0, 4));
+    EXPECT_EQ(MovedFrom(text, {0, 6}, Move::LineEnd), CharIndex(0, 7));
+    EXPECT_EQ(MovedFrom(text, {0, 1}, Move::LineDown).character, 5);
+    EXPECT_EQ(Work(text, {0, 3}, Move::LineUp).result, TXT_RESULT::NothingDone) << "the caret is on the first line";
+    EXPECT_EQ(MovedFrom(text, {0, 5}, Move::LineUp).character, 1);
+    EXPECT_EQ(MovedFrom(text, {0, 2}, Move::NextChar), CharIndex(0, 3));
+    EXPECT_TRUE(text.IsSelNext()) << "before the break, with the line it ends";
+    EXPECT_EQ(MovedFrom(text, {0, 3}, Move::NextChar), CharIndex(0, 4));
+    EXPECT_EQ(MovedFrom(text, {0, 4}, Move::PrevChar), CharIndex(0, 3));
+    EXPECT_TRUE(text.IsSelNext());
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include <control/DeviceContexts.h>
+#include <control/Fonts.h>
 #include <control/Messages.h>
 
 #include "edit/UndoImp.h"
@@ -16,6 +19,8 @@ using testing::ElementsAreArray;
 using Operation = UndoAPI::UNDOOPERATION;
 
 constexpr int32_t kLimit = CHARACTERARRAY::kMaxCharacters;
+/// The number that asks for a new alternate for each character.
+constexpr int32_t kRandomForEachCharacter = 255;
 
 /// Edits as the text tool makes them, without a device context unless a test asks for one.
 class TextEditing : public TextTest
@@ -57,6 +62,18 @@ protected:
         return text.ImpUndo().LocalRedo(operation);
     }
     static int32_t UndoCount(const TextImp& text) { return text.ImpUndo().NumLocalUndo(nullptr, 0, 0); }
+
+    /// A text laid out afresh with these paragraphs, in a frame of that width.
+    TextImp& Fresh(const std::vector<std::u16string>& paragraphs, int32_t width)
+    {
+        TextImp& text = ParagraphText({paragraphs.front()}, width);
+        for (size_t i = 1; i < paragraphs.size(); ++i) {
+            PARAGRAPH& added = text._Paragraphs().InsertAt(static_cast<int32_t>(i),
+                                                           std::make_unique<PARAGRAPH>(text, CGlbLang("ENU")));
+            AppendChars(added, paragraphs[i]);
+        }
+        return Formatted(text);
+    }
 };
 
 // Beginning and ending
@@ -211,6 +228,28 @@ TEST_F(TextEditing, TypingOverASelectionTakesItsLook)
     EXPECT_EQ(look.GetTypeSize(CharacterStyle::Latin), 3 * kInch / 4);
 }
 
+TEST_F(TextEditing, TypingFromTheKeyboardDrawsARandomAlternate)
+{
+    const HostControl::ScopedFontSettings randomize({.randomizeAlternates = true});
+    TXT_Attributes random;
+    random.SetOpenTypeFeature(Styles::OpenType::rand, kRandomForEachCharacter, false);
+    for (const bool keyboard : {false, true}) {
+        TextImp& text = Edited({u"abc"});
+        Place(text, {0, 3});
+        text.InsertChar(InsertCharType::Plain, CGlbChar(U'd'), nullptr,
+                        {.attributes = &random, .useKeyboardLayout = keyboard});
+        TXT_Attributes own;
+        text._Paragraph(0).GetCharacter(3).GetAttributes(own, false);
+        const int32_t alternate = own.GetOpenTypeFeature(Styles::OpenType::rand);
+        if (keyboard) {
+            EXPECT_NE(alternate, kRandomForEachCharacter);
+            EXPECT_GE(alternate, 1);
+        } else {
+            EXPECT_EQ(alternate, kRandomForEachCharacter);
+        }
+    }
+}
+
 TEST_F(TextEditing, TypingWithoutFormattingOnlyMarksTheLine)
 {
     TextImp& text = Formatted(Edited({u"one", u"two"}));
@@ -353,6 +392,76 @@ TEST_F(TextEditing, TheLinesFollowADeletionAcrossParagraphs)
         EXPECT_EQ(ParagraphsOf(text), ParagraphsOf(fresh));
         EXPECT_EQ(Caret(text), CharIndex(0, intoList ? 41 : 40));
         EXPECT_EQ(LayoutOf(Formatted(text)), LayoutOf(Formatted(fresh))) << intoList;
+    }
+}
+
+TEST_F(TextEditing, EditsDrawnOnScreenLeaveTheLinesOfAFullLayout)
+{
+    struct Case
+    {
+        const char* what;
+        CharIndex caret;
+        std::function<void(TextImp&, __DVXDC*)> edit;
+    };
+    const auto deleting = [](DELETIONTYPE type) {
+        return [type](TextImp& text, __DVXDC* dc) { text.DeleteChars(dc, type); };
+    };
+    const Case cases[] = {
+        {"typing in a line", {1, 40},
+         [](TextImp& text, __DVXDC* dc) {
+             for (const char32_t ch : U"and more")
+                 if (ch)
+                     text.InsertChar(InsertCharType::Plain, CGlbChar(ch), dc, {});
+         }},
+        {"Backspace at a paragraph start", {1, 0}, deleting(DELETIONTYPE::PrevChar)},
+        {"Delete in a line", {1, 40}, deleting(DELETIONTYPE::NextWord)},
+        {"Enter", {1, 40}, [](TextImp& text, __DVXDC* dc) { text.BreakParagraphAtCaret(dc, true); }},
+    };
+    constexpr int32_t kWidth = 3 * kInch;
+    const std::u16string words = Words(60);
+    HostControl::PageBitmap page({0, 0, 8 * kInch, -10 * kInch}, 24);
+    for (const auto& [what, caret, edit] : cases) {
+        TextImp& text = ParagraphText({words, words, words}, kWidth);
+        ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, page.DC(), false));
+        Formatted(text);
+        Place(text, caret);
+        edit(text, page.DC());
+        ASSERT_EQ(text.GetStreamInfo().lastValidLine, text.NumLines() - 1) << what;
+        EXPECT_EQ(LayoutOf(text), LayoutOf(Fresh(ParagraphsOf(text), kWidth))) << what;
+    }
+}
+
+TEST_F(TextEditing, AnEditThatKeepsTheBreaksLaysOutOnlyTheRowsAroundIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TextImp&, __DVXDC*)> edit;
+    };
+    const Case cases[] = {
+        {"typing",
+         [](TextImp& text, __DVXDC* dc) { text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), dc, {}); }},
+        {"deleting", [](TextImp& text, __DVXDC* dc) { text.DeleteChars(dc, DELETIONTYPE::NextChar); }},
+    };
+    HostControl::PageBitmap page({0, 0, 8 * kInch, -10 * kInch}, 24);
+    for (const auto& [what, edit] : cases) {
+        // Line breaks of its own keep each line's end where it is.
+        std::u16string lines;
+        for (int i = 0; i < 10; ++i)
+            lines += u"a line of its own\r";
+        TextImp& text = ParagraphText({lines});
+        ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, page.DC(), false));
+        Formatted(text);
+        ASSERT_EQ(text.NumLines(), 11);
+        Place(text, {0, text._Line(1).GetFirstCharIndex() + 3});
+        std::vector<const WGlyphClusterList*> clusters;
+        for (int32_t i = 0; i < text.NumLines(); ++i)
+            clusters.push_back(text._Line(i).GetGlyphClusterList().get());
+
+        edit(text, page.DC());
+        ASSERT_EQ(text.NumLines(), 11) << what;
+        for (int32_t i = 3; i < text.NumLines(); ++i)
+            EXPECT_EQ(text._Line(i).GetGlyphClusterList().get(), clusters[i]) << what << " laid out line " << i;
     }
 }
 

@@ -26,3 +26,8 @@ void HostControl::SetWindowBackgroundColor(COLORREF color)
 {
     WindowBackground().store(color);
 }
+
+COLORREF HostControl::GetWindowBackgroundColor()
+{
+    return WindowBackground().load();
+}
