@@ -121,7 +121,9 @@ void EditingEvent::RedrawInSolidMode()
     if (!m_solidMode)
         return;
     m_bitmap.RenderTextBackgroundRectDP();
-    m_text.RenderForEditing(DC(), QmkTxt::FrameID{}, false, std::nullopt, std::nullopt, false);
+    // The background went under the whole bitmap, so every frame is drawn again, not one of them.
+    for (int32_t frame = 0; frame < m_text.NumFrames(); ++frame)
+        m_text.RenderForEditing(DC(), m_text.GetFrameID(frame), false, std::nullopt, std::nullopt, false);
 }
 
 void RefreshRecord(TXT_OnscreenEditRecord& record, TextImp& text)

@@ -7,6 +7,7 @@
 #include <control/InputMethod.h>
 
 #include "format/Formatter.h"
+#include "support/EditingHost.h"
 #include "support/Layout.h"
 
 namespace {
@@ -172,6 +173,65 @@ TEST_F(CaretGeometry, AnEditingEventKeepsItsContextAndTheSelectionItBeganWith)
     text.UpdateDvxDCForTextEditingEvent(nullptr, false);
     EXPECT_EQ(text.GetTextEditingEventDvxDC(), nullptr);
     EXPECT_EQ(stream.eventStartSelection, QmkTxt::CharRange(-1, -1, -1, -1));
+}
+
+/// The highlight drawn at the end of an editing event, on a page that a host serves.
+class HighlightUpdates : public TextTest
+{
+protected:
+    HighlightUpdates() : m_host(*m_info) { m_page.Fill(kWhite); }
+
+    /// Pixels of the highlight colour, near enough.
+    int64_t HighlightPixels() const
+    {
+        int64_t count = 0;
+        for (int32_t y = 0; y < m_page.Height(); ++y)
+            for (int32_t x = 0; x < m_page.Width(); ++x) {
+                const COLORREF color = m_page.ColorAt(x, y);
+                count += std::abs(GetRValue(color) - 198) < 8 && std::abs(GetGValue(color) - 230) < 8 &&
+                         std::abs(GetBValue(color) - 253) < 8;
+            }
+        return count;
+    }
+
+    static constexpr COLORREF kWhite = RGB(255, 255, 255);
+    EditingHost m_host;
+    PageBitmap m_page{{0, 0, 4 * kInch, -2 * kInch}, 72};
+};
+
+TEST_F(HighlightUpdates, TheLinesWhoseSelectionChangedAreDrawnWhenTheEventEnds)
+{
+    TextImp& text = Formatted(ParagraphText({u"one two three", u"four"}, 3 * kInch, 2 * kInch));
+    text.GetSharedData().editMode = EditMode::TextTool;
+    SELECTION& selection = text.GetStreamInfo().selection;
+    selection.SetSelection({0, 2});
+
+    text.UpdateDvxDCForTextEditingEvent(m_page.DC(), true);
+    selection.SetSelection({{0, 4}, {0, 7}});
+    EXPECT_EQ(HighlightPixels(), 0) << "nothing is drawn before the event ends";
+    text.UpdateDvxDCForTextEditingEvent(nullptr, false);
+    const int64_t word = HighlightPixels();
+    EXPECT_GT(word, 0);
+
+    // A wider selection is drawn wider.
+    text.UpdateDvxDCForTextEditingEvent(m_page.DC(), true);
+    selection.SetSelection({{0, 0}, {0, 13}});
+    text.UpdateDvxDCForTextEditingEvent(nullptr, false);
+    EXPECT_GT(HighlightPixels(), 2 * word);
+
+    // Back to a caret, the highlight goes.
+    text.UpdateDvxDCForTextEditingEvent(m_page.DC(), true);
+    selection.SetSelection({0, 3});
+    text.UpdateDvxDCForTextEditingEvent(nullptr, false);
+    EXPECT_EQ(HighlightPixels(), 0);
+
+    // Outside editing no highlight is updated.
+    text.GetSharedData().editMode = EditMode::None;
+    m_page.Fill(kWhite);
+    text.UpdateDvxDCForTextEditingEvent(m_page.DC(), true);
+    selection.SetSelection({{0, 4}, {0, 7}});
+    text.UpdateDvxDCForTextEditingEvent(nullptr, false);
+    EXPECT_EQ(HighlightPixels(), 0);
 }
 
 } // namespace

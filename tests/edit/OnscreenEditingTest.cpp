@@ -2,20 +2,29 @@
 
 #include <control/Caret.h>
 #include <control/DeviceContexts.h>
+#include <control/Document.h>
+#include <control/Ports.h>
+#include <control/Transient.h>
+#include <control/UserSettings.h>
 #include <control/InputMethod.h>
 #include <control/Window.h>
 
+#include <BvnMath/Matrix.h>
+#include <BvnInternationalization/Keyboard.h>
+#include <BvnTransient/TransientBitmap.h>
 #include <QmkTxt/EditingBitmap.h>
 #include <QmkTxt/EditingCommands.h>
 #include <QmkTxt/OnscreenEditing.h>
 #include <Windows/Messages.h>
 #include <Windows/VirtualKeys.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "edit/UndoImp.h"
 #include "format/Line.h"
+#include "support/FreshProcess.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -93,6 +102,9 @@ protected:
     {
         return text.GetStreamInfo().selection.GetMovableSelectionPoint();
     }
+
+    /// Far from any double click of other tests.
+    static constexpr int64_t kDragClock = int64_t{1} << 50;
 
     HostControl::PageBitmap m_page{RECT{0, 0, 4 * kInch, -4 * kInch}, 96};
     TXT_OnscreenEditRecord m_record;
@@ -293,6 +305,61 @@ TEST_F(OnscreenEditing, AKeyboardOfAnotherLanguageTypesInIt)
     EXPECT_EQ(changed.result, kHandled);
     EXPECT_NE(changed.flags & Event::RefreshStatus, 0u);
     EXPECT_EQ(text.GetStreamInfo().insertAttributes.GetGlbLang(), CGlbLang("HEB"));
+}
+
+TEST_F(OnscreenEditing, AnEastAsianInputMethodTypesEnglishWhileItPassesLettersThrough)
+{
+    using HostControl::UserSettings;
+    TextImp& text = Text({u"text"});
+    ASSERT_NE(Begin(text), nullptr);
+    const auto insertLanguage = [&] { return text.GetStreamInfo().insertAttributes.GetGlbLang(); };
+    constexpr LPARAM kKorean = 0x0412;
+    constexpr WPARAM kConversionModeChanged = 6;
+
+    UserSettings korean = UserSettings::For(CGlbLang("KOR"));
+    korean.imeOpen = false;
+    {
+        const HostControl::ScopedUserSettings settings(korean);
+        Send(WM_INPUTLANGCHANGE, 0, kKorean);
+        EXPECT_EQ(insertLanguage(), CGlbLang("ENU")) << "the input method passes letters through";
+        EXPECT_TRUE(BavGetIMEOpenStatus()) << "an East-Asian keyboard gets its input method opened";
+    }
+    korean.imeOpen = true;
+    korean.imeConversion = IME_CMODE_NATIVE;
+    {
+        const HostControl::ScopedUserSettings settings(korean);
+        Send(WM_INPUTLANGCHANGE, 0, kKorean);
+        EXPECT_EQ(insertLanguage(), CGlbLang("KOR"));
+
+        GAPISetFarEastIMEConversionStatus(0, 0);
+        const Outcome notified = Send(WM_IME_NOTIFY, kConversionModeChanged);
+        EXPECT_EQ(insertLanguage(), CGlbLang("ENU"));
+        EXPECT_NE(notified.flags & Event::RefreshStatus, 0u);
+    }
+}
+
+TEST_F(OnscreenEditing, DraggingWithTheButtonDownSelects)
+{
+    HostControl::SetClock(kDragClock);
+    TextImp& text = Text({u"one two three"});
+    ASSERT_NE(Begin(text), nullptr);
+    POINT start;
+    POINT end;
+    text.MoveCaret(nullptr, 0, 4);
+    text.GetCaretPosition(nullptr, nullptr, &start, true);
+    text.MoveCaret(nullptr, 0, 7);
+    text.GetCaretPosition(nullptr, nullptr, &end, true);
+
+    const TXT_OnscreenPointerRecord from{text.GetFirstFrameID(), start};
+    const TXT_OnscreenPointerRecord to{text.GetFirstFrameID(), end};
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 0, &from);
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 1);
+    EXPECT_EQ(Send(WM_MOUSEMOVE, MK_LBUTTON, 0, &to).result, kHandled);
+    const SELECTION& selection = text.GetStreamInfo().selection;
+    EXPECT_EQ(selection.GetSelectionStart(), (QmkTxt::CharIndex{0, 4}));
+    EXPECT_EQ(selection.GetSelectionEnd(), (QmkTxt::CharIndex{0, 7}));
+    EXPECT_NE(Send(WM_LBUTTONUP, 0, 0, &to).flags & Event::RefreshStatus, 0u);
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 0);
 }
 
 class PointerEditing : public OnscreenEditing
@@ -514,6 +581,89 @@ TEST_F(OnscreenEditing, TypingBeyondWhatTheWindowShowsAsksTheHostToScroll)
     const Outcome beyond = Send(WM_CHAR, 'z');
     EXPECT_NE(beyond.flags & Event::CaretOutOfView, 0u);
     EXPECT_EQ(beyond.redraw, 1) << "the text changed all the same";
+}
+
+/// Solid mode: editing draws on the bitmaps of the document's view.
+class SolidModeEditing : public OnscreenEditing
+{
+protected:
+    SolidModeEditing()
+    {
+        m_view.transientObjects = std::make_shared<HostControl::TransientObjects>();
+        m_view.clientRect = RECT{0, 0, 384, 384};
+        m_document.views = {&m_view};
+        m_info->initData.document = &m_document;
+        m_info->initData.callback = &GivePorts;
+        m_record.solidMode = 1;
+    }
+    ~SolidModeEditing() override
+    {
+        m_info->initData.document = nullptr;
+        m_info->initData.callback = nullptr;
+    }
+
+    /// Editing draws through a drawing port of the host's on the device context it is given.
+    static int GivePorts(HWND, UINT, TXT_HostRequest request, void* record)
+    {
+        if (request != TXT_HostRequest::CreateEditingPort)
+            return 0;
+        auto& ask = *static_cast<TXT_EditingPortRequest*>(record);
+        const PLM_GRAPHICSTATE state = PLMInitGraphicState(ask.dc);
+        ask.port = UDICreatePort(UdiPortKind::Display, &state);
+        return 1;
+    }
+
+    static void WipeCleanBitmap()
+    {
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        const Transient::CTransientBitmapData data =
+            Holder::GetTransientBitmap(Holder::TransientBitmapType::Clean).GetBitmapData();
+        ASSERT_TRUE(data.HasPixels());
+        std::fill_n(data.GetBits(), int64_t{data.GetStride()} * data.GetHeight(), uint8_t{0});
+    }
+
+    /// Of the bitmap that the last editing event drew on, the pixels drawn on in the rows of a line's ink.
+    int64_t DrawnPixelsOfLine(const TextImp& text, int32_t line) const
+    {
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        const Transient::CTransientBitmapData data =
+            Holder::GetTransientBitmap(Holder::TransientBitmapType::Dirty).GetBitmapData();
+        const WLine& shown = text._Line(line);
+        const MATRIX& place = text._Frame(shown.frameIndex).GetTransfo();
+        const int32_t top = m_page.PixelOf(place.Transform(POINT{0, shown.GetPosition().y + shown.ascent})).y;
+        const int32_t bottom = std::min(m_page.PixelOf(place.Transform(shown.GetPosition())).y, data.GetHeight() - 1);
+        int64_t drawn = 0;
+        for (int32_t row = std::max(top, 0); row <= bottom; ++row) {
+            const auto* pixels = reinterpret_cast<const uint32_t*>(data.GetBits() + int64_t{row} * data.GetStride());
+            drawn += std::count_if(pixels, pixels + data.GetWidth(), [](uint32_t pixel) { return pixel != 0; });
+        }
+        return drawn;
+    }
+
+    HostControl::View m_view;
+    HostControl::Document m_document;
+};
+
+TEST_F(SolidModeEditing, PaintingDrawsEveryFrameOverItsBackground)
+{
+    InFreshProcess([&] {
+        // Two lines in a first frame, and two in a second one lower on the page.
+        TextImp& text = ParagraphText({u"Painted", u"in", u"both", u"frames"}, 4 * kInch, kInch / 3);
+        FRAMEDATA second = RectangleFrame(4 * kInch, kInch, 2);
+        MATRIX lower;
+        UTLTranslateMatrix(lower, 0, -2 * kInch);
+        second.SetTransformationMatrix(lower);
+        text.InsertFrame(second, QmkTxt::FrameID::Null, true);
+        Shown(text);
+        ASSERT_EQ(text._Line(2).frameIndex, 1);
+        ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+        // As if the screen had lost what the start of the edit drew; the event then draws on a copy of this.
+        WipeCleanBitmap();
+        EXPECT_EQ(Send(WM_PAINT).result, kHandled);
+        EXPECT_GT(DrawnPixelsOfLine(text, 1), 0);
+        EXPECT_GT(DrawnPixelsOfLine(text, 2), 0) << "the second frame is drawn too";
+        EXPECT_EQ(HostControl::GetCaretDVXDC(), nullptr) << "the caret is on the event's context only while it lasts";
+    });
 }
 
 } // namespace

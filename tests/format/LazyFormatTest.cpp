@@ -1,3 +1,5 @@
+#include <BvnMath/Rect.h>
+#include <QmkGfx/Port.h>
 #include <Windows/VirtualKeys.h>
 #include <control/DeviceContexts.h>
 #include <control/Window.h>
@@ -16,10 +18,22 @@ namespace {
 
 const RECT kPage{0, 11 * kInch, 8 * kInch, 0};
 
+/// Draws on the window through a display port, as a host does.
+int ServePorts(HWND, UINT, TXT_HostRequest request, void* record)
+{
+    if (request != TXT_HostRequest::CreateEditingPort)
+        return 0;
+    auto& ask = *static_cast<TXT_EditingPortRequest*>(record);
+    const PLM_GRAPHICSTATE state = PLMInitGraphicState(ask.dc);
+    ask.port = UDICreatePort(UdiPortKind::Display, &state);
+    return 1;
+}
+
 class LazyFormatting : public TextTest
 {
 protected:
-    LazyFormatting() : m_window(kPage, 30) {}
+    LazyFormatting() : m_window(kPage, 30) { m_info->initData.callback = &ServePorts; }
+    ~LazyFormatting() override { m_info->initData.callback = nullptr; }
 
     /// Paragraphs of words that fill about that many lines of a narrow, tall frame.
     TextImp& LongText(int paragraphs, int wordsEach)
@@ -121,7 +135,16 @@ TEST_F(LazyFormatting, TypingThatKeepsTheBreaksLaysOutOnlyTheRowsRoundTheEdit)
     const auto before = ClustersOf(text);
 
     const WLine& line = text._Line(typed);
+    text.ClearRenderedRectCache();
     EXPECT_EQ(Type(text, {line.paragraphIndex, line.GetFirstCharIndex() + 1}, u"i"), TXT_RESULT::Done);
+
+    // What was drawn lies on those rows alone.
+    const RECT drawn = text.GetRenderedRectCache();
+    ASSERT_TRUE(BvnMath::IsValidRect(drawn));
+    const int32_t rowHeight = text._Line(typed).GetPosition().y - text._Line(typed + 1).GetPosition().y;
+    EXPECT_LE(drawn.top, text._Line(typed - 1).GetPosition().y + rowHeight);
+    EXPECT_GE(drawn.bottom, text._Line(typed + 1).GetPosition().y - rowHeight);
+    EXPECT_GT(drawn.top, text._Line(typed).GetPosition().y) << "something was drawn on the typed row";
 
     EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text));
     EXPECT_EQ(text.NumLines(), text._Lines().Count()) << "every line counts as valid again";

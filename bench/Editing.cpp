@@ -1,0 +1,189 @@
+// Typing and deleting in the middle of a laid-out story, one window message at a time, as a user does: each keystroke
+// lays out and draws what it changed on a device, with local undo on.
+
+#include <benchmark/benchmark.h>
+
+#include <QmkTxt/OnscreenEditing.h>
+#include <control/DeviceContexts.h>
+
+#include <functional>
+#include <map>
+#include <numeric>
+#include <string_view>
+
+#include "Story.h"
+#include "core/Paragraph.h"
+#include "core/TextImp.h"
+#include "edit/UndoImp.h"
+
+namespace {
+
+constexpr uint32_t kKeyDown = 256;
+constexpr uint32_t kChar = 258;
+constexpr WPARAM kBackspace = 8;
+
+constexpr std::u16string_view kTyped = u"typed words ";
+constexpr int32_t kInch = 254000;
+/// The page of the story, drawn at a screen's resolution.
+constexpr RECT kPage{0, 0, 6 * kInch, -9 * kInch};
+constexpr int32_t kDotsPerInch = 96;
+constexpr size_t kLongParagraph = 30000;
+
+/// One paragraph of prose that long.
+std::vector<std::u16string> OneParagraph(size_t characters)
+{
+    std::u16string paragraph;
+    while (paragraph.size() < characters) {
+        for (const std::u16string& piece : Prose(characters))
+            paragraph.append(paragraph.empty() ? u"" : u" ").append(piece);
+    }
+    paragraph.resize(characters);
+    return {paragraph};
+}
+
+/// A story being edited on screen, with the caret in the middle of its characters.
+class Editor
+{
+public:
+    explicit Editor(const std::vector<std::u16string>& paragraphs)
+        : m_text(MakeStory(paragraphs)), m_window(kPage, kDotsPerInch)
+    {
+        m_laidOut = m_text->FormatFrame(m_text->NumFrames() - 1) && !m_text->Overflows();
+        const auto [paragraph, character] = Middle(paragraphs);
+        m_record.text = m_text.get();
+        m_record.flags = OnscreenEditFlags::PlaceAtIndex;
+        m_record.frame = m_text->Frame(0).GetID();
+        m_record.paragraph = paragraph;
+        m_record.character = character;
+        m_state = TXTEDT_BeginOnscreenEditing(nullptr, m_window.DC(), &m_record);
+        m_editing = m_state && m_text->ImpUndo().EnableLocalUndo(true);
+    }
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+    ~Editor()
+    {
+        if (m_state)
+            TXTEDT_EndOnscreenEditing(&m_state, m_window.DC());
+    }
+
+    /// Why the editor cannot be timed, or null.
+    const char* Fault() const
+    {
+        if (!m_laidOut)
+            return "the story was not laid out to its end";
+        return m_editing ? nullptr : "editing did not begin";
+    }
+
+    void Type(char16_t ch) { Send(kChar, ch); }
+    void Backspace() { Send(kKeyDown, kBackspace); }
+
+    int32_t NumCharacters() const { return m_text->NumCharacters(); }
+
+private:
+    /// The paragraph and character of the story's middle character.
+    static std::pair<int32_t, int32_t> Middle(const std::vector<std::u16string>& paragraphs)
+    {
+        size_t remaining = std::accumulate(paragraphs.begin(), paragraphs.end(), size_t{0},
+                                           [](size_t sum, const std::u16string& p) { return sum + p.size(); }) /
+                           2;
+        for (int32_t index = 0; const std::u16string& paragraph : paragraphs) {
+            if (remaining <= paragraph.size())
+                return {index, static_cast<int32_t>(remaining)};
+            remaining -= paragraph.size();
+            ++index;
+        }
+        return {0, 0};
+    }
+
+    void Send(uint32_t message, WPARAM wParam)
+    {
+        uint32_t events = 0;
+        uint8_t redraw = 0;
+        TXTEDT_OnscreenEditingProc(m_state, m_window.DC(), message, wParam, 0, nullptr, &events, &redraw);
+        benchmark::DoNotOptimize(events);
+    }
+
+    std::unique_ptr<TextImp> m_text;
+    HostControl::PageBitmap m_window;
+    TXT_OnscreenEditRecord m_record;
+    TXT_OnscreenEditStateData* m_state = nullptr;
+    bool m_laidOut = false;
+    bool m_editing = false;
+};
+
+/// The benchmark library runs each benchmark several times; a long story is laid out only for the first.
+Editor& EditorFor(const std::string& name, const std::function<std::vector<std::u16string>()>& paragraphs)
+{
+    // Kept to the end of the process: the engine they belong to is never shut down either.
+    static auto* const editors = new std::map<std::string, std::unique_ptr<Editor>>;
+    std::unique_ptr<Editor>& editor = (*editors)[name];
+    if (!editor)
+        editor = std::make_unique<Editor>(paragraphs());
+    return *editor;
+}
+
+/// Each iteration types one character; what a word typed adds is taken out again, untimed, so the text keeps its size.
+void TypeInto(benchmark::State& state, Editor& editor)
+{
+    if (const char* fault = editor.Fault())
+        return state.SkipWithError(fault);
+    const int32_t size = editor.NumCharacters();
+    size_t typed = 0;
+    for (auto _ : state) {
+        editor.Type(kTyped[typed++ % kTyped.size()]);
+        if (typed % kTyped.size() == 0) {
+            state.PauseTiming();
+            for (size_t i = 0; i < kTyped.size(); ++i)
+                editor.Backspace();
+            state.ResumeTiming();
+        }
+    }
+    if (editor.NumCharacters() < size || editor.NumCharacters() > size + static_cast<int32_t>(kTyped.size()))
+        state.SkipWithError("typing did not reach the text");
+}
+
+/// Each iteration deletes one character; what a word's worth of them took is typed in again, untimed.
+void DeleteFrom(benchmark::State& state, Editor& editor)
+{
+    if (const char* fault = editor.Fault())
+        return state.SkipWithError(fault);
+    const int32_t size = editor.NumCharacters();
+    size_t deleted = 0;
+    for (auto _ : state) {
+        editor.Backspace();
+        if (++deleted % kTyped.size() == 0) {
+            state.PauseTiming();
+            for (const char16_t ch : kTyped)
+                editor.Type(ch);
+            state.ResumeTiming();
+        }
+    }
+    if (editor.NumCharacters() > size || editor.NumCharacters() < size - static_cast<int32_t>(kTyped.size()))
+        state.SkipWithError("Backspace did not reach the text");
+}
+
+std::function<std::vector<std::u16string>()> ProseOf(int64_t characters)
+{
+    return [characters] { return Prose(static_cast<size_t>(characters)); };
+}
+
+void Keystroke(benchmark::State& state)
+{
+    TypeInto(state, EditorFor("prose " + std::to_string(state.range(0)), ProseOf(state.range(0))));
+}
+
+void KeystrokeLongParagraph(benchmark::State& state)
+{
+    TypeInto(state, EditorFor("one paragraph", [] { return OneParagraph(kLongParagraph); }));
+}
+
+void Backspace(benchmark::State& state)
+{
+    DeleteFrom(state, EditorFor("prose " + std::to_string(state.range(0)), ProseOf(state.range(0))));
+}
+
+BENCHMARK(Keystroke)->Name("keystroke")->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Backspace)->Name("backspace")->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeLongParagraph)->Name("keystroke_long_paragraph")->Unit(benchmark::kMicrosecond);
+
+} // namespace
