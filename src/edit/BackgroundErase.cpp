@@ -71,8 +71,12 @@ void TextImp::DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame&
     manager.SetAllLayersEnabled(true);
     TXT_EraseBackgroundRequest request{.document = m_info->initData.document, .device = device.get(), .rect = page};
     if (!m_info->AskHost(TXT_HostRequest::EraseBackground, &request)) {
+        // A pixel more on each side covers the clipped pixels whole, where the edges would only smooth them.
+        RECT whole = page;
+        const SIZE pixel = GetLogicalSizeOfDevicePixel(dc);
+        BvnMath::InflateRect(whole, pixel.cx, pixel.cy);
         const PLM_FILL paper = FallbackFill(*this);
-        device->DrawRectangle(page, &paper, nullptr, nullptr);
+        device->DrawRectangle(whole, &paper, nullptr, nullptr);
     }
     manager.RenderFrameFill(frame, nullptr);
 }

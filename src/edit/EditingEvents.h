@@ -3,6 +3,8 @@
 // What the on-screen editor's message handlers share: how an operation's result becomes event flags and the redraw
 // byte that the host reads.
 
+#include <BvnCharacter/GlbLang.h>
+#include <BvnInternationalization/Keyboard.h>
 #include <QmkTxt/EditingBitmap.h>
 #include <QmkTxt/OnscreenEditing.h>
 #include <QmkTxt/Results.h>
@@ -13,6 +15,22 @@ class TextImp;
 struct __DVXDC;
 
 namespace OnscreenEvents {
+
+inline constexpr LANGID kUSEnglish = 0x0409;
+inline constexpr CGlbLang kJapanese{"JPN"};
+
+inline CGlbLang KeyboardLanguage()
+{
+    return WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage();
+}
+
+/// The East-Asian input method turns what is typed into the keyboard's own script, rather than passing letters
+/// through.
+inline bool ConvertsToNativeScript()
+{
+    constexpr uint32_t kNativeConversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE;
+    return (GAPIGetIMEConversionStatus().conversion & kNativeConversion) != 0;
+}
 
 /// The results after which the host redraws: Done, CaretOutOfView, Interrupted and MoreFollows.
 inline constexpr uint32_t kRedrawResults = 1u << static_cast<int>(TXT_RESULT::Done) |

@@ -4,8 +4,6 @@
 // Keys and the host's menus therefore share one vocabulary, and a command from the host runs exactly as its key.
 
 #include <BvnCharacter/GlbChar.h>
-#include <BvnInternationalization/Keyboard.h>
-#include <Windows/Keyboard.h>
 #include <Framework/KeyContext.h>
 #include <Windows/Messages.h>
 #include <Windows/VirtualKeys.h>
@@ -28,7 +26,11 @@ namespace {
 
 namespace Command = OnscreenCommands;
 namespace Event = OnscreenEventFlags;
+using OnscreenEvents::ConvertsToNativeScript;
 using OnscreenEvents::FlagsOf;
+using OnscreenEvents::kJapanese;
+using OnscreenEvents::KeyboardLanguage;
+using OnscreenEvents::kUSEnglish;
 using OnscreenEvents::NeedsRedraw;
 
 constexpr uint32_t kHandled = OnscreenMessageResult::Handled;
@@ -107,6 +109,16 @@ constexpr std::array kCaretCommands{
     CaretCommand{Command::CaretTextEnd, MOVEMENTTYPE::TextEnd, MOVEMENTTYPE::TextEnd},
 };
 
+constexpr bool CaretCommandsInOrder()
+{
+    for (size_t i = 0; i < kCaretCommands.size(); ++i) {
+        if (kCaretCommands[i].command != Command::CaretPrevChar + i)
+            return false;
+    }
+    return kCaretCommands.back().command == Command::CaretTextEnd;
+}
+static_assert(CaretCommandsInOrder(), "a caret command's row is found by its number");
+
 /// The commands that trade places in a right-to-left paragraph, where the screen's left is the text's forward.
 constexpr std::array<std::pair<uint32_t, uint32_t>, 4> kMirroredCommands{{
     {Command::CaretPrevChar, Command::CaretNextChar},
@@ -122,11 +134,6 @@ constexpr std::array<std::pair<WPARAM, WPARAM>, 4> kVerticalArrows{{
     {VK_RIGHT, VK_UP},
     {VK_DOWN, VK_RIGHT},
 }};
-
-/// What the input method's conversion mode must hold for typing to be in the keyboard's own East-Asian script.
-constexpr uint32_t kNativeConversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE;
-constexpr LANGID kUSEnglish = 0x0409;
-constexpr CGlbLang kJapanese{"JPN"};
 
 /// A character beyond the first 65536 is typed as two messages, one for each half of its UTF-16 pair. The first
 /// half waits here for the second.
@@ -165,16 +172,6 @@ int g_typeAhead = 0;
 bool IsKeyDown(uint32_t key)
 {
     return GetKeyContext().IsKeyDown(key);
-}
-
-CGlbLang KeyboardLanguage()
-{
-    return WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage();
-}
-
-bool ConvertsToNativeScript()
-{
-    return (GAPIGetIMEConversionStatus().conversion & kNativeConversion) != 0;
 }
 
 /// A key-down is waiting in the thread's queue; it stays there.

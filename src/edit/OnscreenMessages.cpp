@@ -4,7 +4,6 @@
 #include <Bvn2D/DeviceContext.h>
 #include <BvnInternationalization/InputMethod.h>
 #include <BvnInternationalization/Keyboard.h>
-#include <BvnTransient/CaretHider.h>
 #include <BvnTransient/CaretManager.h>
 #include <BvnUtils/System.h>
 #include <Windows/Messages.h>
@@ -25,8 +24,12 @@ namespace {
 namespace Event = OnscreenEventFlags;
 namespace RecordFlag = OnscreenEditFlags;
 namespace StateFlag = OnscreenStateFlags;
+using OnscreenEvents::ConvertsToNativeScript;
 using OnscreenEvents::FlagsOf;
 using OnscreenEvents::FlagsOfSuccess;
+using OnscreenEvents::kJapanese;
+using OnscreenEvents::KeyboardLanguage;
+using OnscreenEvents::kUSEnglish;
 using OnscreenEvents::NeedsRedraw;
 
 constexpr uint32_t kHandled = OnscreenMessageResult::Handled;
@@ -36,24 +39,11 @@ constexpr uint32_t kNotHandled = OnscreenMessageResult::NotHandled;
 constexpr WPARAM kConversionModeChanged = 0x6;
 constexpr WPARAM kOpenStatusChanged = 0x8;
 
-constexpr LANGID kUSEnglish = 0x0409;
-constexpr CGlbLang kJapanese{"JPN"};
-constexpr uint32_t kNativeConversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE;
 /// The host's clock counts 100-nanosecond ticks.
 constexpr int64_t kTicksPerMillisecond = 10000;
 
 /// When the last double click happened, in ticks of the host's clock. One for the process: there is one mouse.
 int64_t g_lastDoubleClick = 0;
-
-bool ConvertsToNativeScript()
-{
-    return (GAPIGetIMEConversionStatus().conversion & kNativeConversion) != 0;
-}
-
-CGlbLang KeyboardLanguage()
-{
-    return WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage();
-}
 
 CGlbLang LanguageOf(LANGID id)
 {

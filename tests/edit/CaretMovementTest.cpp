@@ -1,7 +1,10 @@
 #include <QmkTxt/OnscreenEditing.h>
 #include <Windows/Messages.h>
 #include <Windows/VirtualKeys.h>
+#include <control/DeviceContexts.h>
 #include <control/Window.h>
+
+#include <random>
 
 #include "support/Layout.h"
 
@@ -357,6 +360,79 @@ TEST_F(CaretMovement, ALineBreakStartsTheLineAfterIt)
     EXPECT_EQ(MovedFrom(text, {0, 3}, Move::NextChar), CharIndex(0, 4));
     EXPECT_EQ(MovedFrom(text, {0, 4}, Move::PrevChar), CharIndex(0, 3));
     EXPECT_TRUE(text.IsSelNext());
+}
+
+TEST_F(CaretKeys, TheEditorTellsTheHostOfANewColumn)
+{
+    TextImp& text = ParagraphText({u"aaaa aaaa aaaa aaaa aaaa aaaa"});
+    text.SetFrameData(text.Frame(0).GetID(), ColumnsFrame(2, kInch / 2, kInch / 10, kInch / 2, 1));
+    AppendFrame(text, RectangleFrame(2 * kInch, kInch, 2));
+    text.GetSharedData().typeAssistOff = true;
+    Formatted(text);
+
+    const HostControl::PageBitmap page({0, 0, 4 * kInch, -4 * kInch}, 72);
+    TXT_OnscreenEditRecord record;
+    record.text = &text;
+    record.flags = OnscreenEditFlags::PlaceAtIndex;
+    record.editMode = EditMode::TextTool;
+    record.frame = text.Frame(0).GetID();
+    record.paragraph = 0;
+    record.character = 2;
+    TXT_OnscreenEditStateData* state = TXTEDT_BeginOnscreenEditing(nullptr, page.DC(), &record);
+    ASSERT_NE(state, nullptr);
+    const auto down = [&] {
+        uint32_t flags = 0;
+        TXTEDT_OnscreenEditingProc(state, page.DC(), WM_KEYDOWN, VK_DOWN, 0, nullptr, &flags, nullptr);
+        return flags & OnscreenEventFlags::CaretChangedColumn;
+    };
+    EXPECT_EQ(down(), 0u);
+    EXPECT_EQ(Caret(text), CharIndex(0, 7));
+    EXPECT_NE(down(), 0u) << "the second column";
+    EXPECT_EQ(Caret(text), CharIndex(0, 10));
+    EXPECT_EQ(down(), 0u);
+    EXPECT_NE(down(), 0u) << "the second frame";
+    TXTEDT_EndOnscreenEditing(&state, page.DC());
+}
+
+TEST_F(CaretMovement, RandomMovesKeepTheCaretInTheText)
+{
+    TextImp& text = ParagraphText({u"one two\rthree", u"", u"e\u0301e\u0301 four. Five", u"six seven eight nine ten"});
+    text.SetFrameData(text.Frame(0).GetID(), ColumnsFrame(2, kInch, kInch / 10, kInch / 2, 1));
+    AppendFrame(text, RectangleFrame(kInch, kInch, 2));
+    text.EnableRTLText(1);
+    AppendChars(text._Paragraph(1), u"\u0633\u0645 ab \u0644\u0627", kArabic);
+    Formatted(text);
+    const HostControl::PageBitmap page({0, 0, 4 * kInch, -4 * kInch}, 72);
+
+    std::mt19937 random(20261228);
+    const auto valid = [&](CharIndex index) {
+        return index.paragraph >= 0 && index.paragraph < text.NumParagraphs() && index.character >= 0 &&
+               index.character <= text.NumCharacters(index.paragraph);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const auto type = static_cast<Move>(random() % 26);
+        __DVXDC* dc = random() % 2 ? page.DC() : nullptr;
+        if (random() % 3 == 0)
+            text.UpdateSelection(dc, type, random() % 2 == 0);
+        else
+            text.MoveCaret(dc, type);
+        const SELECTION& selection = Selection(text);
+        ASSERT_TRUE(valid(selection.GetFixedSelectionPoint()) && valid(selection.GetMovableSelectionPoint()))
+            << "step " << step << ", move " << static_cast<int>(type);
+    }
+
+    // In left-to-right text a step to the right and one back come home.
+    for (int32_t paragraph : {0, 2, 3}) {
+        for (int32_t character = 0; character < text.NumCharacters(paragraph); ++character) {
+            if (!text._Paragraph(paragraph).GetCharacter(character).GetByteFlag2())
+                continue;
+            const CharIndex start(paragraph, character);
+            Place(text, start);
+            text.MoveCaret(nullptr, Move::NextChar);
+            text.MoveCaret(nullptr, Move::PrevChar);
+            EXPECT_EQ(Caret(text), start);
+        }
+    }
 }
 
 } // namespace

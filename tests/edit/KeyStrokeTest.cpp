@@ -153,6 +153,16 @@ TEST_F(KeyStrokes, VerticalTextTurnsTheArrowsAQuarter)
     EXPECT_EQ(Key(m_text, VK_UP).message, Command::CaretPrevChar);
     EXPECT_EQ(Key(m_text, VK_LEFT).message, Command::CaretLineDown);
     EXPECT_EQ(Key(m_text, VK_RIGHT, {VK_SHIFT}).message, Command::SelectLineUp);
+
+    // And the commands move by lines where the keys of the screen's horizontal move by characters.
+    TextImp& lines = ParagraphText({u"one", u"two"});
+    lines.GetSharedData().farEastRules.SetVerticalText(1);
+    ASSERT_TRUE(lines.BeginEdit(EditMode::TextTool, nullptr, false));
+    ASSERT_TRUE(lines.FormatFrame(lines.GetLastFrameID()));
+    lines.MoveCaret(nullptr, 1, 1);
+    EXPECT_EQ(Key(lines, VK_DOWN).message, Command::CaretNextChar);
+    EXPECT_EQ(lines.GetStreamInfo().selection.GetMovableSelectionPoint().paragraph, 0);
+    lines.EndEdit(nullptr, nullptr, false);
 }
 
 TEST_F(KeyStrokes, ARightToLeftParagraphTradesTheHorizontalArrows)

@@ -5,10 +5,12 @@
 #include <control/Document.h>
 #include <control/Ports.h>
 #include <control/Transient.h>
+#include <control/UserSettings.h>
 #include <control/InputMethod.h>
 #include <control/Window.h>
 
 #include <BvnMath/Matrix.h>
+#include <BvnInternationalization/Keyboard.h>
 #include <BvnTransient/TransientBitmap.h>
 #include <QmkTxt/EditingBitmap.h>
 #include <QmkTxt/EditingCommands.h>
@@ -100,6 +102,9 @@ protected:
     {
         return text.GetStreamInfo().selection.GetMovableSelectionPoint();
     }
+
+    /// Far from any double click of other tests.
+    static constexpr int64_t kDragClock = int64_t{1} << 50;
 
     HostControl::PageBitmap m_page{RECT{0, 0, 4 * kInch, -4 * kInch}, 96};
     TXT_OnscreenEditRecord m_record;
@@ -300,6 +305,61 @@ TEST_F(OnscreenEditing, AKeyboardOfAnotherLanguageTypesInIt)
     EXPECT_EQ(changed.result, kHandled);
     EXPECT_NE(changed.flags & Event::RefreshStatus, 0u);
     EXPECT_EQ(text.GetStreamInfo().insertAttributes.GetGlbLang(), CGlbLang("HEB"));
+}
+
+TEST_F(OnscreenEditing, AnEastAsianInputMethodTypesEnglishWhileItPassesLettersThrough)
+{
+    using HostControl::UserSettings;
+    TextImp& text = Text({u"text"});
+    ASSERT_NE(Begin(text), nullptr);
+    const auto insertLanguage = [&] { return text.GetStreamInfo().insertAttributes.GetGlbLang(); };
+    constexpr LPARAM kKorean = 0x0412;
+    constexpr WPARAM kConversionModeChanged = 6;
+
+    UserSettings korean = UserSettings::For(CGlbLang("KOR"));
+    korean.imeOpen = false;
+    {
+        const HostControl::ScopedUserSettings settings(korean);
+        Send(WM_INPUTLANGCHANGE, 0, kKorean);
+        EXPECT_EQ(insertLanguage(), CGlbLang("ENU")) << "the input method passes letters through";
+        EXPECT_TRUE(BavGetIMEOpenStatus()) << "an East-Asian keyboard gets its input method opened";
+    }
+    korean.imeOpen = true;
+    korean.imeConversion = IME_CMODE_NATIVE;
+    {
+        const HostControl::ScopedUserSettings settings(korean);
+        Send(WM_INPUTLANGCHANGE, 0, kKorean);
+        EXPECT_EQ(insertLanguage(), CGlbLang("KOR"));
+
+        GAPISetFarEastIMEConversionStatus(0, 0);
+        const Outcome notified = Send(WM_IME_NOTIFY, kConversionModeChanged);
+        EXPECT_EQ(insertLanguage(), CGlbLang("ENU"));
+        EXPECT_NE(notified.flags & Event::RefreshStatus, 0u);
+    }
+}
+
+TEST_F(OnscreenEditing, DraggingWithTheButtonDownSelects)
+{
+    HostControl::SetClock(kDragClock);
+    TextImp& text = Text({u"one two three"});
+    ASSERT_NE(Begin(text), nullptr);
+    POINT start;
+    POINT end;
+    text.MoveCaret(nullptr, 0, 4);
+    text.GetCaretPosition(nullptr, nullptr, &start, true);
+    text.MoveCaret(nullptr, 0, 7);
+    text.GetCaretPosition(nullptr, nullptr, &end, true);
+
+    const TXT_OnscreenPointerRecord from{text.GetFirstFrameID(), start};
+    const TXT_OnscreenPointerRecord to{text.GetFirstFrameID(), end};
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 0, &from);
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 1);
+    EXPECT_EQ(Send(WM_MOUSEMOVE, MK_LBUTTON, 0, &to).result, kHandled);
+    const SELECTION& selection = text.GetStreamInfo().selection;
+    EXPECT_EQ(selection.GetSelectionStart(), (QmkTxt::CharIndex{0, 4}));
+    EXPECT_EQ(selection.GetSelectionEnd(), (QmkTxt::CharIndex{0, 7}));
+    EXPECT_NE(Send(WM_LBUTTONUP, 0, 0, &to).flags & Event::RefreshStatus, 0u);
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 0);
 }
 
 class PointerEditing : public OnscreenEditing

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include <Bvn2D/Region.h>
 #include <QmkTxt/RenderDev.h>
 #include <control/DeviceContexts.h>
@@ -19,14 +21,28 @@ constexpr int32_t kDotsPerInch = 60;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 const CLR_COLORSPEC kPaleYellow = CLR_COLORSPEC::MakeRGB(255, 250, 200);
 
-/// How many pixels of the two pages differ.
-int64_t Differences(const HostControl::PageBitmap& a, const HostControl::PageBitmap& b)
+struct PageDifference
 {
-    int64_t count = 0;
-    for (int32_t y = 0; y < a.Height(); ++y)
-        for (int32_t x = 0; x < a.Width(); ++x)
-            count += a.ColorAt(x, y) != b.ColorAt(x, y);
-    return count;
+    int64_t pixels = 0;
+    /// Of a colour channel, of all pixels.
+    int largest = 0;
+};
+
+PageDifference Differences(const HostControl::PageBitmap& a, const HostControl::PageBitmap& b)
+{
+    PageDifference difference;
+    for (int32_t y = 0; y < a.Height(); ++y) {
+        for (int32_t x = 0; x < a.Width(); ++x) {
+            const COLORREF one = a.ColorAt(x, y);
+            const COLORREF other = b.ColorAt(x, y);
+            if (one == other)
+                continue;
+            ++difference.pixels;
+            for (const auto channel : {GetRValue, GetGValue, GetBValue})
+                difference.largest = std::max(difference.largest, std::abs(channel(one) - channel(other)));
+        }
+    }
+    return difference;
 }
 
 class Redraw : public TextTest
@@ -54,15 +70,24 @@ protected:
         ASSERT_EQ(text.RenderTextLines(device, QmkTxt::LineRange(-1, -1), false, false), TXT_RESULT::Done);
     }
 
-    /// The picture of a text drawn whole on a clean page.
-    int64_t DiffersFromFreshRender(const std::u16string& chars, const FRAMEDATA& frame)
+    /// From the picture of the text drawn whole on a clean page.
+    PageDifference DiffersFromFreshRender(TextImp& text)
     {
         HostControl::PageBitmap fresh(kPage, kDotsPerInch);
         fresh.Fill(kWhite);
-        TextImp& text = MakeText({chars}, frame);
-        text.GetSharedData().editMode = EditMode::TextTool;
         DrawWhole(text, fresh.DC());
         return Differences(m_page, fresh);
+    }
+
+    /// The picture and the lines of a new text of the characters, laid out and drawn whole.
+    PageDifference DiffersFromFreshText(const std::u16string& chars, const FRAMEDATA& frame,
+                                        std::vector<std::string>& lines)
+    {
+        TextImp& text = MakeText({chars}, frame);
+        text.GetSharedData().editMode = EditMode::TextTool;
+        const PageDifference differences = DiffersFromFreshRender(text);
+        lines = LayoutOf(text);
+        return differences;
     }
 
     EditingHost m_host;
@@ -110,7 +135,9 @@ TEST_F(Redraw, AfterAnEditThatEmptiesAColumnThePageIsAsIfDrawnAnew)
         ASSERT_EQ(DvxGetClipRegion(m_page.DC(), now), 1);
         EXPECT_EQ(now.GetBox(), clip.GetBox()) << "the clip is back";
         DvxSelectClipRgn(m_page.DC(), nullptr);
-        EXPECT_EQ(DiffersFromFreshRender(after, frame), 0);
+        std::vector<std::string> freshLines;
+        EXPECT_EQ(DiffersFromFreshText(after, frame, freshLines).pixels, 0);
+        EXPECT_EQ(LayoutOf(text), freshLines);
     }
 }
 
@@ -165,6 +192,108 @@ TEST_F(Redraw, ALineThatTheApplicationDoesNotShowIsNotDrawn)
     m_host.rectVisible.reset();
     text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
     EXPECT_GT(m_page.CountInked(kWhite), 0) << "unanswered, it counts as visible";
+}
+
+TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
+{
+    struct Case
+    {
+        int32_t columns;
+        bool filled;
+        int32_t skew;
+    };
+    for (const auto& [columns, filled, skew] : {Case{2, false, 0}, Case{2, true, 0}, Case{1, true, kInch / 2}}) {
+        SCOPED_TRACE(testing::Message() << columns << " columns, filled " << filled << ", skew " << skew);
+        m_page.Fill(kWhite);
+        const FRAMEDATA frame = Columns(columns, filled, skew);
+        TextImp& text = MakeText({Words(70)}, frame);
+        DrawWhole(text, m_page.DC());
+        ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, m_page.DC(), false));
+        m_host.erased.clear();
+
+        // Typing near the start moves words from line to line.
+        text.MoveCaret(m_page.DC(), 0, 10);
+        for (const char16_t ch : std::u16string_view(u"xyzzy wxyz "))
+            ASSERT_NE(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), m_page.DC(), {}), TXT_RESULT::Failed);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(text.DeleteChars(m_page.DC(), DELETIONTYPE::PrevChar), TXT_RESULT::Done);
+        // Taking away the second half leaves the last column empty.
+        const int32_t count = text.NumCharacters(0);
+        text.Select(m_page.DC(), QmkTxt::CharRange(0, count / 2, 0, count));
+        ASSERT_EQ(text.DeleteChars(m_page.DC(), DELETIONTYPE::SelectionOnly), TXT_RESULT::Done);
+        ASSERT_EQ(text._Line(text.NumLines() - 1).columnIndex, 0);
+
+        EXPECT_FALSE(m_host.erased.empty());
+        std::vector<std::string> freshLines;
+        const PageDifference fromFreshText = DiffersFromFreshText(CharsOf(text._Paragraph(0)), frame, freshLines);
+        EXPECT_EQ(LayoutOf(text), freshLines);
+        // Where the ink of two lines meets, a few smoothed pixels come out a shade apart: a whole render draws all
+        // lines in one go, a redraw line by line.
+        const PageDifference fromWhole = DiffersFromFreshRender(text);
+        for (const PageDifference& difference : {fromFreshText, fromWhole}) {
+            EXPECT_LE(difference.pixels, 4);
+            EXPECT_LE(difference.largest, 0x20);
+        }
+        text.EndEdit(nullptr, nullptr, false);
+    }
+}
+
+TEST_F(Redraw, TheFirstLineOfALaterFrameClearsTheFramesBeforeIt)
+{
+    // The first frame is too shallow for a line, so the text starts in the second.
+    FRAMEDATA shallow = Columns(1, false, 0);
+    shallow.SetRectangleHeight(-kInch / 100);
+    TextImp& text = MakeText({u"one"}, shallow);
+    FRAMEDATA second = Columns(1, false, 0);
+    second.SetID(QmkTxt::FrameID{2});
+    UTLTranslateMatrix(second.GetTransfo(), 0, -kInch);
+    AppendFrame(text, second);
+    Formatted(text);
+    ASSERT_EQ(text._Line(0).frameIndex, 1);
+
+    m_page.Fill(RGB(255, 0, 0));
+    const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+    text.GetStreamInfo().lastRedrawVisible = true;
+    text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+    const POINT inFirst = m_page.PixelOf({kInch, -kInch / 2 - kInch / 200});
+    EXPECT_EQ(m_page.ColorAt(inFirst.x, inFirst.y), RGB(255, 0, 0)) << "after a shown line nothing is owed";
+
+    text.GetStreamInfo().lastRedrawVisible = false;
+    text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+    EXPECT_EQ(m_page.ColorAt(inFirst.x, inFirst.y), kWhite);
+}
+
+TEST_F(Redraw, TheOnlyLineWithShiftedCharactersIsErasedOverAllItsInk)
+{
+    TextImp& text = MakeText({u"abc"}, Columns(1, false, 0));
+    TXT_Attributes raised;
+    raised.SetUseCharVShift(true);
+    raised.SetCharVShift(150);
+    ASSERT_TRUE(text.SetTextAttributes(raised, QmkTxt::CharRange(0, 1, 0, 2)));
+    DrawWhole(text, m_page.DC());
+    HostControl::PageBitmap clean(kPage, kDotsPerInch);
+    clean.Fill(kWhite);
+    DrawWhole(text, clean.DC());
+
+    WLine& line = text._Line(0);
+    const RECT ink = line.GetExtents(Measure::IfNeeded);
+    const int32_t cellsTop = line.GetPosition().y + line.ascent;
+    ASSERT_GT(ink.top, cellsTop + kInch / 20) << "the raised letter reaches above the line";
+    // Something left above the line's cells, within the reach of its ink.
+    const POINT page{(ink.left + ink.right) / 2 + kInch / 2, (ink.top + cellsTop) / 2 - kInch / 2};
+    const HBRUSH red = DvxCreateSolidBrush(RGB(255, 0, 0));
+    const HBRUSH brush = DvxSelectBrush(m_page.DC(), red);
+    const HPEN pen = DvxSelectPen(m_page.DC(), DvxGetStockPen(Bvn2D::kNullPen));
+    DvxRectangle(m_page.DC(), page.x - kInch / 20, page.y + kInch / 40, page.x + kInch / 20, page.y - kInch / 40);
+    DvxSelectPen(m_page.DC(), pen);
+    DvxSelectBrush(m_page.DC(), brush);
+    DvxDeleteBrush(red);
+    const POINT pixel = m_page.PixelOf(page);
+    ASSERT_EQ(m_page.ColorAt(pixel.x, pixel.y), RGB(255, 0, 0));
+
+    const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+    text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+    EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), clean.ColorAt(pixel.x, pixel.y));
 }
 
 } // namespace

@@ -126,6 +126,12 @@ TEST_F(SelectionChanges, RangesOfTheSelection)
     EXPECT_EQ(text.GetSelectionRange(), CharRange(0, 2, 1, 1));
     EXPECT_EQ(text.GetTextRange(), CharRange(0, 0, 1, 2));
 
+    // A range that reaches past the text ends where the text does.
+    text.Select(nullptr, {0, 1, 0, 99});
+    EXPECT_EQ(text.GetSelectionRange(), CharRange(0, 1, 0, 3));
+    text.Select(nullptr, {0, 1, 5, 0});
+    EXPECT_EQ(text.GetSelectionRange(), CharRange(0, 1, 1, 2));
+
     CharRange range;
     Selection(text).SetSelection({{0, 1}, {0, 2}});
     EXPECT_EQ(text.GetInclusiveSelection(range), 1) << "one character is selected";
@@ -176,6 +182,7 @@ TEST_F(SelectionChanges, ThePointerFindsItsColumnAndLooksThroughTheFramesTransfo
     text.SetFrameData(text.Frame(0).GetID(), ColumnsFrame(2, kInch / 2, kInch / 10, kInch / 2, 1));
     Formatted(text);
     ASSERT_EQ(text._Line(2).columnIndex, 1);
+    EXPECT_EQ(text.GetColumnOrigin(text.Frame(0).GetID(), 1), kInch / 2 + kInch / 10);
 
     // Level with the first line, but over the second column.
     CharIndex hit;
@@ -276,7 +283,11 @@ TEST_F(SelectionChanges, TheKeyboardFollowsTheLanguageOfTheText)
     text.MoveCaret(nullptr, 0, 1);
     EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("ENU"));
 
-    // Without the setting, the keyboard stays as the user left it.
+    // Nor while text is pasted, nor without the setting.
+    text.BeginPasteOperation(nullptr);
+    text.MoveCaret(nullptr, 0, 4);
+    EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("ENU"));
+    text.EndPasteOperation();
     text.GetStreamInfo().keyboardFollowsLanguage = false;
     text.MoveCaret(nullptr, 0, 4);
     EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("ENU"));

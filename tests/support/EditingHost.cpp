@@ -1,5 +1,6 @@
 #include "support/EditingHost.h"
 
+#include <BvnMath/Rect.h>
 #include <QmkGfx/Port.h>
 #include <QmkTxt/RenderDev.h>
 
@@ -46,7 +47,14 @@ int EditingHost::Serve(TXT_HostRequest request, void* record)
             return 0;
         auto& asked = *static_cast<TXT_EraseBackgroundRequest*>(record);
         erased.push_back(asked.rect);
-        asked.device->DrawRectangle(asked.rect, &paper, nullptr, nullptr);
+        // Every pixel that the clip leaves is painted whole: a rectangle whose edges fall inside pixels would only
+        // half cover them.
+        RECT whole = asked.rect;
+        double pixelWidth = 0;
+        double pixelHeight = 0;
+        asked.device->GetLogicalPixelSize(pixelWidth, pixelHeight);
+        BvnMath::InflateRect(whole, static_cast<int32_t>(pixelWidth) + 1, static_cast<int32_t>(pixelHeight) + 1);
+        asked.device->DrawRectangle(whole, &paper, nullptr, nullptr);
         return 1;
     }
     case TXT_HostRequest::IsRectVisible: {
