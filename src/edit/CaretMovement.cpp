@@ -8,6 +8,7 @@
 #include "core/CharConstants.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "edit/CaretPosition.h"
 #include "edit/SelectionUndo.h"
 #include "format/Formatter.h"
 #include "format/LineArray.h"
@@ -633,12 +634,7 @@ TXT_RESULT TextImp::MoveCaret(__DVXDC* dc, MOVEMENTTYPE type)
 
 int TextImp::MoveCaret(__DVXDC* /*dc*/, int32_t paragraph, int32_t character)
 {
-    // A position past a paragraph's end is that end, and one past the last paragraph the end of the text.
-    CharIndex position(paragraph, character);
-    const bool inText = paragraph >= 0 && paragraph < NumParagraphs();
-    ValidateCharIndex(position, true, false);
-    if (inText)
-        position.character = std::clamp(character, 0, NumCharacters(paragraph));
+    const CharIndex position = CaretPositionInText(*this, {paragraph, character});
 
     if (!BavGetIMEOpenStatus())
         DiscardInsertAttributes();

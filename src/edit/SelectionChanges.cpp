@@ -5,6 +5,7 @@
 #include "clipboard/FieldImp.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "edit/CaretPosition.h"
 #include "edit/SelectionUndo.h"
 
 using QmkTxt::CharIndex;
@@ -179,7 +180,8 @@ int TextImp::UpdateSelection(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTY
 
 int TextImp::UpdateSelection(__DVXDC* /*dc*/, CharIndex index)
 {
-    m_stream->selection.SetMovableSelectionPoint(index);
+    // A host's index may lie past the text, where no selection may end.
+    m_stream->selection.SetMovableSelectionPoint(CaretPositionInText(*this, index));
     return 1;
 }
 

@@ -262,10 +262,16 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
                             static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), -1, -1, -1, -1, noCombine);
 
     PARAGRAPH& paragraph = _Paragraph(point.paragraph);
+    // A refused character still leaves the selection deleted, and the lines must follow that.
+    const auto refuse = [&] {
+        if (selected)
+            ReformatAfterEdit(dc, paragraph, line, *backup, linesChanged, {}, options.formatNow);
+        return TXT_RESULT::NothingDone;
+    };
     if (paragraph.NumCharacters() >= CHARACTERARRAY::kMaxCharacters)
-        return TXT_RESULT::NothingDone;
+        return refuse();
     if (point.character == 0 && IsLineBreak(ch))
-        return TXT_RESULT::NothingDone;
+        return refuse();
 
     m_stream->changed = m_stream->changedForWritingTools = true;
     if (paragraph.IsDefaultRTL()) {
@@ -281,7 +287,7 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
 
     const int32_t at = PlaceChar(*this, paragraph, point.character, ch, options, placement);
     if (at < 0)
-        return TXT_RESULT::NothingDone;
+        return refuse();
 
     const SELECTION before = m_stream->selection;
     m_stream->selection.SetSelection(CharIndex(point.paragraph, at + 1));

@@ -362,6 +362,38 @@ TEST_F(CaretMovement, ALineBreakStartsTheLineAfterIt)
     EXPECT_TRUE(text.IsSelNext());
 }
 
+TEST_F(CaretKeys, TheEditorTellsTheHostOfANewColumn)
+{
+    TextImp& text = ParagraphText({u"aaaa aaaa aaaa aaaa aaaa aaaa"});
+    text.SetFrameData(text.Frame(0).GetID(), ColumnsFrame(2, kInch / 2, kInch / 10, kInch / 2, 1));
+    AppendFrame(text, RectangleFrame(2 * kInch, kInch, 2));
+    text.GetSharedData().typeAssistOff = true;
+    Formatted(text);
+
+    const HostControl::PageBitmap page({0, 0, 4 * kInch, -4 * kInch}, 72);
+    TXT_OnscreenEditRecord record;
+    record.text = &text;
+    record.flags = OnscreenEditFlags::PlaceAtIndex;
+    record.editMode = EditMode::TextTool;
+    record.frame = text.Frame(0).GetID();
+    record.paragraph = 0;
+    record.character = 2;
+    TXT_OnscreenEditStateData* state = TXTEDT_BeginOnscreenEditing(nullptr, page.DC(), &record);
+    ASSERT_NE(state, nullptr);
+    const auto down = [&] {
+        uint32_t flags = 0;
+        TXTEDT_OnscreenEditingProc(state, page.DC(), WM_KEYDOWN, VK_DOWN, 0, nullptr, &flags, nullptr);
+        return flags & OnscreenEventFlags::CaretChangedColumn;
+    };
+    EXPECT_EQ(down(), 0u);
+    EXPECT_EQ(Caret(text), CharIndex(0, 7));
+    EXPECT_NE(down(), 0u) << "the second column";
+    EXPECT_EQ(Caret(text), CharIndex(0, 10));
+    EXPECT_EQ(down(), 0u);
+    EXPECT_NE(down(), 0u) << "the second frame";
+    TXTEDT_EndOnscreenEditing(&state, page.DC());
+}
+
 TEST_F(CaretMovement, RandomMovesKeepTheCaretInTheText)
 {
     TextImp& text = ParagraphText({u"one two\rthree", u"", u"e\u0301e\u0301 four. Five", u"six seven eight nine ten"});

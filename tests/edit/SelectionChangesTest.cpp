@@ -126,6 +126,12 @@ TEST_F(SelectionChanges, RangesOfTheSelection)
     EXPECT_EQ(text.GetSelectionRange(), CharRange(0, 2, 1, 1));
     EXPECT_EQ(text.GetTextRange(), CharRange(0, 0, 1, 2));
 
+    // A range that reaches past the text ends where the text does.
+    text.Select(nullptr, {0, 1, 0, 99});
+    EXPECT_EQ(text.GetSelectionRange(), CharRange(0, 1, 0, 3));
+    text.Select(nullptr, {0, 1, 5, 0});
+    EXPECT_EQ(text.GetSelectionRange(), CharRange(0, 1, 1, 2));
+
     CharRange range;
     Selection(text).SetSelection({{0, 1}, {0, 2}});
     EXPECT_EQ(text.GetInclusiveSelection(range), 1) << "one character is selected";

@@ -116,6 +116,46 @@ TEST_F(TextEditing, UniformEditingShowsOneSizeAndTabStepUntilItEnds)
     EXPECT_EQ(LayoutOf(Formatted(text)), own);
 }
 
+TEST_F(TextEditing, TheTextsOwnAttributesAnswerFirstWhileItIsEdited)
+{
+    constexpr int32_t kOwnSize = 20 * kInch / 72;
+    constexpr int kOwnFont = 7;
+    for (const EditMode mode : {EditMode::TextTool, EditMode::Uniform}) {
+        TextImp& text = ParagraphText({u"abc"});
+        auto own = std::make_unique<TXT_Attributes>();
+        own->SetTypeSize(CharacterStyle::Latin, kOwnSize);
+        own->SetUseTypeSize(CharacterStyle::Latin, true);
+        own->SetTypeNum(CharacterStyle::Latin, kOwnFont);
+        own->SetUseTypeNum(CharacterStyle::Latin, true);
+        text.GetSharedData().ownAttributes = std::move(own);
+
+        ASSERT_TRUE(text.BeginEdit(mode, nullptr, false));
+        const TXT_Attributes* shown = text.GetSharedData().SharedAttributes();
+        ASSERT_NE(shown, nullptr);
+        if (mode == EditMode::TextTool) {
+            EXPECT_EQ(shown->GetTypeSize(CharacterStyle::Latin), kOwnSize);
+        } else {
+            // The uniform format keeps only the Latin font, and gives it to every category.
+            for (const CGlbLang category : CharacterStyle::Languages) {
+                EXPECT_EQ(shown->GetTypeSize(category), 180000);
+                EXPECT_TRUE(shown->UseTypeNum(category));
+                EXPECT_EQ(shown->GetTypeNum(category), kOwnFont);
+            }
+        }
+        text.EndEdit(nullptr, nullptr, false);
+        EXPECT_EQ(text.GetSharedData().SharedAttributes(), nullptr);
+    }
+}
+
+TEST_F(TextEditing, ArtisticTextWrapsOnlyWhileEditedInTheUniformFormat)
+{
+    TextImp& text = ArtisticText(u"abc");
+    ASSERT_TRUE(text.BeginEdit(EditMode::Uniform, nullptr, false));
+    EXPECT_TRUE(text.GetSharedData().wraps);
+    text.EndEdit(nullptr, nullptr, false);
+    EXPECT_FALSE(text.GetSharedData().wraps);
+}
+
 TEST_F(TextEditing, LocalUndoEndsWithTheEditUnlessTheHostKeepsUndo)
 {
     for (const bool hostUndo : {false, true}) {
@@ -201,6 +241,16 @@ TEST_F(TextEditing, RefusedCharactersLeaveTextAndCaret)
         EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"abc")) << what;
         EXPECT_EQ(Caret(text), caret) << what;
     }
+}
+
+TEST_F(TextEditing, ARefusedCharacterLeavesTheSelectionDeletedAndTheLinesInStep)
+{
+    const std::u16string words = Words(30);
+    TextImp& text = Formatted(Edited({words, words}, true));
+    Select(text, {0, 0}, {0, 4});
+    EXPECT_EQ(text.InsertChar(InsertCharType::Plain, CRETURN, nullptr, {}), TXT_RESULT::NothingDone);
+    EXPECT_EQ(UndoCount(text), 1);
+    EXPECT_EQ(LayoutOf(Formatted(text)), LayoutOf(Fresh({words.substr(4), words}, 6 * kInch)));
 }
 
 TEST_F(TextEditing, ATabBeforeADropCapIndentsTheFirstLine)
@@ -353,8 +403,9 @@ TEST_F(TextEditing, AJoinMayReachTheParagraphLimitButNotPassIt)
         TextImp& text = Edited({std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')}, true);
         Place(text, {0, 0});
         Type(text, u"x");
-        Select(text, {0, kLimit / 2}, {1, 0});
-        const TXT_RESULT result = text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly);
+        // Backspace at the start of the second paragraph joins it to the first.
+        Place(text, {1, 0});
+        const TXT_RESULT result = text.DeleteChars(nullptr, DELETIONTYPE::PrevChar);
         if (second == kLimit / 2) {
             EXPECT_EQ(result, TXT_RESULT::Done);
             EXPECT_EQ(text.NumParagraphs(), 1);

@@ -1,13 +1,18 @@
 #include <Bvn2D/BitmapData.h>
 #include <BvnMath/Matrix.h>
 #include <BvnMath/Rect.h>
+#include <BvnTransient/TransientBitmap.h>
 #include <QmkGfx/RipPort.h>
 #include <QmkRip/Raster.h>
+#include <QmkTxt/EditingBitmap.h>
 #include <control/DeviceContexts.h>
+#include <control/Document.h>
 #include <control/Ports.h>
 #include <control/Preferences.h>
+#include <control/Transient.h>
 
 #include "render/RenderDevUDIRIP.h"
+#include "support/FreshProcess.h"
 #include "support/TextTest.h"
 
 #include <cstdlib>
@@ -171,6 +176,53 @@ TEST_F(EditingRender, ARasterRenderPutsTheTextOverTheBackgroundWhereThePortPutsI
     }
     EXPECT_GT(inked, 200);
     EXPECT_LE(different, inked / 50) << "the glyphs land on the same pixels, and the paper stays";
+}
+
+TEST_F(EditingRender, ARasterRenderOnTheEditingBitmapStartsFromWhatTheBitmapShows)
+{
+    InFreshProcess([&] {
+        HostControl::View view;
+        view.transientObjects = std::make_shared<HostControl::TransientObjects>();
+        view.clientRect = RECT{0, 0, m_window.Width(), m_window.Height()};
+        HostControl::Document document;
+        document.views = {&view};
+        m_info->initData.document = &document;
+
+        TextImp& text = PlacedText(u"Raster");
+        ASSERT_EQ(text.RenderForEditing(m_window.DC(), 0, {}), TXT_RESULT::Done);
+
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        const Holder holder(m_window.DC(), &text, TransientBitmapDrawType::Fresh);
+        const Transient::CTransientBitmapData work = Holder::GetBitmapDataForWorkBitmap();
+        ASSERT_TRUE(work.HasPixels());
+        const auto pixelAt = [&](int32_t x, int32_t y) { return work.GetBits() + y * work.GetStride() + x * 4; };
+        for (int32_t y = 0; y < work.GetHeight(); ++y)
+            for (int32_t x = 0; x < work.GetWidth(); ++x) {
+                uint8_t* pixel = pixelAt(x, y);
+                pixel[0] = GetRValue(kPaper), pixel[1] = GetGValue(kPaper), pixel[2] = GetBValue(kPaper);
+                pixel[3] = 0xFF;
+            }
+        {
+            const HostControl::ScopedPreference raster(u"Text Engine/RenderViaRIPPort", BvnUtils::Any(true));
+            ASSERT_EQ(text.RenderForEditing(holder.GetDvxDC(), 0, {}), TXT_RESULT::Done);
+        }
+        EXPECT_EQ(g_host.rasterRequests, 1);
+
+        int64_t inked = 0;
+        int64_t different = 0;
+        for (int32_t y = 0; y < m_window.Height(); ++y)
+            for (int32_t x = 0; x < m_window.Width(); ++x) {
+                const COLORREF expected = m_window.ColorAt(x, y);
+                const uint8_t* seen = pixelAt(x, y);
+                inked += expected != kPaper;
+                different += std::abs(GetRValue(expected) - seen[0]) > 24 ||
+                             std::abs(GetGValue(expected) - seen[1]) > 24 ||
+                             std::abs(GetBValue(expected) - seen[2]) > 24 || seen[3] != 0xFF;
+            }
+        EXPECT_GT(inked, 200);
+        EXPECT_LE(different, inked / 50);
+        m_info->initData.document = nullptr;
+    });
 }
 
 TEST_F(EditingRender, RasterParametersCarryTheHostsCallbacksAndTheWorkingImage)

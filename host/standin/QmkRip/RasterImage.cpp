@@ -89,17 +89,16 @@ bool RIPDisplay(RIPCOLORSTATE*, RIPDISPLAY*, __DVXDC* dc, RIMAGE* image, RIPALPH
         return true;
 
     SkBitmap shown;
-    if (!shown.tryAllocPixels(SkImageInfo::Make(width, height, kRGBA_8888_SkColorType, kUnpremul_SkAlphaType)))
+    if (!shown.tryAllocPixels(SkImageInfo::Make(width, height, kRGBA_8888_SkColorType, kPremul_SkAlphaType)))
         return false;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const uint8_t* rgb = image->PixelAt(x, y);
-            const uint8_t a = alpha ? alpha->coverage[static_cast<size_t>(y) * image->width + x] : 0xFF;
+            const uint32_t a = alpha ? alpha->coverage[static_cast<size_t>(y) * image->width + x] : 0xFF;
             uint8_t* out = static_cast<uint8_t*>(shown.getAddr(x, y));
-            out[0] = rgb[0];
-            out[1] = rgb[1];
-            out[2] = rgb[2];
-            out[3] = a;
+            for (int channel = 0; channel < 3; ++channel)
+                out[channel] = static_cast<uint8_t>((rgb[channel] * a + 127) / 255);
+            out[3] = static_cast<uint8_t>(a);
         }
     }
     canvas->drawBitmap(shown, static_cast<float>(device.left), static_cast<float>(device.top));
