@@ -238,4 +238,62 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
     }
 }
 
+TEST_F(Redraw, TheFirstLineOfALaterFrameClearsTheFramesBeforeIt)
+{
+    // The first frame is too shallow for a line, so the text starts in the second.
+    FRAMEDATA shallow = Columns(1, false, 0);
+    shallow.SetRectangleHeight(-kInch / 100);
+    TextImp& text = MakeText({u"one"}, shallow);
+    FRAMEDATA second = Columns(1, false, 0);
+    second.SetID(QmkTxt::FrameID{2});
+    UTLTranslateMatrix(second.GetTransfo(), 0, -kInch);
+    AppendFrame(text, second);
+    Formatted(text);
+    ASSERT_EQ(text._Line(0).frameIndex, 1);
+
+    m_page.Fill(RGB(255, 0, 0));
+    const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+    text.GetStreamInfo().lastRedrawVisible = true;
+    text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+    const POINT inFirst = m_page.PixelOf({kInch, -kInch / 2 - kInch / 200});
+    EXPECT_EQ(m_page.ColorAt(inFirst.x, inFirst.y), RGB(255, 0, 0)) << "after a shown line nothing is owed";
+
+    text.GetStreamInfo().lastRedrawVisible = false;
+    text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+    EXPECT_EQ(m_page.ColorAt(inFirst.x, inFirst.y), kWhite);
+}
+
+TEST_F(Redraw, TheOnlyLineWithShiftedCharactersIsErasedOverAllItsInk)
+{
+    TextImp& text = MakeText({u"abc"}, Columns(1, false, 0));
+    TXT_Attributes raised;
+    raised.SetUseCharVShift(true);
+    raised.SetCharVShift(150);
+    ASSERT_TRUE(text.SetTextAttributes(raised, QmkTxt::CharRange(0, 1, 0, 2)));
+    DrawWhole(text, m_page.DC());
+    HostControl::PageBitmap clean(kPage, kDotsPerInch);
+    clean.Fill(kWhite);
+    DrawWhole(text, clean.DC());
+
+    WLine& line = text._Line(0);
+    const RECT ink = line.GetExtents(Measure::IfNeeded);
+    const int32_t cellsTop = line.GetPosition().y + line.ascent;
+    ASSERT_GT(ink.top, cellsTop + kInch / 20) << "the raised letter reaches above the line";
+    // Something left above the line's cells, within the reach of its ink.
+    const POINT page{(ink.left + ink.right) / 2 + kInch / 2, (ink.top + cellsTop) / 2 - kInch / 2};
+    const HBRUSH red = DvxCreateSolidBrush(RGB(255, 0, 0));
+    const HBRUSH brush = DvxSelectBrush(m_page.DC(), red);
+    const HPEN pen = DvxSelectPen(m_page.DC(), DvxGetStockPen(Bvn2D::kNullPen));
+    DvxRectangle(m_page.DC(), page.x - kInch / 20, page.y + kInch / 40, page.x + kInch / 20, page.y - kInch / 40);
+    DvxSelectPen(m_page.DC(), pen);
+    DvxSelectBrush(m_page.DC(), brush);
+    DvxDeleteBrush(red);
+    const POINT pixel = m_page.PixelOf(page);
+    ASSERT_EQ(m_page.ColorAt(pixel.x, pixel.y), RGB(255, 0, 0));
+
+    const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+    text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+    EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), clean.ColorAt(pixel.x, pixel.y));
+}
+
 } // namespace

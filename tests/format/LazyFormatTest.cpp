@@ -18,9 +18,27 @@ namespace {
 
 const RECT kPage{0, 11 * kInch, 8 * kInch, 0};
 
+/// What the host was asked.
+struct Host
+{
+    bool framesVisible = true;
+    /// Erasing reached below this y, in the frame: the area after the text was cleared.
+    int32_t textBottom = 0;
+    int clearsBelowText = 0;
+};
+Host g_host;
+
 /// Draws on the window through a display port, as a host does.
 int ServePorts(HWND, UINT, TXT_HostRequest request, void* record)
 {
+    if (request == TXT_HostRequest::IsFrameVisible) {
+        static_cast<TXT_FrameVisibleRequest*>(record)->visible = g_host.framesVisible;
+        return 1;
+    }
+    if (request == TXT_HostRequest::EraseBackground) {
+        g_host.clearsBelowText += static_cast<TXT_EraseBackgroundRequest*>(record)->rect.top <= g_host.textBottom;
+        return 0;
+    }
     if (request != TXT_HostRequest::CreateEditingPort)
         return 0;
     auto& ask = *static_cast<TXT_EditingPortRequest*>(record);
@@ -32,7 +50,11 @@ int ServePorts(HWND, UINT, TXT_HostRequest request, void* record)
 class LazyFormatting : public TextTest
 {
 protected:
-    LazyFormatting() : m_window(kPage, 30) { m_info->initData.callback = &ServePorts; }
+    LazyFormatting() : m_window(kPage, 30)
+    {
+        g_host = {};
+        m_info->initData.callback = &ServePorts;
+    }
     ~LazyFormatting() override { m_info->initData.callback = nullptr; }
 
     /// Paragraphs of words that fill about that many lines of a narrow, tall frame.
@@ -249,6 +271,45 @@ TEST_F(LazyFormatting, FramesLaidOutWholeStillEndAsAFullReformat)
         EXPECT_EQ(LayoutOf(text), LayoutOf(Formatted(fresh)));
         EXPECT_EQ(text.Frame(0).GetRectangleHeight(), fresh.Frame(0).GetRectangleHeight());
     }
+}
+
+TEST_F(LazyFormatting, LinesOfFramesThatDoNotShowAreLaidOutButNotDrawn)
+{
+    TextImp& text = LongText(3, 40);
+    g_host.framesVisible = false;
+    text.ClearRenderedRectCache();
+    const WLine& line = text._Line(2);
+    EXPECT_EQ(Type(text, {line.paragraphIndex, line.GetFirstCharIndex() + 1}, u"extraordinarily "), TXT_RESULT::Done);
+    EXPECT_TRUE(BvnMath::IsUnsetRect(text.GetRenderedRectCache()));
+    ASSERT_TRUE(text.FormatFrame(0));
+    EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text));
+}
+
+TEST_F(LazyFormatting, AClearingPutOffByAKeyPressIsDoneByTheNextPassThatFinishes)
+{
+    TextImp& text = LongText(2, 30);
+    const auto typeAtEnd = [&](bool all) {
+        const int32_t last = text.NumParagraphs() - 1;
+        PARAGRAPH& paragraph = text._Paragraph(last);
+        paragraph.InsertChar(paragraph.NumCharacters(), {.code = CGlbChar(u'z')});
+        text.GetStreamInfo().selection.SetSelection({last, paragraph.NumCharacters()});
+        const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+        const int32_t line = text.NumLines() - 1;
+        g_host.textBottom = text._Line(line).GetPosition().y - text._Line(line).descent;
+        return text.LazyBreakFormat(m_window.DC(), line, 1, *backup, all, kNoBound, kNoBound);
+    };
+
+    HostControl::ClearMessages();
+    HostControl::PostKeyDown('A');
+    EXPECT_EQ(typeAtEnd(true), TXT_RESULT::Interrupted);
+    EXPECT_EQ(g_host.clearsBelowText, 0);
+    HostControl::ClearMessages();
+
+    EXPECT_EQ(typeAtEnd(false), TXT_RESULT::Done);
+    EXPECT_GT(g_host.clearsBelowText, 0) << "the clearing that was owed";
+    g_host.clearsBelowText = 0;
+    EXPECT_EQ(typeAtEnd(false), TXT_RESULT::Done);
+    EXPECT_EQ(g_host.clearsBelowText, 0) << "and only once";
 }
 
 TEST_F(LazyFormatting, WithoutADeviceContextRowsAreOnlyMarked)
