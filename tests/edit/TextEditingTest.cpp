@@ -176,6 +176,17 @@ TEST_F(TextEditing, LocalUndoEndsWithTheEditUnlessTheHostKeepsUndo)
     }
 }
 
+TEST_F(TextEditing, FinishingTheWordOfACaretWithoutALineLaysEverythingOutAgain)
+{
+    TextImp& text = Formatted(Edited({u"one", u"two"}));
+    text._Paragraphs().InsertAt(2, std::make_unique<PARAGRAPH>(text, CGlbLang("ENU")));
+    Place(text, {2, 0});
+    text.EndEdit(nullptr, nullptr, true);
+    EXPECT_EQ(text.GetStreamInfo().lastValidLine, QmkTxt::kNoIndex);
+    for (int32_t i = 0; i < text._Lines().Count(); ++i)
+        EXPECT_EQ(text._Line(i).GetRebreakType(), REBREAKTYPE::Rebreak) << i;
+}
+
 TEST_F(TextEditing, ArtisticTextIsHeldToItsBoxAndReportsItTurned)
 {
     TextImp& text = Formatted(ArtisticText(u"first line\rsecond, longer line"));
