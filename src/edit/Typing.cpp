@@ -24,16 +24,11 @@ using UNDOOPERATION = UndoAPI::UNDOOPERATION;
 CharKind KindOf(InsertCharType type)
 {
     switch (type) {
-    case InsertCharType::Special:
-        return CharKind::Symbol;
-    case InsertCharType::InlineGraphic:
-        return CharKind::EmbeddedGraphic;
-    case InsertCharType::FieldMarker:
-        return CharKind::FieldMarker;
-    case InsertCharType::FieldMember:
-        return CharKind::FieldMember;
-    default:
-        return CharKind::Plain;
+    case InsertCharType::Special: return CharKind::Symbol;
+    case InsertCharType::InlineGraphic: return CharKind::EmbeddedGraphic;
+    case InsertCharType::FieldMarker: return CharKind::FieldMarker;
+    case InsertCharType::FieldMember: return CharKind::FieldMember;
+    default: return CharKind::Plain;
     }
 }
 
