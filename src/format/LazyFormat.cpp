@@ -71,6 +71,25 @@ int32_t LastVisibleFrame(const TextImp& text)
     return kNoIndex;
 }
 
+/// The last line that the visible frames hold, once a line has come out as it was. When the last visible frame holds
+/// none, because the text ends before it, the lines that follow are all that is left: when none of them waits to be
+/// laid out again or lies in a later frame, they stand as they are, where a pass row by row would only step over each.
+/// Otherwise nothing, and the pass goes on row by row.
+std::optional<int32_t> LastLineOfVisibleFrames(const TextImp& text, int32_t lastVisible, int32_t from)
+{
+    const LINEARRAY& lines = text._Lines();
+    if (const std::optional<LineRange> visible = lines.GetFirstAndLastLinesInFrame(lastVisible, LineScope::All))
+        return std::min(visible->last, lines.Count() - 1);
+    if (lastVisible < 0)
+        return std::nullopt;
+    for (int32_t line = from + 1; line < lines.Count(); ++line) {
+        const WLine& each = lines.GetLine(line);
+        if (each.frameIndex > lastVisible || each.GetRebreakType() != REBREAKTYPE::Valid)
+            return std::nullopt;
+    }
+    return lines.Count() - 1;
+}
+
 bool Reached(const TextImp& text, int32_t lastValid, int32_t target, FORMATOBJECT kind)
 {
     const WLine& line = text._Line(lastValid);
@@ -498,9 +517,8 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
 
         // A line that comes out as it was leaves the rest of the visible frames as they are.
         if (!all && next > 0 && exists && existed && LineEnd(_Line(next)) == old && !cursor.recalc) {
-            const std::optional<LineRange> visible = m_lines->GetFirstAndLastLinesInFrame(lastVisible, LineScope::All);
-            if (visible) {
-                m_stream->lastValidLine = std::min(visible->last, m_lines->Count() - 1);
+            if (const std::optional<int32_t> last = LastLineOfVisibleFrames(*this, lastVisible, next)) {
+                m_stream->lastValidLine = *last;
                 lastVisible = kNoIndex;
             } else if (!FormatRecalc(cursor)) {
                 return TXT_RESULT::Failed;

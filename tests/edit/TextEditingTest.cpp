@@ -147,6 +147,14 @@ TEST_F(TextEditing, TheTextsOwnAttributesAnswerFirstWhileItIsEdited)
     }
 }
 
+TEST_F(TextEditing, AnEmptyArtisticTextCanBeEdited)
+{
+    TextImp& text = ArtisticText(u"");
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    EXPECT_EQ(Type(text, u"a"), TXT_RESULT::Done);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"a"));
+}
+
 TEST_F(TextEditing, ArtisticTextWrapsOnlyWhileEditedInTheUniformFormat)
 {
     TextImp& text = ArtisticText(u"abc");
@@ -300,6 +308,42 @@ TEST_F(TextEditing, TypingFromTheKeyboardDrawsARandomAlternate)
     }
 }
 
+TEST_F(TextEditing, TypingInARightToLeftLanguageEnablesRightToLeftText)
+{
+    TextImp& text = Edited({u"abc"});
+    ASSERT_FALSE(text._Paragraph(0).IsDefaultRTL());
+    Place(text, {0, 3});
+    text.InsertChar(InsertCharType::Plain, CGlbChar(U'\u05D0'), nullptr, {.language = CGlbLang("HEB")});
+    EXPECT_TRUE(text._Paragraph(0).IsDefaultRTL());
+    EXPECT_TRUE(text._Paragraph(0).IsCharRTL(3));
+}
+
+TEST_F(TextEditing, ArtisticTextSpreadOverItsWidthIsLaidOutWhole)
+{
+    // Every line is spread to the longest, so a line that becomes the longest moves the others.
+    HostControl::PageBitmap page({0, 0, 8 * kInch, -10 * kInch}, 24);
+    const auto spread = [](TextImp& text) {
+        text._Paragraph(0).GetAttributes().SetJustify(TXT_Justify::ForcedFull);
+        return std::ref(text);
+    };
+    const auto cellsOf = [](TextImp& text) {
+        std::vector<RECT> cells;
+        for (int32_t i = 0; i < text.NumLines(); ++i)
+            cells.push_back(text._Line(i).GetExtent2(Measure::IfNeeded));
+        return cells;
+    };
+    TextImp& text = spread(ArtisticText(u"a short line\ra line that is longer"));
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, page.DC(), false));
+    Place(text, {0, 2});
+    for (const char32_t ch : U"much much much ")
+        if (ch)
+            text.InsertChar(InsertCharType::Plain, CGlbChar(ch), page.DC(), {});
+
+    TextImp& fresh = Formatted(spread(ArtisticText(u"a much much much short line\ra line that is longer")));
+    EXPECT_EQ(LayoutOf(text), LayoutOf(fresh));
+    EXPECT_EQ(cellsOf(text), cellsOf(fresh));
+}
+
 TEST_F(TextEditing, TypingWithoutFormattingOnlyMarksTheLine)
 {
     TextImp& text = Formatted(Edited({u"one", u"two"}));
@@ -385,6 +429,16 @@ TEST_F(TextEditing, TheBulletIsNeverDeletedByItself)
     text.DeleteChars(nullptr, DELETIONTYPE::PrevChar);
     EXPECT_THAT(NumberedParagraphsOf(text), ElementsAre(u"1. onewo"));
     EXPECT_EQ(Caret(text), CharIndex(0, 4));
+}
+
+TEST_F(TextEditing, EmptyingTheFirstLineOfArtisticTextTakesItsBreak)
+{
+    TextImp& text = Formatted(ArtisticText(u"ab\rcd"));
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    ASSERT_EQ(text.NumLines(), 2);
+    Select(text, {0, 0}, {0, 2});
+    text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"cd"));
 }
 
 TEST_F(TextEditing, NothingSelectedLeavesASelectionOnlyDeletionWithNothingToDo)
