@@ -105,7 +105,8 @@ TEST_F(Redraw, AfterAnEditThatEmptiesAColumnThePageIsAsIfDrawnAnew)
         bool filled;
         int32_t skew;
     };
-    for (const auto& [columns, filled, skew] : {Case{2, false, 0}, Case{2, true, 0}, Case{1, true, kInch / 2}}) {
+    const Case cases[] = {{2, false, 0}, {2, true, 0}, {1, true, kInch / 2}, {2, true, kInch / 2}};
+    for (const auto& [columns, filled, skew] : cases) {
         SCOPED_TRACE(testing::Message() << columns << " columns, filled " << filled << ", skew " << skew);
         m_page.Fill(kWhite);
         const FRAMEDATA frame = Columns(columns, filled, skew);
@@ -202,7 +203,8 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
         bool filled;
         int32_t skew;
     };
-    for (const auto& [columns, filled, skew] : {Case{2, false, 0}, Case{2, true, 0}, Case{1, true, kInch / 2}}) {
+    const Case cases[] = {{2, false, 0}, {2, true, 0}, {1, true, kInch / 2}};
+    for (const auto& [columns, filled, skew] : cases) {
         SCOPED_TRACE(testing::Message() << columns << " columns, filled " << filled << ", skew " << skew);
         m_page.Fill(kWhite);
         const FRAMEDATA frame = Columns(columns, filled, skew);
