@@ -24,13 +24,14 @@ namespace {
 namespace Event = OnscreenEventFlags;
 namespace RecordFlag = OnscreenEditFlags;
 namespace StateFlag = OnscreenStateFlags;
-using OnscreenEvents::ConvertsToNativeScript;
 using OnscreenEvents::FlagsOf;
 using OnscreenEvents::FlagsOfSuccess;
-using OnscreenEvents::kJapanese;
 using OnscreenEvents::KeyboardLanguage;
 using OnscreenEvents::kUSEnglish;
+using OnscreenEvents::LanguageOf;
 using OnscreenEvents::NeedsRedraw;
+using OnscreenEvents::TakeInsertLanguage;
+using OnscreenEvents::WritesOwnScript;
 
 constexpr uint32_t kHandled = OnscreenMessageResult::Handled;
 constexpr uint32_t kNotHandled = OnscreenMessageResult::NotHandled;
@@ -44,13 +45,6 @@ constexpr int64_t kTicksPerMillisecond = 10000;
 
 /// When the last double click happened, in ticks of the host's clock. One for the process: there is one mouse.
 int64_t g_lastDoubleClick = 0;
-
-CGlbLang LanguageOf(LANGID id)
-{
-    CGlbLang language;
-    language.SetFromWinLangID(id);
-    return language;
-}
 
 /// Where the caret is, to tell afterwards what a message changed.
 struct CaretPlace
@@ -112,7 +106,6 @@ private:
     void Disarm() { m_state.flags &= ~StateFlag::DragAndDropArmed; }
     void HideDropCaret();
     void ShowDropCaret(const MousePoint& at);
-    void TakeLanguage(CGlbLang language);
     void SetRedraw(TXT_RESULT result)
     {
         if (m_redraw)
@@ -282,14 +275,6 @@ uint32_t MouseAndWindowMessage::DoubleClick()
     return kHandled;
 }
 
-void MouseAndWindowMessage::TakeLanguage(CGlbLang language)
-{
-    if (language.IsNULL() || !m_text.SetLanguageOfInsertAttributes(language))
-        return;
-    m_text.SetTextAttributesStale(true);
-    m_flags |= Event::RefreshStatus;
-}
-
 uint32_t MouseAndWindowMessage::InputLanguageChanged(LANGID id)
 {
     if (BavIsFarEastKeyboard())
@@ -300,7 +285,7 @@ uint32_t MouseAndWindowMessage::InputLanguageChanged(LANGID id)
     if (language.IsKorean() && !BavGetIMEOpenStatus()) {
         id = kUSEnglish;
     } else if (language.IsFarEast()) {
-        if (!ConvertsToNativeScript() && language != kJapanese) {
+        if (!WritesOwnScript(language)) {
             id = kUSEnglish;
         } else {
             id = KeyboardLanguage().GetWinLangID().value_or(id);
@@ -321,8 +306,8 @@ uint32_t MouseAndWindowMessage::InputMethodNotification(WPARAM change)
     const CGlbLang keyboard = KeyboardLanguage();
     if (!keyboard.IsFarEast() || (change != kConversionModeChanged && change != kOpenStatusChanged))
         return kHandled;
-    const bool writesOwnScript = BavGetIMEOpenStatus() && (ConvertsToNativeScript() || keyboard == kJapanese);
-    TakeLanguage(writesOwnScript ? keyboard : LanguageOf(kUSEnglish));
+    const bool writesOwnScript = BavGetIMEOpenStatus() && WritesOwnScript(keyboard);
+    m_flags |= TakeInsertLanguage(m_text, writesOwnScript ? keyboard : LanguageOf(kUSEnglish));
     return kHandled;
 }
 
