@@ -43,8 +43,19 @@ constexpr WPARAM kOpenStatusChanged = 0x8;
 /// The host's clock counts 100-nanosecond ticks.
 constexpr int64_t kTicksPerMillisecond = 10000;
 
-/// When the last double click happened, in ticks of the host's clock. One for the process: there is one mouse.
-int64_t g_lastDoubleClick = 0;
+/// When the last double click happened, in ticks of the host's clock; none before the first. One for the process:
+/// there is one mouse.
+std::optional<int64_t> g_lastDoubleClick;
+
+/// A click this soon after a double click is its third. A clock that now stands before that double click was set
+/// back since, and the click is a first one.
+bool WithinDoubleClickTime()
+{
+    if (!g_lastDoubleClick)
+        return false;
+    const int64_t sinceDoubleClick = (BvnUtils::System::GetCurrentTicks() - *g_lastDoubleClick) / kTicksPerMillisecond;
+    return sinceDoubleClick >= 0 && sinceDoubleClick < BvnUtils::System::GetDoubleClickTime();
+}
 
 /// Where the caret is, to tell afterwards what a message changed.
 struct CaretPlace
@@ -163,8 +174,7 @@ uint32_t MouseAndWindowMessage::Handle(uint32_t message, WPARAM wParam, LPARAM l
 
 uint32_t MouseAndWindowMessage::ButtonDown(bool left, WPARAM keys, const MousePoint& at)
 {
-    const int64_t sinceDoubleClick = (BvnUtils::System::GetCurrentTicks() - g_lastDoubleClick) / kTicksPerMillisecond;
-    const bool thirdClick = left && sinceDoubleClick < BvnUtils::System::GetDoubleClickTime();
+    const bool thirdClick = left && WithinDoubleClickTime();
     bool mayDrop = left && (m_record.flags & RecordFlag::HostSupportsDragAndDrop);
     bool mayDrag = left;
     if (mayDrop && m_pointer && m_pointer->allowDrag == 0)
