@@ -15,6 +15,7 @@
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "edit/UndoImp.h"
+#include "support/EditingHost.h"
 
 namespace {
 
@@ -112,7 +113,9 @@ private:
 };
 
 /// The benchmark library runs each benchmark several times; a long story is laid out only for the first.
-Editor& EditorFor(const std::string& name, const std::function<std::vector<std::u16string>()>& paragraphs)
+using Paragraphs = std::function<std::vector<std::u16string>()>;
+
+Editor& EditorFor(const std::string& name, const Paragraphs& paragraphs)
 {
     // Kept to the end of the process: the engine they belong to is never shut down either.
     static auto* const editors = new std::map<std::string, std::unique_ptr<Editor>>;
@@ -123,8 +126,10 @@ Editor& EditorFor(const std::string& name, const std::function<std::vector<std::
 }
 
 /// Each iteration types one character; what a word typed adds is taken out again, untimed, so the text keeps its size.
-void TypeInto(benchmark::State& state, Editor& editor)
+void TypeInto(benchmark::State& state, const std::string& name, const Paragraphs& paragraphs)
 {
+    const EditingHost host(StoryEngine());
+    Editor& editor = EditorFor(name, paragraphs);
     if (const char* fault = editor.Fault())
         return state.SkipWithError(fault);
     const int32_t size = editor.NumCharacters();
@@ -140,11 +145,15 @@ void TypeInto(benchmark::State& state, Editor& editor)
     }
     if (editor.NumCharacters() < size || editor.NumCharacters() > size + static_cast<int32_t>(kTyped.size()))
         state.SkipWithError("typing did not reach the text");
+    // Drawing takes a port of the host.
+    state.counters["ports"] = benchmark::Counter(host.portsMade, benchmark::Counter::kAvgIterations);
 }
 
 /// Each iteration deletes one character; what a word's worth of them took is typed in again, untimed.
-void DeleteFrom(benchmark::State& state, Editor& editor)
+void DeleteFrom(benchmark::State& state, const std::string& name, const Paragraphs& paragraphs)
 {
+    const EditingHost host(StoryEngine());
+    Editor& editor = EditorFor(name, paragraphs);
     if (const char* fault = editor.Fault())
         return state.SkipWithError(fault);
     const int32_t size = editor.NumCharacters();
@@ -160,26 +169,27 @@ void DeleteFrom(benchmark::State& state, Editor& editor)
     }
     if (editor.NumCharacters() > size || editor.NumCharacters() < size - static_cast<int32_t>(kTyped.size()))
         state.SkipWithError("Backspace did not reach the text");
+    state.counters["ports"] = benchmark::Counter(host.portsMade, benchmark::Counter::kAvgIterations);
 }
 
-std::function<std::vector<std::u16string>()> ProseOf(int64_t characters)
+Paragraphs ProseOf(int64_t characters)
 {
     return [characters] { return Prose(static_cast<size_t>(characters)); };
 }
 
 void Keystroke(benchmark::State& state)
 {
-    TypeInto(state, EditorFor("prose " + std::to_string(state.range(0)), ProseOf(state.range(0))));
+    TypeInto(state, "prose " + std::to_string(state.range(0)), ProseOf(state.range(0)));
 }
 
 void KeystrokeLongParagraph(benchmark::State& state)
 {
-    TypeInto(state, EditorFor("one paragraph", [] { return OneParagraph(kLongParagraph); }));
+    TypeInto(state, "one paragraph", [] { return OneParagraph(kLongParagraph); });
 }
 
 void Backspace(benchmark::State& state)
 {
-    DeleteFrom(state, EditorFor("prose " + std::to_string(state.range(0)), ProseOf(state.range(0))));
+    DeleteFrom(state, "prose " + std::to_string(state.range(0)), ProseOf(state.range(0)));
 }
 
 BENCHMARK(Keystroke)->Name("keystroke")->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

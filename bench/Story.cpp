@@ -74,6 +74,11 @@ FRAMEDATA Page(uint64_t number)
 
 } // namespace
 
+TEXTINFO& StoryEngine()
+{
+    return *Engine();
+}
+
 std::vector<std::u16string> Prose(size_t characters)
 {
     static const std::vector<std::u16string> source = ReadParagraphs();

@@ -180,8 +180,12 @@ std::optional<RECT> LineEraseArea(TextImp& text, __DVXDC* dc, int32_t line, cons
     if (!SpanColumns(text, dc, line, area))
         return std::nullopt;
     const bool wholeExtents = IsOnlyLineWithShiftedChars(text, line);
-    if (wholeExtents)
-        BvnMath::UnionRect(area, text._Line(line).GetFullExtents());
+    if (wholeExtents) {
+        // What it covered before, and all its ink now, measured where that is not known yet.
+        WLine& shown = text._Line(line);
+        BvnMath::UnionRect(area, shown.GetFullExtents());
+        BvnMath::UnionRect(area, shown.GetExtents(Measure::IfNeeded));
+    }
     const int32_t reach = FirstCharSize(text, line) / kOverhangPerSize;
     area.left = ClampToInt32(int64_t{area.left} - reach);
     area.right = ClampToInt32(int64_t{area.right} + reach);

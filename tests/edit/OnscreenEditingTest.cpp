@@ -666,4 +666,14 @@ TEST_F(SolidModeEditing, PaintingDrawsEveryFrameOverItsBackground)
     });
 }
 
+TEST_F(OnscreenEditing, TheHostLearnsWhenAFrameOfAutomaticHeightGrows)
+{
+    FRAMEDATA frame = RectangleFrame(4 * kInch, kInch / 4);
+    frame.SetIsAutoFrameHeight(true);
+    TextImp& text = Shown(MakeText({u"one"}, frame));
+    ASSERT_NE(Begin(text, RecordFlag::NewText), nullptr);
+    EXPECT_EQ(Send(WM_CHAR, 's').flags & Event::FrameHeightChanged, 0u);
+    EXPECT_NE(Send(WM_CHAR, u'\r').flags & Event::FrameHeightChanged, 0u);
+}
+
 } // namespace

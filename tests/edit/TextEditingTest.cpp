@@ -147,6 +147,14 @@ TEST_F(TextEditing, TheTextsOwnAttributesAnswerFirstWhileItIsEdited)
     }
 }
 
+TEST_F(TextEditing, AnEmptyArtisticTextCanBeEdited)
+{
+    TextImp& text = ArtisticText(u"");
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    EXPECT_EQ(Type(text, u"a"), TXT_RESULT::Done);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"a"));
+}
+
 TEST_F(TextEditing, ArtisticTextWrapsOnlyWhileEditedInTheUniformFormat)
 {
     TextImp& text = ArtisticText(u"abc");
@@ -166,6 +174,17 @@ TEST_F(TextEditing, LocalUndoEndsWithTheEditUnlessTheHostKeepsUndo)
         text.EndEdit(nullptr, nullptr, false);
         EXPECT_EQ(UndoCount(text), hostUndo ? 1 : 0) << hostUndo;
     }
+}
+
+TEST_F(TextEditing, FinishingTheWordOfACaretWithoutALineLaysEverythingOutAgain)
+{
+    TextImp& text = Formatted(Edited({u"one", u"two"}));
+    text._Paragraphs().InsertAt(2, std::make_unique<PARAGRAPH>(text, CGlbLang("ENU")));
+    Place(text, {2, 0});
+    text.EndEdit(nullptr, nullptr, true);
+    EXPECT_EQ(text.GetStreamInfo().lastValidLine, QmkTxt::kNoIndex);
+    for (int32_t i = 0; i < text._Lines().Count(); ++i)
+        EXPECT_EQ(text._Line(i).GetRebreakType(), REBREAKTYPE::Rebreak) << i;
 }
 
 TEST_F(TextEditing, ArtisticTextIsHeldToItsBoxAndReportsItTurned)
@@ -300,12 +319,47 @@ TEST_F(TextEditing, TypingFromTheKeyboardDrawsARandomAlternate)
     }
 }
 
+TEST_F(TextEditing, TypingInARightToLeftLanguageEnablesRightToLeftText)
+{
+    TextImp& text = Edited({u"abc"});
+    ASSERT_FALSE(text._Paragraph(0).IsDefaultRTL());
+    Place(text, {0, 3});
+    text.InsertChar(InsertCharType::Plain, CGlbChar(U'\u05D0'), nullptr, {.language = CGlbLang("HEB")});
+    EXPECT_TRUE(text._Paragraph(0).IsDefaultRTL());
+    EXPECT_TRUE(text._Paragraph(0).IsCharRTL(3));
+}
+
+TEST_F(TextEditing, ArtisticTextSpreadOverItsWidthIsLaidOutWhole)
+{
+    // Every line is spread to the longest, so a line that becomes the longest moves the others.
+    HostControl::PageBitmap page({0, 0, 8 * kInch, -10 * kInch}, 24);
+    const auto spread = [](TextImp& text) {
+        text._Paragraph(0).GetAttributes().SetJustify(TXT_Justify::ForcedFull);
+        return std::ref(text);
+    };
+    const auto cellsOf = [](TextImp& text) {
+        std::vector<RECT> cells;
+        for (int32_t i = 0; i < text.NumLines(); ++i)
+            cells.push_back(text._Line(i).GetExtent2(Measure::IfNeeded));
+        return cells;
+    };
+    TextImp& text = spread(ArtisticText(u"a short line\ra line that is longer"));
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, page.DC(), false));
+    Place(text, {0, 2});
+    for (const char32_t ch : U"much much much ")
+        if (ch)
+            text.InsertChar(InsertCharType::Plain, CGlbChar(ch), page.DC(), {});
+
+    TextImp& fresh = Formatted(spread(ArtisticText(u"a much much much short line\ra line that is longer")));
+    EXPECT_EQ(LayoutOf(text), LayoutOf(fresh));
+    EXPECT_EQ(cellsOf(text), cellsOf(fresh));
+}
+
 TEST_F(TextEditing, TypingWithoutFormattingOnlyMarksTheLine)
 {
     TextImp& text = Formatted(Edited({u"one", u"two"}));
     Place(text, {1, 1});
-    EXPECT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), nullptr, {.formatNow = false}),
-              TXT_RESULT::Done);
+    EXPECT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), nullptr, {.formatNow = false}), TXT_RESULT::Done);
     EXPECT_EQ(text.GetStreamInfo().lastValidLine, 0);
     EXPECT_EQ(text._Line(1).GetRebreakType(), REBREAKTYPE::Rebreak);
 }
@@ -387,6 +441,16 @@ TEST_F(TextEditing, TheBulletIsNeverDeletedByItself)
     EXPECT_EQ(Caret(text), CharIndex(0, 4));
 }
 
+TEST_F(TextEditing, EmptyingTheFirstLineOfArtisticTextTakesItsBreak)
+{
+    TextImp& text = Formatted(ArtisticText(u"ab\rcd"));
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    ASSERT_EQ(text.NumLines(), 2);
+    Select(text, {0, 0}, {0, 2});
+    text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"cd"));
+}
+
 TEST_F(TextEditing, NothingSelectedLeavesASelectionOnlyDeletionWithNothingToDo)
 {
     TextImp& text = Edited({u"abc"});
@@ -420,7 +484,8 @@ TEST_F(TextEditing, AJoinMayReachTheParagraphLimitButNotPassIt)
         // The refused join left no record, so undoing takes back the typing, and nothing is made twice.
         EXPECT_EQ(UndoCount(text), 1);
         EXPECT_GT(Undo(text), 0);
-        EXPECT_THAT(ParagraphsOf(text), ElementsAre(std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')));
+        EXPECT_THAT(ParagraphsOf(text),
+                    ElementsAre(std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')));
     }
 }
 
@@ -458,7 +523,8 @@ TEST_F(TextEditing, EditsDrawnOnScreenLeaveTheLinesOfAFullLayout)
         return [type](TextImp& text, __DVXDC* dc) { text.DeleteChars(dc, type); };
     };
     const Case cases[] = {
-        {"typing in a line", {1, 40},
+        {"typing in a line",
+         {1, 40},
          [](TextImp& text, __DVXDC* dc) {
              for (const char32_t ch : U"and more")
                  if (ch)
@@ -490,8 +556,7 @@ TEST_F(TextEditing, AnEditThatKeepsTheBreaksLaysOutOnlyTheRowsAroundIt)
         std::function<void(TextImp&, __DVXDC*)> edit;
     };
     const Case cases[] = {
-        {"typing",
-         [](TextImp& text, __DVXDC* dc) { text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), dc, {}); }},
+        {"typing", [](TextImp& text, __DVXDC* dc) { text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), dc, {}); }},
         {"deleting", [](TextImp& text, __DVXDC* dc) { text.DeleteChars(dc, DELETIONTYPE::NextChar); }},
     };
     HostControl::PageBitmap page({0, 0, 8 * kInch, -10 * kInch}, 24);
