@@ -58,6 +58,18 @@ Corners WidenRectBySkew(const RECT& rect, Skew skew)
     return corners;
 }
 
+Corners LeanRectBySkew(const RECT& rect, Skew skew)
+{
+    Corners corners = BvnMath::GetRectCorners(rect);
+    if (!skew.Leans())
+        return corners;
+    const int32_t atTop = ShiftAt(rect.top, skew);
+    const int32_t atBottom = ShiftAt(rect.bottom, skew);
+    for (POINT& corner : corners)
+        corner.x = BvnMath::ClampToInt32(int64_t{corner.x} + (corner.y == rect.top ? atTop : atBottom));
+    return corners;
+}
+
 void PixelSnapper::operator()(Corners& corners)
 {
     if (!m_dc || !DvxLPtoDP(m_dc, 4, corners.data(), m_device.data()))
@@ -135,11 +147,16 @@ void CBkGrndDC::ClipToRect(RECT& area)
     if (!dc)
         return;
     clip.Save(dc);
+    // The clip follows the lean of the frame's columns, where the box around them would reach into the next column's
+    // text.
+    Corners leaning = LeanRectBySkew(area, skew);
+    transform.TransformPoints(leaning);
     PixelSnapper snap(dc);
     GetSkewedTransformedBounds(area, transform, &snap, skew, upright);
+    Corners pixels;
     Bvn2D::Region polygon;
-    if (polygon.CreatePolygonRgn(snap.DevicePoints().data(), static_cast<int>(snap.DevicePoints().size()),
-                                 Bvn2D::kWinding))
+    if (DvxLPtoDP(dc, static_cast<int>(leaning.size()), leaning.data(), pixels.data()) &&
+        polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
         DvxSelectClipRgn(dc, &polygon);
 }
 

@@ -36,6 +36,10 @@ SIZE GetLogicalSizeOfDevicePixel(__DVXDC* dc);
 /// the skew gives its top and its bottom: the area then covers the leaning rectangle.
 Corners WidenRectBySkew(const RECT& rect, Skew skew);
 
+/// The rectangle's corners as the skew leans them: the top ones by the shift at the top, the bottom ones by that at
+/// the bottom. Its box is that of WidenRectBySkew.
+Corners LeanRectBySkew(const RECT& rect, Skew skew);
+
 /// Moves corners to logical positions of whole device pixels, and keeps the pixels they land on.
 class PixelSnapper
 {

@@ -56,11 +56,15 @@ void TextImp::DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame&
     frame.GetTransfo().TransformPoints(corners);
     const RECT page = PageRect(corners, frame.GetTransfo(), keepAxis);
 
+    // The clip follows the lean of the frame's columns, where the box around them would reach into the next column's
+    // text.
+    Corners leaning = LeanRectBySkew(rect, {skewNum, skewDen});
+    frame.GetTransfo().TransformPoints(leaning);
     ClipRegionRestorer clip;
     clip.Save(dc);
     Corners pixels;
     Bvn2D::Region polygon;
-    if (DvxLPtoDP(dc, static_cast<int>(corners.size()), corners.data(), pixels.data()) &&
+    if (DvxLPtoDP(dc, static_cast<int>(leaning.size()), leaning.data(), pixels.data()) &&
         polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
         DvxSelectClipRgn(dc, &polygon);
 

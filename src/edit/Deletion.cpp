@@ -22,8 +22,8 @@ TXT_RESULT SelectUnit(TextImp& text, DELETIONTYPE type)
 {
     ForbiddenLocalUndo forbidden(text.ImpUndo());
     const CharIndex caret = text.GetStreamInfo().selection.GetSelectionPoint();
-    const bool hasBullet = caret.paragraph >= 0 && caret.paragraph < text.NumParagraphs() &&
-                           text._Paragraph(caret.paragraph).HasBullet();
+    const bool hasBullet =
+        caret.paragraph >= 0 && caret.paragraph < text.NumParagraphs() && text._Paragraph(caret.paragraph).HasBullet();
     switch (type) {
     case DELETIONTYPE::NextChar:
         // Delete before the bullet takes the first letter of the item, not the bullet.
@@ -35,14 +35,10 @@ TXT_RESULT SelectUnit(TextImp& text, DELETIONTYPE type)
         if (hasBullet && caret.character == 1)
             text.MoveCaret(nullptr, caret.paragraph, 0);
         return text.UpdateSelection(nullptr, MOVEMENTTYPE::PrevChar, true);
-    case DELETIONTYPE::NextWord:
-        return text.UpdateSelection(nullptr, MOVEMENTTYPE::NextWord, false);
-    case DELETIONTYPE::PrevWord:
-        return text.UpdateSelection(nullptr, MOVEMENTTYPE::PrevWord, false);
-    case DELETIONTYPE::SelectionOnly:
-        return TXT_RESULT::Done;
-    default:
-        return TXT_RESULT::Failed;
+    case DELETIONTYPE::NextWord: return text.UpdateSelection(nullptr, MOVEMENTTYPE::NextWord, false);
+    case DELETIONTYPE::PrevWord: return text.UpdateSelection(nullptr, MOVEMENTTYPE::PrevWord, false);
+    case DELETIONTYPE::SelectionOnly: return TXT_RESULT::Done;
+    default: return TXT_RESULT::Failed;
     }
 }
 
@@ -92,7 +88,9 @@ bool StartsWithDropCap(const TextImp& text, int32_t paragraph)
 bool RemoveEmptiedLines(TextImp& text, int32_t line, int32_t paragraph, int32_t first, int32_t& end)
 {
     LINEARRAY& lines = text._Lines();
-    const auto belongs = [&](int32_t i) { return i >= 0 && i < lines.Count() && lines.GetLine(i).paragraphIndex == paragraph; };
+    const auto belongs = [&](int32_t i) {
+        return i >= 0 && i < lines.Count() && lines.GetLine(i).paragraphIndex == paragraph;
+    };
     // A line of artistic text ends with its break, which the deletion leaves standing.
     const int32_t reach = text.IsArtisticText() ? end - 1 : end;
     bool removed = false;
@@ -106,7 +104,8 @@ bool RemoveEmptiedLines(TextImp& text, int32_t line, int32_t paragraph, int32_t 
         removed = true;
     }
     // Emptying the first line of artistic text takes its break too, and the text moves up a line.
-    if (text.IsArtisticText() && line == 0 && lines.Count() >= 2 && first == 0 && lines.GetLine(0).lastChar == end - 1) {
+    if (text.IsArtisticText() && line == 0 && lines.Count() >= 2 && first == 0 &&
+        lines.GetLine(0).lastChar == end - 1) {
         ++end;
         lines.RemoveLine(0);
         removed = true;
@@ -182,9 +181,8 @@ TXT_RESULT TextImp::DeleteChars(__DVXDC* dc, DELETIONTYPE type)
     const CharIndex start = selection.GetSelectionStart();
     int32_t line = CurrentLine(start, QmkTxt::LineScope::All);
     const EditBounds bounds = FirstLineBounds(*this, line);
-    const bool forceRebreak =
-        !IsArtisticText() && (StartsWithDropCap(*this, start.paragraph) ||
-                              StartsWithDropCap(*this, selection.GetSelectionEnd().paragraph));
+    const bool forceRebreak = !IsArtisticText() && (StartsWithDropCap(*this, start.paragraph) ||
+                                                    StartsWithDropCap(*this, selection.GetSelectionEnd().paragraph));
     m_stream->MarkChanged();
 
     const int32_t linesBefore = m_lines->Count();
@@ -230,8 +228,8 @@ int32_t TextImp::DeleteSelection()
 
     const UNDOOPERATION operation = inOneParagraph ? UNDOOPERATION::DeleteInParagraph : UNDOOPERATION::DeleteParagraphs;
     const LocalUndoKind kind = inOneParagraph ? LocalUndoKind::ParagraphsChanged : LocalUndoKind::ParagraphsRemoved;
-    m_undo->RecordLocalUndo(static_cast<int32_t>(operation), static_cast<int32_t>(kind), start.paragraph,
-                            end.paragraph, -1, -1, !GetTextEditAggregation());
+    m_undo->RecordLocalUndo(static_cast<int32_t>(operation), static_cast<int32_t>(kind), start.paragraph, end.paragraph,
+                            -1, -1, !GetTextEditAggregation());
     m_stream->MarkChanged();
 
     int32_t line = CurrentLine(start, QmkTxt::LineScope::All);

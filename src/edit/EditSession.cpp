@@ -8,9 +8,9 @@
 #include <BvnInternationalization/Keyboard.h>
 #include <BvnMath/Matrix.h>
 #include <BvnTransient/CaretManager.h>
-#include <Windows/InputMethod.h>
 #include <QmkGfx/Paint.h>
 #include <QmkTxt/CharacterStyle.h>
+#include <Windows/InputMethod.h>
 
 #include "core/Paragraph.h"
 #include "core/ParagraphArray.h"
@@ -83,9 +83,8 @@ void SetUniformParagraphs(TXT_Attributes& record)
     record.SetRestOfLinesIndent(kUniformIndent);
     record.SetUseRestOfLinesIndent(true);
 
-    TXT_Tabs tabs{.count = kUniformTabCount,
-                  .leaderSpacing = kUniformLeaderSpacing,
-                  .leaderChar = CGlbChar(kDefaultLeaderChar)};
+    TXT_Tabs tabs{
+        .count = kUniformTabCount, .leaderSpacing = kUniformLeaderSpacing, .leaderChar = CGlbChar(kDefaultLeaderChar)};
     int32_t position = 0;
     for (TXT_Tab& tab : tabs.Used())
         tab = {.leader = false, .alignment = TXT_TabAlign::Left, .position = position += kUniformTabStep};
@@ -122,8 +121,8 @@ RECT EditingBoxOf(const TextImp& text, bool widenByAscent)
     const WLine& first = lines.GetLine(0);
     const WLine& bottom = lines.GetLine(last);
     const auto clamp = [](int64_t value) {
-        return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max()));
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     };
     return {clamp(left), clamp(int64_t{first.GetPosition().y} + first.ascent), clamp(right),
             clamp(int64_t{bottom.GetPosition().y} - bottom.descent)};
@@ -131,7 +130,8 @@ RECT EditingBoxOf(const TextImp& text, bool widenByAscent)
 
 RECT TransformedBounds(const RECT& box, const MATRIX& transform)
 {
-    const POINT corners[] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    const POINT corners[] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
     RECT bounds{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
                 std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
     for (const POINT corner : corners) {
@@ -173,9 +173,7 @@ bool EnterMode(TextImp& text, EditMode mode, __DVXDC* dc)
 {
     SHAREDDATA& shared = text.GetSharedData();
     switch (mode) {
-    case EditMode::TextTool:
-        text.ClearCharacterNodes();
-        return true;
+    case EditMode::TextTool: text.ClearCharacterNodes(); return true;
     case EditMode::Uniform:
         // Artistic text is laid out by the rules of paragraph text in this mode, until the edit ends.
         if (shared.IsUnwrappedArtistic())
@@ -188,8 +186,7 @@ bool EnterMode(TextImp& text, EditMode mode, __DVXDC* dc)
             paragraph.GetNodeMove() = {};
         text.DeselectChars(dc, true, true, false);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -220,7 +217,7 @@ bool HoldArtisticFrame(TextImp& text)
     WFrame& first = text._Frame(0);
     first.SetRectangleHeight(box.bottom);
     first.SetColumnWidth(0, static_cast<int32_t>(std::clamp<int64_t>(int64_t{box.right} - box.left, 0,
-                                                                        std::numeric_limits<int32_t>::max())));
+                                                                     std::numeric_limits<int32_t>::max())));
     return true;
 }
 
@@ -378,9 +375,7 @@ void TextImp::OverrideAttributesForEditing(EditMode mode)
         changed = true;
         break;
     }
-    default:
-        shared.overrideInForce = false;
-        break;
+    default: shared.overrideInForce = false; break;
     }
 
     if (!shared.overrideInForce)

@@ -137,9 +137,9 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
         start = m_stream->selection.GetSelectionStart();
     }
 
-    const bool recorded = m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::ParagraphBreak),
-                                                  static_cast<int32_t>(LocalUndoKind::ParagraphsAdded), -1, -1, -1, -1,
-                                                  1);
+    const bool recorded =
+        m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::ParagraphBreak),
+                                static_cast<int32_t>(LocalUndoKind::ParagraphsAdded), -1, -1, -1, -1, 1);
 
     PARAGRAPH& head = _Paragraph(start.paragraph);
     const int32_t countBefore = head.NumCharacters();
@@ -158,9 +158,8 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
     if (group)
         group->End();
 
-    const int32_t headEnd =
-        head.ApplyTypeAssist(head.NumCharacters(), m_undo.get(), start.paragraph, false, nullptr,
-                             TypeAssistMode::WordJustTyped);
+    const int32_t headEnd = head.ApplyTypeAssist(head.NumCharacters(), m_undo.get(), start.paragraph, false, nullptr,
+                                                 TypeAssistMode::WordJustTyped);
     CheckWordsLeftBehind(head);
 
     if (line < 0)

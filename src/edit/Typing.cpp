@@ -24,16 +24,11 @@ using UNDOOPERATION = UndoAPI::UNDOOPERATION;
 CharKind KindOf(InsertCharType type)
 {
     switch (type) {
-    case InsertCharType::Special:
-        return CharKind::Symbol;
-    case InsertCharType::InlineGraphic:
-        return CharKind::EmbeddedGraphic;
-    case InsertCharType::FieldMarker:
-        return CharKind::FieldMarker;
-    case InsertCharType::FieldMember:
-        return CharKind::FieldMember;
-    default:
-        return CharKind::Plain;
+    case InsertCharType::Special: return CharKind::Symbol;
+    case InsertCharType::InlineGraphic: return CharKind::EmbeddedGraphic;
+    case InsertCharType::FieldMarker: return CharKind::FieldMarker;
+    case InsertCharType::FieldMember: return CharKind::FieldMember;
+    default: return CharKind::Plain;
     }
 }
 
@@ -81,6 +76,36 @@ TXT_Attributes SelectionAttributes(TextImp& text)
 }
 
 /// Text on a path, or shifted and turned characters, are drawn from what the backup keeps of them.
+/// The look of what is selected, with the attributes that were to be typed next laid over it; these are used up.
+TXT_Attributes TakeSelectionAttributes(TextImp& text)
+{
+    STREAMINFO& stream = text.GetStreamInfo();
+    stream.MarkChanged();
+    TXT_Attributes record = SelectionAttributes(text);
+    if (stream.insertAttributesPending) {
+        record.MergeSet(stream.insertAttributes, text.GetStyleSheet(), true);
+        stream.insertAttributesPending = false;
+    }
+    return record;
+}
+
+void KeepInsertAttributes(STREAMINFO& stream, const TXT_Attributes& record)
+{
+    stream.insertAttributes = record;
+    stream.insertAttributesPending = true;
+}
+
+/// The font that lacked the character stays the one that typing goes on in.
+void GoOnInReplacedFont(TextImp& text, const TXT_Attributes& replaced)
+{
+    if (!replaced.UseTypeNum(CharacterStyle::Latin))
+        return;
+    TXT_Attributes font;
+    font.SetTypeNum(CharacterStyle::Latin, replaced.GetTypeNum(CharacterStyle::Latin));
+    font.SetUseTypeNum(CharacterStyle::Latin, true);
+    text.SetTextAttributesEx(font, FrameScope(), false);
+}
+
 bool NeedsFullBackup(const TextImp& text, int32_t line, int32_t paragraph)
 {
     if (text.GetEditMode() != EditMode::TextTool || OverrideSetsShiftsAndAngle(text.GetSharedData()) ||
@@ -233,15 +258,8 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
 
     // What is typed over a selection looks like what it replaces.
     const bool selected = AreCharactersSelected() != 0;
-    std::optional<TXT_Attributes> selectionAttributes;
-    if (options.keepAttributes || selected) {
-        m_stream->MarkChanged();
-        selectionAttributes = SelectionAttributes(*this);
-        if (m_stream->insertAttributesPending) {
-            selectionAttributes->MergeSet(m_stream->insertAttributes, m_styleSheet, true);
-            m_stream->insertAttributesPending = false;
-        }
-    }
+    const std::optional<TXT_Attributes> selectionAttributes =
+        options.keepAttributes || selected ? std::optional(TakeSelectionAttributes(*this)) : std::nullopt;
 
     bool linesChanged = false;
     if (selected) {
@@ -252,8 +270,7 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
             return TXT_RESULT::NothingDone;
         line = std::min(deleted, m_lines->Count() - 1);
         point = m_stream->selection.GetSelectionStart();
-        m_stream->insertAttributes = *selectionAttributes;
-        m_stream->insertAttributesPending = true;
+        KeepInsertAttributes(*m_stream, *selectionAttributes);
     }
 
     // Formatting codes start an undo record of their own; other typing joins the one before.
@@ -310,16 +327,10 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     m_stream->selection = caret;
 
     const TXT_RESULT result = ReformatAfterEdit(dc, paragraph, line, *backup, linesChanged, {}, options.formatNow);
-    if (options.keepAttributes) {
-        m_stream->insertAttributes = *selectionAttributes;
-        m_stream->insertAttributesPending = true;
-    } else if (placement.replacedFont.UseTypeNum(CharacterStyle::Latin)) {
-        // The font that lacked the character stays the one that typing goes on in.
-        TXT_Attributes font;
-        font.SetTypeNum(CharacterStyle::Latin, placement.replacedFont.GetTypeNum(CharacterStyle::Latin));
-        font.SetUseTypeNum(CharacterStyle::Latin, true);
-        SetTextAttributesEx(font, FrameScope(), false);
-    }
+    if (options.keepAttributes)
+        KeepInsertAttributes(*m_stream, *selectionAttributes);
+    else
+        GoOnInReplacedFont(*this, placement.replacedFont);
     return result;
 }
 

@@ -42,7 +42,10 @@ public:
     WLine& StoreLine(int32_t index, WLine& built);
     void RemoveLine(int32_t index) { m_lines.EraseAt(index); }
     /// Puts a line in before the index; the later lines move up one.
-    WLine& InsertLine(int32_t index, std::unique_ptr<WLine> line) { return *m_lines.InsertAt(index, this, std::move(line)); }
+    WLine& InsertLine(int32_t index, std::unique_ptr<WLine> line)
+    {
+        return *m_lines.InsertAt(index, this, std::move(line));
+    }
 
     /// -1 for an index that names no line.
     int32_t GetLineStartChar(int32_t line) const;

@@ -176,6 +176,17 @@ TEST_F(TextEditing, LocalUndoEndsWithTheEditUnlessTheHostKeepsUndo)
     }
 }
 
+TEST_F(TextEditing, FinishingTheWordOfACaretWithoutALineLaysEverythingOutAgain)
+{
+    TextImp& text = Formatted(Edited({u"one", u"two"}));
+    text._Paragraphs().InsertAt(2, std::make_unique<PARAGRAPH>(text, CGlbLang("ENU")));
+    Place(text, {2, 0});
+    text.EndEdit(nullptr, nullptr, true);
+    EXPECT_EQ(text.GetStreamInfo().lastValidLine, QmkTxt::kNoIndex);
+    for (int32_t i = 0; i < text._Lines().Count(); ++i)
+        EXPECT_EQ(text._Line(i).GetRebreakType(), REBREAKTYPE::Rebreak) << i;
+}
+
 TEST_F(TextEditing, ArtisticTextIsHeldToItsBoxAndReportsItTurned)
 {
     TextImp& text = Formatted(ArtisticText(u"first line\rsecond, longer line"));
@@ -348,8 +359,7 @@ TEST_F(TextEditing, TypingWithoutFormattingOnlyMarksTheLine)
 {
     TextImp& text = Formatted(Edited({u"one", u"two"}));
     Place(text, {1, 1});
-    EXPECT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), nullptr, {.formatNow = false}),
-              TXT_RESULT::Done);
+    EXPECT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), nullptr, {.formatNow = false}), TXT_RESULT::Done);
     EXPECT_EQ(text.GetStreamInfo().lastValidLine, 0);
     EXPECT_EQ(text._Line(1).GetRebreakType(), REBREAKTYPE::Rebreak);
 }
@@ -474,7 +484,8 @@ TEST_F(TextEditing, AJoinMayReachTheParagraphLimitButNotPassIt)
         // The refused join left no record, so undoing takes back the typing, and nothing is made twice.
         EXPECT_EQ(UndoCount(text), 1);
         EXPECT_GT(Undo(text), 0);
-        EXPECT_THAT(ParagraphsOf(text), ElementsAre(std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')));
+        EXPECT_THAT(ParagraphsOf(text),
+                    ElementsAre(std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')));
     }
 }
 
@@ -512,7 +523,8 @@ TEST_F(TextEditing, EditsDrawnOnScreenLeaveTheLinesOfAFullLayout)
         return [type](TextImp& text, __DVXDC* dc) { text.DeleteChars(dc, type); };
     };
     const Case cases[] = {
-        {"typing in a line", {1, 40},
+        {"typing in a line",
+         {1, 40},
          [](TextImp& text, __DVXDC* dc) {
              for (const char32_t ch : U"and more")
                  if (ch)
@@ -544,8 +556,7 @@ TEST_F(TextEditing, AnEditThatKeepsTheBreaksLaysOutOnlyTheRowsAroundIt)
         std::function<void(TextImp&, __DVXDC*)> edit;
     };
     const Case cases[] = {
-        {"typing",
-         [](TextImp& text, __DVXDC* dc) { text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), dc, {}); }},
+        {"typing", [](TextImp& text, __DVXDC* dc) { text.InsertChar(InsertCharType::Plain, CGlbChar(U'x'), dc, {}); }},
         {"deleting", [](TextImp& text, __DVXDC* dc) { text.DeleteChars(dc, DELETIONTYPE::NextChar); }},
     };
     HostControl::PageBitmap page({0, 0, 8 * kInch, -10 * kInch}, 24);
