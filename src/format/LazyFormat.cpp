@@ -434,18 +434,18 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
         if (!IsArtisticText() && HasVJustifiedFrameFrom(*this, frame))
             return LayOutJustifiedFrame(*this, dc, {line, frame, oldLastValid}, backup, {all, x, y, autoHeight});
 
-        std::optional<FORMATDATA> cursor;
-        int32_t next = 0;
-        if (before >= 0 && _Line(before).paragraphIndex == paragraph) {
-            cursor = StartFormat(before);
-            if (!cursor)
-                return TXT_RESULT::Failed;
-            if (cursor->restartMoved) {
-                line = m_stream->lastValidLine;
-                continue;
-            }
-            if (cursor->done)
-                return TXT_RESULT::Done;
+        const bool fromRowBefore = before >= 0 && _Line(before).paragraphIndex == paragraph;
+        int32_t next = fromRowBefore ? before : CurLine(marked.earliest);
+        std::optional<FORMATDATA> cursor = StartFormat(next);
+        if (!cursor)
+            return TXT_RESULT::Failed;
+        if (cursor->restartMoved) {
+            line = m_stream->lastValidLine;
+            continue;
+        }
+        if (cursor->done)
+            return TXT_RESULT::Done;
+        if (fromRowBefore) {
             if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
                 return TXT_RESULT::Failed;
             drawRow(before, *cursor);
@@ -453,17 +453,6 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
                 return FinishLazyPass(*this, dc, *cursor, backup, {all, x, y, autoHeight}, m_owedClear);
             SetRebreak(m_stream->lastValidLine + 1, REBREAKTYPE::Rebreak);
             next = m_stream->lastValidLine + 1;
-        } else {
-            next = CurLine(marked.earliest);
-            cursor = StartFormat(next);
-            if (!cursor)
-                return TXT_RESULT::Failed;
-            if (cursor->restartMoved) {
-                line = m_stream->lastValidLine;
-                continue;
-            }
-            if (cursor->done)
-                return TXT_RESULT::Done;
         }
 
         // Once the rows past the caret are laid out, the drawing loop takes over, which stops where the layout is as
