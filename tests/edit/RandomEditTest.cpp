@@ -19,6 +19,7 @@
 
 #include "edit/UndoImp.h"
 #include "format/Line.h"
+#include "support/EditingHost.h"
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
@@ -215,8 +216,7 @@ protected:
         m_objects = std::make_shared<HostControl::TransientObjects>();
         m_view.transientObjects = m_objects;
         m_view.clientRect = RECT{0, 0, m_window.Width(), m_window.Height()};
-        m_document.views = {&m_view};
-        m_info->initData.document = &m_document;
+        m_host.document.views = {&m_view};
         HostControl::ResetWindow();
         // Well after the last double click that the process remembers, also one of an earlier test.
         static int64_t clock = 0;
@@ -227,7 +227,6 @@ protected:
     {
         if (m_state)
             TXTEDT_EndOnscreenEditing(&m_state, m_window.DC());
-        m_info->initData.document = nullptr;
         HostControl::ResetWindow();
     }
 
@@ -596,6 +595,7 @@ protected:
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", undoing everything");
         UndoEverything(text);
         EXPECT_EQ(ModelOf(text).paragraphs, first.paragraphs);
+        EXPECT_GT(m_host.portsMade, 0) << "the edits were drawn";
     }
 
     std::mt19937 m_random;
@@ -616,7 +616,8 @@ protected:
     HostControl::PageBitmap m_window;
     std::shared_ptr<HostControl::TransientObjects> m_objects;
     HostControl::View m_view;
-    HostControl::Document m_document;
+    /// Makes the ports that editing draws through and paints the paper behind what it erases.
+    EditingHost m_host{*m_info};
     TXT_OnscreenEditRecord m_record;
     TXT_OnscreenEditStateData* m_state = nullptr;
 };
