@@ -3,7 +3,6 @@
 // another key. What is left over is done by a later pass, which starts after the last valid line.
 
 #include <algorithm>
-#include <limits>
 
 #include <BvnPlatform/ScopeGuard.h>
 
@@ -38,10 +37,6 @@ struct LineEnd
     int32_t frame = 0;
     POINT origin{};
 };
-
-} // namespace
-
-namespace {
 
 /// Marks a row for breaking again, which drops its clusters at once, without moving the last valid line.
 void MarkRow(TextImp& text, int32_t row)
