@@ -206,6 +206,9 @@ bool PARAGRAPH::UpdateBulletCharacter(bool suppress)
         if (hadBullet) {
             m_chars.RemoveAndFree(0);
             UpdateDropCapChar();
+            // What follows the bullet starts the paragraph now, and is drawn as its start.
+            if (m_shaped)
+                ShapeRange(0, 0);
         }
         // It would otherwise go on using up a number.
         if (!m_attributes.GetLevelOn())
@@ -224,5 +227,8 @@ bool PARAGRAPH::UpdateBulletCharacter(bool suppress)
     }
     GetCharacter(0).SetGlbChar(code);
     m_chars.ApplyAttributes(0, LookOfBullet(*this, level, hadBullet), m_attributes);
+    // A bullet that stays may look different now, and what it draws is shaped from its look.
+    if (hadBullet && m_shaped)
+        ShapeRange(0, 1);
     return true;
 }
