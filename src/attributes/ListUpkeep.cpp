@@ -225,10 +225,11 @@ bool PARAGRAPH::UpdateBulletCharacter(bool suppress)
         m_chars.InsertChar(0, m_attributes, {.code = code, .kind = CharKind::Bullet, .language = kLatin});
         m_shaped = false;
     }
+    const int32_t styleBefore = GetCharacter(0).GetStyleIndex();
     GetCharacter(0).SetGlbChar(code);
     m_chars.ApplyAttributes(0, LookOfBullet(*this, level, hadBullet), m_attributes);
-    // A bullet that stays may look different now, and what it draws is shaped from its look.
-    if (hadBullet && m_shaped)
-        ShapeRange(0, 1);
+    // A bullet that takes another look, such as the size of the text after it, is shaped again with it.
+    if (GetCharacter(0).GetStyleIndex() != styleBefore)
+        m_shaped = false;
     return true;
 }

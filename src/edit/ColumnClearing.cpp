@@ -115,7 +115,7 @@ std::optional<ColumnArea> AreaBelow(const TextImp& text, const WPartialBackup& b
     WidenByOldOverhangs(backup, frameIndex, column, area.rect);
     area.top = fromLine >= 0 ? QmkTxt::BottomOf(text._Line(fromLine)) : (outline ? outline->top : 0);
     area.rect.top = area.top;
-    area.rect.bottom = bottom != -1 ? bottom : outline ? outline->bottom : frame.GetRectangleHeight();
+    area.rect.bottom = bottom != kToColumnBottom ? bottom : outline ? outline->bottom : frame.GetRectangleHeight();
     return area;
 }
 
@@ -237,7 +237,7 @@ void TextImp::ClearColumn(__DVXDC* dc, const WPartialBackup& backup, int32_t fra
     if (!IsLaidOutInColumns(*this))
         BvnMath::UnionRect(m_shared->editingBox, area->rect);
     WFrame& shown = _Frame(frame);
-    const ColumnErase erase{*this, dc, shown, bottom == -1 ? Skew::Of(shown) : Skew{}};
+    const ColumnErase erase{*this, dc, shown, bottom == kToColumnBottom ? Skew::Of(shown) : Skew{}};
     if (erases) {
         const bool besideDropCap = fromLine >= 0 && IsBesideDropCap(*this, fromLine);
         if (besideDropCap)

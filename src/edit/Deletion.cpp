@@ -146,7 +146,8 @@ void RenumberJoinedLines(TextImp& text, int32_t line, CharIndex start, CharIndex
     }
 }
 
-/// Every character of the paragraph moved on by one; its lines are laid out again from its first.
+/// Every character of the paragraph moved on by one, and the list's indents hold for all its lines: each is broken
+/// again, from its first.
 int32_t FollowNewBullet(TextImp& text, int32_t line, int32_t paragraph)
 {
     const LINEARRAY& lines = text._Lines();
@@ -155,9 +156,10 @@ int32_t FollowNewBullet(TextImp& text, int32_t line, int32_t paragraph)
     int32_t first = line;
     while (first > 0 && lines.GetLine(first - 1).paragraphIndex == paragraph)
         --first;
-    for (int32_t i = first; i < lines.Count() && lines.GetLine(i).paragraphIndex == paragraph; ++i)
+    for (int32_t i = first; i < lines.Count() && lines.GetLine(i).paragraphIndex == paragraph; ++i) {
         ++lines.GetLine(i).lastChar;
-    text.SetRebreak(first, REBREAKTYPE::Rebreak);
+        text.SetRebreak(i, REBREAKTYPE::Rebreak);
+    }
     return first;
 }
 

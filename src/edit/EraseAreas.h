@@ -9,6 +9,9 @@ class FRAMEDATA;
 class TextImp;
 class WFrame;
 
+/// For the bottom of a column that is cleared: none given, the column's own.
+inline constexpr int32_t kToColumnBottom = -1;
+
 /// The box of a shaped frame's outline, which the areas of its first and last columns reach out to; nothing without
 /// an outline.
 std::optional<RECT> GetInterceptsBounds(const FRAMEDATA& frame);

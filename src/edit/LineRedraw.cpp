@@ -47,7 +47,7 @@ bool EndsColumn(const TextImp& text, int32_t line)
 void ClearBeforeLine(TextImp& text, __DVXDC* dc, const WPartialBackup& backup, int32_t line)
 {
     if (line > 0) {
-        text.ClearCurrentColumn(dc, backup, line - 1, false, false, -1);
+        text.ClearCurrentColumn(dc, backup, line - 1, false, false, kToColumnBottom);
         return;
     }
     const int32_t frame = text._Line(0).frameIndex;
@@ -57,7 +57,7 @@ void ClearBeforeLine(TextImp& text, __DVXDC* dc, const WPartialBackup& backup, i
         if (!text.IsFrameVisible(earlier))
             continue;
         for (int32_t column = 0; column < QmkTxt::ColumnCountOf(text.Frame(earlier)); ++column)
-            text.ClearColumn(dc, backup, earlier, column, QmkTxt::kNoIndex, true, true, -1);
+            text.ClearColumn(dc, backup, earlier, column, QmkTxt::kNoIndex, true, true, kToColumnBottom);
     }
 }
 

@@ -3,7 +3,6 @@
 // another key. What is left over is done by a later pass, which starts after the last valid line.
 
 #include <algorithm>
-#include <limits>
 
 #include <BvnPlatform/ScopeGuard.h>
 
@@ -39,10 +38,6 @@ struct LineEnd
     POINT origin{};
 };
 
-} // namespace
-
-namespace {
-
 /// Marks a row for breaking again, which drops its clusters at once, without moving the last valid line.
 void MarkRow(TextImp& text, int32_t row)
 {
@@ -71,23 +66,20 @@ int32_t LastVisibleFrame(const TextImp& text)
     return kNoIndex;
 }
 
-/// The last line that the visible frames hold, once a line has come out as it was. When the last visible frame holds
-/// none, because the text ends before it, the lines that follow are all that is left: when none of them waits to be
-/// laid out again or lies in a later frame, they stand as they are, where a pass row by row would only step over each.
-/// Otherwise nothing, and the pass goes on row by row.
-std::optional<int32_t> LastLineOfVisibleFrames(const TextImp& text, int32_t lastVisible, int32_t from)
+/// The last line from a line that came out as it was that can be taken as laid out: those after it in the frames up
+/// to the last one that shows, up to the first that still owes a layout. A line that owes one may have lost its
+/// clusters already, so it is never counted as valid.
+int32_t LastKeptLine(const TextImp& text, int32_t stable, int32_t lastVisible)
 {
     const LINEARRAY& lines = text._Lines();
-    if (const std::optional<LineRange> visible = lines.GetFirstAndLastLinesInFrame(lastVisible, LineScope::All))
-        return std::min(visible->last, lines.Count() - 1);
-    if (lastVisible < 0)
-        return std::nullopt;
-    for (int32_t line = from + 1; line < lines.Count(); ++line) {
-        const WLine& each = lines.GetLine(line);
-        if (each.frameIndex > lastVisible || each.GetRebreakType() != REBREAKTYPE::Valid)
-            return std::nullopt;
+    int32_t kept = stable;
+    while (kept + 1 < lines.Count()) {
+        const WLine& next = lines.GetLine(kept + 1);
+        if (next.frameIndex > lastVisible || next.GetRebreakType() != REBREAKTYPE::Valid)
+            break;
+        ++kept;
     }
-    return lines.Count() - 1;
+    return kept;
 }
 
 bool Reached(const TextImp& text, int32_t lastValid, int32_t target, FORMATOBJECT kind)
@@ -224,6 +216,26 @@ bool PassedCaret(const TextImp& text, const WLine& before, CharIndex caret)
     if (before.paragraphIndex < caret.paragraph)
         return false;
     return caret.character < before.lastChar || text.NumCharacters(caret.paragraph) <= before.lastChar + 1;
+}
+
+/// The rows before a changed one that are broken again with it, and the row before them, -1 when there is none.
+struct MarkedRows
+{
+    int32_t before;
+    int32_t earliest;
+};
+
+MarkedRows MarkRowsBack(TextImp& text, int32_t line, int32_t rowsBack)
+{
+    MarkedRows rows{line, line};
+    if (line < 1 || rowsBack < 1)
+        return rows;
+    for (int32_t marked = 0; marked < rowsBack && rows.before >= 0; ++marked) {
+        MarkRow(text, rows.before);
+        rows.earliest = rows.before;
+        rows.before = text.PrevLine(rows.before);
+    }
+    return rows;
 }
 
 /// A column clearing that was due when a pass gave way to a key press is owed to the next pass that finishes.
@@ -409,34 +421,26 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
 
         const int32_t frame = _Line(line).frameIndex;
         const int32_t paragraph = _Line(line).paragraphIndex;
-        // The rows before the changed one are broken again too. The row before them is laid out first, unless it
-        // belongs to another paragraph; then the pass starts at the earliest marked row, so that none of them is left
-        // without its clusters yet counted as valid.
-        int32_t before = line;
-        int32_t earliestMarked = line;
-        if (line >= 1 && rowsBack >= 1) {
-            for (int32_t marked = 0; marked < rowsBack && before >= 0; ++marked) {
-                MarkRow(*this, before);
-                earliestMarked = before;
-                before = PrevLine(before);
-            }
-        }
+        // The row before the marked ones is laid out first, unless it belongs to another paragraph; then the pass
+        // starts at the earliest marked row, so that none of them is left without its clusters yet counted as valid.
+        const MarkedRows marked = MarkRowsBack(*this, line, rowsBack);
+        const int32_t before = marked.before;
 
         if (!IsArtisticText() && HasVJustifiedFrameFrom(*this, frame))
             return LayOutJustifiedFrame(*this, dc, {line, frame, oldLastValid}, backup, {all, x, y, autoHeight});
 
-        std::optional<FORMATDATA> cursor;
-        int32_t next = 0;
-        if (before >= 0 && _Line(before).paragraphIndex == paragraph) {
-            cursor = StartFormat(before);
-            if (!cursor)
-                return TXT_RESULT::Failed;
-            if (cursor->restartMoved) {
-                line = m_stream->lastValidLine;
-                continue;
-            }
-            if (cursor->done)
-                return TXT_RESULT::Done;
+        const bool fromRowBefore = before >= 0 && _Line(before).paragraphIndex == paragraph;
+        int32_t next = fromRowBefore ? before : CurLine(marked.earliest);
+        std::optional<FORMATDATA> cursor = StartFormat(next);
+        if (!cursor)
+            return TXT_RESULT::Failed;
+        if (cursor->restartMoved) {
+            line = m_stream->lastValidLine;
+            continue;
+        }
+        if (cursor->done)
+            return TXT_RESULT::Done;
+        if (fromRowBefore) {
             if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
                 return TXT_RESULT::Failed;
             drawRow(before, *cursor);
@@ -444,31 +448,17 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
                 return FinishLazyPass(*this, dc, *cursor, backup, {all, x, y, autoHeight}, m_owedClear);
             SetRebreak(m_stream->lastValidLine + 1, REBREAKTYPE::Rebreak);
             next = m_stream->lastValidLine + 1;
-        } else {
-            next = CurLine(earliestMarked);
-            cursor = StartFormat(next);
-            if (!cursor)
-                return TXT_RESULT::Failed;
-            if (cursor->restartMoved) {
-                line = m_stream->lastValidLine;
-                continue;
-            }
-            if (cursor->done)
-                return TXT_RESULT::Done;
         }
 
         // Once the rows past the caret are laid out, the drawing loop takes over, which stops where the layout is as
         // it was.
-        for (;;) {
-            if (next > 0 && PassedCaret(*this, _Line(next - 1), selectionStart))
-                break;
+        for (; next <= 0 || !PassedCaret(*this, _Line(next - 1), selectionStart); next = NextLine(next)) {
             if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
                 return TXT_RESULT::Failed;
             if (next < m_lines->Count())
                 drawRow(next, *cursor);
             if (cursor->done)
                 break;
-            next = NextLine(next);
         }
         return FinishLazyPass(*this, dc, *cursor, backup, {all, x, y, autoHeight}, m_owedClear);
     }
@@ -515,16 +505,19 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
             }
         }
 
-        // A line that comes out as it was leaves the rest of the visible frames as they are.
-        if (!all && next > 0 && exists && existed && LineEnd(_Line(next)) == old && !cursor.recalc) {
-            if (const std::optional<int32_t> last = LastLineOfVisibleFrames(*this, lastVisible, next)) {
-                m_stream->lastValidLine = *last;
-                lastVisible = kNoIndex;
-            } else if (!FormatRecalc(cursor)) {
-                return TXT_RESULT::Failed;
-            }
-            if (_Line(next).frameIndex > lastVisible || cursor.done)
+        // A line that comes out as it was leaves the rest of the visible frames as they are, but for lines that still
+        // owe a layout, and text that has no lines yet. A line that no frame took is only filed under the next one:
+        // it has not come out at all.
+        const bool laidOut = next <= m_stream->lastValidLine;
+        if (!all && next > 0 && exists && existed && laidOut && LineEnd(_Line(next)) == old && !cursor.recalc) {
+            const int32_t kept = LastKeptLine(*this, next, lastVisible);
+            m_stream->lastValidLine = std::max(m_stream->lastValidLine, kept);
+            const bool owed =
+                kept + 1 < m_lines->Count() ? _Line(kept + 1).frameIndex <= lastVisible : !EndsText(*this, kept + 1);
+            if (!owed)
                 return TXT_RESULT::Done;
+            if (!FormatRecalc(cursor))
+                return TXT_RESULT::Failed;
         }
     } while (!cursor.done);
 

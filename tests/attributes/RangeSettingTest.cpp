@@ -124,6 +124,20 @@ TEST_F(RangeSetting, OutsideEditingTheWholeTextTakesTheRecordAndIsLaidOutAgain)
     EXPECT_TRUE(text.GetStreamInfo().changed);
 }
 
+TEST_F(RangeSetting, ABulletThatTakesTheSizeOfItsTextIsShapedAgain)
+{
+    TextImp& text = ParagraphText({u"plain words", u"item one", u"item two", u"after"});
+    MakeListItem(text._Paragraph(1));
+    MakeListItem(text._Paragraph(2));
+    Formatted(text);
+
+    ASSERT_TRUE(text.SetTextAttributes(Sized(kInch / 8)));
+    const std::vector<std::string> changed = LayoutOf(Formatted(text));
+
+    text.ReformatAllText();
+    EXPECT_EQ(changed, LayoutOf(Formatted(text))) << "the lines of a list item are as high as its new size";
+}
+
 TEST_F(RangeSetting, TellsTheEditorWhichGroupOfValuesChanged)
 {
     TXT_Attributes several = Sized(kLarge);

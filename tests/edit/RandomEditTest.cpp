@@ -19,6 +19,7 @@
 
 #include "edit/UndoImp.h"
 #include "format/Line.h"
+#include "support/EditingHost.h"
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
@@ -28,6 +29,7 @@ namespace {
 using QmkTxt::CharIndex;
 
 /// Long enough apart that no click counts as the third of a triple click.
+/// Longer than any run of steps takes on the clock.
 constexpr int64_t kClockStart = 3600 * 1000 * HostControl::kTicksPerMillisecond;
 constexpr int64_t kClickInterval = 1000 * HostControl::kTicksPerMillisecond;
 
@@ -214,17 +216,17 @@ protected:
         m_objects = std::make_shared<HostControl::TransientObjects>();
         m_view.transientObjects = m_objects;
         m_view.clientRect = RECT{0, 0, m_window.Width(), m_window.Height()};
-        m_document.views = {&m_view};
-        m_info->initData.document = &m_document;
+        m_host.document.views = {&m_view};
         HostControl::ResetWindow();
-        // Well after the double click that the process remembers, which is at time 0 until there is one.
-        HostControl::SetClock(kClockStart);
+        // Well after the last double click that the process remembers, also one of an earlier test.
+        static int64_t clock = 0;
+        clock += kClockStart;
+        HostControl::SetClock(clock);
     }
     ~RandomEdits() override
     {
         if (m_state)
             TXTEDT_EndOnscreenEditing(&m_state, m_window.DC());
-        m_info->initData.document = nullptr;
         HostControl::ResetWindow();
     }
 
@@ -400,8 +402,11 @@ protected:
                 m_model.Erase(start, end);
                 Checkpoint();
             }
-            // A line break never starts a paragraph.
-            if (selection.GetSelectionStart().character > 0)
+            // A line break never starts a paragraph, though it may follow a bullet. A paragraph that a deletion
+            // joins to a list item becomes one, with the caret after its bullet.
+            const bool afterBullet = selected ? text._Paragraph(start.paragraph).HasBullet()
+                                              : selection.GetSelectionStart().character > 0;
+            if (start.character > 0 || afterBullet)
                 m_model.Insert(start, kReturn);
         } else if (pick < 79) {
             const bool shift = pick >= 69;
@@ -546,11 +551,24 @@ protected:
     static void ExpectPrefix(const TextImp& text, const std::vector<LineLayout>& lines,
                              const std::vector<LineLayout>& whole, const char* how)
     {
-        const bool prefix = lines.size() <= whole.size() && std::equal(lines.begin(), lines.end(), whole.begin());
-        ASSERT_TRUE(prefix) << "the lines as they were:\n"
-                            << testing::PrintToString(lines) << "\nand " << how << ":\n"
-                            << testing::PrintToString(whole) << "\nin:\n"
-                            << testing::PrintToString(ModelOf(text).paragraphs);
+        const auto [differs, _] = std::ranges::mismatch(lines, whole);
+        if (differs == lines.end())
+            return;
+        const auto at = static_cast<size_t>(differs - lines.begin());
+        std::ostringstream around;
+        for (size_t i = at > 2 ? at - 2 : 0; i < at + 3; ++i) {
+            around << "line " << i << ": ";
+            if (i < lines.size())
+                around << lines[i];
+            around << "  |  ";
+            if (i < whole.size())
+                around << whole[i];
+            around << '\n';
+        }
+        FAIL() << lines.size() << " valid lines differ from the " << whole.size() << " " << how << " at line " << at
+               << " (as they were | " << how << "):\n"
+               << around.str() << "in:\n"
+               << testing::PrintToString(ModelOf(text).paragraphs);
     }
 
     void UndoEverything(TextImp& text)
@@ -561,6 +579,36 @@ protected:
             ExpectFullLayout(text);
         }
         EXPECT_EQ(text.ImpUndo().NumLocalUndo(nullptr, 0, 0), 0);
+    }
+
+    /// Takes that many random steps from that seed, checking after each, and then undoes them all.
+    void Run(uint32_t seed, int steps)
+    {
+        std::cout << "[   seed   ] QMKTXT_EDIT_SEED=" << seed << '\n';
+        // Lists every step as it is taken.
+        const bool trace = std::getenv("QMKTXT_EDIT_TRACE") != nullptr;
+        m_random.seed(seed);
+
+        TextImp& text = Story();
+        BeginEditing(text);
+        ASSERT_FALSE(HasFatalFailure());
+        m_model = ModelOf(text);
+        const Model first = m_model;
+
+        for (int step = 1; step <= steps && !HasFailure(); ++step) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
+            RandomStep(text);
+            if (trace)
+                std::cout << step << ": " << m_action << " from " << m_selectionBefore << '\n';
+            SCOPED_TRACE(m_action);
+            CheckAfterStep(text);
+        }
+        if (HasFailure())
+            return;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", undoing everything");
+        UndoEverything(text);
+        EXPECT_EQ(ModelOf(text).paragraphs, first.paragraphs);
+        EXPECT_GT(m_host.portsMade, 0) << "the edits were drawn";
     }
 
     std::mt19937 m_random;
@@ -581,42 +629,25 @@ protected:
     HostControl::PageBitmap m_window;
     std::shared_ptr<HostControl::TransientObjects> m_objects;
     HostControl::View m_view;
-    HostControl::Document m_document;
+    /// Makes the ports that editing draws through and paints the paper behind what it erases.
+    EditingHost m_host{*m_info};
     TXT_OnscreenEditRecord m_record;
     TXT_OnscreenEditStateData* m_state = nullptr;
 };
 
 TEST_F(RandomEdits, KeepTheCharactersTheLinesAndTheUndoHistoryRight)
 {
-    const char* seedGiven = std::getenv("QMKTXT_EDIT_SEED");
-    const uint32_t seed =
-        seedGiven ? static_cast<uint32_t>(std::strtoul(seedGiven, nullptr, 10)) : kDefaultSeed;
-    const char* stepsGiven = std::getenv("QMKTXT_EDIT_STEPS");
-    const int steps = stepsGiven ? std::atoi(stepsGiven) : kDefaultSteps;
-    std::cout << "[   seed   ] QMKTXT_EDIT_SEED=" << seed << '\n';
-    // Lists every step as it is taken.
-    const bool trace = std::getenv("QMKTXT_EDIT_TRACE") != nullptr;
-    m_random.seed(seed);
+    const char* seed = std::getenv("QMKTXT_EDIT_SEED");
+    const char* steps = std::getenv("QMKTXT_EDIT_STEPS");
+    Run(seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : kDefaultSeed,
+        steps ? std::atoi(steps) : kDefaultSteps);
+}
 
-    TextImp& text = Story();
-    BeginEditing(text);
-    ASSERT_FALSE(HasFatalFailure());
-    m_model = ModelOf(text);
-    const Model first = m_model;
-
-    for (int step = 1; step <= steps && !HasFailure(); ++step) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
-        RandomStep(text);
-        if (trace)
-            std::cout << step << ": " << m_action << " from " << m_selectionBefore << '\n';
-        SCOPED_TRACE(m_action);
-        CheckAfterStep(text);
-    }
-    if (HasFailure())
-        return;
-    SCOPED_TRACE(testing::Message() << "seed " << seed << ", undoing everything");
-    UndoEverything(text);
-    EXPECT_EQ(ModelOf(text).paragraphs, first.paragraphs);
+// This seed joins a paragraph to the list item after it, whose list settings it takes, at step 167: every line of it
+// is then broken again.
+TEST_F(RandomEdits, AParagraphThatJoinsAListIsLaidOutAgainWhole)
+{
+    Run(41, 170);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "edit/BackgroundDC.h"
 #include "edit/PartialBackup.h"
+#include "format/FormatCursor.h"
 #include "support/EditingHost.h"
 #include "support/Layout.h"
 #include "support/Paints.h"
@@ -212,6 +213,9 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
         DrawWhole(text, m_page.DC());
         ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, m_page.DC(), false));
         m_host.erased.clear();
+        Bvn2D::Region clip;
+        ASSERT_TRUE(clip.CreateRectRgn(0, 1, m_page.Width(), m_page.Height()));
+        DvxSelectClipRgn(m_page.DC(), &clip);
 
         // Typing near the start moves words from line to line.
         text.MoveCaret(m_page.DC(), 0, 10);
@@ -226,6 +230,10 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
         ASSERT_EQ(text._Line(text.NumLines() - 1).columnIndex, 0);
 
         EXPECT_FALSE(m_host.erased.empty());
+        Bvn2D::Region now;
+        ASSERT_EQ(DvxGetClipRegion(m_page.DC(), now), 1);
+        EXPECT_EQ(now.GetBox(), clip.GetBox()) << "the clip is back";
+        DvxSelectClipRgn(m_page.DC(), nullptr);
         std::vector<std::string> freshLines;
         const PageDifference fromFreshText = DiffersFromFreshText(CharsOf(text._Paragraph(0)), frame, freshLines);
         EXPECT_EQ(LayoutOf(text), freshLines);
@@ -296,6 +304,31 @@ TEST_F(Redraw, TheOnlyLineWithShiftedCharactersIsErasedOverAllItsInk)
     const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
     text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
     EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), clean.ColorAt(pixel.x, pixel.y));
+}
+
+TEST_F(Redraw, AllLaidOutLinesAreDrawnAgainOnTheirBackground)
+{
+    const FRAMEDATA frame = Columns(2, true, 0);
+    TextImp& text = MakeText({Words(70)}, frame);
+    HostControl::PageBitmap clean(kPage, kDotsPerInch);
+    clean.Fill(kWhite);
+    DrawWhole(text, clean.DC());
+
+    m_page.Fill(RGB(255, 0, 0));
+    ASSERT_EQ(text.EraseAndRenderScreenLines(m_page.DC()), TXT_RESULT::Done);
+    // Every line's area shows what a whole render shows; what lies beyond the lines is not touched.
+    for (int32_t i = 0; i < text.NumLines(); ++i) {
+        const WLine& line = text._Line(i);
+        const RECT cells = {QmkTxt::ColumnLeft(text.Frame(0), line.columnIndex), line.GetPosition().y + line.ascent,
+                            QmkTxt::ColumnLeft(text.Frame(0), line.columnIndex) + 2 * kInch, line.GetPosition().y - line.descent};
+        for (const POINT corner : {POINT{cells.left + kInch / 10, cells.top - kInch / 100},
+                                   POINT{(cells.left + cells.right) / 2, (cells.top + cells.bottom) / 2}}) {
+            const POINT pixel = m_page.PixelOf({corner.x + kInch / 2, corner.y - kInch / 2});
+            EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), clean.ColorAt(pixel.x, pixel.y)) << i;
+        }
+    }
+    const POINT outside = m_page.PixelOf({kInch / 4, -kInch / 4});
+    EXPECT_EQ(m_page.ColorAt(outside.x, outside.y), RGB(255, 0, 0));
 }
 
 } // namespace

@@ -203,6 +203,20 @@ TEST_F(ScreenUpdate, WhileEditingTheSelectionsLinesAreDrawnAgain)
     EXPECT_EQ(lines, QmkTxt::LineRange(1, 3));
 }
 
+TEST_F(ScreenUpdate, WhileNodesAreEditedOnlyTheLinesWithSelectedNodesAreDrawnAgain)
+{
+    TextImp& text = Wrapped(60);
+    text.GetSharedData().editMode = EditMode::CharacterNodes;
+    QmkTxt::LineRange lines;
+    ASSERT_EQ(text.GetLinesToRender({-1, -1}, lines), TXT_RESULT::Done);
+    EXPECT_EQ(lines, QmkTxt::LineRange(0, text.NumLines() - 1)) << "no node is selected";
+
+    for (const int32_t line : {2, 4})
+        text._Paragraph(0).GetCharacter(text.CurrentLine(line).first + 1).SetNodeSelected(true);
+    ASSERT_EQ(text.GetLinesToRender({-1, -1}, lines), TXT_RESULT::Done);
+    EXPECT_EQ(lines, QmkTxt::LineRange(2, 4));
+}
+
 TEST_F(ScreenUpdate, ShiftedOrTurnedCharactersAreTold)
 {
     TextImp& text = ParagraphText({u"abc", u"abc", u"abc"});

@@ -144,6 +144,9 @@ TEST_F(LazyFormatting, TypingThatKeepsTheBreaksLaysOutOnlyTheRowsRoundTheEdit)
 {
     TextImp& text = LongText(28, 40);
     ASSERT_GE(text.NumLines(), 200);
+    // A frame after the text that shows but holds nothing yet.
+    AppendFrame(text, RectangleFrame(3 * kInch, 3 * kInch, 2));
+    Formatted(text);
 
     // A line in the middle of a paragraph, with room to spare.
     int32_t typed = text.NumLines() / 2;
@@ -178,6 +181,21 @@ TEST_F(LazyFormatting, TypingThatKeepsTheBreaksLaysOutOnlyTheRowsRoundTheEdit)
             laidOut.push_back(static_cast<int32_t>(i));
     EXPECT_THAT(laidOut, testing::ElementsAre(typed - 1, typed, typed + 1))
         << "the row before, the typed row, and the row that shows the layout is as it was";
+}
+
+TEST_F(LazyFormatting, LinesThatStillOweALayoutAreNotTakenAsTheyAre)
+{
+    TextImp& text = LongText(10, 40);
+    const int32_t owing = text.NumLines() - 5;
+    text.SetRebreak(owing, REBREAKTYPE::Rebreak);
+    ASSERT_FALSE(HasClusters(text._Line(owing)));
+
+    const WLine& line = text._Line(3);
+    EXPECT_EQ(Type(text, {line.paragraphIndex, line.GetFirstCharIndex() + 1}, u"i"), TXT_RESULT::Done);
+    EXPECT_EQ(text.NumLines(), text._Lines().Count());
+    for (const WLine& each : text._Lines())
+        EXPECT_TRUE(HasClusters(each)) << each.GetIndex();
+    EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text));
 }
 
 TEST_F(LazyFormatting, EditsLeaveTheLayoutOfAFullReformat)
@@ -344,6 +362,21 @@ TEST_F(LazyFormatting, TheTargetedPassStopsOnceTheTargetIsLaidOut)
     EXPECT_EQ(text.FormatAndRender(m_window.DC(), false), TXT_RESULT::Done);
     EXPECT_EQ(text.NumLines(), lines);
     EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text));
+}
+
+TEST_F(LazyFormatting, ALineThatNoFrameTakesIsNeverTakenAsLaidOut)
+{
+    TextImp& text = MakeText({}, RectangleFrame(3 * kInch, kInch));
+    text._Paragraph(0).DeleteChars(0, text._Paragraph(0).NumCharacters());
+    AppendChars(text._Paragraph(0), Words(120));
+    Formatted(text);
+    ASSERT_LT(text.NumLines(), text._Lines().Count()) << "what the frame cannot take waits under the next frame";
+    const WLine& last = text._Line(text.NumLines() - 1);
+
+    EXPECT_EQ(Type(text, {0, last.GetFirstCharIndex() + 1}, u"i"), TXT_RESULT::Done);
+
+    for (int32_t line = 0; line < text.NumLines(); ++line)
+        EXPECT_LT(text._Line(line).frameIndex, text.NumFrames()) << "line " << line;
 }
 
 } // namespace
