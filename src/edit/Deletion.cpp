@@ -256,11 +256,10 @@ int32_t TextImp::DeleteSelection()
         last.DeleteChars(0, end.character);
         first.AppendParagraph(last);
         m_paragraphs->RemoveRange(start.paragraph + 1, end.paragraph - start.paragraph);
-        // A paragraph that joins a list with the item it took in gains a bullet before all it holds. A caret at the
-        // very start may stay before the bullet, where the text starts all the same.
+        // A paragraph that joins a list with the item it took in gains a bullet before all it holds, and the caret
+        // stays with the text, after the bullet, as at the start of any list item.
         if (!hadBullet && first.HasBullet()) {
-            if (start.character > 0)
-                ++start.character;
+            ++start.character;
             line = FollowNewBullet(*this, line, start.paragraph);
         }
     }
