@@ -79,6 +79,7 @@ public:
     void Backspace() { Send(kKeyDown, kBackspace); }
 
     int32_t NumCharacters() const { return m_text->NumCharacters(); }
+    QmkTxt::FrameID CaretFrame() const { return TXTEDT_GetCurrentEditStateData(m_state)->frame; }
 
 private:
     /// The paragraph and character of the story's middle character.
@@ -128,8 +129,10 @@ Editor& EditorFor(const std::string& name, const Paragraphs& paragraphs)
 /// Each iteration types one character; what a word typed adds is taken out again, untimed, so the text keeps its size.
 void TypeInto(benchmark::State& state, const std::string& name, const Paragraphs& paragraphs)
 {
-    const EditingHost host(StoryEngine());
+    EditingHost host(StoryEngine());
     Editor& editor = EditorFor(name, paragraphs);
+    // The window shows the page being typed on.
+    host.framesShown = {editor.CaretFrame()};
     if (const char* fault = editor.Fault())
         return state.SkipWithError(fault);
     const int32_t size = editor.NumCharacters();
@@ -152,8 +155,10 @@ void TypeInto(benchmark::State& state, const std::string& name, const Paragraphs
 /// Each iteration deletes one character; what a word's worth of them took is typed in again, untimed.
 void DeleteFrom(benchmark::State& state, const std::string& name, const Paragraphs& paragraphs)
 {
-    const EditingHost host(StoryEngine());
+    EditingHost host(StoryEngine());
     Editor& editor = EditorFor(name, paragraphs);
+    // The window shows the page being typed on.
+    host.framesShown = {editor.CaretFrame()};
     if (const char* fault = editor.Fault())
         return state.SkipWithError(fault);
     const int32_t size = editor.NumCharacters();
