@@ -48,15 +48,6 @@ bool NothingSelected(const TextImp& text)
            (text.GetEditMode() != EditMode::CharacterNodes && text.GetStreamInfo().selection.IsSelectionEmpty());
 }
 
-/// A line that still names a paragraph, going back from `line`.
-int32_t LineOfExistingParagraph(const TextImp& text, int32_t line)
-{
-    line = std::min(line, text._Lines().Count() - 1);
-    while (line > 0 && text._Line(line).paragraphIndex >= text.NumParagraphs())
-        --line;
-    return line;
-}
-
 /// The caret after a deletion goes with a line break that it stands before, so that it is drawn on the line the break
 /// ends.
 bool SelectedNextAfterDeletion(const TextImp& text, CharIndex caret)
@@ -191,7 +182,6 @@ TXT_RESULT TextImp::DeleteChars(__DVXDC* dc, DELETIONTYPE type)
     if (line < QmkTxt::kNoIndex)
         return TXT_RESULT::NothingDone;
     if (line >= 0) {
-        line = LineOfExistingParagraph(*this, line);
         if (forceRebreak)
             SetRebreak(line, REBREAKTYPE::RebreakAll);
     } else if (m_stream->lastValidLine >= 0) {
@@ -265,7 +255,13 @@ int32_t TextImp::DeleteSelection()
     }
 
     selection = SELECTION(start);
-    if (line >= 0 && line < m_lines->Count())
+    if (line < 0)
+        return line;
+    if (line < m_lines->Count())
         _Line(line).frameIndex = frame;
+    // The start line may have gone with the lines it held; the one before it names a paragraph still.
+    line = std::min(line, m_lines->Count() - 1);
+    while (line > 0 && _Line(line).paragraphIndex >= NumParagraphs())
+        --line;
     return line;
 }
