@@ -311,22 +311,19 @@ private:
     // ---- Lines
 
     /// The point on the caret's line whose x the caret keeps on the line above or below, and the line that counts as
-    /// the caret's. Nothing where the move cannot go on.
+    /// the caret's: the one before, where the caret shows at its end. A move up from line 0 goes nowhere, but a move
+    /// down from it does.
     std::optional<POINT> GoalPoint(int32_t& line) const
     {
         const WLine& current = m_text._Line(line);
         if (Paragraph().IsEmpty() || current.IsEmptyParagraphLine())
             return current.GetPosition();
-        if (StartsOnLineBreak(line)) {
-            if (line == 1)
-                return std::nullopt;
+        if (StartsOnLineBreak(line))
             --line;
-        }
-        if (HasRTLSupport() && OldAffinity() && Character() > 0 && !IsCReturnAt(Character() - 1)) {
+        if (HasRTLSupport() && OldAffinity() && Character() > 0 && !IsCReturnAt(Character() - 1))
             line = m_text.CurrentLine({m_position.paragraph, Character() - 1}, LineScope::Valid);
-            if (line <= 0)
-                return std::nullopt;
-        }
+        if (line < 0)
+            return std::nullopt;
         const QmkTxt::CharPositionOptions options{.atEnd = Paragraph().IsCharRTL(Character())};
         return m_text._Formatter().GetCharPosition(Paragraph(), m_text._Line(line), Character(), options);
     }

@@ -24,6 +24,11 @@ inline CGlbLang KeyboardLanguage()
     return WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage();
 }
 
+inline CGlbLang LanguageOf(LANGID id)
+{
+    return CGlbLang().SetFromWinLangID(id);
+}
+
 /// The East-Asian input method turns what is typed into the keyboard's own script, rather than passing letters
 /// through.
 inline bool ConvertsToNativeScript()
@@ -31,6 +36,16 @@ inline bool ConvertsToNativeScript()
     constexpr uint32_t kNativeConversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE;
     return (GAPIGetIMEConversionStatus().conversion & kNativeConversion) != 0;
 }
+
+/// What is typed on an East-Asian keyboard comes out in its own script, not as English: its input method converts,
+/// or the keyboard is Japanese, which always writes its own script.
+inline bool WritesOwnScript(CGlbLang keyboard)
+{
+    return ConvertsToNativeScript() || keyboard == kJapanese;
+}
+
+/// Has what is typed next take the language, when the text accepts it; the host then refreshes its status.
+uint32_t TakeInsertLanguage(TextImp& text, CGlbLang language);
 
 /// The results after which the host redraws: Done, CaretOutOfView, Interrupted and MoreFollows.
 inline constexpr uint32_t kRedrawResults = 1u << static_cast<int>(TXT_RESULT::Done) |

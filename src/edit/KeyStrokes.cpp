@@ -31,7 +31,10 @@ using OnscreenEvents::FlagsOf;
 using OnscreenEvents::kJapanese;
 using OnscreenEvents::KeyboardLanguage;
 using OnscreenEvents::kUSEnglish;
+using OnscreenEvents::LanguageOf;
 using OnscreenEvents::NeedsRedraw;
+using OnscreenEvents::TakeInsertLanguage;
+using OnscreenEvents::WritesOwnScript;
 
 constexpr uint32_t kHandled = OnscreenMessageResult::Handled;
 constexpr uint32_t kNotHandled = OnscreenMessageResult::NotHandled;
@@ -417,21 +420,10 @@ void KeyStroke::UpdateInsertLanguage()
     std::optional<LANGID> id = keyboard.GetWinLangID();
     if (!id)
         return;
-    // An East-Asian keyboard whose input method passes letters through types English, except in Japanese.
-    if (keyboard.IsFarEast()) {
-        if (!ConvertsToNativeScript() && keyboard != kJapanese)
-            id = kUSEnglish;
-        else
-            id = KeyboardLanguage().GetWinLangID();
-    }
-    if (!id)
-        return;
-    CGlbLang language;
-    language.SetFromWinLangID(*id);
-    if (!language.IsNULL() && m_text.SetLanguageOfInsertAttributes(language)) {
-        m_text.SetTextAttributesStale(true);
-        m_flags |= Event::RefreshStatus;
-    }
+    if (keyboard.IsFarEast())
+        id = WritesOwnScript(keyboard) ? KeyboardLanguage().GetWinLangID() : kUSEnglish;
+    if (id)
+        m_flags |= TakeInsertLanguage(m_text, LanguageOf(*id));
 }
 
 uint32_t KeyStroke::CharacterInput(char16_t unit)

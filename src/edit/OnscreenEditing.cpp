@@ -144,6 +144,14 @@ bool IsTextDirty(const TXT_OnscreenEditRecord& record, const TextImp& text)
     return (record.flags & RecordFlag::TextChanged) || text.IsTextDirty();
 }
 
+uint32_t TakeInsertLanguage(TextImp& text, CGlbLang language)
+{
+    if (language.IsNULL() || !text.SetLanguageOfInsertAttributes(language))
+        return 0;
+    text.SetTextAttributesStale(true);
+    return OnscreenEventFlags::RefreshStatus;
+}
+
 } // namespace OnscreenEvents
 
 TXT_OnscreenEditStateData* TXTEDT_BeginOnscreenEditing(HWND window, __DVXDC* dc, TXT_OnscreenEditRecord* record)

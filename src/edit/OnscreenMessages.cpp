@@ -24,13 +24,14 @@ namespace {
 namespace Event = OnscreenEventFlags;
 namespace RecordFlag = OnscreenEditFlags;
 namespace StateFlag = OnscreenStateFlags;
-using OnscreenEvents::ConvertsToNativeScript;
 using OnscreenEvents::FlagsOf;
 using OnscreenEvents::FlagsOfSuccess;
-using OnscreenEvents::kJapanese;
 using OnscreenEvents::KeyboardLanguage;
 using OnscreenEvents::kUSEnglish;
+using OnscreenEvents::LanguageOf;
 using OnscreenEvents::NeedsRedraw;
+using OnscreenEvents::TakeInsertLanguage;
+using OnscreenEvents::WritesOwnScript;
 
 constexpr uint32_t kHandled = OnscreenMessageResult::Handled;
 constexpr uint32_t kNotHandled = OnscreenMessageResult::NotHandled;
@@ -42,14 +43,18 @@ constexpr WPARAM kOpenStatusChanged = 0x8;
 /// The host's clock counts 100-nanosecond ticks.
 constexpr int64_t kTicksPerMillisecond = 10000;
 
-/// When the last double click happened, in ticks of the host's clock. One for the process: there is one mouse.
-int64_t g_lastDoubleClick = 0;
+/// When the last double click happened, in ticks of the host's clock; none before the first. One for the process:
+/// there is one mouse.
+std::optional<int64_t> g_lastDoubleClick;
 
-CGlbLang LanguageOf(LANGID id)
+/// A click this soon after a double click is its third. A clock that now stands before that double click was set
+/// back since, and the click is a first one.
+bool WithinDoubleClickTime()
 {
-    CGlbLang language;
-    language.SetFromWinLangID(id);
-    return language;
+    if (!g_lastDoubleClick)
+        return false;
+    const int64_t sinceDoubleClick = (BvnUtils::System::GetCurrentTicks() - *g_lastDoubleClick) / kTicksPerMillisecond;
+    return sinceDoubleClick >= 0 && sinceDoubleClick < BvnUtils::System::GetDoubleClickTime();
 }
 
 /// Where the caret is, to tell afterwards what a message changed.
@@ -112,7 +117,6 @@ private:
     void Disarm() { m_state.flags &= ~StateFlag::DragAndDropArmed; }
     void HideDropCaret();
     void ShowDropCaret(const MousePoint& at);
-    void TakeLanguage(CGlbLang language);
     void SetRedraw(TXT_RESULT result)
     {
         if (m_redraw)
@@ -170,8 +174,7 @@ uint32_t MouseAndWindowMessage::Handle(uint32_t message, WPARAM wParam, LPARAM l
 
 uint32_t MouseAndWindowMessage::ButtonDown(bool left, WPARAM keys, const MousePoint& at)
 {
-    const int64_t sinceDoubleClick = (BvnUtils::System::GetCurrentTicks() - g_lastDoubleClick) / kTicksPerMillisecond;
-    const bool thirdClick = left && sinceDoubleClick < BvnUtils::System::GetDoubleClickTime();
+    const bool thirdClick = left && WithinDoubleClickTime();
     bool mayDrop = left && (m_record.flags & RecordFlag::HostSupportsDragAndDrop);
     bool mayDrag = left;
     if (mayDrop && m_pointer && m_pointer->allowDrag == 0)
@@ -282,14 +285,6 @@ uint32_t MouseAndWindowMessage::DoubleClick()
     return kHandled;
 }
 
-void MouseAndWindowMessage::TakeLanguage(CGlbLang language)
-{
-    if (language.IsNULL() || !m_text.SetLanguageOfInsertAttributes(language))
-        return;
-    m_text.SetTextAttributesStale(true);
-    m_flags |= Event::RefreshStatus;
-}
-
 uint32_t MouseAndWindowMessage::InputLanguageChanged(LANGID id)
 {
     if (BavIsFarEastKeyboard())
@@ -300,7 +295,7 @@ uint32_t MouseAndWindowMessage::InputLanguageChanged(LANGID id)
     if (language.IsKorean() && !BavGetIMEOpenStatus()) {
         id = kUSEnglish;
     } else if (language.IsFarEast()) {
-        if (!ConvertsToNativeScript() && language != kJapanese) {
+        if (!WritesOwnScript(language)) {
             id = kUSEnglish;
         } else {
             id = KeyboardLanguage().GetWinLangID().value_or(id);
@@ -321,8 +316,8 @@ uint32_t MouseAndWindowMessage::InputMethodNotification(WPARAM change)
     const CGlbLang keyboard = KeyboardLanguage();
     if (!keyboard.IsFarEast() || (change != kConversionModeChanged && change != kOpenStatusChanged))
         return kHandled;
-    const bool writesOwnScript = BavGetIMEOpenStatus() && (ConvertsToNativeScript() || keyboard == kJapanese);
-    TakeLanguage(writesOwnScript ? keyboard : LanguageOf(kUSEnglish));
+    const bool writesOwnScript = BavGetIMEOpenStatus() && WritesOwnScript(keyboard);
+    m_flags |= TakeInsertLanguage(m_text, writesOwnScript ? keyboard : LanguageOf(kUSEnglish));
     return kHandled;
 }
 

@@ -154,7 +154,8 @@ int TextImp::MoveCaret(__DVXDC* dc, int32_t frame, const POINT* point)
 
 namespace {
 
-/// Word drags, which keep the word where the drag began selected.
+/// Word drags, which keep the word where the drag began selected. Drags anchor the selection anew without
+/// forgetting the range it has passed over, whose frames' borders are drawn again.
 class WordDrag
 {
 public:
@@ -177,7 +178,7 @@ public:
         if (pointed.GetWordBounds(m_pointer.character, kDragWords).last == atMovable.last)
             return;
         // One word back towards the fixed point.
-        m_selection.SetSelection(m_fixed);
+        m_selection.SetFixedSelectionPoint(m_fixed);
         if (afterFixed) {
             const auto before = pointed.GetAdjacentWord(atMovable, WordDirection::Backward, true);
             m_selection.SetMovableSelectionPoint({m_pointer.paragraph, before ? before->last : atMovable.last});
@@ -198,13 +199,14 @@ private:
     /// From the pointer's word to the word where the drag began.
     void Backward()
     {
-        m_selection.SetSelection({m_fixed.paragraph, IsEmpty(m_fixed) ? m_fixed.character : WordAt(m_fixed).last});
+        m_selection.SetFixedSelectionPoint(
+            {m_fixed.paragraph, IsEmpty(m_fixed) ? m_fixed.character : WordAt(m_fixed).last});
         m_selection.SetMovableSelectionPoint({m_pointer.paragraph, IsEmpty(m_pointer) ? 0 : WordAt(m_pointer).first});
     }
 
     void Forward()
     {
-        m_selection.SetSelection({m_fixed.paragraph, IsEmpty(m_fixed) ? 0 : WordAt(m_fixed).first});
+        m_selection.SetFixedSelectionPoint({m_fixed.paragraph, IsEmpty(m_fixed) ? 0 : WordAt(m_fixed).first});
         int32_t end = 0;
         if (!IsEmpty(m_pointer)) {
             const int32_t count = m_text.NumCharacters(m_pointer.paragraph);
@@ -235,23 +237,25 @@ void DragByParagraphs(TextImp& text, __DVXDC* dc, CharIndex pointer, bool overSe
         return;
     if (pointer.paragraph < movable.paragraph) {
         if (overSelection) {
-            selection.SetSelection(start);
+            selection.SetFixedSelectionPoint(start);
             selection.SetSelectionEnd(pointedEnd);
         } else {
-            selection.SetSelection(end);
+            selection.SetFixedSelectionPoint(end);
             selection.SetMovableSelectionPoint({pointer.paragraph, 0});
         }
         return;
     }
     if (overSelection && text.NumCharacters(pointer.paragraph) > 0) {
-        selection.SetSelection(fixed);
+        selection.SetFixedSelectionPoint(fixed);
         CharIndex next(pointer.paragraph, 0);
         if (pointer.paragraph + 1 < text.NumParagraphs())
             text.MoveCaret(dc, Move::NextParagraph, next, nullptr, {.extend = true});
+        // Both ends meet there when the pointer is back in the paragraph of the fixed point.
+        selection.SetMovableSelectionPoint(next);
         selection.SetSelectionStart(next);
         return;
     }
-    selection.SetSelection(start);
+    selection.SetFixedSelectionPoint(start);
     selection.SetMovableSelectionPoint(pointedEnd);
 }
 

@@ -506,8 +506,10 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
         }
 
         // A line that comes out as it was leaves the rest of the visible frames as they are, but for lines that still
-        // owe a layout, and text that has no lines yet.
-        if (!all && next > 0 && exists && existed && LineEnd(_Line(next)) == old && !cursor.recalc) {
+        // owe a layout, and text that has no lines yet. A line that no frame took is only filed under the next one:
+        // it has not come out at all.
+        const bool laidOut = next <= m_stream->lastValidLine;
+        if (!all && next > 0 && exists && existed && laidOut && LineEnd(_Line(next)) == old && !cursor.recalc) {
             const int32_t kept = LastKeptLine(*this, next, lastVisible);
             m_stream->lastValidLine = std::max(m_stream->lastValidLine, kept);
             const bool owed =

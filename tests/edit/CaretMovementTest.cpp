@@ -133,6 +133,23 @@ TEST_F(CaretMovement, LinesKeepTheHorizontalPosition)
     EXPECT_TRUE(text.IsSelNext());
 }
 
+TEST_F(CaretMovement, TheEndOfALineGoesDownAlsoWhereRightToLeftIsEnabled)
+{
+    // "aaaa " on each line; after its space the caret goes with the first line.
+    TextImp& text = ParagraphText({u""}, kInch / 2);
+    text.EnableRTLText(0);
+    AppendChars(text._Paragraph(0), u"aaaa aaaa aaaa", kEnglish);
+    Formatted(text);
+    ASSERT_EQ(LinesOf(text), (std::vector<std::u16string>{u"aaaa ", u"aaaa ", u"aaaa"}));
+
+    const Worked down = Work(text, {0, 5}, Move::LineDown, true);
+    EXPECT_EQ(down.result, TXT_RESULT::Done);
+    EXPECT_GT(down.position.character, 5);
+    EXPECT_LE(down.position.character, 10) << "on the second line";
+    EXPECT_EQ(Work(text, {0, 5}, Move::LineUp, true).result, TXT_RESULT::NothingDone) << "it shows on the first";
+    EXPECT_LE(Work(text, {0, 10}, Move::LineUp, true).position.character, 5);
+}
+
 TEST_F(CaretMovement, LinesReachTheNeighbouringParagraphs)
 {
     TextImp& text = Formatted(ParagraphText({u"abcd", u"", u"abcd"}));

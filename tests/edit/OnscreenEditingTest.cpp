@@ -430,6 +430,56 @@ TEST_F(PointerEditing, ClicksSelectWordsSentencesAndParagraphs)
     EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 9, 0, 20})) << "Ctrl selects the sentence";
 }
 
+TEST_F(PointerEditing, OnlyAClickSoonAfterADoubleClickIsAThirdClick)
+{
+    // No double click has happened in a process of its own.
+    InFreshProcess([&] {
+        TextImp& text = Text({u"One two. Three four."});
+        ASSERT_NE(Begin(text), nullptr);
+        const TXT_OnscreenPointerRecord three = At(text, {0, 11});
+        const QmkTxt::CharRange caret{0, 11, 0, 11};
+        const QmkTxt::CharRange paragraph{0, 0, 0, 20};
+        constexpr int64_t kSoon = 100 * HostControl::kTicksPerMillisecond;
+
+        HostControl::SetClock(kSoon);
+        Click(WM_LBUTTONDOWN, three);
+        EXPECT_EQ(Selection(text), caret) << "a clock that starts near zero makes no first click a third";
+
+        Click(WM_LBUTTONDBLCLK, three);
+        HostControl::AdvanceClock(kSoon);
+        Click(WM_LBUTTONDOWN, three);
+        EXPECT_EQ(Selection(text), paragraph);
+
+        HostControl::SetClock(kSoon / 2);
+        Click(WM_LBUTTONDOWN, three);
+        EXPECT_EQ(Selection(text), caret) << "the clock was set back to before the double click";
+    });
+}
+
+TEST_F(PointerEditing, WithoutAPointerRecordTheMessageGivesThePixel)
+{
+    TextImp& text = Text({u"One two three"});
+    ASSERT_NE(Begin(text), nullptr);
+    const auto pixelOf = [&](QmkTxt::CharIndex index) {
+        POINT pixel = At(text, index).point;
+        DvxLPtoDP(m_page.DC(), 1, &pixel, &pixel);
+        return LParamOfPoint(pixel);
+    };
+
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, pixelOf({0, 8}));
+    EXPECT_EQ(Caret(text), (QmkTxt::CharIndex{0, 8}));
+    // Dragging out of the window to its upper left: the halves of the message are signed.
+    Send(WM_MOUSEMOVE, MK_LBUTTON, LParamOfPoint({-20, -20}));
+    Send(WM_LBUTTONUP, 0, LParamOfPoint({-20, -20}));
+    EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 0, 0, 8}));
+
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, pixelOf({0, 4}));
+    Send(WM_LBUTTONUP, 0, pixelOf({0, 4}));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, pixelOf({0, 9}));
+    Send(WM_LBUTTONUP, 0, pixelOf({0, 9}));
+    EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 4, 0, 9})) << "Shift extends the selection";
+}
+
 TEST_F(PointerEditing, ARightClickAfterADoubleClickSelectsNoParagraph)
 {
     TextImp& text = Text({u"One two. Three four."});

@@ -551,11 +551,24 @@ protected:
     static void ExpectPrefix(const TextImp& text, const std::vector<LineLayout>& lines,
                              const std::vector<LineLayout>& whole, const char* how)
     {
-        const bool prefix = lines.size() <= whole.size() && std::equal(lines.begin(), lines.end(), whole.begin());
-        ASSERT_TRUE(prefix) << "the lines as they were:\n"
-                            << testing::PrintToString(lines) << "\nand " << how << ":\n"
-                            << testing::PrintToString(whole) << "\nin:\n"
-                            << testing::PrintToString(ModelOf(text).paragraphs);
+        const auto [differs, _] = std::ranges::mismatch(lines, whole);
+        if (differs == lines.end())
+            return;
+        const auto at = static_cast<size_t>(differs - lines.begin());
+        std::ostringstream around;
+        for (size_t i = at > 2 ? at - 2 : 0; i < at + 3; ++i) {
+            around << "line " << i << ": ";
+            if (i < lines.size())
+                around << lines[i];
+            around << "  |  ";
+            if (i < whole.size())
+                around << whole[i];
+            around << '\n';
+        }
+        FAIL() << lines.size() << " valid lines differ from the " << whole.size() << " " << how << " at line " << at
+               << " (as they were | " << how << "):\n"
+               << around.str() << "in:\n"
+               << testing::PrintToString(ModelOf(text).paragraphs);
     }
 
     void UndoEverything(TextImp& text)
@@ -630,8 +643,8 @@ TEST_F(RandomEdits, KeepTheCharactersTheLinesAndTheUndoHistoryRight)
         steps ? std::atoi(steps) : kDefaultSteps);
 }
 
-// This seed joins a paragraph to the list item after it, whose list settings it takes, at step 167: every line of it
-// is then broken again.
+// This seed joins a paragraph to the list item after it, whose list settings it takes, in its 167th edit: every line
+// of it is then broken again.
 TEST_F(RandomEdits, AParagraphThatJoinsAListIsLaidOutAgainWhole)
 {
     Run(41, 170);

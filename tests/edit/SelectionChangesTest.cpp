@@ -266,6 +266,17 @@ TEST_F(SelectionChanges, DraggingByParagraphs)
     EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {0, 1}), Move::Paragraph), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(3, 4), CharIndex(0, 0)));
     EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {0, 1}), Move::Line), 0);
+
+    // Back over a selection that runs backwards, to the start of the paragraph it is anchored in.
+    Selection(text).SetSelection({{2, 0}, {0, 0}});
+    EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {2, 0}), Move::Paragraph), 1);
+    EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(3, 0), CharIndex(3, 0)));
+
+    // Drawing back leaves the range that the selection has passed over, whose frames' borders are drawn again.
+    Selection(text).SetSelection({{1, 0}, {3, 4}});
+    EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {2, 1}), Move::Paragraph), 1);
+    EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(1, 0), CharIndex(2, 5)));
+    EXPECT_EQ(Selection(text).ReturnVisited(), CharRange(1, 0, 3, 4));
 }
 
 TEST_F(SelectionChanges, TheKeyboardFollowsTheLanguageOfTheText)

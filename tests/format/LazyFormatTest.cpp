@@ -364,4 +364,19 @@ TEST_F(LazyFormatting, TheTargetedPassStopsOnceTheTargetIsLaidOut)
     EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text));
 }
 
+TEST_F(LazyFormatting, ALineThatNoFrameTakesIsNeverTakenAsLaidOut)
+{
+    TextImp& text = MakeText({}, RectangleFrame(3 * kInch, kInch));
+    text._Paragraph(0).DeleteChars(0, text._Paragraph(0).NumCharacters());
+    AppendChars(text._Paragraph(0), Words(120));
+    Formatted(text);
+    ASSERT_LT(text.NumLines(), text._Lines().Count()) << "what the frame cannot take waits under the next frame";
+    const WLine& last = text._Line(text.NumLines() - 1);
+
+    EXPECT_EQ(Type(text, {0, last.GetFirstCharIndex() + 1}, u"i"), TXT_RESULT::Done);
+
+    for (int32_t line = 0; line < text.NumLines(); ++line)
+        EXPECT_LT(text._Line(line).frameIndex, text.NumFrames()) << "line " << line;
+}
+
 } // namespace
