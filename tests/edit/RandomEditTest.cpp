@@ -643,8 +643,8 @@ TEST_F(RandomEdits, KeepTheCharactersTheLinesAndTheUndoHistoryRight)
         steps ? std::atoi(steps) : kDefaultSteps);
 }
 
-// This seed joins a paragraph to the list item after it, whose list settings it takes, at step 167: every line of it
-// is then broken again.
+// This seed joins a paragraph to the list item after it, whose list settings it takes, in its 167th edit: every line
+// of it is then broken again.
 TEST_F(RandomEdits, AParagraphThatJoinsAListIsLaidOutAgainWhole)
 {
     Run(41, 170);
