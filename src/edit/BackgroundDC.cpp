@@ -109,7 +109,7 @@ void ClipRegionRestorer::Restore()
     m_dc = nullptr;
 }
 
-int CBkGrndDC::Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic)
+int CBkGrndDC::Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic, SkewCover cover)
 {
     if (!callback || !hostObject || !onDC || dc)
         return 0;
@@ -119,7 +119,7 @@ int CBkGrndDC::Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic)
     skew = Skew::Of(of);
     upright = of.IsUpright();
 
-    ClipToRect(area);
+    ClipToRect(area, cover);
     const SIZE pixel = GetLogicalSizeOfDevicePixel(dc);
     BvnMath::InflateRect(area, pixel.cx, pixel.cy);
     RECT box{};
@@ -142,21 +142,20 @@ void CBkGrndDC::End()
     dc = setUpFor = nullptr;
 }
 
-void CBkGrndDC::ClipToRect(RECT& area)
+void CBkGrndDC::ClipToRect(RECT& area, SkewCover cover)
 {
     if (!dc)
         return;
     clip.Save(dc);
-    // The clip follows the lean of the frame's columns, where the box around them would reach into the next column's
-    // text.
     Corners leaning = LeanRectBySkew(area, skew);
     transform.TransformPoints(leaning);
     PixelSnapper snap(dc);
     GetSkewedTransformedBounds(area, transform, &snap, skew, upright);
-    Corners pixels;
+    Corners pixels = snap.DevicePoints();
+    const bool placed =
+        cover == SkewCover::Row || DvxLPtoDP(dc, static_cast<int>(leaning.size()), leaning.data(), pixels.data());
     Bvn2D::Region polygon;
-    if (DvxLPtoDP(dc, static_cast<int>(leaning.size()), leaning.data(), pixels.data()) &&
-        polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
+    if (placed && polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
         DvxSelectClipRgn(dc, &polygon);
 }
 

@@ -150,7 +150,8 @@ TEST_F(Redraw, WhatTheHostDoesNotPaintIsFilledWithPaperOrTheWindowsColour)
     TextImp& text = MakeText({u"one"}, Columns(1, false, 0));
     const RECT area{kInch / 2, -kInch / 2, kInch, -kInch};
     const POINT inside = m_page.PixelOf({2 * kInch / 3 + kInch / 2, -2 * kInch / 3 - kInch / 2});
-    for (const auto& [mode, expected] : {std::pair{EditMode::TextTool, kWhite}, {EditMode::Uniform, RGB(200, 210, 220)}}) {
+    for (const auto& [mode, expected] :
+         {std::pair{EditMode::TextTool, kWhite}, {EditMode::Uniform, RGB(200, 210, 220)}}) {
         m_page.Fill(RGB(255, 0, 0));
         text.GetSharedData().editMode = mode;
         text.DisplayBackgroundRect(m_page.DC(), area, text.Frame(0), true, 0, 0);
@@ -204,7 +205,10 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
         bool filled;
         int32_t skew;
     };
-    const Case cases[] = {{2, false, 0}, {2, true, 0}, {1, true, kInch / 2}};
+    // A line of a leaning frame stands where the lean puts its baseline; the area of a line in the second column takes
+    // in the gutter, and under a steep lean reaches over the ends of the first column's lines.
+    const Case cases[] = {
+        {2, false, 0}, {2, true, 0}, {1, true, kInch / 2}, {2, true, kInch / 2}, {2, false, 2 * kInch}};
     for (const auto& [columns, filled, skew] : cases) {
         SCOPED_TRACE(testing::Message() << columns << " columns, filled " << filled << ", skew " << skew);
         m_page.Fill(kWhite);
@@ -320,7 +324,8 @@ TEST_F(Redraw, AllLaidOutLinesAreDrawnAgainOnTheirBackground)
     for (int32_t i = 0; i < text.NumLines(); ++i) {
         const WLine& line = text._Line(i);
         const RECT cells = {QmkTxt::ColumnLeft(text.Frame(0), line.columnIndex), line.GetPosition().y + line.ascent,
-                            QmkTxt::ColumnLeft(text.Frame(0), line.columnIndex) + 2 * kInch, line.GetPosition().y - line.descent};
+                            QmkTxt::ColumnLeft(text.Frame(0), line.columnIndex) + 2 * kInch,
+                            line.GetPosition().y - line.descent};
         for (const POINT corner : {POINT{cells.left + kInch / 10, cells.top - kInch / 100},
                                    POINT{(cells.left + cells.right) / 2, (cells.top + cells.bottom) / 2}}) {
             const POINT pixel = m_page.PixelOf({corner.x + kInch / 2, corner.y - kInch / 2});
