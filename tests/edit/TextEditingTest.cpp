@@ -535,6 +535,13 @@ TEST_F(TextEditing, EditsDrawnOnScreenLeaveTheLinesOfAFullLayout)
         {"Backspace at a paragraph start", {1, 0}, deleting(DELETIONTYPE::PrevChar)},
         {"Delete in a line", {1, 40}, deleting(DELETIONTYPE::NextWord)},
         {"Enter", {1, 40}, [](TextImp& text, __DVXDC* dc) { text.BreakParagraphAtCaret(dc, true); }},
+        {"Enter over the paragraph's last line", {1, 200},
+         [](TextImp& text, __DVXDC* dc) {
+             const int32_t line = text.CurrentLine({1, text.NumCharacters(1)}, LineScope::All);
+             const int32_t lineStart = text._Line(line).GetFirstCharIndex();
+             text.GetStreamInfo().selection.SetSelection(CharRange(1, lineStart, 1, text.NumCharacters(1)));
+             text.BreakParagraphAtCaret(dc, true);
+         }},
     };
     constexpr int32_t kWidth = 3 * kInch;
     const std::u16string words = Words(60);
