@@ -75,10 +75,12 @@ public:
         return m_editing ? nullptr : "editing did not begin";
     }
 
-    void Type(char16_t ch) { Send(kChar, ch); }
+    /// The next character of the typed words.
+    void TypeNext() { Send(kChar, kTyped[m_typed++ % kTyped.size()]); }
     void Backspace() { Send(kKeyDown, kBackspace); }
 
     int32_t NumCharacters() const { return m_text->NumCharacters(); }
+    QmkTxt::FrameID CaretFrame() const { return TXTEDT_GetCurrentEditStateData(m_state)->frame; }
 
 private:
     /// The paragraph and character of the story's middle character.
@@ -110,6 +112,7 @@ private:
     TXT_OnscreenEditStateData* m_state = nullptr;
     bool m_laidOut = false;
     bool m_editing = false;
+    size_t m_typed = 0;
 };
 
 /// The benchmark library runs each benchmark several times; a long story is laid out only for the first.
@@ -125,52 +128,44 @@ Editor& EditorFor(const std::string& name, const Paragraphs& paragraphs)
     return *editor;
 }
 
-/// Each iteration types one character; what a word typed adds is taken out again, untimed, so the text keeps its size.
-void TypeInto(benchmark::State& state, const std::string& name, const Paragraphs& paragraphs)
+/// What each iteration times, and what puts back, untimed, what a word's worth of them changed.
+struct Keystrokes
 {
-    const EditingHost host(StoryEngine());
+    void (Editor::*timed)();
+    void (Editor::*undone)();
+    /// How far the text may stray from its size, in characters.
+    int32_t grows, shrinks;
+};
+
+/// The text keeps near its size, so that each iteration meets the same story.
+void Time(benchmark::State& state, const std::string& name, const Paragraphs& paragraphs, const Keystrokes& keys)
+{
+    EditingHost host(StoryEngine());
     Editor& editor = EditorFor(name, paragraphs);
+    // The window shows the page being typed on.
+    host.framesShown = {editor.CaretFrame()};
     if (const char* fault = editor.Fault())
         return state.SkipWithError(fault);
     const int32_t size = editor.NumCharacters();
-    size_t typed = 0;
+    size_t done = 0;
     for (auto _ : state) {
-        editor.Type(kTyped[typed++ % kTyped.size()]);
-        if (typed % kTyped.size() == 0) {
+        (editor.*keys.timed)();
+        if (++done % kTyped.size() == 0) {
             state.PauseTiming();
             for (size_t i = 0; i < kTyped.size(); ++i)
-                editor.Backspace();
+                (editor.*keys.undone)();
             state.ResumeTiming();
         }
     }
-    if (editor.NumCharacters() < size || editor.NumCharacters() > size + static_cast<int32_t>(kTyped.size()))
-        state.SkipWithError("typing did not reach the text");
+    if (editor.NumCharacters() < size - keys.shrinks || editor.NumCharacters() > size + keys.grows)
+        state.SkipWithError("the keystrokes did not reach the text");
     // Drawing takes a port of the host.
     state.counters["ports"] = benchmark::Counter(host.portsMade, benchmark::Counter::kAvgIterations);
 }
 
-/// Each iteration deletes one character; what a word's worth of them took is typed in again, untimed.
-void DeleteFrom(benchmark::State& state, const std::string& name, const Paragraphs& paragraphs)
-{
-    const EditingHost host(StoryEngine());
-    Editor& editor = EditorFor(name, paragraphs);
-    if (const char* fault = editor.Fault())
-        return state.SkipWithError(fault);
-    const int32_t size = editor.NumCharacters();
-    size_t deleted = 0;
-    for (auto _ : state) {
-        editor.Backspace();
-        if (++deleted % kTyped.size() == 0) {
-            state.PauseTiming();
-            for (const char16_t ch : kTyped)
-                editor.Type(ch);
-            state.ResumeTiming();
-        }
-    }
-    if (editor.NumCharacters() > size || editor.NumCharacters() < size - static_cast<int32_t>(kTyped.size()))
-        state.SkipWithError("Backspace did not reach the text");
-    state.counters["ports"] = benchmark::Counter(host.portsMade, benchmark::Counter::kAvgIterations);
-}
+constexpr auto kWord = static_cast<int32_t>(kTyped.size());
+constexpr Keystrokes kTyping{&Editor::TypeNext, &Editor::Backspace, kWord, 0};
+constexpr Keystrokes kDeleting{&Editor::Backspace, &Editor::TypeNext, 0, kWord};
 
 Paragraphs ProseOf(int64_t characters)
 {
@@ -179,17 +174,17 @@ Paragraphs ProseOf(int64_t characters)
 
 void Keystroke(benchmark::State& state)
 {
-    TypeInto(state, "prose " + std::to_string(state.range(0)), ProseOf(state.range(0)));
+    Time(state, "prose " + std::to_string(state.range(0)), ProseOf(state.range(0)), kTyping);
 }
 
 void KeystrokeLongParagraph(benchmark::State& state)
 {
-    TypeInto(state, "one paragraph", [] { return OneParagraph(kLongParagraph); });
+    Time(state, "one paragraph", [] { return OneParagraph(kLongParagraph); }, kTyping);
 }
 
 void Backspace(benchmark::State& state)
 {
-    DeleteFrom(state, "prose " + std::to_string(state.range(0)), ProseOf(state.range(0)));
+    Time(state, "prose " + std::to_string(state.range(0)), ProseOf(state.range(0)), kDeleting);
 }
 
 BENCHMARK(Keystroke)->Name("keystroke")->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -206,6 +206,9 @@ bool PARAGRAPH::UpdateBulletCharacter(bool suppress)
         if (hadBullet) {
             m_chars.RemoveAndFree(0);
             UpdateDropCapChar();
+            // What follows the bullet starts the paragraph now, and is drawn as its start.
+            if (m_shaped)
+                ShapeRange(0, 0);
         }
         // It would otherwise go on using up a number.
         if (!m_attributes.GetLevelOn())

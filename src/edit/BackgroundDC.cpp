@@ -23,6 +23,15 @@ int32_t ShiftAt(int32_t y, Skew skew)
     return BvnMath::TruncateToInt32(std::floor(static_cast<double>(y) * skew.offset / skew.height + 0.5));
 }
 
+/// The rectangle's corners, each moved sideways by its own distance.
+Corners ShiftCorners(const RECT& rect, const std::array<int32_t, 4>& shifts)
+{
+    Corners corners = BvnMath::GetRectCorners(rect);
+    for (size_t i = 0; i < corners.size(); ++i)
+        corners[i].x = BvnMath::ClampToInt32(int64_t{corners[i].x} + shifts[i]);
+    return corners;
+}
+
 } // namespace
 
 Skew Skew::Of(const FRAMEDATA& frame)
@@ -43,31 +52,22 @@ SIZE GetLogicalSizeOfDevicePixel(__DVXDC* dc)
 
 Corners WidenRectBySkew(const RECT& rect, Skew skew)
 {
-    Corners corners = BvnMath::GetRectCorners(rect);
     if (!skew.Leans())
-        return corners;
+        return BvnMath::GetRectCorners(rect);
     const int32_t atTop = ShiftAt(rect.top, skew);
     const int32_t atBottom = ShiftAt(rect.bottom, skew);
-    const int32_t left = std::min(atTop, atBottom);
-    const int32_t right = std::max(atTop, atBottom);
-    const auto move = [](POINT& corner, int32_t dx) { corner.x = BvnMath::ClampToInt32(int64_t{corner.x} + dx); };
-    move(corners[0], left);
-    move(corners[3], left);
-    move(corners[1], right);
-    move(corners[2], right);
-    return corners;
+    const int32_t least = std::min(atTop, atBottom);
+    const int32_t most = std::max(atTop, atBottom);
+    return ShiftCorners(rect, {least, most, most, least});
 }
 
 Corners LeanRectBySkew(const RECT& rect, Skew skew)
 {
-    Corners corners = BvnMath::GetRectCorners(rect);
     if (!skew.Leans())
-        return corners;
+        return BvnMath::GetRectCorners(rect);
     const int32_t atTop = ShiftAt(rect.top, skew);
     const int32_t atBottom = ShiftAt(rect.bottom, skew);
-    for (POINT& corner : corners)
-        corner.x = BvnMath::ClampToInt32(int64_t{corner.x} + (corner.y == rect.top ? atTop : atBottom));
-    return corners;
+    return ShiftCorners(rect, {atTop, atTop, atBottom, atBottom});
 }
 
 void PixelSnapper::operator()(Corners& corners)
@@ -109,7 +109,7 @@ void ClipRegionRestorer::Restore()
     m_dc = nullptr;
 }
 
-int CBkGrndDC::Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic)
+int CBkGrndDC::Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic, SkewCover cover)
 {
     if (!callback || !hostObject || !onDC || dc)
         return 0;
@@ -119,7 +119,7 @@ int CBkGrndDC::Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic)
     skew = Skew::Of(of);
     upright = of.IsUpright();
 
-    ClipToRect(area);
+    ClipToRect(area, cover);
     const SIZE pixel = GetLogicalSizeOfDevicePixel(dc);
     BvnMath::InflateRect(area, pixel.cx, pixel.cy);
     RECT box{};
@@ -142,21 +142,20 @@ void CBkGrndDC::End()
     dc = setUpFor = nullptr;
 }
 
-void CBkGrndDC::ClipToRect(RECT& area)
+void CBkGrndDC::ClipToRect(RECT& area, SkewCover cover)
 {
     if (!dc)
         return;
     clip.Save(dc);
-    // The clip follows the lean of the frame's columns, where the box around them would reach into the next column's
-    // text.
     Corners leaning = LeanRectBySkew(area, skew);
     transform.TransformPoints(leaning);
     PixelSnapper snap(dc);
     GetSkewedTransformedBounds(area, transform, &snap, skew, upright);
-    Corners pixels;
+    Corners pixels = snap.DevicePoints();
+    const bool placed =
+        cover == SkewCover::Row || DvxLPtoDP(dc, static_cast<int>(leaning.size()), leaning.data(), pixels.data());
     Bvn2D::Region polygon;
-    if (DvxLPtoDP(dc, static_cast<int>(leaning.size()), leaning.data(), pixels.data()) &&
-        polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
+    if (placed && polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
         DvxSelectClipRgn(dc, &polygon);
 }
 

@@ -40,6 +40,17 @@ Corners WidenRectBySkew(const RECT& rect, Skew skew);
 /// the bottom. Its box is that of WidenRectBySkew.
 Corners LeanRectBySkew(const RECT& rect, Skew skew);
 
+/// How an erased area follows the lean of its frame.
+enum class SkewCover
+{
+    /// A row of lines: each line stands where the lean puts its baseline, so the rectangle is widened by the lean over
+    /// its height.
+    Row,
+    /// The rest of a column, the height of many lines: the rectangle leans with the frame, where a widened one would
+    /// reach over the next column's text.
+    Column,
+};
+
 /// Moves corners to logical positions of whole device pixels, and keeps the pixels they land on.
 class PixelSnapper
 {
@@ -92,13 +103,13 @@ private:
 };
 
 /// The background of a text while one of its areas is erased and drawn again: the host paints what lies under the
-/// frame, clipped to the area, and the frame's fill follows, so that they are painted once per redraw. Meanwhile renders
-/// on the device context leave the frame background out.
+/// frame, clipped to the area, and the frame's fill follows, so that they are painted once per redraw. Meanwhile
+/// renders on the device context leave the frame background out.
 struct CBkGrndDC
 {
     /// Sets up over the rectangle of the frame, which then holds the area on the page that was painted. 1 when it did;
     /// 0 without a host or a device context, and while set up already.
-    int Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic);
+    int Begin(__DVXDC* onDC, RECT& area, const WFrame& of, bool artistic, SkewCover cover = SkewCover::Row);
     /// Gives the device context its clip back and makes the object idle.
     void End();
     bool IsSetUpFor(const __DVXDC* other) const { return other && setUpFor == other; }
@@ -120,7 +131,7 @@ struct CBkGrndDC
 
 private:
     /// Clips the device context to the area, snapped to its pixels, and leaves the area's box on the page in `area`.
-    void ClipToRect(RECT& area);
+    void ClipToRect(RECT& area, SkewCover cover);
     void PaintBackground(const WFrame& frame, const RECT& page) const;
 };
 

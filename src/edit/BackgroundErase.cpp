@@ -19,8 +19,8 @@ namespace {
 /// paper.
 PLM_FILL FallbackFill(const TextImp& text)
 {
-    const COLORREF color = text.GetEditMode() == EditMode::Uniform ? Vistrel::Schemes::GetWindowBackgroundColor()
-                                                                   : RGB(255, 255, 255);
+    const COLORREF color =
+        text.GetEditMode() == EditMode::Uniform ? Vistrel::Schemes::GetWindowBackgroundColor() : RGB(255, 255, 255);
     return PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeCOLORREF(color));
 }
 
@@ -37,8 +37,8 @@ RECT PageRect(const Corners& corners, const MATRIX& transform, bool keepAxis)
 
 } // namespace
 
-void TextImp::DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame& frame, bool keepAxis,
-                                    int32_t skewNum, int32_t skewDen)
+void TextImp::DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame& frame, bool keepAxis, int32_t skewNum,
+                                    int32_t skewDen)
 {
     if (!dc)
         return;
@@ -46,7 +46,7 @@ void TextImp::DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame&
     if (fill && fill->GetPLMType() != PlmFillType::None) {
         CBkGrndDC& background = *GetBackgroundDC();
         RECT area = rect;
-        if (background.Begin(dc, area, frame, IsArtisticText())) {
+        if (background.Begin(dc, area, frame, IsArtisticText(), SkewCover::Column)) {
             background.End();
             return;
         }

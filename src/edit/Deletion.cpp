@@ -48,15 +48,6 @@ bool NothingSelected(const TextImp& text)
            (text.GetEditMode() != EditMode::CharacterNodes && text.GetStreamInfo().selection.IsSelectionEmpty());
 }
 
-/// A line that still names a paragraph, going back from `line`.
-int32_t LineOfExistingParagraph(const TextImp& text, int32_t line)
-{
-    line = std::min(line, text._Lines().Count() - 1);
-    while (line > 0 && text._Line(line).paragraphIndex >= text.NumParagraphs())
-        --line;
-    return line;
-}
-
 /// The caret after a deletion goes with a line break that it stands before, so that it is drawn on the line the break
 /// ends.
 bool SelectedNextAfterDeletion(const TextImp& text, CharIndex caret)
@@ -191,7 +182,6 @@ TXT_RESULT TextImp::DeleteChars(__DVXDC* dc, DELETIONTYPE type)
     if (line < QmkTxt::kNoIndex)
         return TXT_RESULT::NothingDone;
     if (line >= 0) {
-        line = LineOfExistingParagraph(*this, line);
         if (forceRebreak)
             SetRebreak(line, REBREAKTYPE::RebreakAll);
     } else if (m_stream->lastValidLine >= 0) {
@@ -256,7 +246,8 @@ int32_t TextImp::DeleteSelection()
         last.DeleteChars(0, end.character);
         first.AppendParagraph(last);
         m_paragraphs->RemoveRange(start.paragraph + 1, end.paragraph - start.paragraph);
-        // A paragraph that joins a list with the item it took in gains a bullet before all it holds.
+        // A paragraph that joins a list with the item it took in gains a bullet before all it holds, and the caret
+        // stays with the text, after the bullet, as at the start of any list item.
         if (!hadBullet && first.HasBullet()) {
             ++start.character;
             line = FollowNewBullet(*this, line, start.paragraph);
@@ -264,7 +255,13 @@ int32_t TextImp::DeleteSelection()
     }
 
     selection = SELECTION(start);
-    if (line >= 0 && line < m_lines->Count())
+    if (line < 0)
+        return line;
+    if (line < m_lines->Count())
         _Line(line).frameIndex = frame;
+    // The start line may have gone with the lines it held; the one before it names a paragraph still.
+    line = std::min(line, m_lines->Count() - 1);
+    while (line > 0 && _Line(line).paragraphIndex >= NumParagraphs())
+        --line;
     return line;
 }

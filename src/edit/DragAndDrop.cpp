@@ -29,7 +29,7 @@ void AddEmptyParagraph(TextImp& text, int32_t index)
 
 /// A new text of exactly the selected characters and paragraph breaks. The copy of a range holds characters from a
 /// first to a last one, so a selection that begins at a paragraph's end or ends at a paragraph's start gets the
-/// empty paragraph on that side afterwards.
+/// empty paragraph on that side afterwards, and one of nothing but breaks is made of empty paragraphs alone.
 std::unique_ptr<QmkTxt::Text> CopyOfSelection(TextImp& text, const SELECTION& selection)
 {
     const CharIndex start = selection.GetSelectionStart();
@@ -40,16 +40,23 @@ std::unique_ptr<QmkTxt::Text> CopyOfSelection(TextImp& text, const SELECTION& se
     const CharIndex first = startsAtBreak ? CharIndex(start.paragraph + 1, 0) : start;
     const CharIndex last = endsAtBreak ? CharIndex(end.paragraph - 1, text.NumCharacters(end.paragraph - 1) - 1)
                                        : CharIndex(end.paragraph, end.character - 1);
+    // A range that ends before it starts would be copied the other way round, unselected characters and all; without
+    // a selected character, one paragraph is copied and emptied.
+    const bool breaksOnly = last < first;
+    const CharIndex firstOfLast(end.paragraph, 0);
     QmkTxt::DuplicationContext context(text, &text);
-    std::unique_ptr<QmkTxt::Text> copy = text.DuplicateTextRange({first, last}, context);
+    std::unique_ptr<QmkTxt::Text> copy =
+        text.DuplicateTextRange(breaksOnly ? CharRange(firstOfLast, firstOfLast) : CharRange(first, last), context);
     if (!copy)
         return nullptr;
 
     TextImp& made = TextImp::From(*copy);
+    if (breaksOnly)
+        made._Paragraph(0).DeleteChars(0, made.NumCharacters(0));
     const int32_t paragraphs = end.paragraph - start.paragraph + 1;
     if (startsAtBreak)
         AddEmptyParagraph(made, 0);
-    if (endsAtBreak && made.NumParagraphs() < paragraphs)
+    while (endsAtBreak && made.NumParagraphs() < paragraphs)
         AddEmptyParagraph(made, made.NumParagraphs());
     return copy;
 }
@@ -70,7 +77,8 @@ TXT_RESULT TextImp::EndDragAndDrop(__DVXDC* dc, uint32_t effect)
 
     const CharIndex drop = m_stream->dropCaret.GetMovableSelectionPoint();
     const SELECTION dragged = m_stream->selection;
-    if (dragged.PointInSelection(drop, false))
+    // A caret has nothing to carry, and a move would take the character after it.
+    if (dragged.IsSelectionEmpty() || dragged.PointInSelection(drop, false))
         return TXT_RESULT::NothingDone;
     const std::unique_ptr<Text> copy = CopyOfSelection(*this, dragged);
     if (!copy)

@@ -16,6 +16,9 @@ struct __DVXDC;
 
 namespace OnscreenEvents {
 
+inline constexpr uint32_t kHandled = OnscreenMessageResult::Handled;
+inline constexpr uint32_t kNotHandled = OnscreenMessageResult::NotHandled;
+
 inline constexpr LANGID kUSEnglish = 0x0409;
 inline constexpr CGlbLang kJapanese{"JPN"};
 

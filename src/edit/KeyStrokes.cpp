@@ -26,18 +26,7 @@ namespace {
 
 namespace Command = OnscreenCommands;
 namespace Event = OnscreenEventFlags;
-using OnscreenEvents::ConvertsToNativeScript;
-using OnscreenEvents::FlagsOf;
-using OnscreenEvents::kJapanese;
-using OnscreenEvents::KeyboardLanguage;
-using OnscreenEvents::kUSEnglish;
-using OnscreenEvents::LanguageOf;
-using OnscreenEvents::NeedsRedraw;
-using OnscreenEvents::TakeInsertLanguage;
-using OnscreenEvents::WritesOwnScript;
-
-constexpr uint32_t kHandled = OnscreenMessageResult::Handled;
-constexpr uint32_t kNotHandled = OnscreenMessageResult::NotHandled;
+using namespace OnscreenEvents;
 
 /// What WM_IME_REQUEST asks in its wParam that the host answers: the text around the caret, to convert it again.
 constexpr WPARAM kReconvertString = 0x4;

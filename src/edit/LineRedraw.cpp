@@ -1,6 +1,8 @@
 // Erasing the area of a line that was laid out anew, and drawing it there.
 
 #include <algorithm>
+#include <ranges>
+#include <vector>
 
 #include <BvnMath/Rect.h>
 #include <BvnMath/Rounding.h>
@@ -158,6 +160,19 @@ bool SpanColumns(const TextImp& text, __DVXDC* dc, int32_t line, RECT& area)
     return true;
 }
 
+/// Some texts have the extents of their lines reach out by their ascent, on the side where the text's first paragraph
+/// ends its lines.
+void ReachOutByAscent(const TextImp& text, int32_t line, RECT& area)
+{
+    if (!text.GetSharedData().widenExtentsByAscent || text.NumParagraphs() == 0)
+        return;
+    const int32_t ascent = text._Line(line).ascent;
+    if (text._Paragraph(0).IsRTL())
+        area.left = ClampToInt32(int64_t{area.left} - ascent);
+    else
+        area.right = ClampToInt32(int64_t{area.right} + ascent);
+}
+
 /// Artistic text is erased across all that its editing has drawn on so far, which the area joins.
 void SpanEditingBox(TextImp& text, int32_t line, const LineBounds& bounds, RECT& area)
 {
@@ -179,6 +194,7 @@ std::optional<RECT> LineEraseArea(TextImp& text, __DVXDC* dc, int32_t line, cons
     SpanRows(text, dc, line, bounds.fromColumnTop, area);
     if (!SpanColumns(text, dc, line, area))
         return std::nullopt;
+    ReachOutByAscent(text, line, area);
     const bool wholeExtents = IsOnlyLineWithShiftedChars(text, line);
     if (wholeExtents) {
         // What it covered before, and all its ink now, measured where that is not known yet.
@@ -197,19 +213,57 @@ std::optional<RECT> LineEraseArea(TextImp& text, __DVXDC* dc, int32_t line, cons
     return area;
 }
 
-/// Whether the ink of the line before, in the same column, reaches into an area that was painted over.
-bool InkAboveReachesInto(TextImp& text, int32_t line, RECT area, SIZE pixel)
+/// The lines of a column among lines of a frame, which go column by column; nothing for a column without lines.
+std::optional<LineRange> LinesOfColumn(const TextImp& text, LineRange lines, int32_t column)
 {
-    if (line < 1 || !text._Line(line - 1).IsInSameColumn(text._Line(line)))
-        return false;
-    // Painting took a pixel more on every side, and smoothing takes ink a pixel further.
-    BvnMath::InflateRect(area, 2 * pixel.cx, 2 * pixel.cy);
-    RECT ink = text._Line(line - 1).GetExtents(Measure::IfNeeded);
-    return BvnMath::IsValidRect(ink) && BvnMath::IntersectRect(ink, area);
+    const auto before = [&](int32_t line, int32_t of) { return text._Line(line).columnIndex < of; };
+    const auto first = std::ranges::partition_point(std::views::iota(lines.first, lines.last + 1),
+                                                    [&](int32_t line) { return before(line, column); });
+    const auto stop = std::ranges::partition_point(std::views::iota(lines.first, lines.last + 1),
+                                                   [&](int32_t line) { return before(line, column + 1); });
+    if (*first >= *stop)
+        return std::nullopt;
+    return LineRange(*first, *stop - 1);
 }
 
-/// The line, and those that go on its row, on the background painted for them. The line before is drawn again with
-/// them where its descenders reach into the area, since painting the background took them away.
+/// The laid-out lines of the row's frame whose ink reaches into an area that was painted over, in their order, with
+/// the row itself. Painting took that ink away: the line above loses its descenders, and a line of a column beside
+/// loses its end where the area takes in the gutter or the lean of the frame.
+std::vector<LineRange> LinesInkedWithin(TextImp& text, LineRange row, const RECT& area, SIZE pixel)
+{
+    const WLine& shown = text._Line(row.first);
+    const Corners widened = WidenRectBySkew(area, Skew::Of(shown._Frame()));
+    RECT painted = BvnMath::GetPointsBBox(widened);
+    // Painting took a pixel more on every side, and smoothing takes ink a pixel further.
+    BvnMath::InflateRect(painted, 2 * pixel.cx, 2 * pixel.cy);
+
+    std::vector<int32_t> candidates;
+    std::optional<LineRange> frame =
+        text._Lines().GetFirstAndLastLinesInFrame(shown.frameIndex, QmkTxt::LineScope::Valid);
+    if (frame)
+        frame->last = std::min(frame->last, text.GetStreamInfo().lastValidLine);
+    if (frame && frame->first <= frame->last) {
+        if (row.first > frame->first && text._Line(row.first - 1).IsInSameColumn(shown))
+            candidates.push_back(row.first - 1);
+        for (const int32_t beside : {shown.columnIndex - 1, shown.columnIndex + 1}) {
+            if (const std::optional<LineRange> column = LinesOfColumn(text, *frame, beside))
+                for (int32_t line = column->first; line <= column->last; ++line)
+                    candidates.push_back(line);
+        }
+    }
+    std::vector<LineRange> lines{row};
+    for (const int32_t line : candidates) {
+        RECT ink = text._Line(line).GetExtents(Measure::IfNeeded);
+        if (BvnMath::IsValidRect(ink) && BvnMath::IntersectRect(ink, painted))
+            lines.emplace_back(line, line);
+    }
+    // In the order of a whole render, where ink of two lines meets.
+    std::ranges::sort(lines, {}, &LineRange::first);
+    return lines;
+}
+
+/// The line, and those that go on its row, on the background painted for them, with the ink of other lines that the
+/// painting took away.
 void DrawLine(TextImp& text, __DVXDC* dc, int32_t line, RECT area)
 {
     const WFrame& frame = text._Line(line)._Frame();
@@ -224,12 +278,15 @@ void DrawLine(TextImp& text, __DVXDC* dc, int32_t line, RECT area)
     if (!device)
         return;
     const int32_t count = text._Lines().Count();
-    LineRange lines(line, line);
-    while (lines.last + 1 < count && text._Line(lines.last + 1).continuesRow)
-        ++lines.last;
-    if (painted.Began() && InkAboveReachesInto(text, line, erased, GetLogicalSizeOfDevicePixel(dc)))
-        lines.first = line - 1;
-    text.RenderTextLines(device, lines, false, false);
+    LineRange row(line, line);
+    while (row.last + 1 < count && text._Line(row.last + 1).continuesRow)
+        ++row.last;
+    if (!painted.Began()) {
+        text.RenderTextLines(device, row, false, false);
+        return;
+    }
+    for (const LineRange& lines : LinesInkedWithin(text, row, erased, GetLogicalSizeOfDevicePixel(dc)))
+        text.RenderTextLines(device, lines, false, false);
 }
 
 } // namespace
@@ -240,8 +297,8 @@ void TextImp::EraseAndRenderLine(__DVXDC* dc, int32_t line, const WPartialBackup
     if (line < 0 || line >= m_lines->Count())
         return;
     const bool startsColumn = StartsColumn(*this, line);
-    const bool clearing = ((m_stream->lastRedrawVisible || line == 0) && startsColumn) ||
-                          (clearToColumnEnd && EndsColumn(*this, line));
+    const bool clearing =
+        ((m_stream->lastRedrawVisible || line == 0) && startsColumn) || (clearToColumnEnd && EndsColumn(*this, line));
     const int32_t frame = _Line(line).frameIndex;
     const bool visible = draw && frame >= 0 && frame < NumFrames() && IsFrameVisible(frame);
 

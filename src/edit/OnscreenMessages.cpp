@@ -24,17 +24,7 @@ namespace {
 namespace Event = OnscreenEventFlags;
 namespace RecordFlag = OnscreenEditFlags;
 namespace StateFlag = OnscreenStateFlags;
-using OnscreenEvents::FlagsOf;
-using OnscreenEvents::FlagsOfSuccess;
-using OnscreenEvents::KeyboardLanguage;
-using OnscreenEvents::kUSEnglish;
-using OnscreenEvents::LanguageOf;
-using OnscreenEvents::NeedsRedraw;
-using OnscreenEvents::TakeInsertLanguage;
-using OnscreenEvents::WritesOwnScript;
-
-constexpr uint32_t kHandled = OnscreenMessageResult::Handled;
-constexpr uint32_t kNotHandled = OnscreenMessageResult::NotHandled;
+using namespace OnscreenEvents;
 
 /// What WM_IME_NOTIFY tells in its wParam: the conversion mode, or whether the input method is open, has changed.
 constexpr WPARAM kConversionModeChanged = 0x6;
@@ -93,7 +83,7 @@ struct MousePoint
 class MouseAndWindowMessage
 {
 public:
-    MouseAndWindowMessage(TXT_OnscreenEditStateData& state, TextImp& text, OnscreenEvents::EditingEvent& event,
+    MouseAndWindowMessage(TXT_OnscreenEditStateData& state, TextImp& text, EditingEvent& event,
                           const TXT_OnscreenPointerRecord* pointer, uint8_t* redraw)
         : m_state(state), m_record(*state.record), m_text(text), m_event(event), m_dc(event.DC()), m_pointer(pointer),
           m_redraw(redraw)
@@ -126,7 +116,7 @@ private:
     TXT_OnscreenEditStateData& m_state;
     TXT_OnscreenEditRecord& m_record;
     TextImp& m_text;
-    OnscreenEvents::EditingEvent& m_event;
+    EditingEvent& m_event;
     /// The editing context.
     __DVXDC* m_dc;
     const TXT_OnscreenPointerRecord* m_pointer;
@@ -371,7 +361,7 @@ uint32_t TXTEDT_OnscreenEditingProc(TXT_OnscreenEditStateData* state, __DVXDC* d
         return kNotHandled;
 
     const WCaretShower caretGuard;
-    OnscreenEvents::EditingEvent event(*text, dc, state->record->solidMode != 0);
+    EditingEvent event(*text, dc, state->record->solidMode != 0);
     const CaretPlace before = CaretPlace::Of(*text);
     const std::optional<int32_t> heightBefore = RectangleHeightOf(*text, before.frame);
 

@@ -16,15 +16,6 @@ namespace {
 using QmkTxt::CharIndex;
 using UNDOOPERATION = UndoAPI::UNDOOPERATION;
 
-/// A line that still names a paragraph, going back from `line`.
-int32_t LineOfExistingParagraph(const TextImp& text, int32_t line)
-{
-    line = std::min(line, text._Lines().Count() - 1);
-    while (line > 0 && text._Line(line).paragraphIndex >= text.NumParagraphs())
-        --line;
-    return line;
-}
-
 /// Whether the word checker looks at the character's words at all.
 bool IsCheckedLanguage(const CHARACTER& character)
 {
@@ -133,7 +124,7 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
         const int32_t deleted = DeleteSelection();
         if (deleted < QmkTxt::kNoIndex)
             return TXT_RESULT::NothingDone;
-        line = deleted >= 0 ? LineOfExistingParagraph(*this, deleted) : deleted;
+        line = deleted;
         start = m_stream->selection.GetSelectionStart();
     }
 

@@ -84,12 +84,14 @@ int32_t PARAGRAPH::InsertChar(int32_t index, const CharInsertion& insertion, Res
             index = 1;
     }
 
+    // The neighbours are shaped again too: a mark joins the letter before it, and a new character splits the run it
+    // falls into, which changes how the characters on either side are drawn.
     if (!shapeNow)
         m_shaped = false;
     else if (atStart || index < dropCapCount)
-        ShapeRange(0, std::max(index, dropCapCount));
+        ShapeRange(0, std::max(index + 1, dropCapCount));
     else
-        ShapeRange(index, index);
+        ShapeRange(index - 1, index + 1);
     return index;
 }
 

@@ -8,6 +8,7 @@
 #include <control/Schemes.h>
 
 #include "edit/BackgroundDC.h"
+#include "edit/EraseAreas.h"
 #include "edit/PartialBackup.h"
 #include "format/FormatCursor.h"
 #include "support/EditingHost.h"
@@ -150,7 +151,8 @@ TEST_F(Redraw, WhatTheHostDoesNotPaintIsFilledWithPaperOrTheWindowsColour)
     TextImp& text = MakeText({u"one"}, Columns(1, false, 0));
     const RECT area{kInch / 2, -kInch / 2, kInch, -kInch};
     const POINT inside = m_page.PixelOf({2 * kInch / 3 + kInch / 2, -2 * kInch / 3 - kInch / 2});
-    for (const auto& [mode, expected] : {std::pair{EditMode::TextTool, kWhite}, {EditMode::Uniform, RGB(200, 210, 220)}}) {
+    for (const auto& [mode, expected] :
+         {std::pair{EditMode::TextTool, kWhite}, {EditMode::Uniform, RGB(200, 210, 220)}}) {
         m_page.Fill(RGB(255, 0, 0));
         text.GetSharedData().editMode = mode;
         text.DisplayBackgroundRect(m_page.DC(), area, text.Frame(0), true, 0, 0);
@@ -204,7 +206,10 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
         bool filled;
         int32_t skew;
     };
-    const Case cases[] = {{2, false, 0}, {2, true, 0}, {1, true, kInch / 2}};
+    // A line of a leaning frame stands where the lean puts its baseline; the area of a line in the second column takes
+    // in the gutter, and under a steep lean reaches over the ends of the first column's lines.
+    const Case cases[] = {
+        {2, false, 0}, {2, true, 0}, {1, true, kInch / 2}, {2, true, kInch / 2}, {2, false, 2 * kInch}};
     for (const auto& [columns, filled, skew] : cases) {
         SCOPED_TRACE(testing::Message() << columns << " columns, filled " << filled << ", skew " << skew);
         m_page.Fill(kWhite);
@@ -245,6 +250,33 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
             EXPECT_LE(difference.largest, 0x20);
         }
         text.EndEdit(nullptr, nullptr, false);
+    }
+}
+
+TEST_F(Redraw, ATextWhoseExtentsReachOutByTheAscentIsErasedAsFar)
+{
+    TextImp& text = Formatted(MakeText({u"one"}, Columns(1, false, 0)));
+    const WLine& line = text._Line(0);
+    const int32_t ascent = line.ascent;
+    const int32_t columnRight = text.Frame(0).GetColumnWidth(0);
+    const int32_t gutter = text.Frame(0).GetColumnGutter(0);
+    ASSERT_GT(ascent, kInch / 30) << "several pixels beyond the margins of the areas";
+    // Beyond the right edge of the line's area, and of the column's rest below it, within the ascent.
+    const int32_t rowMiddle = line.GetPosition().y + (line.ascent - line.descent) / 2;
+    const POINT besideLine{columnRight + 3 * ascent / 4, rowMiddle};
+    const POINT besideRest{columnRight + gutter + 3 * ascent / 4, QmkTxt::BottomOf(line) - kInch / 4};
+    const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+    for (const bool reaches : {false, true}) {
+        SCOPED_TRACE(reaches);
+        text.GetSharedData().widenExtentsByAscent = reaches;
+        m_page.Fill(RGB(255, 0, 0));
+        text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+        text.ClearColumn(m_page.DC(), *backup, 0, 0, 0, false, false, kToColumnBottom);
+        for (const POINT probe : {besideLine, besideRest}) {
+            const POINT pixel = m_page.PixelOf({probe.x + kInch / 2, probe.y - kInch / 2});
+            EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), reaches ? kWhite : RGB(255, 0, 0))
+                << probe.x << ", " << probe.y;
+        }
     }
 }
 
@@ -320,7 +352,8 @@ TEST_F(Redraw, AllLaidOutLinesAreDrawnAgainOnTheirBackground)
     for (int32_t i = 0; i < text.NumLines(); ++i) {
         const WLine& line = text._Line(i);
         const RECT cells = {QmkTxt::ColumnLeft(text.Frame(0), line.columnIndex), line.GetPosition().y + line.ascent,
-                            QmkTxt::ColumnLeft(text.Frame(0), line.columnIndex) + 2 * kInch, line.GetPosition().y - line.descent};
+                            QmkTxt::ColumnLeft(text.Frame(0), line.columnIndex) + 2 * kInch,
+                            line.GetPosition().y - line.descent};
         for (const POINT corner : {POINT{cells.left + kInch / 10, cells.top - kInch / 100},
                                    POINT{(cells.left + cells.right) / 2, (cells.top + cells.bottom) / 2}}) {
             const POINT pixel = m_page.PixelOf({corner.x + kInch / 2, corner.y - kInch / 2});

@@ -7,7 +7,9 @@
 #include <control/Messages.h>
 
 #include "edit/UndoImp.h"
+#include "glyphs/GlyphCluster.h"
 #include "support/Layout.h"
+#include "support/PlacedLine.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
 
@@ -533,6 +535,13 @@ TEST_F(TextEditing, EditsDrawnOnScreenLeaveTheLinesOfAFullLayout)
         {"Backspace at a paragraph start", {1, 0}, deleting(DELETIONTYPE::PrevChar)},
         {"Delete in a line", {1, 40}, deleting(DELETIONTYPE::NextWord)},
         {"Enter", {1, 40}, [](TextImp& text, __DVXDC* dc) { text.BreakParagraphAtCaret(dc, true); }},
+        {"Enter over the paragraph's last line", {1, 200},
+         [](TextImp& text, __DVXDC* dc) {
+             const int32_t line = text.CurrentLine({1, text.NumCharacters(1)}, LineScope::All);
+             const int32_t lineStart = text._Line(line).GetFirstCharIndex();
+             text.GetStreamInfo().selection.SetSelection(CharRange(1, lineStart, 1, text.NumCharacters(1)));
+             text.BreakParagraphAtCaret(dc, true);
+         }},
     };
     constexpr int32_t kWidth = 3 * kInch;
     const std::u16string words = Words(60);
@@ -579,6 +588,34 @@ TEST_F(TextEditing, AnEditThatKeepsTheBreaksLaysOutOnlyTheRowsAroundIt)
         for (int32_t i = 3; i < text.NumLines(); ++i)
             EXPECT_EQ(text._Line(i).GetGlyphClusterList().get(), clusters[i]) << what << " laid out line " << i;
     }
+}
+
+TEST_F(TextEditing, AMarkTypedAfterALetterOfAnotherScriptIsShapedAsAfresh)
+{
+    const auto widthsOf = [](const TextImp& text) {
+        std::vector<int32_t> widths;
+        const PARAGRAPH& paragraph = text._Paragraph(0);
+        for (int32_t i = 0; i < paragraph.NumCharacters(); ++i) {
+            const std::shared_ptr<WGlyphCluster>& cluster = paragraph.GetCharacter(i).GetGlyphCluster();
+            widths.push_back(cluster ? cluster->GetWidth() : -1);
+        }
+        return widths;
+    };
+    HostControl::PageBitmap page({0, 0, 8 * kInch, -10 * kInch}, 24);
+    TextImp& text = ParagraphText({u""});
+    AppendRightToLeft(text._Paragraph(0), u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05D6\u05D4");
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, page.DC(), false));
+    Formatted(text);
+    Place(text, {0, 8});
+    // The new character starts a run of its own, which changes how the letter before it ends its run.
+    text.InsertChar(InsertCharType::Plain, CGlbChar(U'\u064E'), page.DC(), {.language = CGlbLang("ARA")});
+    const std::vector<std::string> layout = LayoutOf(text);
+    const std::vector<int32_t> widths = widthsOf(text);
+
+    text.ReformatAllText();
+    Formatted(text);
+    EXPECT_EQ(widthsOf(text), widths);
+    EXPECT_EQ(LayoutOf(text), layout);
 }
 
 // Paragraph breaks

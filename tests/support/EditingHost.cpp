@@ -4,6 +4,8 @@
 #include <QmkGfx/Port.h>
 #include <QmkTxt/RenderDev.h>
 
+#include <algorithm>
+
 #include "core/TextInfo.h"
 
 namespace {
@@ -55,6 +57,13 @@ int EditingHost::Serve(TXT_HostRequest request, void* record)
         asked.device->GetLogicalPixelSize(pixelWidth, pixelHeight);
         BvnMath::InflateRect(whole, static_cast<int32_t>(pixelWidth) + 1, static_cast<int32_t>(pixelHeight) + 1);
         asked.device->DrawRectangle(whole, &paper, nullptr, nullptr);
+        return 1;
+    }
+    case TXT_HostRequest::IsFrameVisible: {
+        if (!framesShown)
+            return 0;
+        auto& asked = *static_cast<TXT_FrameVisibleRequest*>(record);
+        asked.visible = std::ranges::find(*framesShown, asked.frame) != framesShown->end();
         return 1;
     }
     case TXT_HostRequest::IsRectVisible: {

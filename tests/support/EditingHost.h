@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QmkGfx/Paint.h>
+#include <QmkTxt/FrameID.h>
 #include <QmkTxt/HostCallback.h>
 #include <control/Document.h>
 
@@ -25,6 +26,8 @@ public:
     bool paintsBackground = true;
     /// Unset leaves the question unserved.
     std::optional<bool> rectVisible;
+    /// The frames that its window shows; unset, it shows them all.
+    std::optional<std::vector<QmkTxt::FrameID>> framesShown;
 
     /// The areas it was asked to paint, in the document.
     std::vector<RECT> erased;
