@@ -162,6 +162,8 @@ void ResetEditingState(STREAMINFO& stream, int32_t frameIndex)
     stream.editFrame = frameIndex;
     stream.insertAttributesPending = false;
     stream.dragArmed = false;
+    // The box of the outlines no longer holds once the text may change.
+    stream.outlineBoxValid = false;
     stream.typing = false;
     stream.pasting = false;
     stream.localUndoSuspensions = 0;
@@ -338,6 +340,7 @@ void TextImp::EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord)
     }
 
     m_shared->editMode = EditMode::None;
+    m_stream->outlineBoxValid = false;
     m_stream->typing = false;
     OverrideAttributesForEditing(EditMode::None);
     if (m_shared->wrapsForEditing)

@@ -166,6 +166,24 @@ TEST_F(TextEditing, ArtisticTextWrapsOnlyWhileEditedInTheUniformFormat)
     EXPECT_FALSE(text.GetSharedData().wraps);
 }
 
+TEST_F(TextEditing, ArtisticTextIsMeasuredAfreshAfterAnEdit)
+{
+    TextImp& text = Formatted(ArtisticText(u"ab"));
+    QmkCrv::Polycurve outline;
+    ASSERT_TRUE(text.GetOutlines(outline, nullptr, nullptr, false, FrameID{1}, nullptr));
+    ASSERT_TRUE(text.GetStreamInfo().outlineBoxValid);
+    const RECT before = text.Frame(0).GetBoundingBox().box;
+
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    Place(text, {0, 2});
+    Type(text, u"cdefgh");
+    text.EndEdit(nullptr, nullptr, false);
+
+    const RECT measured = text.Frame(0).GetBoundingBox({.ignoreCache = true}).box;
+    ASSERT_GT(measured.right, before.right);
+    EXPECT_EQ(text.Frame(0).GetBoundingBox().box, measured);
+}
+
 TEST_F(TextEditing, LocalUndoEndsWithTheEditUnlessTheHostKeepsUndo)
 {
     for (const bool hostUndo : {false, true}) {
