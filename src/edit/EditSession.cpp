@@ -7,6 +7,7 @@
 #include <BvnFOM/Outline.h>
 #include <BvnInternationalization/Keyboard.h>
 #include <BvnMath/Matrix.h>
+#include <BvnMath/Rect.h>
 #include <BvnTransient/CaretManager.h>
 #include <QmkGfx/Paint.h>
 #include <QmkTxt/CharacterStyle.h>
@@ -126,23 +127,6 @@ RECT EditingBoxOf(const TextImp& text, bool widenByAscent)
     };
     return {clamp(left), clamp(int64_t{first.GetPosition().y} + first.ascent), clamp(right),
             clamp(int64_t{bottom.GetPosition().y} - bottom.descent)};
-}
-
-RECT TransformedBounds(const RECT& box, const MATRIX& transform)
-{
-    const POINT corners[] = {
-        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
-    RECT bounds{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
-                std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-    for (const POINT corner : corners) {
-        const POINT p = transform.Transform(corner);
-        bounds.left = std::min(bounds.left, p.x);
-        bounds.right = std::max(bounds.right, p.x);
-        // y grows upwards: the top is the largest.
-        bounds.top = std::max(bounds.top, p.y);
-        bounds.bottom = std::min(bounds.bottom, p.y);
-    }
-    return bounds;
 }
 
 bool SelectionFits(const TextImp& text)
@@ -324,7 +308,7 @@ void TextImp::EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord)
         ClearCharacterNodes();
     }
     if (redrawArea && NumFrames() > 0)
-        *redrawArea = TransformedBounds(m_shared->editingBox, m_frames[0].GetTransfo());
+        *redrawArea = BvnMath::GetTransformedBBox(m_shared->editingBox, m_frames[0].GetTransfo());
     if (finishWord && (mode == EditMode::TextTool || mode == EditMode::Uniform))
         FinishWordAtCaret(*this);
     CompleteComposition();
