@@ -8,6 +8,7 @@
 #include <BvnInternationalization/Keyboard.h>
 #include <BvnMath/Matrix.h>
 #include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
 #include <BvnTransient/CaretManager.h>
 #include <QmkGfx/Paint.h>
 #include <QmkTxt/CharacterStyle.h>
@@ -121,12 +122,9 @@ RECT EditingBoxOf(const TextImp& text, bool widenByAscent)
     }
     const WLine& first = lines.GetLine(0);
     const WLine& bottom = lines.GetLine(last);
-    const auto clamp = [](int64_t value) {
-        return static_cast<int32_t>(
-            std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    };
-    return {clamp(left), clamp(int64_t{first.GetPosition().y} + first.ascent), clamp(right),
-            clamp(int64_t{bottom.GetPosition().y} - bottom.descent)};
+    using BvnMath::ClampToInt32;
+    return {ClampToInt32(left), ClampToInt32(int64_t{first.GetPosition().y} + first.ascent), ClampToInt32(right),
+            ClampToInt32(int64_t{bottom.GetPosition().y} - bottom.descent)};
 }
 
 bool SelectionFits(const TextImp& text)
@@ -202,8 +200,7 @@ bool HoldArtisticFrame(TextImp& text)
     shared.editingBox = box;
     WFrame& first = text._Frame(0);
     first.SetRectangleHeight(box.bottom);
-    first.SetColumnWidth(0, static_cast<int32_t>(std::clamp<int64_t>(int64_t{box.right} - box.left, 0,
-                                                                     std::numeric_limits<int32_t>::max())));
+    first.SetColumnWidth(0, BvnMath::ClampToInt32(std::max<int64_t>(int64_t{box.right} - box.left, 0)));
     return true;
 }
 
