@@ -509,6 +509,40 @@ TEST_F(TextEditing, AJoinMayReachTheParagraphLimitButNotPassIt)
     }
 }
 
+TEST_F(TextEditing, AJoinCountsTheOneBulletThatTheJoinedParagraphKeeps)
+{
+    // Backspace after the second item's bullet; each item holds its bullet and its letters.
+    struct Case
+    {
+        bool firstIsItem;
+        int32_t firstLetters, secondLetters;
+        bool joins;
+    };
+    const Case cases[] = {
+        {true, kLimit / 2, kLimit / 2 - 1, true},
+        {true, kLimit / 2, kLimit / 2, false},
+        {false, kLimit / 2, kLimit / 2 - 1, true},
+        {false, kLimit / 2, kLimit / 2, false},
+    };
+    for (const auto& [firstIsItem, firstLetters, secondLetters, joins] : cases) {
+        HostControl::MessageRecorder messages;
+        TextImp& text = Edited({std::u16string(firstLetters, u'a'), std::u16string(secondLetters, u'b')});
+        if (firstIsItem)
+            MakeListItem(text._Paragraph(0));
+        MakeListItem(text._Paragraph(1));
+        Place(text, {1, 1});
+        const TXT_RESULT result = text.DeleteChars(nullptr, DELETIONTYPE::PrevChar);
+        const std::string what = (firstIsItem ? "item " : "plain ") + std::to_string(secondLetters);
+        EXPECT_EQ(result, joins ? TXT_RESULT::Done : TXT_RESULT::NothingDone) << what;
+        EXPECT_EQ(text.NumParagraphs(), joins ? 1 : 2) << what;
+        EXPECT_EQ(messages.Messages().size(), joins ? 0u : 1u) << what;
+        if (joins) {
+            EXPECT_TRUE(text._Paragraph(0).HasBullet()) << what;
+            EXPECT_EQ(text.NumCharacters(0), kLimit) << what;
+        }
+    }
+}
+
 TEST_F(TextEditing, TheLinesFollowADeletionAcrossParagraphs)
 {
     const std::u16string words = Words(30);
