@@ -160,6 +160,19 @@ bool SpanColumns(const TextImp& text, __DVXDC* dc, int32_t line, RECT& area)
     return true;
 }
 
+/// Some texts have the extents of their lines reach out by their ascent, on the side where the text's first paragraph
+/// ends its lines.
+void ReachOutByAscent(const TextImp& text, int32_t line, RECT& area)
+{
+    if (!text.GetSharedData().widenExtentsByAscent || text.NumParagraphs() == 0)
+        return;
+    const int32_t ascent = text._Line(line).ascent;
+    if (text._Paragraph(0).IsRTL())
+        area.left = ClampToInt32(int64_t{area.left} - ascent);
+    else
+        area.right = ClampToInt32(int64_t{area.right} + ascent);
+}
+
 /// Artistic text is erased across all that its editing has drawn on so far, which the area joins.
 void SpanEditingBox(TextImp& text, int32_t line, const LineBounds& bounds, RECT& area)
 {
@@ -181,6 +194,7 @@ std::optional<RECT> LineEraseArea(TextImp& text, __DVXDC* dc, int32_t line, cons
     SpanRows(text, dc, line, bounds.fromColumnTop, area);
     if (!SpanColumns(text, dc, line, area))
         return std::nullopt;
+    ReachOutByAscent(text, line, area);
     const bool wholeExtents = IsOnlyLineWithShiftedChars(text, line);
     if (wholeExtents) {
         // What it covered before, and all its ink now, measured where that is not known yet.

@@ -42,10 +42,7 @@ CAppPrefObject<bool> g_renderViaRipPort(u"Text Engine", u"RenderViaRIPPort", fal
 /// The port learns how the document's colours and the screen's are to be understood, and how the view proofs them.
 void GiveColorContexts(const TextImp& text, UDIPort* port)
 {
-    const IBavinCmn_Doc* document = text.GetDocument();
-    const ColorSystem::ColorContext documentContext =
-        document ? document->GetColorContext() : ColorSystem::ColorContext::GetActiveColorContext();
-    UDISetColorContexts(port, documentContext, ColorSystem::ColorContext::GetDisplayColorContext());
+    UDISetColorContexts(port, text.GetColorContext(), ColorSystem::ColorContext::GetDisplayColorContext());
     if (const ColorSystem::ProofSettings* proof =
             ColorSystem::ViewProofSettings::GetSafeActiveProofSettings(ColorSystem::GetActiveViewSettings()))
         UDISetProofColorSettings(port, *proof);

@@ -201,6 +201,42 @@ constexpr Script kScripts[] = {
     {kJapanese, 0x0411, u"\u65E5\u672C\u8A9E\u306E\u6587\u3002"},
 };
 
+/// What a random step does, and how often, out of the total of the weights.
+enum class Action
+{
+    Word,
+    Character,
+    Backspace,
+    Delete,
+    Enter,
+    LineBreak,
+    Key,
+    ShiftKey,
+    Mouse,
+    Attributes,
+    Undo,
+    Redo,
+};
+
+struct Weighted
+{
+    Action action;
+    int weight;
+};
+
+constexpr Weighted kActions[] = {
+    {Action::Word, 8},     {Action::Character, 26}, {Action::Backspace, 10}, {Action::Delete, 6},
+    {Action::Enter, 5},    {Action::LineBreak, 2},  {Action::Key, 12},       {Action::ShiftKey, 10},
+    {Action::Mouse, 8},    {Action::Attributes, 3}, {Action::Undo, 5},       {Action::Redo, 5},
+};
+
+constexpr int kTotalWeight = [] {
+    int total = 0;
+    for (const Weighted& each : kActions)
+        total += each.weight;
+    return total;
+}();
+
 constexpr int kDefaultSteps = 300;
 constexpr uint32_t kDefaultSeed = 1;
 
@@ -328,150 +364,204 @@ protected:
         return {.frame = text.Frame(frame).GetID(), .point = {Uniform(0, width), -Uniform(0, height)}};
     }
 
+    /// What a step begins with: the selection in the text's terms, and its ends in the model's.
+    struct Before
+    {
+        SELECTION selection;
+        CharIndex start;
+        CharIndex end;
+        bool selected;
+    };
+
     /// Does one random thing to the text through the editing window, and to the model what it should do.
     void RandomStep(TextImp& text)
     {
-        const SELECTION selection = text.GetStreamInfo().selection;
-        const CharIndex start = ToModel(text, selection.GetSelectionStart());
-        const CharIndex end = ToModel(text, selection.GetSelectionEnd());
-        const bool selected = !selection.IsSelectionEmpty();
+        const SELECTION& selection = text.GetStreamInfo().selection;
+        const Before before{selection, ToModel(text, selection.GetSelectionStart()),
+                            ToModel(text, selection.GetSelectionEnd()), !selection.IsSelectionEmpty()};
         m_selectionBefore = testing::PrintToString(selection.GetFixedSelectionPoint()) + " to " +
                             testing::PrintToString(selection.GetMovableSelectionPoint());
-        std::ostringstream action;
         m_edited = true;
         m_typed = false;
         m_checkpoints = {m_model};
 
-        const int pick = Uniform(0, 99);
-        if (pick < 8) {
-            // A word, so that the text keeps enough lines for its frames.
-            UseKeyboard(kScripts[0]);
-            const std::u16string word = Words(Uniform(1, 3)) + u' ';
-            action << "type \"" << BvnPlatform::ToUtf8(word) << '"';
-            m_typed = true;
-            CharIndex at = start;
-            for (const char16_t ch : word) {
-                Send(kChar, ch);
-                if (selected && ch == word.front()) {
-                    m_model.Erase(start, end);
-                    Checkpoint();
-                }
-                m_model.Insert(at, ch);
-                ++at.character;
-                if (ch != word.back())
-                    Checkpoint();
-            }
-        } else if (pick < 34) {
-            const Script& script = kScripts[Uniform(0, std::size(kScripts) - 1)];
-            const char16_t ch = script.letters[Uniform(0, script.letters.size() - 1)];
-            UseKeyboard(script);
-            action << "type U+" << std::hex << static_cast<int>(ch);
-            m_typed = true;
-            Send(kChar, ch);
-            if (selected) {
-                m_model.Erase(start, end);
-                Checkpoint();
-            }
-            m_model.Insert(start, ch);
-        } else if (pick < 44) {
-            action << "Backspace";
-            Key(kBackspace);
-            if (selected)
-                m_model.Erase(start, end);
-            else if (const CharIndex from = m_model.PreviousUnit(start); from != start)
-                m_model.Erase(from, start);
-        } else if (pick < 50) {
-            action << "Delete";
-            Key(kDelete);
-            if (selected)
-                m_model.Erase(start, end);
-            else if (const CharIndex to = m_model.NextStop(start); to != start)
-                m_model.Erase(start, to);
-        } else if (pick < 55) {
-            action << "Enter";
-            Send(kChar, kReturn);
-            if (selected)
-                m_model.Erase(start, end);
-            m_model.Split(start);
-        } else if (pick < 57) {
-            action << "Shift+Enter";
-            HostControl::SetKeyDown(kShift, true);
-            Send(kChar, kReturn);
-            HostControl::SetKeyDown(kShift, false);
-            if (selected) {
-                m_model.Erase(start, end);
-                Checkpoint();
-            }
-            // A line break never starts a paragraph, though it may follow a bullet. A paragraph that a deletion
-            // joins to a list item becomes one, with the caret after its bullet.
-            const bool afterBullet = selected ? text._Paragraph(start.paragraph).HasBullet()
-                                              : selection.GetSelectionStart().character > 0;
-            if (start.character > 0 || afterBullet)
-                m_model.Insert(start, kReturn);
-        } else if (pick < 79) {
-            const bool shift = pick >= 69;
-            const bool control = Uniform(0, 4) == 0;
-            constexpr WPARAM kKeys[] = {kLeft, kRight, kLeft, kRight, kUp, kDown, kHome, kEnd};
-            const WPARAM key = kKeys[Uniform(0, std::size(kKeys) - 1)];
-            action << (shift ? "Shift+" : "") << (control ? "Ctrl+" : "") << "key " << key;
-            Key(key, shift, control);
-            m_edited = false;
-        } else if (pick < 87) {
-            m_edited = false;
-            const TXT_OnscreenPointerRecord pointer = SomePoint(text);
-            const int kind = Uniform(0, 3);
-            action << (const char*[]){"click", "Shift+click", "drag", "double click"}[kind] << " in frame "
-                   << static_cast<uint64_t>(pointer.frame) << " at (" << pointer.point.x << ", " << pointer.point.y << ")";
-            HostControl::AdvanceClock(kClickInterval);
-            if (kind == 3) {
-                Send(kLeftDoubleClick, 0, 0, &pointer);
-                Send(kLeftButtonUp, 0, 0, &pointer);
-            } else {
-                Send(kLeftButtonDown, kind == 1 ? kMouseShift : 0, 0, &pointer);
-                if (kind == 2) {
-                    const TXT_OnscreenPointerRecord to = SomePoint(text);
-                    action << " to (" << to.point.x << ", " << to.point.y << ")";
-                    Send(kMouseMove, 0, 0, &to);
-                    Send(kLeftButtonUp, 0, 0, &to);
-                } else {
-                    Send(kLeftButtonUp, 0, 0, &pointer);
-                }
-            }
-        } else if (pick < 90) {
-            TXT_Attributes record;
-            if (Uniform(0, 1) == 0) {
-                const int32_t size = (const int32_t[]){9, 12, 16, 24}[Uniform(0, 3)] * kInch / 72;
-                action << "size " << size;
-                record.SetTypeSize(kEnglish, size);
-                record.SetUseTypeSize(kEnglish, true);
-            } else {
-                const bool bold = Uniform(0, 1) == 0;
-                action << (bold ? "bold" : "regular");
-                record.SetWeight(kEnglish, bold ? kWeightBold : kWeightNormal);
-                record.SetUseWeight(kEnglish, true);
-            }
-            text.SetTextAttributes(record);
-            text.FormatAndRender(m_window.DC(), 0);
-        } else {
-            const bool undo = pick < 95;
-            action << (undo ? "undo" : "redo");
-            UndoOrRedo(text, undo);
+        int pick = Uniform(0, kTotalWeight - 1);
+        const auto chosen = std::ranges::find_if(kActions, [&](const Weighted& each) { return (pick -= each.weight) < 0; });
+        switch (chosen->action) {
+        case Action::Word: m_action = TypeWord(before); break;
+        case Action::Character: m_action = TypeCharacter(before); break;
+        case Action::Backspace: m_action = Backspace(before); break;
+        case Action::Delete: m_action = Delete(before); break;
+        case Action::Enter: m_action = Enter(before); break;
+        case Action::LineBreak: m_action = LineBreak(text, before); break;
+        case Action::Key: m_action = MoveByKey(false); break;
+        case Action::ShiftKey: m_action = MoveByKey(true); break;
+        case Action::Mouse: m_action = UseMouse(text); break;
+        case Action::Attributes: m_action = ChangeAttributes(text); break;
+        case Action::Undo: m_action = UndoOrRedo(text, true); break;
+        case Action::Redo: m_action = UndoOrRedo(text, false); break;
         }
-        m_action = action.str();
+    }
+
+    /// Typing over a selection first takes it away, which may be a record of its own.
+    void EraseSelection(const Before& before)
+    {
+        if (!before.selected)
+            return;
+        m_model.Erase(before.start, before.end);
+        Checkpoint();
+    }
+
+    /// A word, so that the text keeps enough lines for its frames.
+    std::string TypeWord(const Before& before)
+    {
+        UseKeyboard(kScripts[0]);
+        const std::u16string word = Words(Uniform(1, 3)) + u' ';
+        m_typed = true;
+        CharIndex at = before.start;
+        for (const char16_t ch : word) {
+            Send(kChar, ch);
+            if (ch == word.front())
+                EraseSelection(before);
+            m_model.Insert(at, ch);
+            ++at.character;
+            if (ch != word.back())
+                Checkpoint();
+        }
+        return "type \"" + BvnPlatform::ToUtf8(word) + '"';
+    }
+
+    std::string TypeCharacter(const Before& before)
+    {
+        const Script& script = kScripts[Uniform(0, std::size(kScripts) - 1)];
+        const char16_t ch = script.letters[Uniform(0, script.letters.size() - 1)];
+        UseKeyboard(script);
+        m_typed = true;
+        Send(kChar, ch);
+        EraseSelection(before);
+        m_model.Insert(before.start, ch);
+        std::ostringstream action;
+        action << "type U+" << std::hex << static_cast<int>(ch);
+        return action.str();
+    }
+
+    std::string Backspace(const Before& before)
+    {
+        Key(kBackspace);
+        if (before.selected)
+            m_model.Erase(before.start, before.end);
+        else if (const CharIndex from = m_model.PreviousUnit(before.start); from != before.start)
+            m_model.Erase(from, before.start);
+        return "Backspace";
+    }
+
+    std::string Delete(const Before& before)
+    {
+        Key(kDelete);
+        if (before.selected)
+            m_model.Erase(before.start, before.end);
+        else if (const CharIndex to = m_model.NextStop(before.start); to != before.start)
+            m_model.Erase(before.start, to);
+        return "Delete";
+    }
+
+    std::string Enter(const Before& before)
+    {
+        Send(kChar, kReturn);
+        if (before.selected)
+            m_model.Erase(before.start, before.end);
+        m_model.Split(before.start);
+        return "Enter";
+    }
+
+    /// Shift+Enter, which types a line break.
+    std::string LineBreak(const TextImp& text, const Before& before)
+    {
+        HostControl::SetKeyDown(kShift, true);
+        Send(kChar, kReturn);
+        HostControl::SetKeyDown(kShift, false);
+        EraseSelection(before);
+        // A line break never starts a paragraph, though it may follow a bullet. A paragraph that a deletion joins to
+        // a list item becomes one, with the caret after its bullet.
+        const bool afterBullet = before.selected ? text._Paragraph(before.start.paragraph).HasBullet()
+                                                 : before.selection.GetSelectionStart().character > 0;
+        if (before.start.character > 0 || afterBullet)
+            m_model.Insert(before.start, kReturn);
+        return "Shift+Enter";
+    }
+
+    /// Arrows, Home and End, some with Ctrl, which move the caret or, with Shift, the selection's end.
+    std::string MoveByKey(bool shift)
+    {
+        m_edited = false;
+        const bool control = Uniform(0, 4) == 0;
+        constexpr WPARAM kKeys[] = {kLeft, kRight, kLeft, kRight, kUp, kDown, kHome, kEnd};
+        const WPARAM key = kKeys[Uniform(0, std::size(kKeys) - 1)];
+        Key(key, shift, control);
+        return std::string(shift ? "Shift+" : "") + (control ? "Ctrl+" : "") + "key " + std::to_string(key);
+    }
+
+    /// A click, a Shift+click, a drag or a double click somewhere in the frames.
+    std::string UseMouse(const TextImp& text)
+    {
+        m_edited = false;
+        const TXT_OnscreenPointerRecord pointer = SomePoint(text);
+        const int kind = Uniform(0, 3);
+        std::ostringstream action;
+        action << (const char*[]){"click", "Shift+click", "drag", "double click"}[kind] << " in frame "
+               << static_cast<uint64_t>(pointer.frame) << " at (" << pointer.point.x << ", " << pointer.point.y << ")";
+        HostControl::AdvanceClock(kClickInterval);
+        if (kind == 3) {
+            Send(kLeftDoubleClick, 0, 0, &pointer);
+            Send(kLeftButtonUp, 0, 0, &pointer);
+            return action.str();
+        }
+        Send(kLeftButtonDown, kind == 1 ? kMouseShift : 0, 0, &pointer);
+        if (kind != 2) {
+            Send(kLeftButtonUp, 0, 0, &pointer);
+            return action.str();
+        }
+        const TXT_OnscreenPointerRecord to = SomePoint(text);
+        action << " to (" << to.point.x << ", " << to.point.y << ")";
+        Send(kMouseMove, 0, 0, &to);
+        Send(kLeftButtonUp, 0, 0, &to);
+        return action.str();
+    }
+
+    /// A size or a weight for the selection, or for what is typed next at a caret, as the host's controls set them.
+    std::string ChangeAttributes(TextImp& text)
+    {
+        TXT_Attributes record;
+        std::string action;
+        if (Uniform(0, 1) == 0) {
+            const int32_t size = (const int32_t[]){9, 12, 16, 24}[Uniform(0, 3)] * kInch / 72;
+            action = "size " + std::to_string(size);
+            record.SetTypeSize(kEnglish, size);
+            record.SetUseTypeSize(kEnglish, true);
+        } else {
+            const bool bold = Uniform(0, 1) == 0;
+            action = bold ? "bold" : "regular";
+            record.SetWeight(kEnglish, bold ? kWeightBold : kWeightNormal);
+            record.SetUseWeight(kEnglish, true);
+        }
+        text.SetTextAttributes(record);
+        text.FormatAndRender(m_window.DC(), false);
+        return action;
     }
 
     /// Undoes or redoes the latest record; the text must then be what the record was made from.
-    void UndoOrRedo(TextImp& text, bool undo)
+    std::string UndoOrRedo(TextImp& text, bool undo)
     {
         m_edited = false;
+        const std::string action = undo ? "undo" : "redo";
         std::vector<Candidates>& from = undo ? m_undo : m_redo;
         std::vector<Candidates>& to = undo ? m_redo : m_undo;
         UndoAPI::UNDOOPERATION operation = UndoAPI::UNDOOPERATION::None;
         UndoImp& engine = text.ImpUndo();
         const int32_t id = undo ? engine.LocalUndo(operation) : engine.LocalRedo(operation);
         if (from.empty()) {
-            EXPECT_EQ(id, 0) << "there was nothing to " << (undo ? "undo" : "redo");
-            return;
+            EXPECT_EQ(id, 0) << "there was nothing to " << action;
+            return action;
         }
         EXPECT_NE(id, 0) << "operation " << static_cast<int>(operation);
         to.push_back({m_model});
@@ -481,6 +571,7 @@ protected:
         m_model = found != wanted.end() ? *found : wanted.front();
         from.pop_back();
         text.FormatAndRender(m_window.DC(), false);
+        return action;
     }
 
     /// Where an edit may have begun a record of its own: while it deletes a selection, before it goes on.

@@ -8,6 +8,7 @@
 #include <control/Schemes.h>
 
 #include "edit/BackgroundDC.h"
+#include "edit/EraseAreas.h"
 #include "edit/PartialBackup.h"
 #include "format/FormatCursor.h"
 #include "support/EditingHost.h"
@@ -249,6 +250,33 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
             EXPECT_LE(difference.largest, 0x20);
         }
         text.EndEdit(nullptr, nullptr, false);
+    }
+}
+
+TEST_F(Redraw, ATextWhoseExtentsReachOutByTheAscentIsErasedAsFar)
+{
+    TextImp& text = Formatted(MakeText({u"one"}, Columns(1, false, 0)));
+    const WLine& line = text._Line(0);
+    const int32_t ascent = line.ascent;
+    const int32_t columnRight = text.Frame(0).GetColumnWidth(0);
+    const int32_t gutter = text.Frame(0).GetColumnGutter(0);
+    ASSERT_GT(ascent, kInch / 30) << "several pixels beyond the margins of the areas";
+    // Beyond the right edge of the line's area, and of the column's rest below it, within the ascent.
+    const int32_t rowMiddle = line.GetPosition().y + (line.ascent - line.descent) / 2;
+    const POINT besideLine{columnRight + 3 * ascent / 4, rowMiddle};
+    const POINT besideRest{columnRight + gutter + 3 * ascent / 4, QmkTxt::BottomOf(line) - kInch / 4};
+    const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+    for (const bool reaches : {false, true}) {
+        SCOPED_TRACE(reaches);
+        text.GetSharedData().widenExtentsByAscent = reaches;
+        m_page.Fill(RGB(255, 0, 0));
+        text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+        text.ClearColumn(m_page.DC(), *backup, 0, 0, 0, false, false, kToColumnBottom);
+        for (const POINT probe : {besideLine, besideRest}) {
+            const POINT pixel = m_page.PixelOf({probe.x + kInch / 2, probe.y - kInch / 2});
+            EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), reaches ? kWhite : RGB(255, 0, 0))
+                << probe.x << ", " << probe.y;
+        }
     }
 }
 
