@@ -23,6 +23,15 @@ int32_t ShiftAt(int32_t y, Skew skew)
     return BvnMath::TruncateToInt32(std::floor(static_cast<double>(y) * skew.offset / skew.height + 0.5));
 }
 
+/// The rectangle's corners, each moved sideways by its own distance.
+Corners ShiftCorners(const RECT& rect, const std::array<int32_t, 4>& shifts)
+{
+    Corners corners = BvnMath::GetRectCorners(rect);
+    for (size_t i = 0; i < corners.size(); ++i)
+        corners[i].x = BvnMath::ClampToInt32(int64_t{corners[i].x} + shifts[i]);
+    return corners;
+}
+
 } // namespace
 
 Skew Skew::Of(const FRAMEDATA& frame)
@@ -43,31 +52,22 @@ SIZE GetLogicalSizeOfDevicePixel(__DVXDC* dc)
 
 Corners WidenRectBySkew(const RECT& rect, Skew skew)
 {
-    Corners corners = BvnMath::GetRectCorners(rect);
     if (!skew.Leans())
-        return corners;
+        return BvnMath::GetRectCorners(rect);
     const int32_t atTop = ShiftAt(rect.top, skew);
     const int32_t atBottom = ShiftAt(rect.bottom, skew);
-    const int32_t left = std::min(atTop, atBottom);
-    const int32_t right = std::max(atTop, atBottom);
-    const auto move = [](POINT& corner, int32_t dx) { corner.x = BvnMath::ClampToInt32(int64_t{corner.x} + dx); };
-    move(corners[0], left);
-    move(corners[3], left);
-    move(corners[1], right);
-    move(corners[2], right);
-    return corners;
+    const int32_t least = std::min(atTop, atBottom);
+    const int32_t most = std::max(atTop, atBottom);
+    return ShiftCorners(rect, {least, most, most, least});
 }
 
 Corners LeanRectBySkew(const RECT& rect, Skew skew)
 {
-    Corners corners = BvnMath::GetRectCorners(rect);
     if (!skew.Leans())
-        return corners;
+        return BvnMath::GetRectCorners(rect);
     const int32_t atTop = ShiftAt(rect.top, skew);
     const int32_t atBottom = ShiftAt(rect.bottom, skew);
-    for (POINT& corner : corners)
-        corner.x = BvnMath::ClampToInt32(int64_t{corner.x} + (corner.y == rect.top ? atTop : atBottom));
-    return corners;
+    return ShiftCorners(rect, {atTop, atTop, atBottom, atBottom});
 }
 
 void PixelSnapper::operator()(Corners& corners)

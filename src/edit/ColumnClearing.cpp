@@ -59,23 +59,24 @@ int32_t ArtisticLeft(const WPartialBackup& backup, const std::optional<int32_t>&
     if (paragraph.rightToLeft && justify != TXT_Justify::Left)
         return firstOld ? backup.Line(*firstOld).origin.x : left;
     switch (justify) {
-    case TXT_Justify::Centre:
-        return ClampToInt32(int64_t{left} - width / 2);
-    case TXT_Justify::Right:
-        return ClampToInt32(int64_t{left} - width);
-    default:
-        return left;
+    case TXT_Justify::Centre: return ClampToInt32(int64_t{left} - width / 2);
+    case TXT_Justify::Right: return ClampToInt32(int64_t{left} - width);
+    default: return left;
     }
 }
 
-/// The ink of old lines may have reached out of the column.
-void WidenByOldOverhangs(const WPartialBackup& backup, int32_t frame, int32_t column, RECT& area)
+/// The ink of old lines may have reached out of the column, and in some texts their extents reach out by their ascent
+/// where their lines end.
+void WidenByOldOverhangs(const TextImp& text, const WPartialBackup& backup, int32_t frame, int32_t column, RECT& area)
 {
     const std::optional<LineRange> old = backup.LinesOfFrame(frame);
     if (!old)
         return;
+    const bool byAscent = text.GetSharedData().widenExtentsByAscent;
     int32_t left = 0;
     int32_t right = 0;
+    int32_t ascentLeft = 0;
+    int32_t ascentRight = 0;
     for (int32_t i = old->first; i <= old->last; ++i) {
         const _IFormattedLineBackup line = backup.Line(i);
         if (line.info.columnIndex != column)
@@ -84,9 +85,13 @@ void WidenByOldOverhangs(const WPartialBackup& backup, int32_t frame, int32_t co
                                  backup.Paragraph(line.info.paragraphIndex).rightToLeft;
         left = std::max(left, rightToLeft ? line.info.trailingOverhang : line.info.leadingOverhang);
         right = std::max(right, rightToLeft ? line.info.leadingOverhang : line.info.trailingOverhang);
+        if (byAscent) {
+            int32_t& reach = rightToLeft ? ascentLeft : ascentRight;
+            reach = std::max(reach, line.info.ascent);
+        }
     }
-    area.left = ClampToInt32(int64_t{area.left} - left);
-    area.right = ClampToInt32(int64_t{area.right} + right);
+    area.left = ClampToInt32(int64_t{area.left} - left - ascentLeft);
+    area.right = ClampToInt32(int64_t{area.right} + right + ascentRight);
 }
 
 /// Nothing for a shaped frame without an outline.
@@ -112,7 +117,7 @@ std::optional<ColumnArea> AreaBelow(const TextImp& text, const WPartialBackup& b
     ColumnArea area;
     area.rect.left = span.left;
     area.rect.right = span.right;
-    WidenByOldOverhangs(backup, frameIndex, column, area.rect);
+    WidenByOldOverhangs(text, backup, frameIndex, column, area.rect);
     area.top = fromLine >= 0 ? QmkTxt::BottomOf(text._Line(fromLine)) : (outline ? outline->top : 0);
     area.rect.top = area.top;
     area.rect.bottom = bottom != kToColumnBottom ? bottom : outline ? outline->bottom : frame.GetRectangleHeight();
@@ -165,8 +170,8 @@ struct ColumnErase
         RECT under = area;
         (rightToLeft ? beside.right : beside.left) = inner;
         (rightToLeft ? under.left : under.right) = inner;
-        under.top = rightToLeft ? dropCap.bottom
-                                : ClampToInt32(int64_t{dropCap.bottom} - GetLogicalSizeOfDevicePixel(dc).cy);
+        under.top =
+            rightToLeft ? dropCap.bottom : ClampToInt32(int64_t{dropCap.bottom} - GetLogicalSizeOfDevicePixel(dc).cy);
         Rect(beside);
         Rect(under);
         return dropCap.bottom;

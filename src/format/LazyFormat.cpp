@@ -583,12 +583,7 @@ int32_t DepthOf(const WFrame& frame)
 
 bool HasSameLayout(const _IFormattedLineBackup& old, const WLine& line)
 {
-    const LineInfo& info = line.GetLineInfo();
-    return old.origin == line.GetPosition() && old.info.paragraphIndex == info.paragraphIndex &&
-           old.info.frameIndex == info.frameIndex && old.info.columnIndex == info.columnIndex &&
-           old.info.lastChar == info.lastChar && old.info.leftOffset == info.leftOffset &&
-           old.info.brokenWidth == info.brokenWidth && old.info.ascent == info.ascent &&
-           old.info.descent == info.descent;
+    return old.origin == line.GetPosition() && old.info.HasSameLayout(line.GetLineInfo());
 }
 
 /// The first line whose layout differs from the backed-up one; where one of them has fewer lines, the first that

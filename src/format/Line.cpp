@@ -109,13 +109,18 @@ LineMetrics WLine::GetMaxAscentDescent(bool withDropCap) const
 
 // Its layout
 
-bool WLine::IsSameLayout(const WLine& other) const
+bool LineInfo::HasSameLayout(const LineInfo& other) const
 {
-    const auto layout = [](const WLine& line) {
+    const auto layout = [](const LineInfo& line) {
         return std::tie(line.continuesRow, line.frameIndex, line.paragraphIndex, line.columnIndex, line.lastChar,
-                        line.m_origin, line.brokenWidth, line.ascent, line.descent, line.leftOffset);
+                        line.brokenWidth, line.ascent, line.descent, line.leftOffset);
     };
     return layout(*this) == layout(other);
+}
+
+bool WLine::IsSameLayout(const WLine& other) const
+{
+    return m_origin == other.m_origin && LineInfo::HasSameLayout(other);
 }
 
 void WLine::AddExtentsToArea()

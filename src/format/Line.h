@@ -60,6 +60,8 @@ struct LineInfo
     {
         return frameIndex == other.frameIndex && columnIndex == other.columnIndex;
     }
+    /// Where it stands and how it was broken, but for its origin.
+    bool HasSameLayout(const LineInfo& other) const;
 
     /// A shaped frame may cut a row into several lines. This is not the first of its row.
     bool continuesRow = false;

@@ -8,6 +8,7 @@
 #include <control/Schemes.h>
 
 #include "edit/BackgroundDC.h"
+#include "edit/EraseAreas.h"
 #include "edit/PartialBackup.h"
 #include "format/FormatCursor.h"
 #include "support/EditingHost.h"
@@ -252,6 +253,33 @@ TEST_F(Redraw, TypingAndDeletingShowWhatAFreshRenderShows)
     }
 }
 
+TEST_F(Redraw, ATextWhoseExtentsReachOutByTheAscentIsErasedAsFar)
+{
+    TextImp& text = Formatted(MakeText({u"one"}, Columns(1, false, 0)));
+    const WLine& line = text._Line(0);
+    const int32_t ascent = line.ascent;
+    const int32_t columnRight = text.Frame(0).GetColumnWidth(0);
+    const int32_t gutter = text.Frame(0).GetColumnGutter(0);
+    ASSERT_GT(ascent, kInch / 30) << "several pixels beyond the margins of the areas";
+    // Beyond the right edge of the line's area, and of the column's rest below it, within the ascent.
+    const int32_t rowMiddle = line.GetPosition().y + (line.ascent - line.descent) / 2;
+    const POINT besideLine{columnRight + 3 * ascent / 4, rowMiddle};
+    const POINT besideRest{columnRight + gutter + 3 * ascent / 4, QmkTxt::BottomOf(line) - kInch / 4};
+    const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+    for (const bool reaches : {false, true}) {
+        SCOPED_TRACE(reaches);
+        text.GetSharedData().widenExtentsByAscent = reaches;
+        m_page.Fill(RGB(255, 0, 0));
+        text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+        text.ClearColumn(m_page.DC(), *backup, 0, 0, 0, false, false, kToColumnBottom);
+        for (const POINT probe : {besideLine, besideRest}) {
+            const POINT pixel = m_page.PixelOf({probe.x + kInch / 2, probe.y - kInch / 2});
+            EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), reaches ? kWhite : RGB(255, 0, 0))
+                << probe.x << ", " << probe.y;
+        }
+    }
+}
+
 TEST_F(Redraw, TheFirstLineOfALaterFrameClearsTheFramesBeforeIt)
 {
     // The first frame is too shallow for a line, so the text starts in the second.
@@ -308,6 +336,37 @@ TEST_F(Redraw, TheOnlyLineWithShiftedCharactersIsErasedOverAllItsInk)
     const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
     text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
     EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), clean.ColorAt(pixel.x, pixel.y));
+}
+
+TEST_F(Redraw, ALineKeepsWhatTheLineBelowRaisesIntoItsArea)
+{
+    TextImp& text = Formatted(MakeText({Words(20)}, Columns(1, false, 0)));
+    ASSERT_GT(text.NumLines(), 1);
+    const int32_t below = text._Line(1).GetFirstCharIndex() + 1;
+    TXT_Attributes raised;
+    raised.SetUseCharVShift(true);
+    raised.SetCharVShift(150);
+    ASSERT_TRUE(text.SetTextAttributes(raised, QmkTxt::CharRange(0, below, 0, below + 1)));
+    Formatted(text);
+    ASSERT_GT(text._Line(1).GetExtents(Measure::IfNeeded).top, QmkTxt::BottomOf(text._Line(0)))
+        << "the raised letter reaches into the area of the line above";
+    HostControl::PageBitmap clean(kPage, kDotsPerInch);
+    clean.Fill(kWhite);
+    DrawWhole(text, clean.DC());
+
+    // While the text is edited, drawing a line draws the lines whose ink meets it as well.
+    for (const EditMode mode : {EditMode::None, EditMode::TextTool}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        text.GetSharedData().editMode = EditMode::None;
+        m_page.Fill(kWhite);
+        DrawWhole(text, m_page.DC());
+        text.GetSharedData().editMode = mode;
+        const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+        text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+        // Where the ink of the two lines meets, a smoothed pixel may come out a shade apart; a line drawn twice over
+        // comes out darker.
+        EXPECT_LE(Differences(m_page, clean).largest, 0x20);
+    }
 }
 
 TEST_F(Redraw, AllLaidOutLinesAreDrawnAgainOnTheirBackground)

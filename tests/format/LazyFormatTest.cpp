@@ -291,6 +291,28 @@ TEST_F(LazyFormatting, FramesLaidOutWholeStillEndAsAFullReformat)
     }
 }
 
+TEST_F(LazyFormatting, AJustifiedFrameWhoseLinesStayPutRedrawsOnlyTheChangedLine)
+{
+    FRAMEDATA justified = RectangleFrame(3 * kInch, 6 * kInch);
+    justified.SetVJustify(TXT_VJustify::Full);
+    const std::u16string words = Words(40);
+    TextImp& text = Formatted(MakeText({words, words}, justified));
+    const int32_t changed = 4;
+    const std::vector<std::string> layout = LayoutOf(text);
+    const WLine& twoBefore = text._Line(changed - 2);
+    const int32_t aboveLineBefore = twoBefore.GetPosition().y - twoBefore.descent;
+
+    // As after a change that leaves every character where it was, such as a kerning change.
+    text.ClearRenderedRectCache();
+    EXPECT_EQ(Lazy(text, changed, 1), TXT_RESULT::Done);
+
+    EXPECT_EQ(LayoutOf(text), layout);
+    const RECT drawn = text.GetRenderedRectCache();
+    ASSERT_TRUE(BvnMath::IsValidRect(drawn));
+    EXPECT_GT(drawn.top, text._Line(changed).GetPosition().y) << "the changed line was drawn";
+    EXPECT_LT(drawn.top, aboveLineBefore) << "and nothing above the line before it";
+}
+
 TEST_F(LazyFormatting, LinesOfFramesThatDoNotShowAreLaidOutButNotDrawn)
 {
     TextImp& text = LongText(3, 40);
