@@ -161,6 +161,74 @@ TEST_F(OnscreenEditing, TypingDeletingAndBreakingThroughMessagesAlone)
     EXPECT_EQ(TXTEDT_IsTextDirty(m_state), 1);
 }
 
+/// What a host with undo of its own hears: the kind of event ('a'dd, 'u'ndo, 'r'edo) and the record's id.
+class HostUndoLog final : public UndoAPI::ILocalUndoNotifier
+{
+public:
+    void OnAddingUndo(QmkTxt::Text&, const IBavinCmn_Doc*, int32_t id, const char16_t*) override
+    {
+        events.emplace_back('a', id);
+    }
+    void OnUndo(QmkTxt::Text&, const IBavinCmn_Doc*, int32_t id) override { events.emplace_back('u', id); }
+    void OnRedo(QmkTxt::Text&, const IBavinCmn_Doc*, int32_t id) override { events.emplace_back('r', id); }
+
+    std::vector<std::pair<char, int32_t>> events;
+};
+
+TEST_F(OnscreenEditing, TypedWordsBetweenCaretMovesUndoOneByOneWithinTheStacksLimit)
+{
+    for (const bool hostUndo : {false, true}) {
+        m_info->initData.hostHasUndo = hostUndo;
+        TextImp& text = Text({u"0123456789a"});
+        text.GetStreamInfo().selection.SetSelection(0, 0);
+        ASSERT_NE(Begin(text, RecordFlag::KeepCaret), nullptr);
+        HostUndoLog host;
+        text.ImpUndo().SetNotifier(&host);
+        text.ImpUndo().EnableLocalUndo(true);
+        UndoAPI::UNDOOPERATION operation{};
+
+        // Each x goes after the next digit, the caret having moved there by a key.
+        for (int32_t i = 0; i < 11; ++i) {
+            Press(VK_RIGHT);
+            Type(u"x");
+        }
+        ASSERT_THAT(ParagraphsOf(text), ElementsAre(u"0x1x2x3x4x5x6x7x8x9xax"));
+        EXPECT_EQ(text.ImpUndo().NumLocalUndo(nullptr, 0, 0), hostUndo ? 11 : 10) << hostUndo;
+
+        std::vector<int32_t> undone;
+        while (const int32_t id = text.ImpUndo().LocalUndo(operation))
+            undone.push_back(id);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAre(hostUndo ? u"0123456789a" : u"0x123456789a")) << hostUndo;
+        EXPECT_EQ(text.ImpUndo().NumLocalRedo(nullptr, 0, 0), hostUndo ? 11 : 10);
+
+        const int32_t redone = text.ImpUndo().LocalRedo(operation);
+        EXPECT_NE(redone, 0);
+        if (hostUndo) {
+            EXPECT_EQ(redone, undone.back()) << "a record keeps its id";
+        }
+        Press(VK_END);
+        Type(u"y");
+        EXPECT_EQ(text.ImpUndo().NumLocalRedo(nullptr, 0, 0), hostUndo ? 10 : 0)
+            << "without host undo a new edit empties redo; with it the host decides";
+
+        if (hostUndo) {
+            std::vector<std::pair<char, int32_t>> expected;
+            for (int32_t id = 1; id <= 11; ++id)
+                expected.emplace_back('a', id);
+            for (int32_t id = 11; id >= 1; --id)
+                expected.emplace_back('u', id);
+            expected.emplace_back('r', 1);
+            expected.emplace_back('a', 12);
+            EXPECT_EQ(host.events, expected);
+        } else {
+            EXPECT_TRUE(host.events.empty()) << "only a host with undo of its own is told";
+        }
+        text.ImpUndo().SetNotifier(nullptr);
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+    }
+    m_info->initData.hostHasUndo = false;
+}
+
 TEST_F(OnscreenEditing, ControlCharactersAndTabsInArtisticTextAreConsumed)
 {
     TextImp& text = Shown(ArtisticText(u"ab"));
@@ -631,6 +699,40 @@ TEST_F(OnscreenEditing, TypingBeyondWhatTheWindowShowsAsksTheHostToScroll)
     const Outcome beyond = Send(WM_CHAR, 'z');
     EXPECT_NE(beyond.flags & Event::CaretOutOfView, 0u);
     EXPECT_EQ(beyond.redraw, 1) << "the text changed all the same";
+}
+
+TEST_F(OnscreenEditing, WithoutAScreenBitmapTheCaretIsSeenInTheWindow)
+{
+    // Outside solid mode a text that holds characters is edited without a screen bitmap, unless a clean one is left
+    // from earlier events: only a process of its own shows the first case.
+    InFreshProcess([&] {
+        const auto caretOutOfView = [](const Outcome& outcome) { return (outcome.flags & Event::CaretOutOfView) != 0; };
+        TextImp& text = Text({u"one two"});
+        ASSERT_NE(Begin(text, RecordFlag::PlaceAtIndex), nullptr);
+        const Outcome right = Press(VK_RIGHT);
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        ASSERT_FALSE(Holder::GetTransientBitmap(Holder::TransientBitmapType::Clean).GetBitmapData().HasPixels())
+            << "the events drew on no screen bitmap";
+        EXPECT_FALSE(caretOutOfView(right));
+        EXPECT_FALSE(caretOutOfView(Send(WM_CHAR, 'x')));
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+
+        FRAMEDATA frame = RectangleFrame(4 * kInch, kInch);
+        frame.SetColumns({.count = 2, .equalWidth = true, .column = {{{2 * kInch, kInch / 4}, {2 * kInch, 0}}}});
+        TextImp& columns = Shown(MakeText({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}, frame));
+        ASSERT_NE(Begin(columns, RecordFlag::PlaceAtIndex), nullptr);
+        Send(OnscreenCommands::CaretColumnEnd);
+        const Outcome next = Press(VK_DOWN);
+        ASSERT_NE(next.flags & Event::CaretChangedColumn, 0u) << "the text fills two columns";
+        EXPECT_FALSE(caretOutOfView(next));
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+
+        // What lies beyond the window is still out of view.
+        TextImp& wide = Shown(ArtisticText(std::u16string(400, u'x')));
+        ASSERT_NE(Begin(wide, RecordFlag::PlaceAtIndex), nullptr);
+        Send(OnscreenCommands::CaretTextEnd);
+        EXPECT_TRUE(caretOutOfView(Send(WM_CHAR, 'z')));
+    });
 }
 
 /// Solid mode: editing draws on the bitmaps of the document's view.
