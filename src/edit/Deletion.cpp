@@ -67,6 +67,23 @@ EditBounds FirstLineBounds(const TextImp& text, int32_t line)
     return {box.top, -box.bottom};
 }
 
+int32_t LeadingBullets(const PARAGRAPH& paragraph)
+{
+    return paragraph.HasBullet() ? 1 : 0;
+}
+
+/// How long the paragraph is that a deletion from (first, from) to (last, to) leaves. A bullet stands only before
+/// what the joined paragraph holds, whether it is the first item's or the one that a paragraph outside the list takes
+/// over with the item; the bullet of the second item goes.
+int32_t JoinedLength(const PARAGRAPH& first, int32_t from, const PARAGRAPH& last, int32_t to)
+{
+    const int32_t head = std::max(from - LeadingBullets(first), 0);
+    const int32_t tail = last.NumCharacters() - std::max(to, LeadingBullets(last));
+    const bool takesOverList = !first.GetAttributes().GetLevelOn() && last.GetAttributes().GetLevelOn();
+    const int32_t bullet = takesOverList ? LeadingBullets(last) : LeadingBullets(first);
+    return bullet + head + std::max(tail, 0);
+}
+
 bool StartsWithDropCap(const TextImp& text, int32_t paragraph)
 {
     return paragraph >= 0 && paragraph < text.NumParagraphs() && text._Paragraph(paragraph).HasDropCap();
@@ -207,8 +224,8 @@ int32_t TextImp::DeleteSelection()
     // The limit is tested before anything is recorded: a refused join must leave no undo record to re-create
     // paragraphs that were never taken out.
     if (!inOneParagraph) {
-        const int32_t kept = start.character + (_Paragraph(end.paragraph).NumCharacters() - end.character);
-        if (kept > CHARACTERARRAY::kMaxCharacters) {
+        if (JoinedLength(_Paragraph(start.paragraph), start.character, _Paragraph(end.paragraph), end.character) >
+            CHARACTERARRAY::kMaxCharacters) {
             CHARACTERARRAY::ShowParagraphFullWarning();
             SELECTION collapsed(end);
             selection = collapsed;

@@ -702,6 +702,40 @@ TEST_F(OnscreenEditing, TypingBeyondWhatTheWindowShowsAsksTheHostToScroll)
     EXPECT_EQ(beyond.redraw, 1) << "the text changed all the same";
 }
 
+TEST_F(OnscreenEditing, WithoutAScreenBitmapTheCaretIsSeenInTheWindow)
+{
+    // Outside solid mode a text that holds characters is edited without a screen bitmap, unless a clean one is left
+    // from earlier events: only a process of its own shows the first case.
+    InFreshProcess([&] {
+        const auto caretOutOfView = [](const Outcome& outcome) { return (outcome.flags & Event::CaretOutOfView) != 0; };
+        TextImp& text = Text({u"one two"});
+        ASSERT_NE(Begin(text, RecordFlag::PlaceAtIndex), nullptr);
+        const Outcome right = Press(VK_RIGHT);
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        ASSERT_FALSE(Holder::GetTransientBitmap(Holder::TransientBitmapType::Clean).GetBitmapData().HasPixels())
+            << "the events drew on no screen bitmap";
+        EXPECT_FALSE(caretOutOfView(right));
+        EXPECT_FALSE(caretOutOfView(Send(WM_CHAR, 'x')));
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+
+        FRAMEDATA frame = RectangleFrame(4 * kInch, kInch);
+        frame.SetColumns({.count = 2, .equalWidth = true, .column = {{{2 * kInch, kInch / 4}, {2 * kInch, 0}}}});
+        TextImp& columns = Shown(MakeText({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}, frame));
+        ASSERT_NE(Begin(columns, RecordFlag::PlaceAtIndex), nullptr);
+        Send(OnscreenCommands::CaretColumnEnd);
+        const Outcome next = Press(VK_DOWN);
+        ASSERT_NE(next.flags & Event::CaretChangedColumn, 0u) << "the text fills two columns";
+        EXPECT_FALSE(caretOutOfView(next));
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+
+        // What lies beyond the window is still out of view.
+        TextImp& wide = Shown(ArtisticText(std::u16string(400, u'x')));
+        ASSERT_NE(Begin(wide, RecordFlag::PlaceAtIndex), nullptr);
+        Send(OnscreenCommands::CaretTextEnd);
+        EXPECT_TRUE(caretOutOfView(Send(WM_CHAR, 'z')));
+    });
+}
+
 /// Solid mode: editing draws on the bitmaps of the document's view.
 class SolidModeEditing : public OnscreenEditing
 {

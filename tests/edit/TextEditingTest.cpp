@@ -191,6 +191,24 @@ TEST_F(TextEditing, ArtisticTextWrapsOnlyWhileEditedInTheUniformFormat)
     EXPECT_FALSE(text.GetSharedData().wraps);
 }
 
+TEST_F(TextEditing, ArtisticTextIsMeasuredAfreshAfterAnEdit)
+{
+    TextImp& text = Formatted(ArtisticText(u"ab"));
+    QmkCrv::Polycurve outline;
+    ASSERT_TRUE(text.GetOutlines(outline, nullptr, nullptr, false, FrameID{1}, nullptr));
+    ASSERT_TRUE(text.GetStreamInfo().outlineBoxValid);
+    const RECT before = text.Frame(0).GetBoundingBox().box;
+
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    Place(text, {0, 2});
+    Type(text, u"cdefgh");
+    text.EndEdit(nullptr, nullptr, false);
+
+    const RECT measured = text.Frame(0).GetBoundingBox({.ignoreCache = true}).box;
+    ASSERT_GT(measured.right, before.right);
+    EXPECT_EQ(text.Frame(0).GetBoundingBox().box, measured);
+}
+
 TEST_F(TextEditing, LocalUndoEndsWithTheEditUnlessTheHostKeepsUndo)
 {
     for (const bool hostUndo : {false, true}) {
@@ -513,6 +531,40 @@ TEST_F(TextEditing, AJoinMayReachTheParagraphLimitButNotPassIt)
         EXPECT_GT(Undo(text), 0);
         EXPECT_THAT(ParagraphsOf(text),
                     ElementsAre(std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')));
+    }
+}
+
+TEST_F(TextEditing, AJoinCountsTheOneBulletThatTheJoinedParagraphKeeps)
+{
+    // Backspace after the second item's bullet; each item holds its bullet and its letters.
+    struct Case
+    {
+        bool firstIsItem;
+        int32_t firstLetters, secondLetters;
+        bool joins;
+    };
+    const Case cases[] = {
+        {true, kLimit / 2, kLimit / 2 - 1, true},
+        {true, kLimit / 2, kLimit / 2, false},
+        {false, kLimit / 2, kLimit / 2 - 1, true},
+        {false, kLimit / 2, kLimit / 2, false},
+    };
+    for (const auto& [firstIsItem, firstLetters, secondLetters, joins] : cases) {
+        HostControl::MessageRecorder messages;
+        TextImp& text = Edited({std::u16string(firstLetters, u'a'), std::u16string(secondLetters, u'b')});
+        if (firstIsItem)
+            MakeListItem(text._Paragraph(0));
+        MakeListItem(text._Paragraph(1));
+        Place(text, {1, 1});
+        const TXT_RESULT result = text.DeleteChars(nullptr, DELETIONTYPE::PrevChar);
+        const std::string what = (firstIsItem ? "item " : "plain ") + std::to_string(secondLetters);
+        EXPECT_EQ(result, joins ? TXT_RESULT::Done : TXT_RESULT::NothingDone) << what;
+        EXPECT_EQ(text.NumParagraphs(), joins ? 1 : 2) << what;
+        EXPECT_EQ(messages.Messages().size(), joins ? 0u : 1u) << what;
+        if (joins) {
+            EXPECT_TRUE(text._Paragraph(0).HasBullet()) << what;
+            EXPECT_EQ(text.NumCharacters(0), kLimit) << what;
+        }
     }
 }
 

@@ -279,6 +279,28 @@ TEST_F(EditingBitmaps, ATextWithNoScreenBitmapHandsNothingOver)
     EXPECT_FALSE(Dirty().IsShown());
 }
 
+TEST_F(EditingBitmaps, WhatIsSeenOfAMemoryContextWithoutPixelsIsAskedOfItsWindow)
+{
+    TextImp& text = ParagraphText({u"one"});
+    __DVXDC* const window = m_window.DC();
+    EXPECT_EQ(Holder::GetVisibleAreaDC(window), window);
+    EXPECT_EQ(Holder::GetVisibleAreaDC(nullptr), nullptr);
+    {
+        const Holder none(window, &text, TransientBitmapDrawType::None);
+        RECT box;
+        EXPECT_EQ(DvxGetClipBox(none.GetDvxDC(), box), Bvn2D::kNullRegion) << "nothing is selected to show";
+        EXPECT_EQ(Holder::GetVisibleAreaDC(none.GetDvxDC()), window);
+    }
+    const Holder outer(window, &text, TransientBitmapDrawType::Fresh);
+    EXPECT_EQ(Holder::GetVisibleAreaDC(outer.GetDvxDC()), outer.GetDvxDC());
+    {
+        const Holder inner(window, &text, TransientBitmapDrawType::Fresh);
+        EXPECT_EQ(Holder::GetVisibleAreaDC(inner.GetDvxDC()), inner.GetDvxDC());
+        EXPECT_EQ(Holder::GetVisibleAreaDC(outer.GetDvxDC()), window) << "its pixels went to the inner one";
+    }
+    EXPECT_EQ(Holder::GetVisibleAreaDC(outer.GetDvxDC()), outer.GetDvxDC());
+}
+
 TEST_F(EditingBitmaps, TheDirtyPixelsAreReusedWhileTheWindowKeepsItsSize)
 {
     TextImp& text = ParagraphText({u"one"});
