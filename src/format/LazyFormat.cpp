@@ -57,15 +57,6 @@ bool EndsText(const TextImp& text, int32_t next)
            last.lastChar + 1 >= text.NumCharacters(last.paragraphIndex);
 }
 
-/// Lines of later frames are laid out but not drawn. -1 when no frame shows.
-int32_t LastVisibleFrame(const TextImp& text)
-{
-    for (int32_t frame = text.NumFrames() - 1; frame >= 0; --frame)
-        if (text.IsFrameVisible(frame))
-            return frame;
-    return kNoIndex;
-}
-
 /// The last line from a line that came out as it was that can be taken as laid out: those after it in the frames up
 /// to the last one that shows, up to the first that still owes a layout. A line that owes one may have lost its
 /// clusters already, so it is never counted as valid.
@@ -471,7 +462,8 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
     const int32_t lastValid = m_stream->lastValidLine;
     const int32_t startParagraph =
         lastValid >= 0 && lastValid < startCount ? _Line(lastValid).paragraphIndex : kNoIndex;
-    int32_t lastVisible = LastVisibleFrame(*this);
+    // Lines of later frames are laid out but not drawn.
+    const int32_t lastVisible = LastVisibleFrame();
     if (cursor.done)
         return TXT_RESULT::Done;
 
