@@ -25,6 +25,7 @@
 #include "edit/UndoImp.h"
 #include "format/Line.h"
 #include "support/FreshProcess.h"
+#include "support/Layout.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -815,6 +816,76 @@ TEST_F(SolidModeEditing, PaintingDrawsEveryFrameOverItsBackground)
         EXPECT_GT(DrawnPixelsOfLine(text, 1), 0);
         EXPECT_GT(DrawnPixelsOfLine(text, 2), 0) << "the second frame is drawn too";
         EXPECT_EQ(HostControl::GetCaretDVXDC(), nullptr) << "the caret is on the event's context only while it lasts";
+    });
+}
+
+TEST_F(SolidModeEditing, ALetterThatChangesNoBreakRedrawsOnlyTheRowsRoundItAndLeavesAFullLayout)
+{
+    // Made a paragraph at a time, as a long text is, in a narrow and tall frame.
+    const auto textOf = [&](const std::vector<std::u16string>& paragraphs) -> TextImp& {
+        TextImp& made = ParagraphText({paragraphs[0]}, 3 * kInch, 300 * kInch);
+        for (size_t i = 1; i < paragraphs.size(); ++i) {
+            PARAGRAPH& last = made._Paragraph(made.NumParagraphs() - 1);
+            PARAGRAPH& next = made._Paragraphs().InsertAt(made.NumParagraphs(), last.Split(last.NumCharacters(), {}));
+            AppendChars(next, paragraphs[i]);
+        }
+        return Shown(made);
+    };
+    InFreshProcess([&] {
+        std::vector<std::u16string> paragraphs;
+        for (int i = 0; i < 28; ++i)
+            paragraphs.push_back(Words(40 + i % 5));
+        TextImp& text = textOf(paragraphs);
+        ASSERT_GE(text.NumLines(), 200);
+
+        // A line inside a paragraph, with room to spare for one more letter.
+        int32_t typed = text.NumLines() / 2;
+        const auto inParagraphOf = [&](int32_t other) {
+            return text._Line(other).paragraphIndex == text._Line(typed).paragraphIndex;
+        };
+        while (!inParagraphOf(typed - 1) || !inParagraphOf(typed + 1) ||
+               text._Line(typed).brokenWidth - text._Line(typed).GetWidth() < kInch / 4)
+            ++typed;
+
+        // A window onto the page round that line.
+        const int32_t windowTop = text._Line(typed).GetPosition().y + 2 * kInch;
+        const HostControl::PageBitmap window({0, windowTop, 3 * kInch, windowTop - 4 * kInch}, 96);
+        m_view.clientRect = RECT{0, 0, window.Width(), window.Height()};
+        m_record.text = &text;
+        m_record.flags = RecordFlag::PlaceAtIndex;
+        m_record.editMode = EditMode::TextTool;
+        m_record.frame = text.GetFirstFrameID();
+        m_record.paragraph = text._Line(typed).paragraphIndex;
+        m_record.character = text._Line(typed).GetFirstCharIndex() + 1;
+        m_state = TXTEDT_BeginOnscreenEditing(kWindow, window.DC(), &m_record);
+        ASSERT_NE(m_state, nullptr);
+        const auto send = [&](uint32_t message, WPARAM wParam) {
+            uint32_t flags = 0;
+            return TXTEDT_OnscreenEditingProc(m_state, window.DC(), message, wParam, 0, nullptr, &flags, nullptr);
+        };
+        // What the start drew is on the screen, so the dirty bitmap holds nothing yet.
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        Holder::FlushDirtyBitmapIfNecessary(window.DC(), m_view.transientObjects);
+        const int32_t typedParagraph = text._Line(typed).paragraphIndex;
+        const int32_t count = text.NumCharacters(typedParagraph);
+        EXPECT_EQ(send(WM_CHAR, u'i'), kHandled);
+        ASSERT_EQ(text.NumCharacters(typedParagraph), count + 1);
+
+        // What the letter changed is the dirty bitmap's clip: the rows round the typed one, no further. An erased row
+        // reaches up by an ascent, into the ink of the row above it, but no row's baseline beyond those is touched.
+        const std::optional<Transient::ClippingRect> changed =
+            Holder::GetTransientBitmap(Holder::TransientBitmapType::Dirty).GetClippingRect();
+        ASSERT_TRUE(changed.has_value());
+        const int32_t rowTop = window.PixelOf({0, text._Line(typed - 3).GetPosition().y}).y;
+        const int32_t rowBottom = window.PixelOf({0, text._Line(typed + 2).GetPosition().y}).y;
+        const int32_t baseline = window.PixelOf({0, text._Line(typed).GetPosition().y}).y;
+        EXPECT_GT(changed->y, rowTop);
+        EXPECT_LT(changed->y + changed->height, rowBottom);
+        EXPECT_LT(changed->y, baseline) << "the typed row is in it";
+        EXPECT_GT(changed->y + changed->height, baseline);
+
+        EXPECT_EQ(LayoutOf(text), LayoutOf(textOf(ParagraphsOf(text))));
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
     });
 }
 

@@ -8,6 +8,8 @@
 
 #include "edit/UndoImp.h"
 #include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
+#include "support/FormattingTest.h"
 #include "support/Layout.h"
 #include "support/PlacedLine.h"
 #include "support/Paragraphs.h"
@@ -116,6 +118,29 @@ TEST_F(TextEditing, UniformEditingShowsOneSizeAndTabStepUntilItEnds)
     text.EndEdit(nullptr, nullptr, false);
     EXPECT_EQ(text.GetSharedData().SharedAttributes(), nullptr);
     EXPECT_EQ(LayoutOf(Formatted(text)), own);
+}
+
+TEST_F(TextEditing, UniformEditingLaysEveryCharacterOutAtOneSizeAndEachTabAsWideAsTheFirstStop)
+{
+    TextImp& text = ParagraphText({u"big", u"a\tb\tc"}, 3 * kInch);
+    ApplyToChars(text._Paragraph(0), 0, 2, Sized(kInch));
+    ApplyToChars(text._Paragraph(1), 0, 4, Sized(kInch / 10));
+    ASSERT_TRUE(text.BeginEdit(EditMode::Uniform, nullptr, false));
+    Formatted(text);
+
+    constexpr int32_t kUniform = 180000;
+    for (int32_t p = 0; p < text.NumParagraphs(); ++p)
+        for (int32_t i = 0; i < text.NumCharacters(p); ++i)
+            EXPECT_EQ(text._Paragraph(p).GetCharacter(i).GetGlyphCluster()->GetFontInfo()->GetNominalSize(), kUniform)
+                << p << ", " << i;
+
+    // While the format is uniform a tab is as wide as the first of its stops, wherever it stands.
+    const PARAGRAPH& tabbed = text._Paragraph(1);
+    for (const int32_t tab : {1, 3}) {
+        ASSERT_EQ(tabbed.GetCharacter(tab).GetGlbChar(), HTABCHAR);
+        EXPECT_EQ(tabbed.GetCharacter(tab).GetGlyphCluster()->GetWidth(), kUniform) << tab;
+    }
+    text.EndEdit(nullptr, nullptr, false);
 }
 
 TEST_F(TextEditing, TheTextsOwnAttributesAnswerFirstWhileItIsEdited)
