@@ -114,6 +114,10 @@ TEST_F(TextEditing, UniformEditingShowsOneSizeAndTabStepUntilItEnds)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(tabs.tab[i].position, 180000 * (i + 1)) << i;
     EXPECT_NE(LayoutOf(Formatted(text)), own);
+    for (const PARAGRAPH& paragraph : text._Paragraphs().All()) {
+        for (int32_t i = 0; i < paragraph.NumCharacters(); ++i)
+            ASSERT_EQ(paragraph.GetCharacter(i).GetTypeSize(LookMode::Shown), 180000) << i;
+    }
 
     text.EndEdit(nullptr, nullptr, false);
     EXPECT_EQ(text.GetSharedData().SharedAttributes(), nullptr);
