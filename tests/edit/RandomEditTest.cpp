@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "edit/UndoImp.h"
 #include "format/Line.h"
+#include "glyphs/GlyphCluster.h"
 #include "support/EditingHost.h"
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
@@ -107,14 +109,15 @@ struct Model
     }
 
     /// Where Delete ends: past the next character and the marks that belong to it, or at the next paragraph.
-    CharIndex NextStop(CharIndex at) const
+    /// `joinsPrevious` tells of a mark at an index of that paragraph whether it belongs to the character before it.
+    CharIndex NextStop(CharIndex at, const std::function<bool(int32_t)>& joinsPrevious) const
     {
         const std::u16string& chars = paragraphs[at.paragraph];
         if (at.character >= static_cast<int32_t>(chars.size()))
             return at.paragraph + 1 < static_cast<int32_t>(paragraphs.size()) ? CharIndex(at.paragraph + 1, 0) : at;
         int32_t end = at.character + 1;
         if (chars[at.character] != kReturn)
-            while (end < static_cast<int32_t>(chars.size()) && IsCombiningMark(chars[end]))
+            while (end < static_cast<int32_t>(chars.size()) && IsCombiningMark(chars[end]) && joinsPrevious(end))
                 ++end;
         return {at.paragraph, end};
     }
@@ -152,6 +155,16 @@ CharIndex ToModel(const TextImp& text, CharIndex point)
     if (point.character > 0 && text._Paragraph(point.paragraph).HasBullet())
         --point.character;
     return point;
+}
+
+/// Whether a mark is drawn with the character before it. A mark typed in another language or look than that
+/// character is shaped apart from it, and is then a character of its own. `mark` is in the model's terms.
+bool JoinsCharacterBefore(const TextImp& text, CharIndex mark)
+{
+    const PARAGRAPH& paragraph = text._Paragraph(mark.paragraph);
+    const int32_t index = mark.character + (paragraph.HasBullet() ? 1 : 0);
+    const std::shared_ptr<WGlyphCluster>& cluster = paragraph.GetCharacter(index).GetGlyphCluster();
+    return cluster && cluster == paragraph.GetCharacter(index - 1).GetGlyphCluster();
 }
 
 /// The texts that undoing one record may give back.
@@ -391,7 +404,7 @@ protected:
         case Action::Word: m_action = TypeWord(before); break;
         case Action::Character: m_action = TypeCharacter(before); break;
         case Action::Backspace: m_action = Backspace(before); break;
-        case Action::Delete: m_action = Delete(before); break;
+        case Action::Delete: m_action = Delete(text, before); break;
         case Action::Enter: m_action = Enter(before); break;
         case Action::LineBreak: m_action = LineBreak(text, before); break;
         case Action::Key: m_action = MoveByKey(false); break;
@@ -455,12 +468,14 @@ protected:
         return "Backspace";
     }
 
-    std::string Delete(const Before& before)
+    std::string Delete(const TextImp& text, const Before& before)
     {
+        const auto joinsPrevious = [&](int32_t mark) {
+            return JoinsCharacterBefore(text, {before.start.paragraph, mark});
+        };
+        const CharIndex to = before.selected ? before.end : m_model.NextStop(before.start, joinsPrevious);
         Key(kDelete);
-        if (before.selected)
-            m_model.Erase(before.start, before.end);
-        else if (const CharIndex to = m_model.NextStop(before.start); to != before.start)
+        if (to != before.start)
             m_model.Erase(before.start, to);
         return "Delete";
     }
