@@ -492,15 +492,16 @@ protected:
     /// Shift+Enter, which types a line break.
     std::string LineBreak(const TextImp& text, const Before& before)
     {
+        const bool hadBullet = text._Paragraph(before.start.paragraph).HasBullet();
         HostControl::SetKeyDown(kShift, true);
         Send(kChar, kReturn);
         HostControl::SetKeyDown(kShift, false);
         EraseSelection(before);
-        // A line break never starts a paragraph, though it may follow a bullet. A paragraph that a deletion joins to
-        // a list item becomes one, with the caret after its bullet.
-        const bool afterBullet = before.selected ? text._Paragraph(before.start.paragraph).HasBullet()
-                                                 : before.selection.GetSelectionStart().character > 0;
-        if (before.start.character > 0 || afterBullet)
+        // A line break never starts a paragraph, though it may follow a bullet: a caret before a list item's bullet
+        // takes none, also where a selection from there was deleted. A paragraph that a deletion joins to a list
+        // item becomes one, with the caret after its new bullet.
+        const bool gainedBullet = !hadBullet && text._Paragraph(before.start.paragraph).HasBullet();
+        if (before.selection.GetSelectionStart().character > 0 || gainedBullet)
             m_model.Insert(before.start, kReturn);
         return "Shift+Enter";
     }
