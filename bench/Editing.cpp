@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QmkTxt/OnscreenEditing.h>
+#include <Windows/Messages.h>
+#include <Windows/VirtualKeys.h>
 #include <control/DeviceContexts.h>
 
 #include <functional>
@@ -18,10 +20,6 @@
 #include "support/EditingHost.h"
 
 namespace {
-
-constexpr uint32_t kKeyDown = 256;
-constexpr uint32_t kChar = 258;
-constexpr WPARAM kBackspace = 8;
 
 constexpr std::u16string_view kTyped = u"typed words ";
 constexpr int32_t kInch = 254000;
@@ -76,8 +74,8 @@ public:
     }
 
     /// The next character of the typed words.
-    void TypeNext() { Send(kChar, kTyped[m_typed++ % kTyped.size()]); }
-    void Backspace() { Send(kKeyDown, kBackspace); }
+    void TypeNext() { Send(WM_CHAR, kTyped[m_typed++ % kTyped.size()]); }
+    void Backspace() { Send(WM_KEYDOWN, VK_BACK); }
 
     int32_t NumCharacters() const { return m_text->NumCharacters(); }
     QmkTxt::FrameID CaretFrame() const { return TXTEDT_GetCurrentEditStateData(m_state)->frame; }

@@ -110,6 +110,10 @@ public:
     __DVXDC* GetDvxDC() const { return m_dc; }
     /// The context is the current holder's memory context.
     static bool IsCurrentDC(__DVXDC* dc);
+    /// The context whose clip box shows what can be seen of a drawing on dc. A holder's memory context without
+    /// pixels (no screen bitmap, or one given up to an inner holder) clips everything away, while what the event
+    /// edits stands in the window the holder was made for: its context answers. Any other context answers itself.
+    static __DVXDC* GetVisibleAreaDC(__DVXDC* dc);
 
     /// The pixels that the current event draws on; empty without any.
     static Transient::CTransientBitmapData GetBitmapDataForWorkBitmap();
@@ -132,7 +136,10 @@ private:
     void FinishDrawing();
     void TransientBitmapChanged();
 
+    bool DrawsOnPixels() const;
+
     __DVXDC* m_dc = nullptr;
+    __DVXDC* m_windowDC = nullptr;
     QmkTxt::IText* m_text = nullptr;
     TXT_DCAndSolidRenderingModeBitmap* m_previous = nullptr;
     std::unique_ptr<TXT_SolidModeBitmapHolderScopeGuard> m_guard;

@@ -9,6 +9,7 @@
 #include <QmkCrv/SimplePolypoly.h>
 #include <QmkFnt/Font.h>
 #include <QmkFnt/FontManager.h>
+#include <QmkTxt/EditingBitmap.h>
 #include <QmkTxt/RenderDev.h>
 
 #include "core/Paragraph.h"
@@ -178,7 +179,7 @@ int TextImp::IsCharacterVisible(__DVXDC* dc, const CharIndex& index)
         return 1;
 
     RECT clip;
-    if (DvxGetClipBox(dc, clip) == Bvn2D::kErrorRegion)
+    if (DvxGetClipBox(TXT_DCAndSolidRenderingModeBitmap::GetVisibleAreaDC(dc), clip) == Bvn2D::kErrorRegion)
         return 0;
     const POINT caret = m_formatter->GetCharPosition(_Paragraph(index.paragraph), found, index.character,
                                                      {.matrix = &Frame(found.frameIndex).GetTransfo()});

@@ -7,6 +7,8 @@
 #include <BvnFOM/Outline.h>
 #include <BvnInternationalization/Keyboard.h>
 #include <BvnMath/Matrix.h>
+#include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
 #include <BvnTransient/CaretManager.h>
 #include <QmkGfx/Paint.h>
 #include <QmkTxt/CharacterStyle.h>
@@ -120,29 +122,9 @@ RECT EditingBoxOf(const TextImp& text, bool widenByAscent)
     }
     const WLine& first = lines.GetLine(0);
     const WLine& bottom = lines.GetLine(last);
-    const auto clamp = [](int64_t value) {
-        return static_cast<int32_t>(
-            std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    };
-    return {clamp(left), clamp(int64_t{first.GetPosition().y} + first.ascent), clamp(right),
-            clamp(int64_t{bottom.GetPosition().y} - bottom.descent)};
-}
-
-RECT TransformedBounds(const RECT& box, const MATRIX& transform)
-{
-    const POINT corners[] = {
-        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
-    RECT bounds{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
-                std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-    for (const POINT corner : corners) {
-        const POINT p = transform.Transform(corner);
-        bounds.left = std::min(bounds.left, p.x);
-        bounds.right = std::max(bounds.right, p.x);
-        // y grows upwards: the top is the largest.
-        bounds.top = std::max(bounds.top, p.y);
-        bounds.bottom = std::min(bounds.bottom, p.y);
-    }
-    return bounds;
+    using BvnMath::ClampToInt32;
+    return {ClampToInt32(left), ClampToInt32(int64_t{first.GetPosition().y} + first.ascent), ClampToInt32(right),
+            ClampToInt32(int64_t{bottom.GetPosition().y} - bottom.descent)};
 }
 
 bool SelectionFits(const TextImp& text)
@@ -162,6 +144,8 @@ void ResetEditingState(STREAMINFO& stream, int32_t frameIndex)
     stream.editFrame = frameIndex;
     stream.insertAttributesPending = false;
     stream.dragArmed = false;
+    // The box of the outlines no longer holds once the text may change.
+    stream.outlineBoxValid = false;
     stream.typing = false;
     stream.pasting = false;
     stream.localUndoSuspensions = 0;
@@ -216,8 +200,7 @@ bool HoldArtisticFrame(TextImp& text)
     shared.editingBox = box;
     WFrame& first = text._Frame(0);
     first.SetRectangleHeight(box.bottom);
-    first.SetColumnWidth(0, static_cast<int32_t>(std::clamp<int64_t>(int64_t{box.right} - box.left, 0,
-                                                                     std::numeric_limits<int32_t>::max())));
+    first.SetColumnWidth(0, BvnMath::ClampToInt32(std::max<int64_t>(int64_t{box.right} - box.left, 0)));
     return true;
 }
 
@@ -322,7 +305,7 @@ void TextImp::EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord)
         ClearCharacterNodes();
     }
     if (redrawArea && NumFrames() > 0)
-        *redrawArea = TransformedBounds(m_shared->editingBox, m_frames[0].GetTransfo());
+        *redrawArea = BvnMath::GetTransformedBBox(m_shared->editingBox, m_frames[0].GetTransfo());
     if (finishWord && (mode == EditMode::TextTool || mode == EditMode::Uniform))
         FinishWordAtCaret(*this);
     CompleteComposition();
@@ -338,6 +321,7 @@ void TextImp::EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord)
     }
 
     m_shared->editMode = EditMode::None;
+    m_stream->outlineBoxValid = false;
     m_stream->typing = false;
     OverrideAttributesForEditing(EditMode::None);
     if (m_shared->wrapsForEditing)

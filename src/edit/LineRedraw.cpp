@@ -226,10 +226,12 @@ std::optional<LineRange> LinesOfColumn(const TextImp& text, LineRange lines, int
     return LineRange(*first, *stop - 1);
 }
 
-/// The laid-out lines of the row's frame whose ink reaches into an area that was painted over, in their order, with
-/// the row itself. Painting took that ink away: the line above loses its descenders, and a line of a column beside
-/// loses its end where the area takes in the gutter or the lean of the frame.
-std::vector<LineRange> LinesInkedWithin(TextImp& text, LineRange row, const RECT& area, SIZE pixel)
+/// The lines to draw on an area that was painted over: the row, and the laid-out lines of its frame whose ink reaches
+/// into the area, with those between them. Painting took that ink away: the line above loses its descenders, the line
+/// below what its raised characters reach up, and a line of a column beside loses its end where the area takes in the
+/// gutter or the lean of the frame. They are drawn in one go, so that none is drawn twice over the painted area, where
+/// its smoothed edges would darken; what lies outside the area is clipped away.
+LineRange LinesToDrawOver(TextImp& text, LineRange row, const RECT& area, SIZE pixel)
 {
     const WLine& shown = text._Line(row.first);
     const Corners widened = WidenRectBySkew(area, Skew::Of(shown._Frame()));
@@ -245,20 +247,20 @@ std::vector<LineRange> LinesInkedWithin(TextImp& text, LineRange row, const RECT
     if (frame && frame->first <= frame->last) {
         if (row.first > frame->first && text._Line(row.first - 1).IsInSameColumn(shown))
             candidates.push_back(row.first - 1);
+        if (row.last < frame->last && text._Line(row.last + 1).IsInSameColumn(shown))
+            candidates.push_back(row.last + 1);
         for (const int32_t beside : {shown.columnIndex - 1, shown.columnIndex + 1}) {
             if (const std::optional<LineRange> column = LinesOfColumn(text, *frame, beside))
                 for (int32_t line = column->first; line <= column->last; ++line)
                     candidates.push_back(line);
         }
     }
-    std::vector<LineRange> lines{row};
+    LineRange lines = row;
     for (const int32_t line : candidates) {
         RECT ink = text._Line(line).GetExtents(Measure::IfNeeded);
         if (BvnMath::IsValidRect(ink) && BvnMath::IntersectRect(ink, painted))
-            lines.emplace_back(line, line);
+            lines.Combine(LineRange(line, line));
     }
-    // In the order of a whole render, where ink of two lines meets.
-    std::ranges::sort(lines, {}, &LineRange::first);
     return lines;
 }
 
@@ -285,8 +287,7 @@ void DrawLine(TextImp& text, __DVXDC* dc, int32_t line, RECT area)
         text.RenderTextLines(device, row, false, false);
         return;
     }
-    for (const LineRange& lines : LinesInkedWithin(text, row, erased, GetLogicalSizeOfDevicePixel(dc)))
-        text.RenderTextLines(device, lines, false, false);
+    text.RenderTextLines(device, LinesToDrawOver(text, row, erased, GetLogicalSizeOfDevicePixel(dc)), false, false);
 }
 
 } // namespace

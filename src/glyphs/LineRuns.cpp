@@ -1,11 +1,10 @@
 // A line's clusters become runs, and its runs get their decorators.
 
-#include <BvnPref/Preferences.h>
-
 #include <algorithm>
 
 #include "chars/Character.h"
 #include "core/Paragraph.h"
+#include "core/Preferences.h"
 #include "format/Line.h"
 #include "glyphs/Decorators.h"
 #include "glyphs/GlyphCluster.h"
@@ -14,8 +13,6 @@
 #include "glyphs/GlyphRunAttributes.h"
 
 namespace {
-
-const CAppPrefObject<bool> g_showRunBoxes(u"TextTool", u"BBoxDecorator", false);
 
 void AddStrokes(WRunDecoratorArray& strokes, const std::shared_ptr<WGlyphRun>& run, FONTSTYLE style)
 {
@@ -88,7 +85,7 @@ void WLine::BuildRunDecorators()
     if (HasDecorators())
         return;
 
-    const bool showBoxes = g_showRunBoxes.GetValue();
+    const bool showBoxes = TXTGetBBoxDecoratorPref().GetValue();
     for (const std::shared_ptr<WGlyphRun>& run : m_runs.All()) {
         m_decorators[kSelection].Add(MakeSelectionDecorator(run));
         m_decorators[kSquiggles].Add(MakeSquiggleDecorator(run));

@@ -466,6 +466,7 @@ Holder::TXT_DCAndSolidRenderingModeBitmap(__DVXDC* windowDC, QmkTxt::IText* text
         m_dc = nullptr;
         return;
     }
+    m_windowDC = windowDC;
     EditingBitmaps& shared = Shared();
     m_previous = SetSolidModeBitmapHolder(this);
     m_guard = std::make_unique<TXT_SolidModeBitmapHolderScopeGuard>(m_previous);
@@ -682,6 +683,23 @@ bool Holder::IsCurrentDC(__DVXDC* dc)
 {
     const GraphImpl* implementation = Shared().implementation.get();
     return implementation && dc && implementation->MemoryDC() == dc;
+}
+
+__DVXDC* Holder::GetVisibleAreaDC(__DVXDC* dc)
+{
+    if (!dc)
+        return nullptr;
+    for (const Holder* holder = Shared().current; holder; holder = holder->m_previous)
+        if (holder->m_dc == dc)
+            return holder->DrawsOnPixels() ? dc : holder->m_windowDC;
+    return dc;
+}
+
+bool Holder::DrawsOnPixels() const
+{
+    // Only the current holder has its pixels selected; outer ones gave theirs up.
+    const GraphImpl* implementation = Shared().implementation.get();
+    return Shared().current == this && implementation && implementation->BitmapData().HasPixels();
 }
 
 Transient::CTransientBitmapData Holder::GetBitmapDataForWorkBitmap()

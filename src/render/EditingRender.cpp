@@ -15,6 +15,7 @@
 #include <QmkTxt/HostCallback.h>
 
 #include <algorithm>
+#include <array>
 
 #include "core/Preferences.h"
 #include "core/TextImp.h"
@@ -35,6 +36,12 @@ namespace {
 constexpr int32_t kEditingRipPortType = 4;
 constexpr int32_t kCompositingSpace = 5;
 constexpr int32_t kImageHeaderKind = 1;
+constexpr int32_t kAntiAliasing = 1;
+constexpr int32_t kBitmapQuality = 1;
+/// Two options of the port's record that have no setter of their own.
+constexpr std::array<int32_t, 2> kHostOptions{1, 1};
+/// The parameters own the working image that they are given, and destroy it with theirs.
+constexpr int32_t kParametersOwnImage = 1;
 
 /// Made when the library loads, so that the host finds it in the store before anything is drawn.
 CAppPrefObject<bool> g_renderViaRipPort(u"Text Engine", u"RenderViaRIPPort", false);
@@ -95,14 +102,14 @@ std::shared_ptr<UDI_RIP_PORT_PARAM> TextImp::CreateRipParameters(__DVXDC* dc, in
     parameters->SetDestinationType(0, 0);
     parameters->SetRIPPortType(kEditingRipPortType);
     parameters->SetColorCompositingSpace(kCompositingSpace);
-    parameters->SetAntiAliasing(1);
+    parameters->SetAntiAliasing(kAntiAliasing);
     parameters->SetRasterizeWithTransparency(transparency);
     parameters->SetResolution(DvxGetDeviceCaps(dc, Bvn2D::kLogPixelsX), DvxGetDeviceCaps(dc, Bvn2D::kLogPixelsY));
-    parameters->SetBitmapQuality(1);
-    parameters->hostOptions = {1, 1};
+    parameters->SetBitmapQuality(kBitmapQuality);
+    parameters->hostOptions = kHostOptions;
     if (workingImage) {
-        parameters->SetCreateDestinationImage(0);
-        parameters->SetWorkingImage(workingImage, 1);
+        parameters->SetCreateDestinationImage(false);
+        parameters->SetWorkingImage(workingImage, kParametersOwnImage);
     }
     parameters->SetImageDimensions(width, height);
     parameters->SetMappingRect(mapping);

@@ -25,6 +25,7 @@
 #include "edit/UndoImp.h"
 #include "format/Line.h"
 #include "support/FreshProcess.h"
+#include "support/Layout.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -159,6 +160,74 @@ TEST_F(OnscreenEditing, TypingDeletingAndBreakingThroughMessagesAlone)
     EXPECT_EQ(record->paragraph, 0);
     EXPECT_EQ(record->character, 11);
     EXPECT_EQ(TXTEDT_IsTextDirty(m_state), 1);
+}
+
+/// What a host with undo of its own hears: the kind of event ('a'dd, 'u'ndo, 'r'edo) and the record's id.
+class HostUndoLog final : public UndoAPI::ILocalUndoNotifier
+{
+public:
+    void OnAddingUndo(QmkTxt::Text&, const IBavinCmn_Doc*, int32_t id, const char16_t*) override
+    {
+        events.emplace_back('a', id);
+    }
+    void OnUndo(QmkTxt::Text&, const IBavinCmn_Doc*, int32_t id) override { events.emplace_back('u', id); }
+    void OnRedo(QmkTxt::Text&, const IBavinCmn_Doc*, int32_t id) override { events.emplace_back('r', id); }
+
+    std::vector<std::pair<char, int32_t>> events;
+};
+
+TEST_F(OnscreenEditing, TypedWordsBetweenCaretMovesUndoOneByOneWithinTheStacksLimit)
+{
+    for (const bool hostUndo : {false, true}) {
+        m_info->initData.hostHasUndo = hostUndo;
+        TextImp& text = Text({u"0123456789a"});
+        text.GetStreamInfo().selection.SetSelection(0, 0);
+        ASSERT_NE(Begin(text, RecordFlag::KeepCaret), nullptr);
+        HostUndoLog host;
+        text.ImpUndo().SetNotifier(&host);
+        text.ImpUndo().EnableLocalUndo(true);
+        UndoAPI::UNDOOPERATION operation{};
+
+        // Each x goes after the next digit, the caret having moved there by a key.
+        for (int32_t i = 0; i < 11; ++i) {
+            Press(VK_RIGHT);
+            Type(u"x");
+        }
+        ASSERT_THAT(ParagraphsOf(text), ElementsAre(u"0x1x2x3x4x5x6x7x8x9xax"));
+        EXPECT_EQ(text.ImpUndo().NumLocalUndo(nullptr, 0, 0), hostUndo ? 11 : 10) << hostUndo;
+
+        std::vector<int32_t> undone;
+        while (const int32_t id = text.ImpUndo().LocalUndo(operation))
+            undone.push_back(id);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAre(hostUndo ? u"0123456789a" : u"0x123456789a")) << hostUndo;
+        EXPECT_EQ(text.ImpUndo().NumLocalRedo(nullptr, 0, 0), hostUndo ? 11 : 10);
+
+        const int32_t redone = text.ImpUndo().LocalRedo(operation);
+        EXPECT_NE(redone, 0);
+        if (hostUndo) {
+            EXPECT_EQ(redone, undone.back()) << "a record keeps its id";
+        }
+        Press(VK_END);
+        Type(u"y");
+        EXPECT_EQ(text.ImpUndo().NumLocalRedo(nullptr, 0, 0), hostUndo ? 10 : 0)
+            << "without host undo a new edit empties redo; with it the host decides";
+
+        if (hostUndo) {
+            std::vector<std::pair<char, int32_t>> expected;
+            for (int32_t id = 1; id <= 11; ++id)
+                expected.emplace_back('a', id);
+            for (int32_t id = 11; id >= 1; --id)
+                expected.emplace_back('u', id);
+            expected.emplace_back('r', 1);
+            expected.emplace_back('a', 12);
+            EXPECT_EQ(host.events, expected);
+        } else {
+            EXPECT_TRUE(host.events.empty()) << "only a host with undo of its own is told";
+        }
+        text.ImpUndo().SetNotifier(nullptr);
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+    }
+    m_info->initData.hostHasUndo = false;
 }
 
 TEST_F(OnscreenEditing, ControlCharactersAndTabsInArtisticTextAreConsumed)
@@ -633,6 +702,40 @@ TEST_F(OnscreenEditing, TypingBeyondWhatTheWindowShowsAsksTheHostToScroll)
     EXPECT_EQ(beyond.redraw, 1) << "the text changed all the same";
 }
 
+TEST_F(OnscreenEditing, WithoutAScreenBitmapTheCaretIsSeenInTheWindow)
+{
+    // Outside solid mode a text that holds characters is edited without a screen bitmap, unless a clean one is left
+    // from earlier events: only a process of its own shows the first case.
+    InFreshProcess([&] {
+        const auto caretOutOfView = [](const Outcome& outcome) { return (outcome.flags & Event::CaretOutOfView) != 0; };
+        TextImp& text = Text({u"one two"});
+        ASSERT_NE(Begin(text, RecordFlag::PlaceAtIndex), nullptr);
+        const Outcome right = Press(VK_RIGHT);
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        ASSERT_FALSE(Holder::GetTransientBitmap(Holder::TransientBitmapType::Clean).GetBitmapData().HasPixels())
+            << "the events drew on no screen bitmap";
+        EXPECT_FALSE(caretOutOfView(right));
+        EXPECT_FALSE(caretOutOfView(Send(WM_CHAR, 'x')));
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+
+        FRAMEDATA frame = RectangleFrame(4 * kInch, kInch);
+        frame.SetColumns({.count = 2, .equalWidth = true, .column = {{{2 * kInch, kInch / 4}, {2 * kInch, 0}}}});
+        TextImp& columns = Shown(MakeText({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}, frame));
+        ASSERT_NE(Begin(columns, RecordFlag::PlaceAtIndex), nullptr);
+        Send(OnscreenCommands::CaretColumnEnd);
+        const Outcome next = Press(VK_DOWN);
+        ASSERT_NE(next.flags & Event::CaretChangedColumn, 0u) << "the text fills two columns";
+        EXPECT_FALSE(caretOutOfView(next));
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+
+        // What lies beyond the window is still out of view.
+        TextImp& wide = Shown(ArtisticText(std::u16string(400, u'x')));
+        ASSERT_NE(Begin(wide, RecordFlag::PlaceAtIndex), nullptr);
+        Send(OnscreenCommands::CaretTextEnd);
+        EXPECT_TRUE(caretOutOfView(Send(WM_CHAR, 'z')));
+    });
+}
+
 /// Solid mode: editing draws on the bitmaps of the document's view.
 class SolidModeEditing : public OnscreenEditing
 {
@@ -713,6 +816,76 @@ TEST_F(SolidModeEditing, PaintingDrawsEveryFrameOverItsBackground)
         EXPECT_GT(DrawnPixelsOfLine(text, 1), 0);
         EXPECT_GT(DrawnPixelsOfLine(text, 2), 0) << "the second frame is drawn too";
         EXPECT_EQ(HostControl::GetCaretDVXDC(), nullptr) << "the caret is on the event's context only while it lasts";
+    });
+}
+
+TEST_F(SolidModeEditing, ALetterThatChangesNoBreakRedrawsOnlyTheRowsRoundItAndLeavesAFullLayout)
+{
+    // Made a paragraph at a time, as a long text is, in a narrow and tall frame.
+    const auto textOf = [&](const std::vector<std::u16string>& paragraphs) -> TextImp& {
+        TextImp& made = ParagraphText({paragraphs[0]}, 3 * kInch, 300 * kInch);
+        for (size_t i = 1; i < paragraphs.size(); ++i) {
+            PARAGRAPH& last = made._Paragraph(made.NumParagraphs() - 1);
+            PARAGRAPH& next = made._Paragraphs().InsertAt(made.NumParagraphs(), last.Split(last.NumCharacters(), {}));
+            AppendChars(next, paragraphs[i]);
+        }
+        return Shown(made);
+    };
+    InFreshProcess([&] {
+        std::vector<std::u16string> paragraphs;
+        for (int i = 0; i < 28; ++i)
+            paragraphs.push_back(Words(40 + i % 5));
+        TextImp& text = textOf(paragraphs);
+        ASSERT_GE(text.NumLines(), 200);
+
+        // A line inside a paragraph, with room to spare for one more letter.
+        int32_t typed = text.NumLines() / 2;
+        const auto inParagraphOf = [&](int32_t other) {
+            return text._Line(other).paragraphIndex == text._Line(typed).paragraphIndex;
+        };
+        while (!inParagraphOf(typed - 1) || !inParagraphOf(typed + 1) ||
+               text._Line(typed).brokenWidth - text._Line(typed).GetWidth() < kInch / 4)
+            ++typed;
+
+        // A window onto the page round that line.
+        const int32_t windowTop = text._Line(typed).GetPosition().y + 2 * kInch;
+        const HostControl::PageBitmap window({0, windowTop, 3 * kInch, windowTop - 4 * kInch}, 96);
+        m_view.clientRect = RECT{0, 0, window.Width(), window.Height()};
+        m_record.text = &text;
+        m_record.flags = RecordFlag::PlaceAtIndex;
+        m_record.editMode = EditMode::TextTool;
+        m_record.frame = text.GetFirstFrameID();
+        m_record.paragraph = text._Line(typed).paragraphIndex;
+        m_record.character = text._Line(typed).GetFirstCharIndex() + 1;
+        m_state = TXTEDT_BeginOnscreenEditing(kWindow, window.DC(), &m_record);
+        ASSERT_NE(m_state, nullptr);
+        const auto send = [&](uint32_t message, WPARAM wParam) {
+            uint32_t flags = 0;
+            return TXTEDT_OnscreenEditingProc(m_state, window.DC(), message, wParam, 0, nullptr, &flags, nullptr);
+        };
+        // What the start drew is on the screen, so the dirty bitmap holds nothing yet.
+        using Holder = TXT_DCAndSolidRenderingModeBitmap;
+        Holder::FlushDirtyBitmapIfNecessary(window.DC(), m_view.transientObjects);
+        const int32_t typedParagraph = text._Line(typed).paragraphIndex;
+        const int32_t count = text.NumCharacters(typedParagraph);
+        EXPECT_EQ(send(WM_CHAR, u'i'), kHandled);
+        ASSERT_EQ(text.NumCharacters(typedParagraph), count + 1);
+
+        // What the letter changed is the dirty bitmap's clip: the rows round the typed one, no further. An erased row
+        // reaches up by an ascent, into the ink of the row above it, but no row's baseline beyond those is touched.
+        const std::optional<Transient::ClippingRect> changed =
+            Holder::GetTransientBitmap(Holder::TransientBitmapType::Dirty).GetClippingRect();
+        ASSERT_TRUE(changed.has_value());
+        const int32_t rowTop = window.PixelOf({0, text._Line(typed - 3).GetPosition().y}).y;
+        const int32_t rowBottom = window.PixelOf({0, text._Line(typed + 2).GetPosition().y}).y;
+        const int32_t baseline = window.PixelOf({0, text._Line(typed).GetPosition().y}).y;
+        EXPECT_GT(changed->y, rowTop);
+        EXPECT_LT(changed->y + changed->height, rowBottom);
+        EXPECT_LT(changed->y, baseline) << "the typed row is in it";
+        EXPECT_GT(changed->y + changed->height, baseline);
+
+        EXPECT_EQ(LayoutOf(text), LayoutOf(textOf(ParagraphsOf(text))));
+        TXTEDT_EndOnscreenEditing(&m_state, nullptr);
     });
 }
 

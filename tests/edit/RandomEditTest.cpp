@@ -9,6 +9,8 @@
 #include <control/Transient.h>
 #include <control/UserSettings.h>
 #include <control/Window.h>
+#include <Windows/Messages.h>
+#include <Windows/VirtualKeys.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,33 +32,10 @@ namespace {
 
 using QmkTxt::CharIndex;
 
-/// Long enough apart that no click counts as the third of a triple click.
 /// Longer than any run of steps takes on the clock.
 constexpr int64_t kClockStart = 3600 * 1000 * HostControl::kTicksPerMillisecond;
+/// Long enough apart that no click counts as the third of a triple click.
 constexpr int64_t kClickInterval = 1000 * HostControl::kTicksPerMillisecond;
-
-
-// The host's message, key and mouse-key numbers.
-constexpr uint32_t kKeyDown = 256;
-constexpr uint32_t kKeyUp = 257;
-constexpr uint32_t kChar = 258;
-constexpr uint32_t kInputLanguageChanged = 81;
-constexpr uint32_t kMouseMove = 512;
-constexpr uint32_t kLeftButtonDown = 513;
-constexpr uint32_t kLeftButtonUp = 514;
-constexpr uint32_t kLeftDoubleClick = 515;
-constexpr WPARAM kMouseShift = 4;
-
-constexpr WPARAM kBackspace = 8;
-constexpr WPARAM kShift = 16;
-constexpr WPARAM kControl = 17;
-constexpr WPARAM kEnd = 35;
-constexpr WPARAM kHome = 36;
-constexpr WPARAM kLeft = 37;
-constexpr WPARAM kUp = 38;
-constexpr WPARAM kRight = 39;
-constexpr WPARAM kDown = 40;
-constexpr WPARAM kDelete = 46;
 
 constexpr char16_t kReturn = u'\r';
 
@@ -344,14 +323,14 @@ protected:
         return events;
     }
 
-    void Key(WPARAM key, bool shift = false, bool control = false)
+    void Key(uint32_t key, bool shift = false, bool control = false)
     {
-        HostControl::SetKeyDown(kShift, shift);
-        HostControl::SetKeyDown(kControl, control);
-        Send(kKeyDown, key);
-        Send(kKeyUp, key);
-        HostControl::SetKeyDown(kShift, false);
-        HostControl::SetKeyDown(kControl, false);
+        HostControl::SetKeyDown(VK_SHIFT, shift);
+        HostControl::SetKeyDown(VK_CONTROL, control);
+        Send(WM_KEYDOWN, key);
+        Send(WM_KEYUP, key);
+        HostControl::SetKeyDown(VK_SHIFT, false);
+        HostControl::SetKeyDown(VK_CONTROL, false);
     }
 
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -364,7 +343,7 @@ protected:
         HostControl::UserSettings settings = HostControl::GetUserSettings();
         settings.currentKeyboard = script.keyboard;
         HostControl::SetUserSettings(settings);
-        Send(kInputLanguageChanged, 0, script.languageId);
+        Send(WM_INPUTLANGCHANGE, 0, script.languageId);
         m_keyboard = script.keyboard;
     }
 
@@ -433,7 +412,7 @@ protected:
         m_typed = true;
         CharIndex at = before.start;
         for (const char16_t ch : word) {
-            Send(kChar, ch);
+            Send(WM_CHAR, ch);
             if (ch == word.front())
                 EraseSelection(before);
             m_model.Insert(at, ch);
@@ -450,7 +429,7 @@ protected:
         const char16_t ch = script.letters[Uniform(0, script.letters.size() - 1)];
         UseKeyboard(script);
         m_typed = true;
-        Send(kChar, ch);
+        Send(WM_CHAR, ch);
         EraseSelection(before);
         m_model.Insert(before.start, ch);
         std::ostringstream action;
@@ -460,7 +439,7 @@ protected:
 
     std::string Backspace(const Before& before)
     {
-        Key(kBackspace);
+        Key(VK_BACK);
         if (before.selected)
             m_model.Erase(before.start, before.end);
         else if (const CharIndex from = m_model.PreviousUnit(before.start); from != before.start)
@@ -474,7 +453,7 @@ protected:
             return JoinsCharacterBefore(text, {before.start.paragraph, mark});
         };
         const CharIndex to = before.selected ? before.end : m_model.NextStop(before.start, joinsPrevious);
-        Key(kDelete);
+        Key(VK_DELETE);
         if (to != before.start)
             m_model.Erase(before.start, to);
         return "Delete";
@@ -482,7 +461,7 @@ protected:
 
     std::string Enter(const Before& before)
     {
-        Send(kChar, kReturn);
+        Send(WM_CHAR, kReturn);
         if (before.selected)
             m_model.Erase(before.start, before.end);
         m_model.Split(before.start);
@@ -493,9 +472,9 @@ protected:
     std::string LineBreak(const TextImp& text, const Before& before)
     {
         const bool hadBullet = text._Paragraph(before.start.paragraph).HasBullet();
-        HostControl::SetKeyDown(kShift, true);
-        Send(kChar, kReturn);
-        HostControl::SetKeyDown(kShift, false);
+        HostControl::SetKeyDown(VK_SHIFT, true);
+        Send(WM_CHAR, kReturn);
+        HostControl::SetKeyDown(VK_SHIFT, false);
         EraseSelection(before);
         // A line break never starts a paragraph, though it may follow a bullet: a caret before a list item's bullet
         // takes none, also where a selection from there was deleted. A paragraph that a deletion joins to a list
@@ -511,8 +490,8 @@ protected:
     {
         m_edited = false;
         const bool control = Uniform(0, 4) == 0;
-        constexpr WPARAM kKeys[] = {kLeft, kRight, kLeft, kRight, kUp, kDown, kHome, kEnd};
-        const WPARAM key = kKeys[Uniform(0, std::size(kKeys) - 1)];
+        constexpr uint32_t kKeys[] = {VK_LEFT, VK_RIGHT, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
+        const uint32_t key = kKeys[Uniform(0, std::size(kKeys) - 1)];
         Key(key, shift, control);
         return std::string(shift ? "Shift+" : "") + (control ? "Ctrl+" : "") + "key " + std::to_string(key);
     }
@@ -528,19 +507,19 @@ protected:
                << static_cast<uint64_t>(pointer.frame) << " at (" << pointer.point.x << ", " << pointer.point.y << ")";
         HostControl::AdvanceClock(kClickInterval);
         if (kind == 3) {
-            Send(kLeftDoubleClick, 0, 0, &pointer);
-            Send(kLeftButtonUp, 0, 0, &pointer);
+            Send(WM_LBUTTONDBLCLK, 0, 0, &pointer);
+            Send(WM_LBUTTONUP, 0, 0, &pointer);
             return action.str();
         }
-        Send(kLeftButtonDown, kind == 1 ? kMouseShift : 0, 0, &pointer);
+        Send(WM_LBUTTONDOWN, kind == 1 ? MK_SHIFT : 0, 0, &pointer);
         if (kind != 2) {
-            Send(kLeftButtonUp, 0, 0, &pointer);
+            Send(WM_LBUTTONUP, 0, 0, &pointer);
             return action.str();
         }
         const TXT_OnscreenPointerRecord to = SomePoint(text);
         action << " to (" << to.point.x << ", " << to.point.y << ")";
-        Send(kMouseMove, 0, 0, &to);
-        Send(kLeftButtonUp, 0, 0, &to);
+        Send(WM_MOUSEMOVE, 0, 0, &to);
+        Send(WM_LBUTTONUP, 0, 0, &to);
         return action.str();
     }
 

@@ -338,6 +338,37 @@ TEST_F(Redraw, TheOnlyLineWithShiftedCharactersIsErasedOverAllItsInk)
     EXPECT_EQ(m_page.ColorAt(pixel.x, pixel.y), clean.ColorAt(pixel.x, pixel.y));
 }
 
+TEST_F(Redraw, ALineKeepsWhatTheLineBelowRaisesIntoItsArea)
+{
+    TextImp& text = Formatted(MakeText({Words(20)}, Columns(1, false, 0)));
+    ASSERT_GT(text.NumLines(), 1);
+    const int32_t below = text._Line(1).GetFirstCharIndex() + 1;
+    TXT_Attributes raised;
+    raised.SetUseCharVShift(true);
+    raised.SetCharVShift(150);
+    ASSERT_TRUE(text.SetTextAttributes(raised, QmkTxt::CharRange(0, below, 0, below + 1)));
+    Formatted(text);
+    ASSERT_GT(text._Line(1).GetExtents(Measure::IfNeeded).top, QmkTxt::BottomOf(text._Line(0)))
+        << "the raised letter reaches into the area of the line above";
+    HostControl::PageBitmap clean(kPage, kDotsPerInch);
+    clean.Fill(kWhite);
+    DrawWhole(text, clean.DC());
+
+    // While the text is edited, drawing a line draws the lines whose ink meets it as well.
+    for (const EditMode mode : {EditMode::None, EditMode::TextTool}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        text.GetSharedData().editMode = EditMode::None;
+        m_page.Fill(kWhite);
+        DrawWhole(text, m_page.DC());
+        text.GetSharedData().editMode = mode;
+        const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
+        text.EraseAndRenderLine(m_page.DC(), 0, *backup, true, kNoBound, kNoBound, false);
+        // Where the ink of the two lines meets, a smoothed pixel may come out a shade apart; a line drawn twice over
+        // comes out darker.
+        EXPECT_LE(Differences(m_page, clean).largest, 0x20);
+    }
+}
+
 TEST_F(Redraw, AllLaidOutLinesAreDrawnAgainOnTheirBackground)
 {
     const FRAMEDATA frame = Columns(2, true, 0);

@@ -8,6 +8,8 @@
 
 #include "edit/UndoImp.h"
 #include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
+#include "support/FormattingTest.h"
 #include "support/Layout.h"
 #include "support/PlacedLine.h"
 #include "support/Paragraphs.h"
@@ -118,6 +120,29 @@ TEST_F(TextEditing, UniformEditingShowsOneSizeAndTabStepUntilItEnds)
     EXPECT_EQ(LayoutOf(Formatted(text)), own);
 }
 
+TEST_F(TextEditing, UniformEditingLaysEveryCharacterOutAtOneSizeAndEachTabAsWideAsTheFirstStop)
+{
+    TextImp& text = ParagraphText({u"big", u"a\tb\tc"}, 3 * kInch);
+    ApplyToChars(text._Paragraph(0), 0, 2, Sized(kInch));
+    ApplyToChars(text._Paragraph(1), 0, 4, Sized(kInch / 10));
+    ASSERT_TRUE(text.BeginEdit(EditMode::Uniform, nullptr, false));
+    Formatted(text);
+
+    constexpr int32_t kUniform = 180000;
+    for (int32_t p = 0; p < text.NumParagraphs(); ++p)
+        for (int32_t i = 0; i < text.NumCharacters(p); ++i)
+            EXPECT_EQ(text._Paragraph(p).GetCharacter(i).GetGlyphCluster()->GetFontInfo()->GetNominalSize(), kUniform)
+                << p << ", " << i;
+
+    // While the format is uniform a tab is as wide as the first of its stops, wherever it stands.
+    const PARAGRAPH& tabbed = text._Paragraph(1);
+    for (const int32_t tab : {1, 3}) {
+        ASSERT_EQ(tabbed.GetCharacter(tab).GetGlbChar(), HTABCHAR);
+        EXPECT_EQ(tabbed.GetCharacter(tab).GetGlyphCluster()->GetWidth(), kUniform) << tab;
+    }
+    text.EndEdit(nullptr, nullptr, false);
+}
+
 TEST_F(TextEditing, TheTextsOwnAttributesAnswerFirstWhileItIsEdited)
 {
     constexpr int32_t kOwnSize = 20 * kInch / 72;
@@ -164,6 +189,24 @@ TEST_F(TextEditing, ArtisticTextWrapsOnlyWhileEditedInTheUniformFormat)
     EXPECT_TRUE(text.GetSharedData().wraps);
     text.EndEdit(nullptr, nullptr, false);
     EXPECT_FALSE(text.GetSharedData().wraps);
+}
+
+TEST_F(TextEditing, ArtisticTextIsMeasuredAfreshAfterAnEdit)
+{
+    TextImp& text = Formatted(ArtisticText(u"ab"));
+    QmkCrv::Polycurve outline;
+    ASSERT_TRUE(text.GetOutlines(outline, nullptr, nullptr, false, FrameID{1}, nullptr));
+    ASSERT_TRUE(text.GetStreamInfo().outlineBoxValid);
+    const RECT before = text.Frame(0).GetBoundingBox().box;
+
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    Place(text, {0, 2});
+    Type(text, u"cdefgh");
+    text.EndEdit(nullptr, nullptr, false);
+
+    const RECT measured = text.Frame(0).GetBoundingBox({.ignoreCache = true}).box;
+    ASSERT_GT(measured.right, before.right);
+    EXPECT_EQ(text.Frame(0).GetBoundingBox().box, measured);
 }
 
 TEST_F(TextEditing, LocalUndoEndsWithTheEditUnlessTheHostKeepsUndo)
@@ -516,6 +559,40 @@ TEST_F(TextEditing, AJoinMayReachTheParagraphLimitButNotPassIt)
         EXPECT_GT(Undo(text), 0);
         EXPECT_THAT(ParagraphsOf(text),
                     ElementsAre(std::u16string(kLimit / 2 - 1, u'a'), std::u16string(second, u'b')));
+    }
+}
+
+TEST_F(TextEditing, AJoinCountsTheOneBulletThatTheJoinedParagraphKeeps)
+{
+    // Backspace after the second item's bullet; each item holds its bullet and its letters.
+    struct Case
+    {
+        bool firstIsItem;
+        int32_t firstLetters, secondLetters;
+        bool joins;
+    };
+    const Case cases[] = {
+        {true, kLimit / 2, kLimit / 2 - 1, true},
+        {true, kLimit / 2, kLimit / 2, false},
+        {false, kLimit / 2, kLimit / 2 - 1, true},
+        {false, kLimit / 2, kLimit / 2, false},
+    };
+    for (const auto& [firstIsItem, firstLetters, secondLetters, joins] : cases) {
+        HostControl::MessageRecorder messages;
+        TextImp& text = Edited({std::u16string(firstLetters, u'a'), std::u16string(secondLetters, u'b')});
+        if (firstIsItem)
+            MakeListItem(text._Paragraph(0));
+        MakeListItem(text._Paragraph(1));
+        Place(text, {1, 1});
+        const TXT_RESULT result = text.DeleteChars(nullptr, DELETIONTYPE::PrevChar);
+        const std::string what = (firstIsItem ? "item " : "plain ") + std::to_string(secondLetters);
+        EXPECT_EQ(result, joins ? TXT_RESULT::Done : TXT_RESULT::NothingDone) << what;
+        EXPECT_EQ(text.NumParagraphs(), joins ? 1 : 2) << what;
+        EXPECT_EQ(messages.Messages().size(), joins ? 0u : 1u) << what;
+        if (joins) {
+            EXPECT_TRUE(text._Paragraph(0).HasBullet()) << what;
+            EXPECT_EQ(text.NumCharacters(0), kLimit) << what;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <QmkTxt/RenderDevDVX.h>
 
+#include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
 #include "render/RenderMgr.h"
 #include "support/FormattingTest.h"
@@ -94,6 +95,62 @@ TEST_F(DeviceContextText, DrawsTheGlyphsOfAFrameInsideTheirInkAndInTheirFill)
     EXPECT_GT(blue, 50);
     EXPECT_EQ(otherColours, 0);
     EXPECT_EQ(InkedOutside({ink.left - 1, ink.top - 1, ink.right + 1, ink.bottom + 1}), 0);
+}
+
+TEST_F(DeviceContextText, ASpaceShowsItsSymbolOnlyWhileEditedWithNonPrintingCharactersShown)
+{
+    TextImp& text = ParagraphText({u"a b"}, 2 * kInch, 2 * kInch);
+    ApplyToChars(text._Paragraph(0), 0, 2, Sized(kInch / 2));
+    ApplyToChars(text._Paragraph(0), 0, 2, Filled(kBlue));
+    Formatted(text);
+    const WGlyphRun& run = *text._Line(0).GetRuns().All().front();
+    const WGlyphCluster& a = *text._Paragraph(0).GetCharacter(0).GetGlyphCluster();
+    const WGlyphCluster& space = *text._Paragraph(0).GetCharacter(1).GetGlyphCluster();
+    const int32_t spaceLeft = run.GetStartPointWithOffset().x + a.GetWidth();
+    const RECT ink = PixelsOf(run.GetExtent1());
+    const RECT spacePixels = PixelsOf(
+        RECT{spaceLeft, run.GetExtent1().top, spaceLeft + space.GetWidth(), run.GetExtent1().bottom});
+
+    // The inked columns within the space, by their sum and count.
+    const auto inkInSpace = [&] {
+        m_page.Fill(kWhite);
+        Draw(text);
+        std::pair<int64_t, int64_t> columns{0, 0};
+        for (int32_t y = ink.top; y < ink.bottom; ++y)
+            for (int32_t x = spacePixels.left + 1; x < spacePixels.right - 1; ++x)
+                if (m_page.ColorAt(x, y) != kWhite)
+                    columns = {columns.first + x, columns.second + 1};
+        return columns;
+    };
+    const auto showNonPrinting = [&](bool on) {
+        TXT_StreamData data;
+        text.GetStreamData(data);
+        data.flags.Set(TXT_StreamFlag::ShowNonPrinting, on);
+        text.SetStreamData(data);
+    };
+
+    showNonPrinting(true);
+    EXPECT_EQ(inkInSpace().second, 0) << "not while the text is only shown";
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    const auto [sum, count] = inkInSpace();
+    ASSERT_GT(count, 0) << "the visible space is drawn while the text is edited";
+    EXPECT_NEAR(static_cast<double>(sum) / count, (spacePixels.left + spacePixels.right) / 2.0, 1.5)
+        << "centred in the space";
+    showNonPrinting(false);
+    EXPECT_EQ(inkInSpace().second, 0) << "not with non-printing characters off";
+
+    // Outlines take the two letters only, each with the run's fill.
+    showNonPrinting(true);
+    const WGlyphRun& edited = *text._Line(0).GetRuns().All().front();
+    std::vector<CharOutlineInfo> records;
+    ASSERT_TRUE(edited.ConvertToOutlines(records, false, false, IBvnGlyphRun::OtherDevice, false));
+    ASSERT_EQ(records.size(), 2u);
+    const PLM_FILL* fill = edited.GetAttributes()->GetFill();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->color, kBlue);
+    for (const CharOutlineInfo& record : records)
+        EXPECT_EQ(record.fill, fill);
+    text.EndEdit(nullptr, nullptr, false);
 }
 
 TEST_F(DeviceContextText, TheFirstRunOfAChainGivesTheOthersItsSizeAndTypeNumber)

@@ -8,6 +8,7 @@
 #include <control/Document.h>
 #include <control/Transient.h>
 
+#include "support/EditingHost.h"
 #include "support/FreshProcess.h"
 #include "support/TextTest.h"
 
@@ -152,6 +153,36 @@ TEST_F(EditingBitmaps, AFirstDrawBecomesTheCleanBitmapAndALaterOneGoesToTheDirty
     });
 }
 
+TEST_F(EditingBitmaps, OnlyAFreshBitmapHasTheHostPaintTheWholeWindowBehindTheText)
+{
+    InFreshProcess([&] {
+        EditingHost host(*m_info);
+        host.document.views = {&m_view};
+        host.paper = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(0, 128, 0));
+        TextImp& text = ParagraphText({u"one"});
+
+        EXPECT_EQ(Draw(text, TransientBitmapDrawType::DirtyIfUsable, {10, 10, 19, 19}, kOpaqueRed),
+                  TransientBitmapDrawType::Fresh);
+        const POINT corners[2] = {{0, 0}, {800, 600}};
+        POINT logical[2];
+        ASSERT_TRUE(DvxDPtoLP(m_window.DC(), 2, corners, logical));
+        RECT window{logical[0].x, logical[0].y, logical[1].x, logical[1].y};
+        ASSERT_EQ(host.erased.size(), 1u);
+        RECT asked = host.erased[0];
+        BvnMath::NormalizeRect(asked);
+        BvnMath::NormalizeRect(window);
+        EXPECT_EQ(asked, window);
+        const Transient::CTransientBitmapData clean = Clean().GetBitmapData();
+        EXPECT_EQ(PixelOf(clean, 400, 300), 0xFF008000u) << "the paper the host painted";
+        EXPECT_EQ(PixelOf(clean, 15, 15), kOpaqueRed) << "and what was drawn over it";
+
+        EXPECT_EQ(Draw(text, TransientBitmapDrawType::DirtyIfUsable, {100, 50, 109, 59}, kOpaqueBlue),
+                  TransientBitmapDrawType::Dirty);
+        EXPECT_EQ(host.erased.size(), 1u) << "the dirty bitmap starts from the clean one";
+        EXPECT_EQ(PixelOf(Dirty().GetBitmapData(), 400, 300), 0xFF008000u);
+    });
+}
+
 TEST_F(EditingBitmaps, TheHandedOverAreaBecomesOpaqueAndKeepsItsColour)
 {
     TextImp& text = ParagraphText({u"one"});
@@ -246,6 +277,28 @@ TEST_F(EditingBitmaps, ATextWithNoScreenBitmapHandsNothingOver)
     EXPECT_EQ(Dirty().GetShowCount(), dirtyShows);
     EXPECT_FALSE(Clean().IsShown());
     EXPECT_FALSE(Dirty().IsShown());
+}
+
+TEST_F(EditingBitmaps, WhatIsSeenOfAMemoryContextWithoutPixelsIsAskedOfItsWindow)
+{
+    TextImp& text = ParagraphText({u"one"});
+    __DVXDC* const window = m_window.DC();
+    EXPECT_EQ(Holder::GetVisibleAreaDC(window), window);
+    EXPECT_EQ(Holder::GetVisibleAreaDC(nullptr), nullptr);
+    {
+        const Holder none(window, &text, TransientBitmapDrawType::None);
+        RECT box;
+        EXPECT_EQ(DvxGetClipBox(none.GetDvxDC(), box), Bvn2D::kNullRegion) << "nothing is selected to show";
+        EXPECT_EQ(Holder::GetVisibleAreaDC(none.GetDvxDC()), window);
+    }
+    const Holder outer(window, &text, TransientBitmapDrawType::Fresh);
+    EXPECT_EQ(Holder::GetVisibleAreaDC(outer.GetDvxDC()), outer.GetDvxDC());
+    {
+        const Holder inner(window, &text, TransientBitmapDrawType::Fresh);
+        EXPECT_EQ(Holder::GetVisibleAreaDC(inner.GetDvxDC()), inner.GetDvxDC());
+        EXPECT_EQ(Holder::GetVisibleAreaDC(outer.GetDvxDC()), window) << "its pixels went to the inner one";
+    }
+    EXPECT_EQ(Holder::GetVisibleAreaDC(outer.GetDvxDC()), outer.GetDvxDC());
 }
 
 TEST_F(EditingBitmaps, TheDirtyPixelsAreReusedWhileTheWindowKeepsItsSize)
