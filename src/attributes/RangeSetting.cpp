@@ -148,13 +148,12 @@ std::optional<ChangeScope> ScopeOfChange(TextImp& text, const TXT_Attributes& re
 void RecordUndo(TextImp& text, const TXT_Attributes& record, const ChangeScope& scope, bool framesChange)
 {
     constexpr int32_t kOneRecord = 1;
-    constexpr int32_t kMayCombine = 0;
     const std::optional<AttributeUndoKind> kind = AttributeUndoKindOf(record, framesChange);
     if (!kind)
         return;
     const FrameRange frames = scope.frames.value_or(FrameRange(kNoIndex, kNoIndex));
     text.ImpUndo().RecordLocalUndo(static_cast<int32_t>(*kind), kOneRecord, scope.range.start.paragraph,
-                                   scope.range.end.paragraph, frames.first, frames.last, kMayCombine);
+                                   scope.range.end.paragraph, frames.first, frames.last, UndoImp::kMayCombine);
 }
 
 } // namespace

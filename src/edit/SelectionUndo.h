@@ -6,8 +6,7 @@
 /// record of the one before.
 inline void RecordSelectionChange(UndoImp& undo, UndoAPI::UNDOOPERATION operation)
 {
-    constexpr int32_t kWholeSelection = -1;
-    constexpr int32_t kMayCombine = 0;
     undo.RecordLocalUndo(static_cast<int32_t>(operation), static_cast<int32_t>(LocalUndoKind::SelectionOnly),
-                         kWholeSelection, kWholeSelection, kWholeSelection, kWholeSelection, kMayCombine);
+                         UndoImp::kSelectionBound, UndoImp::kSelectionBound, QmkTxt::kNoIndex, QmkTxt::kNoIndex,
+                         UndoImp::kMayCombine);
 }

@@ -83,6 +83,12 @@ public:
 
     // Recording.
 
+    /// For RecordLocalUndo: a paragraph given as this is the selection's bound.
+    static constexpr int32_t kSelectionBound = -1;
+    /// For RecordLocalUndo's noCombine: whether the record may join the latest one of its operation.
+    static constexpr int32_t kMayCombine = 0;
+    static constexpr int32_t kNeverCombine = 1;
+
     /// Keeps the paragraphs (or, for frame operations, the frames) that an edit of this operation is about to change.
     /// A negative paragraph stands for the selection's bound. True when it was recorded, or when the kind only asks
     /// that the next edit start a record of its own.
