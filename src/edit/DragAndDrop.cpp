@@ -61,6 +61,36 @@ std::unique_ptr<QmkTxt::Text> CopyOfSelection(TextImp& text, const SELECTION& se
     return copy;
 }
 
+/// Inserts the copy at the drop caret and, for a move, deletes what was dragged: the later of the two places first, so
+/// that the earlier one keeps its indexes. Answers where the inserted text lies then; nothing when it could not go in.
+std::optional<SELECTION> Drop(TextImp& text, QmkTxt::Text& copy, const SELECTION& dragged, CharIndex drop, bool move)
+{
+    SELECTION& selection = text.GetStreamInfo().selection;
+    const auto deleteDragged = [&] {
+        selection = dragged;
+        text.DeleteChars(nullptr, DELETIONTYPE::NextChar);
+    };
+    const auto insertAtDrop = [&] {
+        text.ClearSelection(nullptr, true);
+        text.MoveCaret(nullptr, drop.paragraph, drop.character);
+        if (!text.InsertAtCaret(copy, TextImp::From(copy).GetTextRange(), false))
+            return std::optional<SELECTION>();
+        return std::optional(SELECTION(drop, selection.GetMovableSelectionPoint()));
+    };
+
+    if (dragged.PointBeforeSelection(drop)) {
+        if (move)
+            deleteDragged();
+        return insertAtDrop();
+    }
+    std::optional<SELECTION> inserted = insertAtDrop();
+    if (inserted && move) {
+        deleteDragged();
+        *inserted -= dragged;
+    }
+    return inserted;
+}
+
 } // namespace
 
 void TextImp::BeginDragAndDrop(__DVXDC* /*dc*/)
@@ -93,32 +123,8 @@ TXT_RESULT TextImp::EndDragAndDrop(__DVXDC* dc, uint32_t effect)
     // What is dropped is inserted as it stands.
     const BvnPlatform::ScopedValue typeAssistOff(m_shared->typeAssistOff, true);
 
-    const auto deleteDragged = [&] {
-        m_stream->selection = dragged;
-        DeleteChars(nullptr, DELETIONTYPE::NextChar);
-    };
-    const auto insertAtDrop = [&](CharIndex at) {
-        ClearSelection(nullptr, true);
-        MoveCaret(nullptr, at.paragraph, at.character);
-        if (!InsertAtCaret(*copy, TextImp::From(*copy).GetTextRange(), false))
-            return std::optional<SELECTION>();
-        return std::optional(SELECTION(at, m_stream->selection.GetMovableSelectionPoint()));
-    };
-
     TXT_RESULT result = TXT_RESULT::Failed;
-    std::optional<SELECTION> inserted;
-    if (!dragged.PointBeforeSelection(drop)) {
-        inserted = insertAtDrop(drop);
-        if (inserted && move) {
-            deleteDragged();
-            *inserted -= dragged;
-        }
-    } else {
-        if (move)
-            deleteDragged();
-        inserted = insertAtDrop(drop);
-    }
-    if (inserted) {
+    if (const std::optional<SELECTION> inserted = Drop(*this, *copy, dragged, drop, move)) {
         MoveCaret(nullptr, inserted->GetSelectionStart().paragraph, inserted->GetSelectionStart().character);
         UpdateSelection(nullptr, inserted->GetSelectionEnd());
         result = TXT_RESULT::Done;
