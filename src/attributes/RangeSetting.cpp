@@ -70,15 +70,7 @@ bool GiveRandomAlternates(TextImp& text, const CharRange& range)
                                       paragraph.NumCharacters() - 1);
         bool changed = true;
         for (int32_t c = std::max(first, 0); c <= last; ++c) {
-            const std::shared_ptr<WGlyphCluster>& cluster = paragraph.GetCharacter(c).GetGlyphCluster();
-            if (!cluster || !cluster->GetFontInfo())
-                continue;
-            TXT_Attributes alternate;
-            alternate.SetOpenTypeFeature(Styles::OpenType::rand,
-                                         cluster->GetFontInfo()->GetRandomOpenTypeSuggestion(paragraph, c), false);
-            alternate.EnforceOpenTypeDependenciesAndExclusions(Styles::OpenType::rand);
-            const bool taken =
-                paragraph.SetCharacterAttributes(alternate, {.selected = false, .index = c}, Reshape::Later);
+            const bool taken = paragraph.SetRandomAlternate(c, Reshape::Later);
             changed = changed && taken;
         }
         const bool shaped = paragraph.ShapeRange(first - 1, last - 1);
@@ -202,4 +194,16 @@ bool TextImp::SetTextAttributesEx(const TXT_Attributes& record, const FrameScope
             return *done;
     }
     return ChangeRange(*this, record, range, switchInputLanguage && firstHeldNoText);
+}
+
+bool PARAGRAPH::SetRandomAlternate(int32_t index, Reshape reshape)
+{
+    const std::shared_ptr<WGlyphCluster>& cluster = GetCharacter(index).GetGlyphCluster();
+    if (!cluster || !cluster->GetFontInfo())
+        return true;
+    TXT_Attributes alternate;
+    const int32_t suggestion = cluster->GetFontInfo()->GetRandomOpenTypeSuggestion(*this, index);
+    alternate.SetOpenTypeFeature(Styles::OpenType::rand, suggestion, false);
+    alternate.EnforceOpenTypeDependenciesAndExclusions(Styles::OpenType::rand);
+    return SetCharacterAttributes(alternate, {.selected = false, .index = index}, reshape);
 }

@@ -201,6 +201,15 @@ bool TextImp::IsFrameVisible(int32_t frame) const
     return request.visible;
 }
 
+int32_t TextImp::LastVisibleFrame() const
+{
+    for (int32_t frame = NumFrames() - 1; frame >= 0; --frame) {
+        if (IsFrameVisible(frame))
+            return frame;
+    }
+    return kNoIndex;
+}
+
 bool TextImp::IsFrameFittedToACurve(int32_t frame, bool* openPath) const
 {
     if (openPath)

@@ -314,6 +314,9 @@ public:
     /// was changed stays changed.
     bool SetCharacterAttributes(const TXT_Attributes& record, CharacterTarget target = {},
                                 Reshape reshape = Reshape::Now, int fallbackFont = 0);
+    /// Gives a character the random alternate that the font showing it suggests. True when the character has no
+    /// cluster with a font, which leaves nothing to choose from; else whether it took the alternate.
+    bool SetRandomAlternate(int32_t index, Reshape reshape = Reshape::Now);
     /// All that the record uses, for a paragraph that holds no text yet. The characters keep fonts that suit them.
     void ApplyTextAttributes(const TXT_Attributes& record);
     /// Gives the record the indents that a list item has, or leaves once it is no item.

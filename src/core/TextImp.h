@@ -354,6 +354,8 @@ public:
     void SetFrameFountainFillLogicalBox(FrameID id, const std::optional<RECT>& box) override;
     bool FormatFrame(FrameID id, bool invalidate = false) override;
     bool IsFrameVisible(int32_t frame) const;
+    /// The last frame that the host shows, or -1 when it shows none.
+    int32_t LastVisibleFrame() const;
     /// For a negative index, whether any frame is. `openPath` is as for WFrame::IsFittedToPath.
     bool IsFrameFittedToACurve(int32_t frame, bool* openPath = nullptr) const;
 

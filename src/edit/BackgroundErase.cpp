@@ -15,12 +15,14 @@
 
 namespace {
 
+constexpr COLORREF kPaperColor = RGB(255, 255, 255);
+
 /// What is left where the host draws nothing: the window's colour while the text is edited in its plain format, else
 /// paper.
 PLM_FILL FallbackFill(const TextImp& text)
 {
     const COLORREF color =
-        text.GetEditMode() == EditMode::Uniform ? Vistrel::Schemes::GetWindowBackgroundColor() : RGB(255, 255, 255);
+        text.GetEditMode() == EditMode::Uniform ? Vistrel::Schemes::GetWindowBackgroundColor() : kPaperColor;
     return PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeCOLORREF(color));
 }
 

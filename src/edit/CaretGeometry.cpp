@@ -6,7 +6,6 @@
 #include <BvnMath/Rect.h>
 #include <Bvn2D/DeviceContext.h>
 #include <Bvn2D/Region.h>
-#include <QmkCrv/SimplePolypoly.h>
 #include <QmkFnt/Font.h>
 #include <QmkFnt/FontManager.h>
 #include <QmkTxt/EditingBitmap.h>
@@ -15,6 +14,7 @@
 #include "core/Paragraph.h"
 #include "core/Preferences.h"
 #include "core/TextImp.h"
+#include "format/FormatCursor.h"
 #include "format/Formatter.h"
 #include "format/LineArray.h"
 #include "glyphs/Decorators.h"
@@ -29,15 +29,6 @@ constexpr CGlbLang kJapanese{"JPN"};
 constexpr CGlbChar kMeasuredLetter{U'M'};
 /// The Korean candidate window opens below the caret.
 constexpr int32_t kCandidateWindowDrop = 16;
-
-/// Where the text of a frame ends when no line of it says.
-POINT BottomOfFrame(const WFrame& frame)
-{
-    if (frame.IsRectangular())
-        return {0, frame.GetRectangleHeight()};
-    const QmkCrv::SimplePolypoly* shape = frame.GetPolygon().GetSimplePolypoly();
-    return {0, shape ? shape->GetBottom() : 0};
-}
 
 /// The device length of a logical length upwards from the origin.
 int32_t DeviceLength(__DVXDC* dc, int32_t length)
@@ -80,12 +71,12 @@ void TextImp::GetCaretPosition(FrameID* frame, int32_t* column, POINT* point, bo
         if (point)
             *point = at;
     };
-    // The frame of the last laid-out line, at its bottom.
+    // The frame of the last laid-out line, at its bottom, where the text of a frame ends when no line of it says.
     const auto fallBack = [&] {
         const int32_t laidOut = lastValid();
         const int32_t shown = std::min(laidOut >= 0 ? _Line(laidOut).frameIndex : 0, NumFrames() - 1);
         if (shown >= 0)
-            answer(Frame(shown), 0, BottomOfFrame(Frame(shown)));
+            answer(Frame(shown), 0, POINT{0, QmkTxt::BottomOf(Frame(shown))});
     };
 
     int32_t line = CurrentLine(caret, LineScope::Valid);

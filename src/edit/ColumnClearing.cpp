@@ -100,17 +100,17 @@ std::optional<ColumnArea> AreaBelow(const TextImp& text, const WPartialBackup& b
                                     int32_t bottom)
 {
     const WFrame& frame = text.Frame(frameIndex);
-    const bool mirrored = frame.GetRTLColumns() && text.IsRTLControlsEnabled();
     const std::optional<RECT> outline = frame.IsRectangular() ? std::nullopt : GetInterceptsBounds(frame);
     if (!frame.IsRectangular() && !outline && IsLaidOutInColumns(text))
         return std::nullopt;
 
     const int32_t width = frame.GetColumnWidth(column);
+    const int32_t gutterAfter = HasMirroredColumns(frame) ? 0 : frame.GetColumnGutter(column);
     ColumnSpan span;
     span.left = QmkTxt::ColumnLeft(frame, column);
     if (!IsLaidOutInColumns(text))
         span.left = ArtisticLeft(backup, firstOld, span.left, width);
-    span.right = ClampToInt32(int64_t{span.left} + width + (mirrored ? 0 : frame.GetColumnGutter(column)));
+    span.right = ClampToInt32(int64_t{span.left} + width + gutterAfter);
     if (outline && IsLaidOutInColumns(text))
         ReachOutToOutline(span, frame, column, *outline);
 
@@ -210,10 +210,15 @@ bool IsLaidOutInColumns(const TextImp& text)
     return !text.GetSharedData().IsUnwrappedArtistic();
 }
 
+bool HasMirroredColumns(const WFrame& frame)
+{
+    return frame.GetRTLColumns() && frame._GetText().IsRTLControlsEnabled();
+}
+
 void ReachOutToOutline(ColumnSpan& span, const WFrame& frame, int32_t column, const RECT& outline)
 {
     const int32_t last = QmkTxt::ColumnCountOf(frame) - 1;
-    const bool mirrored = frame.GetRTLColumns() && frame._GetText().IsRTLControlsEnabled();
+    const bool mirrored = HasMirroredColumns(frame);
     const int32_t leftmost = mirrored ? last : 0;
     const int32_t rightmost = mirrored ? 0 : last;
     if (column == leftmost)

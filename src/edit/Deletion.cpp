@@ -171,6 +171,44 @@ int32_t FollowNewBullet(TextImp& text, int32_t line, int32_t paragraph)
     return first;
 }
 
+void DeleteInParagraph(TextImp& text, int32_t line, CharIndex start, CharIndex end)
+{
+    if (line >= 0) {
+        if (RemoveEmptiedLines(text, line, start.paragraph, start.character, end.character))
+            text.SetRebreak(line, REBREAKTYPE::Rebreak);
+        const int32_t removed = end.character - start.character;
+        LINEARRAY& lines = text._Lines();
+        for (int32_t i = line + 1; i < lines.Count() && lines.GetLine(i).paragraphIndex == start.paragraph; ++i)
+            lines.GetLine(i).lastChar -= removed;
+    }
+    text._Paragraph(start.paragraph).DeleteChars(start.character, end.character);
+}
+
+/// Cuts the tail of the first paragraph and the head of the last, and joins what is left of them into the first.
+/// Answers where the caret goes; `line` becomes the first line to lay out again.
+CharIndex JoinParagraphs(TextImp& text, int32_t& line, CharIndex start, CharIndex end)
+{
+    if (line >= 0) {
+        RemoveJoinedLines(text, line, start, end);
+        text.SetRebreak(line, REBREAKTYPE::Rebreak);
+        RenumberJoinedLines(text, line, start, end);
+    }
+    PARAGRAPH& first = text._Paragraph(start.paragraph);
+    PARAGRAPH& last = text._Paragraph(end.paragraph);
+    const bool hadBullet = first.HasBullet();
+    first.DeleteChars(start.character, first.NumCharacters());
+    last.DeleteChars(0, end.character);
+    first.AppendParagraph(last);
+    text._Paragraphs().RemoveRange(start.paragraph + 1, end.paragraph - start.paragraph);
+    // A paragraph that joins a list with the item it took in gains a bullet before all it holds, and the caret
+    // stays with the text, after the bullet, as at the start of any list item.
+    if (!hadBullet && first.HasBullet()) {
+        ++start.character;
+        line = FollowNewBullet(text, line, start.paragraph);
+    }
+    return start;
+}
+
 } // namespace
 
 TXT_RESULT TextImp::DeleteChars(__DVXDC* dc, DELETIONTYPE type)
@@ -241,35 +279,10 @@ int32_t TextImp::DeleteSelection()
 
     int32_t line = CurrentLine(start, QmkTxt::LineScope::All);
     const int32_t frame = line >= 0 ? _Line(line).frameIndex : QmkTxt::kNoIndex;
-    PARAGRAPH& first = _Paragraph(start.paragraph);
-    if (inOneParagraph) {
-        if (line >= 0) {
-            if (RemoveEmptiedLines(*this, line, start.paragraph, start.character, end.character))
-                SetRebreak(line, REBREAKTYPE::Rebreak);
-            const int32_t removed = end.character - start.character;
-            for (int32_t i = line + 1; i < m_lines->Count() && _Line(i).paragraphIndex == start.paragraph; ++i)
-                _Line(i).lastChar -= removed;
-        }
-        first.DeleteChars(start.character, end.character);
-    } else {
-        if (line >= 0) {
-            RemoveJoinedLines(*this, line, start, end);
-            SetRebreak(line, REBREAKTYPE::Rebreak);
-            RenumberJoinedLines(*this, line, start, end);
-        }
-        PARAGRAPH& last = _Paragraph(end.paragraph);
-        const bool hadBullet = first.HasBullet();
-        first.DeleteChars(start.character, first.NumCharacters());
-        last.DeleteChars(0, end.character);
-        first.AppendParagraph(last);
-        m_paragraphs->RemoveRange(start.paragraph + 1, end.paragraph - start.paragraph);
-        // A paragraph that joins a list with the item it took in gains a bullet before all it holds, and the caret
-        // stays with the text, after the bullet, as at the start of any list item.
-        if (!hadBullet && first.HasBullet()) {
-            ++start.character;
-            line = FollowNewBullet(*this, line, start.paragraph);
-        }
-    }
+    if (inOneParagraph)
+        DeleteInParagraph(*this, line, start, end);
+    else
+        start = JoinParagraphs(*this, line, start, end);
 
     selection = SELECTION(start);
     if (line < 0)

@@ -62,6 +62,13 @@ constexpr bool NeedsRedraw(TXT_RESULT result)
     return value < 32 && (kRedrawResults >> value & 1) != 0;
 }
 
+/// Tells the host through its redraw byte, when it gave one, whether the result wants the screen drawn again.
+inline void ReportRedraw(uint8_t* redraw, TXT_RESULT result)
+{
+    if (redraw)
+        *redraw = NeedsRedraw(result) ? 1 : 0;
+}
+
 /// A failure is reported as such; anything else has the host refresh its status, and scroll to the caret where the
 /// operation says that it left the view.
 constexpr uint32_t FlagsOf(TXT_RESULT result)

@@ -19,6 +19,9 @@ std::optional<RECT> GetInterceptsBounds(const FRAMEDATA& frame);
 /// Artistic text whose lines are as long as their text; all other text is laid out in columns.
 bool IsLaidOutInColumns(const TextImp& text);
 
+/// The frame's columns run from the right, which it asks for and the text allows.
+bool HasMirroredColumns(const WFrame& frame);
+
 /// The left and right edge of a column of a frame, as erasing sees it.
 struct ColumnSpan
 {

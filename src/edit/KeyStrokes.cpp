@@ -201,11 +201,7 @@ private:
         Report(result);
         SetRedraw(result);
     }
-    void SetRedraw(TXT_RESULT result)
-    {
-        if (m_redraw)
-            *m_redraw = NeedsRedraw(result) ? 1 : 0;
-    }
+    void SetRedraw(TXT_RESULT result) { ReportRedraw(m_redraw, result); }
     /// After a paste or a glyph went in: the text is laid out and drawn as far as it goes.
     void FinishInsertion();
     void ReportStaleAttributes()

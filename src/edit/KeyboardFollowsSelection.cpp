@@ -3,6 +3,7 @@
 #include <BvnInternationalization/Keyboard.h>
 
 #include "core/TextImp.h"
+#include "edit/EditingEvents.h"
 
 using QmkTxt::CharIndex;
 using QmkTxt::CharRange;
@@ -10,8 +11,6 @@ using QmkTxt::CharRange;
 namespace {
 
 constexpr CGlbLang kUSEnglish{"ENU"};
-/// The input method of an East-Asian keyboard that keeps converting what is typed.
-constexpr uint32_t kConvertingModes = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE;
 /// Passes letters through unconverted.
 constexpr uint32_t kRomanMode = IME_CMODE_ROMAN;
 
@@ -50,8 +49,7 @@ std::optional<CGlbLang> KeyboardLanguageFor(CGlbLang language)
     if (!keyboard.IsFarEast())
         return keyboard;
     const bool converting =
-        BavGetIMEOpenStatus() && ((GAPIGetIMEConversionStatus().conversion & kConvertingModes) != 0 ||
-                                  keyboard.IsJapanese());
+        BavGetIMEOpenStatus() && (OnscreenEvents::ConvertsToNativeScript() || keyboard.IsJapanese());
     return converting ? keyboard : kUSEnglish;
 }
 

@@ -77,8 +77,7 @@ int32_t BottomAbove(const TextImp& text, int32_t line)
 ColumnSpan ColumnWithGutterBefore(const WFrame& frame, int32_t column)
 {
     const int32_t count = QmkTxt::ColumnCountOf(frame);
-    const bool mirrored = frame.GetRTLColumns() && frame._GetText().IsRTLControlsEnabled();
-    const int32_t toTheLeft = mirrored ? column + 1 : column - 1;
+    const int32_t toTheLeft = HasMirroredColumns(frame) ? column + 1 : column - 1;
     const int32_t gutter = toTheLeft >= 0 && toTheLeft < count ? frame.GetColumnGutter(toTheLeft) : 0;
     const int32_t left = QmkTxt::ColumnLeft(frame, column);
     return {ClampToInt32(int64_t{left} - gutter), ClampToInt32(int64_t{left} + frame.GetColumnWidth(column))};

@@ -107,11 +107,7 @@ private:
     void Disarm() { m_state.flags &= ~StateFlag::DragAndDropArmed; }
     void HideDropCaret();
     void ShowDropCaret(const MousePoint& at);
-    void SetRedraw(TXT_RESULT result)
-    {
-        if (m_redraw)
-            *m_redraw = NeedsRedraw(result) ? 1 : 0;
-    }
+    void SetRedraw(TXT_RESULT result) { ReportRedraw(m_redraw, result); }
 
     TXT_OnscreenEditStateData& m_state;
     TXT_OnscreenEditRecord& m_record;

@@ -95,6 +95,17 @@ void FollowSplit(TextImp& text, int32_t line, int32_t headEnd, int32_t shift)
     }
 }
 
+/// Without drawing, all that follows the break is laid out again later; the lines need only stay in paragraph order.
+void LeaveLinesForLater(TextImp& text, int32_t line, int32_t paragraph)
+{
+    LINEARRAY& lines = text._Lines();
+    for (int32_t i = line + 1; i < lines.Count(); ++i) {
+        if (lines.GetLine(i).paragraphIndex > paragraph)
+            ++lines.GetLine(i).paragraphIndex;
+    }
+    text.SetRebreak(line, REBREAKTYPE::RebreakAll);
+}
+
 } // namespace
 
 TXT_RESULT TextImp::BreakParagraphAtCaret(__DVXDC* dc, bool continueList)
@@ -156,17 +167,11 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
     if (line < 0)
         return TXT_RESULT::Done;
     if (!dc) {
-        // Without drawing, all that follows is laid out again later; the lines need only stay in paragraph order.
-        for (int32_t i = line + 1; i < m_lines->Count(); ++i) {
-            if (_Line(i).paragraphIndex > start.paragraph)
-                ++_Line(i).paragraphIndex;
-        }
-        SetRebreak(line, REBREAKTYPE::RebreakAll);
+        LeaveLinesForLater(*this, line, start.paragraph);
         return TXT_RESULT::Done;
     }
 
-    const int32_t shift = countBefore - tail.NumCharacters();
-    FollowSplit(*this, line, std::max(headEnd, 0), shift);
+    FollowSplit(*this, line, std::max(headEnd, 0), countBefore - tail.NumCharacters());
     if (!backup)
         backup = BackupData(BackupType::StateCopies);
     const TXT_RESULT result = LazyBreakFormat(dc, line, 1, *backup, true, kNoBound, kNoBound);

@@ -43,15 +43,6 @@ void NarrowToNodeSelection(const TextImp& text, LineRange& lines)
     lines = LineRange(first, last);
 }
 
-int32_t LastVisibleFrame(const TextImp& text)
-{
-    for (int32_t frame = text.NumFrames() - 1; frame >= 0; --frame) {
-        if (text.IsFrameVisible(frame))
-            return frame;
-    }
-    return QmkTxt::kNoIndex;
-}
-
 } // namespace
 
 TXT_RESULT TextImp::EraseAndRenderScreenLines(__DVXDC* dc)
@@ -95,7 +86,7 @@ TXT_RESULT TextImp::EraseAndRenderChangedScreenLines(__DVXDC* dc, bool all)
 
 TXT_RESULT TextImp::GetLinesToRender(QmkTxt::FrameRange frames, LineRange& lines)
 {
-    const int32_t lastVisible = LastVisibleFrame(*this);
+    const int32_t lastVisible = LastVisibleFrame();
     if (lastVisible < 0)
         return TXT_RESULT::NothingDone;
     if (!FormatFrame(lastVisible))

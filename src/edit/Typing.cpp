@@ -46,6 +46,20 @@ bool IsLineBreak(CGlbChar ch)
     return ch == CRETURN || ch == LINEFEED;
 }
 
+/// A full paragraph takes no more, and no paragraph begins with a line break.
+bool RefusesChar(const PARAGRAPH& paragraph, int32_t index, CGlbChar ch)
+{
+    return paragraph.NumCharacters() >= CHARACTERARRAY::kMaxCharacters || (index == 0 && IsLineBreak(ch));
+}
+
+/// Characters of right-to-left text are neither shifted nor turned.
+void Straighten(TXT_Attributes& attributes)
+{
+    attributes.SetCharVShift(0);
+    attributes.SetCharHShift(0);
+    attributes.SetCharAngle(0);
+}
+
 /// Artistic text whose lines are spread over the width is laid out whole, since every line depends on the longest.
 bool LaysOutWhole(const TextImp& text, const PARAGRAPH& paragraph)
 {
@@ -75,7 +89,6 @@ TXT_Attributes SelectionAttributes(TextImp& text)
     return record;
 }
 
-/// Text on a path, or shifted and turned characters, are drawn from what the backup keeps of them.
 /// The look of what is selected, with the attributes that were to be typed next laid over it; these are used up.
 TXT_Attributes TakeSelectionAttributes(TextImp& text)
 {
@@ -106,6 +119,7 @@ void GoOnInReplacedFont(TextImp& text, const TXT_Attributes& replaced)
     text.SetTextAttributesEx(font, FrameScope(), false);
 }
 
+/// Text on a path, or shifted and turned characters, are drawn from what the backup keeps of them.
 bool NeedsFullBackup(const TextImp& text, int32_t line, int32_t paragraph)
 {
     if (text.GetEditMode() != EditMode::TextTool || OverrideSetsShiftsAndAngle(text.GetSharedData()) ||
@@ -219,6 +233,47 @@ void IndentFirstLine(TextImp& text, const PARAGRAPH& paragraph)
     text.SetTextAttributes(indent, true);
 }
 
+/// Where a character goes in, and what is kept of the lines for drawing them again afterwards.
+struct InsertionSite
+{
+    std::unique_ptr<WPartialBackup> backup;
+    CharIndex point;
+    int32_t line = QmkTxt::kNoIndex;
+};
+
+/// The start of the selection, with its line. What is typed in an edit field becomes part of the field, and a
+/// right-to-left language marks its paragraph as holding such text.
+InsertionSite LocateInsertion(TextImp& text, Placement& placement)
+{
+    InsertionSite site{.backup = text.BackupData(BackupType::References),
+                       .point = text.GetStreamInfo().selection.GetSelectionStart()};
+    site.line = text.CurrentLine(site.point, QmkTxt::LineScope::All);
+
+    bool inEditField = false;
+    if (text.ImpField().IsEditFieldIndex(site.point, inEditField) && inEditField)
+        placement.type = InsertCharType::FieldMember;
+    if (placement.language.IsRTL())
+        text.EnableRTLText(site.point.paragraph);
+    if (NeedsFullBackup(text, site.line, site.point.paragraph))
+        site.backup = text.BackupData(BackupType::FullCopies);
+    return site;
+}
+
+/// Type assist sees the caret after the new character and may change the word that it ends. Answers where the
+/// character stands then, or -1 with the selection as it was.
+int32_t AssistTypedChar(TextImp& text, CharIndex placed, bool& changed)
+{
+    SELECTION& selection = text.GetStreamInfo().selection;
+    const SELECTION before = selection;
+    selection.SetSelection(CharIndex(placed.paragraph, placed.character + 1));
+    const int32_t assisted = text._Paragraph(placed.paragraph)
+                                 .ApplyTypeAssist(placed.character, &text.ImpUndo(), placed.paragraph, false, &changed,
+                                                  TypeAssistMode::WordJustTyped);
+    if (assisted < 0)
+        selection = before;
+    return assisted;
+}
+
 } // namespace
 
 TXT_RESULT TextImp::InsertChar(CGlbChar ch, __DVXDC* dc, const TXT_Attributes* attributes, bool special,
@@ -244,17 +299,10 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     if (options.useKeyboardLayout)
         KeyboardLayoutHelper(placement.layoutLanguage, placement.language);
 
-    std::unique_ptr<WPartialBackup> backup = BackupData(BackupType::References);
-    CharIndex point = m_stream->selection.GetSelectionStart();
-    int32_t line = CurrentLine(point, QmkTxt::LineScope::All);
-
-    bool inEditField = false;
-    if (m_field->IsEditFieldIndex(point, inEditField) && inEditField)
-        placement.type = InsertCharType::FieldMember;
-    if (placement.language.IsRTL())
-        EnableRTLText(point.paragraph);
-    if (NeedsFullBackup(*this, line, point.paragraph))
-        backup = BackupData(BackupType::FullCopies);
+    InsertionSite site = LocateInsertion(*this, placement);
+    std::unique_ptr<WPartialBackup>& backup = site.backup;
+    CharIndex& point = site.point;
+    int32_t& line = site.line;
 
     // What is typed over a selection looks like what it replaces.
     const bool selected = AreCharactersSelected() != 0;
@@ -285,18 +333,12 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
             ReformatAfterEdit(dc, paragraph, line, *backup, linesChanged, {}, options.formatNow);
         return TXT_RESULT::NothingDone;
     };
-    if (paragraph.NumCharacters() >= CHARACTERARRAY::kMaxCharacters)
-        return refuse();
-    if (point.character == 0 && IsLineBreak(ch))
+    if (RefusesChar(paragraph, point.character, ch))
         return refuse();
 
     m_stream->changed = m_stream->changedForWritingTools = true;
-    if (paragraph.IsDefaultRTL()) {
-        TXT_Attributes& insert = m_stream->insertAttributes;
-        insert.SetCharVShift(0);
-        insert.SetCharHShift(0);
-        insert.SetCharAngle(0);
-    }
+    if (paragraph.IsDefaultRTL())
+        Straighten(m_stream->insertAttributes);
     if (ch == HTABCHAR && point.character == 0 && paragraph.HasDropCap()) {
         IndentFirstLine(*this, paragraph);
         return ReformatAfterEdit(dc, paragraph, line, *backup, true, {}, options.formatNow);
@@ -306,15 +348,10 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     if (at < 0)
         return refuse();
 
-    const SELECTION before = m_stream->selection;
-    m_stream->selection.SetSelection(CharIndex(point.paragraph, at + 1));
     bool assistChanged = false;
-    const int32_t assisted = paragraph.ApplyTypeAssist(at, m_undo.get(), point.paragraph, false, &assistChanged,
-                                                       TypeAssistMode::WordJustTyped);
-    if (assisted < 0) {
-        m_stream->selection = before;
+    const int32_t assisted = AssistTypedChar(*this, {point.paragraph, at}, assistChanged);
+    if (assisted < 0)
         return TXT_RESULT::Failed;
-    }
     if (options.useKeyboardLayout)
         GiveRandomAlternate(paragraph, assisted);
 

@@ -57,15 +57,6 @@ bool EndsText(const TextImp& text, int32_t next)
            last.lastChar + 1 >= text.NumCharacters(last.paragraphIndex);
 }
 
-/// Lines of later frames are laid out but not drawn. -1 when no frame shows.
-int32_t LastVisibleFrame(const TextImp& text)
-{
-    for (int32_t frame = text.NumFrames() - 1; frame >= 0; --frame)
-        if (text.IsFrameVisible(frame))
-            return frame;
-    return kNoIndex;
-}
-
 /// The last line from a line that came out as it was that can be taken as laid out: those after it in the frames up
 /// to the last one that shows, up to the first that still owes a layout. A line that owes one may have lost its
 /// clusters already, so it is never counted as valid.
@@ -167,6 +158,18 @@ struct LazyDrawing
     bool autoHeight = true;
 };
 
+/// Has a row and up to `rowsBack` rows before it broken again, which leaves the last valid line before the earliest of
+/// them, and answers that one.
+int32_t RebreakRowsBack(TextImp& text, int32_t line, int32_t rowsBack)
+{
+    text.SetRebreak(line, REBREAKTYPE::Rebreak);
+    for (int32_t stepped = 0; stepped < rowsBack && line >= 1; ++stepped) {
+        line = text.PrevLine(line);
+        text.SetRebreak(line, REBREAKTYPE::Rebreak);
+    }
+    return line;
+}
+
 /// Moves a start line past the valid lines back to them, and has the rows before it broken again on the way.
 int32_t FixStartLine(TextImp& text, int32_t line, int32_t rowsBack)
 {
@@ -176,27 +179,11 @@ int32_t FixStartLine(TextImp& text, int32_t line, int32_t rowsBack)
     if (line <= 0 || line <= lastValid)
         return line;
 
-    text.SetRebreak(line, REBREAKTYPE::Rebreak);
-    for (int32_t stepped = 0; stepped < rowsBack && line >= 1; ++stepped) {
-        line = text.PrevLine(line);
-        text.SetRebreak(line, REBREAKTYPE::Rebreak);
-    }
+    line = RebreakRowsBack(text, line, rowsBack);
     const int32_t limit = text.GetStreamInfo().lastValidLine + 1;
     if (std::min(line, limit) < 1)
         return 0;
     return std::min(line, limit);
-}
-
-/// Without a device context nothing is laid out: the rows are only marked for it.
-void MarkRowsWithoutDrawing(TextImp& text, int32_t line, int32_t rowsBack)
-{
-    text.SetRebreak(line, REBREAKTYPE::Rebreak);
-    if (line < 1 || rowsBack < 1)
-        return;
-    for (int32_t stepped = 0; stepped < rowsBack && line >= 1; ++stepped) {
-        line = text.PrevLine(line);
-        text.SetRebreak(line, REBREAKTYPE::Rebreak);
-    }
 }
 
 /// Vertical justification moves every line of a frame, so such a frame is laid out whole.
@@ -388,6 +375,7 @@ TXT_RESULT LayOutJustifiedFrame(TextImp& text, __DVXDC* dc, const JustifiedStart
 TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsBack, const WPartialBackup& backup,
                                         bool all, int32_t x, int32_t y, bool autoHeight)
 {
+    const LazyDrawing drawing{all, x, y, autoHeight};
     // A row is drawn with formatting held off on this thread, so that what the drawing asks for is not laid out under
     // the running pass.
     const auto drawRow = [&](int32_t row, FORMATDATA& cursor) {
@@ -405,8 +393,9 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
         line = FixStartLine(*this, line, rowsBack);
         const int32_t oldLastValid = std::max(m_stream->lastValidLine, 0);
 
+        // Without a device context nothing is laid out: the rows are only marked for it.
         if (!dc) {
-            MarkRowsWithoutDrawing(*this, line, rowsBack);
+            RebreakRowsBack(*this, line, rowsBack);
             return TXT_RESULT::Done;
         }
 
@@ -427,7 +416,7 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
         const int32_t before = marked.before;
 
         if (!IsArtisticText() && HasVJustifiedFrameFrom(*this, frame))
-            return LayOutJustifiedFrame(*this, dc, {line, frame, oldLastValid}, backup, {all, x, y, autoHeight});
+            return LayOutJustifiedFrame(*this, dc, {line, frame, oldLastValid}, backup, drawing);
 
         const bool fromRowBefore = before >= 0 && _Line(before).paragraphIndex == paragraph;
         int32_t next = fromRowBefore ? before : CurLine(marked.earliest);
@@ -445,7 +434,7 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
                 return TXT_RESULT::Failed;
             drawRow(before, *cursor);
             if (cursor->done)
-                return FinishLazyPass(*this, dc, *cursor, backup, {all, x, y, autoHeight}, m_owedClear);
+                return FinishLazyPass(*this, dc, *cursor, backup, drawing, m_owedClear);
             SetRebreak(m_stream->lastValidLine + 1, REBREAKTYPE::Rebreak);
             next = m_stream->lastValidLine + 1;
         }
@@ -460,7 +449,7 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
             if (cursor->done)
                 break;
         }
-        return FinishLazyPass(*this, dc, *cursor, backup, {all, x, y, autoHeight}, m_owedClear);
+        return FinishLazyPass(*this, dc, *cursor, backup, drawing, m_owedClear);
     }
 }
 
@@ -471,7 +460,8 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
     const int32_t lastValid = m_stream->lastValidLine;
     const int32_t startParagraph =
         lastValid >= 0 && lastValid < startCount ? _Line(lastValid).paragraphIndex : kNoIndex;
-    int32_t lastVisible = LastVisibleFrame(*this);
+    // Lines of later frames are laid out but not drawn.
+    const int32_t lastVisible = LastVisibleFrame();
     if (cursor.done)
         return TXT_RESULT::Done;
 

@@ -1,5 +1,6 @@
 #include <QmkTxt/RenderDevDVX.h>
 
+#include "edit/BackgroundDC.h"
 #include "render/RenderServices.h"
 
 #include <Bvn2D/DeviceContext.h>
@@ -29,11 +30,8 @@ bool IsUniform(const PLM_FILL* fill)
 
 POINT PixelSizeOf(__DVXDC* dc)
 {
-    const POINT pixels[2] = {{0, 0}, {1, 1}};
-    POINT logical[2];
-    if (!dc || !DvxDPtoLP(dc, 2, pixels, logical))
-        return {};
-    return {std::abs(logical[1].x - logical[0].x), std::abs(logical[1].y - logical[0].y)};
+    const SIZE pixel = GetLogicalSizeOfDevicePixel(dc);
+    return {pixel.cx, pixel.cy};
 }
 
 /// The straight-edged polygons of a path, as the device context draws them: curves are passed over, their

@@ -33,9 +33,12 @@ using QmkTxt::LineScope;
 namespace {
 
 /// What the raster path asks of the host's raster port.
+constexpr int32_t kDestinationType = 0;
+constexpr int32_t kDestinationSubtype = 0;
 constexpr int32_t kEditingRipPortType = 4;
 constexpr int32_t kCompositingSpace = 5;
 constexpr int32_t kImageHeaderKind = 1;
+constexpr int32_t kImageHeaderReserved = 0;
 constexpr int32_t kAntiAliasing = 1;
 constexpr int32_t kBitmapQuality = 1;
 /// Two options of the port's record that have no setter of their own.
@@ -82,7 +85,8 @@ std::shared_ptr<IRenderDev> CreateRasterDevForEditing(TextImp& text, __DVXDC* dc
         raster.workBitmapRect = {offset.x, offset.y, offset.x + width, offset.y + height};
         raster.pixels = TryReuseBuffer(width, height);
         if (raster.pixels)
-            image = RIPCreateImageHeader(kImageHeaderKind, width, height, 0, 0, raster.pixels->GetPixels());
+            image = RIPCreateImageHeader(kImageHeaderKind, width, height, kImageHeaderReserved, kImageHeaderReserved,
+                                         raster.pixels->GetPixels());
     }
 
     raster.parameters = text.CreateRipParameters(dc, width, height, raster.clipBox, image, false);
@@ -99,7 +103,7 @@ std::shared_ptr<UDI_RIP_PORT_PARAM> TextImp::CreateRipParameters(__DVXDC* dc, in
                                                                  bool transparency)
 {
     auto parameters = std::make_shared<UDI_RIP_PORT_PARAM>();
-    parameters->SetDestinationType(0, 0);
+    parameters->SetDestinationType(kDestinationType, kDestinationSubtype);
     parameters->SetRIPPortType(kEditingRipPortType);
     parameters->SetColorCompositingSpace(kCompositingSpace);
     parameters->SetAntiAliasing(kAntiAliasing);

@@ -132,6 +132,8 @@ std::vector<uint8_t>& ReusableBuffer()
     return buffer;
 }
 
+constexpr int32_t kBitsPerRgb24Pixel = 24;
+
 /// Free while no editing render holds the buffer.
 std::atomic<bool> g_bufferFree{true};
 
@@ -149,7 +151,7 @@ public:
     int32_t GetStride() const override { return m_stride; }
     uint8_t* GetPixels() const override { return m_pixels; }
     Bvn2D::PixelFormat GetPixelFormat() const override { return Bvn2D::PixelFormat::Rgb24; }
-    int32_t GetBitsPerPixel() const override { return 24; }
+    int32_t GetBitsPerPixel() const override { return kBitsPerRgb24Pixel; }
 
 private:
     int32_t m_width;

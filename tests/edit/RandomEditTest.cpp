@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "edit/UndoImp.h"
 #include "format/Line.h"
+#include "glyphs/GlyphCluster.h"
 #include "support/EditingHost.h"
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
@@ -86,14 +88,15 @@ struct Model
     }
 
     /// Where Delete ends: past the next character and the marks that belong to it, or at the next paragraph.
-    CharIndex NextStop(CharIndex at) const
+    /// `joinsPrevious` tells of a mark at an index of that paragraph whether it belongs to the character before it.
+    CharIndex NextStop(CharIndex at, const std::function<bool(int32_t)>& joinsPrevious) const
     {
         const std::u16string& chars = paragraphs[at.paragraph];
         if (at.character >= static_cast<int32_t>(chars.size()))
             return at.paragraph + 1 < static_cast<int32_t>(paragraphs.size()) ? CharIndex(at.paragraph + 1, 0) : at;
         int32_t end = at.character + 1;
         if (chars[at.character] != kReturn)
-            while (end < static_cast<int32_t>(chars.size()) && IsCombiningMark(chars[end]))
+            while (end < static_cast<int32_t>(chars.size()) && IsCombiningMark(chars[end]) && joinsPrevious(end))
                 ++end;
         return {at.paragraph, end};
     }
@@ -131,6 +134,16 @@ CharIndex ToModel(const TextImp& text, CharIndex point)
     if (point.character > 0 && text._Paragraph(point.paragraph).HasBullet())
         --point.character;
     return point;
+}
+
+/// Whether a mark is drawn with the character before it. A mark typed in another language or look than that
+/// character is shaped apart from it, and is then a character of its own. `mark` is in the model's terms.
+bool JoinsCharacterBefore(const TextImp& text, CharIndex mark)
+{
+    const PARAGRAPH& paragraph = text._Paragraph(mark.paragraph);
+    const int32_t index = mark.character + (paragraph.HasBullet() ? 1 : 0);
+    const std::shared_ptr<WGlyphCluster>& cluster = paragraph.GetCharacter(index).GetGlyphCluster();
+    return cluster && cluster == paragraph.GetCharacter(index - 1).GetGlyphCluster();
 }
 
 /// The texts that undoing one record may give back.
@@ -370,7 +383,7 @@ protected:
         case Action::Word: m_action = TypeWord(before); break;
         case Action::Character: m_action = TypeCharacter(before); break;
         case Action::Backspace: m_action = Backspace(before); break;
-        case Action::Delete: m_action = Delete(before); break;
+        case Action::Delete: m_action = Delete(text, before); break;
         case Action::Enter: m_action = Enter(before); break;
         case Action::LineBreak: m_action = LineBreak(text, before); break;
         case Action::Key: m_action = MoveByKey(false); break;
@@ -434,12 +447,14 @@ protected:
         return "Backspace";
     }
 
-    std::string Delete(const Before& before)
+    std::string Delete(const TextImp& text, const Before& before)
     {
+        const auto joinsPrevious = [&](int32_t mark) {
+            return JoinsCharacterBefore(text, {before.start.paragraph, mark});
+        };
+        const CharIndex to = before.selected ? before.end : m_model.NextStop(before.start, joinsPrevious);
         Key(VK_DELETE);
-        if (before.selected)
-            m_model.Erase(before.start, before.end);
-        else if (const CharIndex to = m_model.NextStop(before.start); to != before.start)
+        if (to != before.start)
             m_model.Erase(before.start, to);
         return "Delete";
     }
@@ -456,15 +471,16 @@ protected:
     /// Shift+Enter, which types a line break.
     std::string LineBreak(const TextImp& text, const Before& before)
     {
+        const bool hadBullet = text._Paragraph(before.start.paragraph).HasBullet();
         HostControl::SetKeyDown(VK_SHIFT, true);
         Send(WM_CHAR, kReturn);
         HostControl::SetKeyDown(VK_SHIFT, false);
         EraseSelection(before);
-        // A line break never starts a paragraph, though it may follow a bullet. A paragraph that a deletion joins to
-        // a list item becomes one, with the caret after its bullet.
-        const bool afterBullet = before.selected ? text._Paragraph(before.start.paragraph).HasBullet()
-                                                 : before.selection.GetSelectionStart().character > 0;
-        if (before.start.character > 0 || afterBullet)
+        // A line break never starts a paragraph, though it may follow a bullet: a caret before a list item's bullet
+        // takes none, also where a selection from there was deleted. A paragraph that a deletion joins to a list
+        // item becomes one, with the caret after its new bullet.
+        const bool gainedBullet = !hadBullet && text._Paragraph(before.start.paragraph).HasBullet();
+        if (before.selection.GetSelectionStart().character > 0 || gainedBullet)
             m_model.Insert(before.start, kReturn);
         return "Shift+Enter";
     }

@@ -114,6 +114,10 @@ TEST_F(TextEditing, UniformEditingShowsOneSizeAndTabStepUntilItEnds)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(tabs.tab[i].position, 180000 * (i + 1)) << i;
     EXPECT_NE(LayoutOf(Formatted(text)), own);
+    for (const PARAGRAPH& paragraph : text._Paragraphs().All()) {
+        for (int32_t i = 0; i < paragraph.NumCharacters(); ++i)
+            ASSERT_EQ(paragraph.GetCharacter(i).GetTypeSize(LookMode::Shown), 180000) << i;
+    }
 
     text.EndEdit(nullptr, nullptr, false);
     EXPECT_EQ(text.GetSharedData().SharedAttributes(), nullptr);
@@ -456,6 +460,34 @@ TEST_F(TextEditing, DeletingAtTheCaretTakesOneUnit)
         EXPECT_EQ(text.DeleteChars(nullptr, type), TXT_RESULT::Done) << what;
         EXPECT_THAT(ParagraphsOf(text), ElementsAreArray(left)) << what;
         EXPECT_EQ(Caret(text), after) << what;
+    }
+}
+
+TEST_F(TextEditing, DeleteTakesAMarkWithItsLetterOnlyWhereTheyAreShapedTogether)
+{
+    struct Case
+    {
+        const char* what;
+        char16_t mark;
+        CGlbLang language;
+        /// The paragraph after each of two presses of Delete at its start.
+        std::u16string_view once, twice;
+    };
+    const Case cases[] = {
+        {"a mark typed in the letter's language", u'\u0301', CGlbLang("ENU"), u"w", u""},
+        // Written from right to left, the mark is shaped in a run of its own, and so is a character by itself.
+        {"a mark typed in another direction", u'\u064E', CGlbLang("ARA"), u"\u064Ew", u"w"},
+    };
+    for (const auto& [what, mark, language, once, twice] : cases) {
+        TextImp& text = Formatted(Edited({u"nw"}));
+        Place(text, {0, 1});
+        text.InsertChar(InsertCharType::Plain, CGlbChar(char32_t{mark}), nullptr, {.language = language});
+        Formatted(text);
+        for (const std::u16string_view left : {once, twice}) {
+            Place(text, {0, 0});
+            EXPECT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::NextChar), TXT_RESULT::Done) << what;
+            EXPECT_THAT(ParagraphsOf(text), ElementsAre(left)) << what;
+        }
     }
 }
 
