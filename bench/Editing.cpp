@@ -76,6 +76,20 @@ public:
     /// The next character of the typed words.
     void TypeNext() { Send(WM_CHAR, kTyped[m_typed++ % kTyped.size()]); }
     void Backspace() { Send(WM_KEYDOWN, VK_BACK); }
+    /// Takes back the characters of an unfinished word, and the next word starts afresh.
+    void TakeBackTyped(size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            Backspace();
+        m_typed -= count;
+    }
+    /// Types again the end of the word that backspaces took away.
+    void TypeBackDeleted(size_t count)
+    {
+        m_typed = kTyped.size() - count;
+        for (size_t i = 0; i < count; ++i)
+            TypeNext();
+    }
 
     int32_t NumCharacters() const { return m_text->NumCharacters(); }
     QmkTxt::FrameID CaretFrame() const { return TXTEDT_GetCurrentEditStateData(m_state)->frame; }
@@ -131,6 +145,8 @@ struct Keystrokes
 {
     void (Editor::*timed)();
     void (Editor::*undone)();
+    /// Puts back, untimed, what the keystrokes of a word left unfinished changed.
+    void (Editor::*finished)(size_t count);
     /// How far the text may stray from its size, in characters.
     int32_t grows, shrinks;
 };
@@ -155,6 +171,9 @@ void Time(benchmark::State& state, const std::string& name, const Paragraphs& pa
             state.ResumeTiming();
         }
     }
+    // The benchmark library runs this again on the same editor: a word left half done would stay in the text, and
+    // each run would meet a longer run of typed characters than the one before.
+    (editor.*keys.finished)(done % kTyped.size());
     if (editor.NumCharacters() < size - keys.shrinks || editor.NumCharacters() > size + keys.grows)
         state.SkipWithError("the keystrokes did not reach the text");
     // Drawing takes a port of the host.
@@ -162,8 +181,8 @@ void Time(benchmark::State& state, const std::string& name, const Paragraphs& pa
 }
 
 constexpr auto kWord = static_cast<int32_t>(kTyped.size());
-constexpr Keystrokes kTyping{&Editor::TypeNext, &Editor::Backspace, kWord, 0};
-constexpr Keystrokes kDeleting{&Editor::Backspace, &Editor::TypeNext, 0, kWord};
+constexpr Keystrokes kTyping{&Editor::TypeNext, &Editor::Backspace, &Editor::TakeBackTyped, kWord, 0};
+constexpr Keystrokes kDeleting{&Editor::Backspace, &Editor::TypeNext, &Editor::TypeBackDeleted, 0, kWord};
 
 Paragraphs ProseOf(int64_t characters)
 {

@@ -194,6 +194,8 @@ public:
     }
     /// Whether they can also be drawn in one go.
     bool SameRunAttributes(std::optional<FONTSTYLE> style, const CHARACTER& first, const CHARACTER& second) const;
+    /// Adds to SameRunAttributes only what the characters' style entries decide, so two characters on one entry answer
+    /// alike against any first character.
     virtual bool CanShareRunWithFeatures(std::optional<FONTSTYLE> style, const CHARACTER& first,
                                          const CHARACTER& second) const;
 

@@ -122,9 +122,15 @@ bool WGlyphRun::IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluste
         return false;
 
     const WGlyphCluster& last = *m_clusters.back();
-    return (cluster.IsRightToLeft() ? FollowsInText(cluster, last) : FollowsInText(last, cluster)) &&
-           cluster.GetAngle() == 0 &&
-           m_paragraph->_GetText()._Formatter().CanShareRunWithFeatures(style, *first, *next);
+    if (!(cluster.IsRightToLeft() ? FollowsInText(cluster, last) : FollowsInText(last, cluster)) ||
+        cluster.GetAngle() != 0)
+        return false;
+    // The last cluster's character already shares the run's features, and so does any character on its entry. Asking
+    // again would compare the whole feature catalogue twice for every typed character that follows older text.
+    const auto& formatter = m_paragraph->_GetText()._Formatter();
+    const CHARACTER* previous = last.GetFirstCharacter();
+    return previous && next->HasSameStyle(*previous) ? formatter.SameRunAttributes(style, *first, *next)
+                                                     : formatter.CanShareRunWithFeatures(style, *first, *next);
 }
 
 CHARACTER* WGlyphRun::GetFirstCharacter() const

@@ -154,6 +154,23 @@ TEST_F(GlyphModel, ARunKnowsItsPlaceAndTheNextInItsStyle)
     EXPECT_FALSE(runs._GetRun(0).ContinuesIntoNext());
 }
 
+TEST_F(GlyphModel, ARunCrossesEntriesThatDrawAlikeAndEndsWhereTheFeaturesChange)
+{
+    // Characters on an entry of their own that draws like its neighbours, as typed ones are, join their run; a run of
+    // them that follows another feature set starts a run of its own and is ended by the next change.
+    TXT_Attributes smallCaps;
+    smallCaps.SetOpenTypeFeature(Styles::OpenType::smcp, 1, false);
+    TextImp& text = ParagraphText({u"abcdefghi"});
+    Apply(text, Shifted(0), 1, 2);
+    Apply(text, smallCaps, 4, 4);
+    Apply(text, Shifted(0), 5, 6);
+    const WRunArray& runs = RunsOf(Formatted(text));
+    std::vector<SimpleCharRange> ranges;
+    for (int32_t i = 0; i < runs.GetCount(); ++i)
+        ranges.push_back(runs._GetRun(i).GetCharRange());
+    EXPECT_THAT(ranges, testing::IsSupersetOf({SimpleCharRange(0, 3), SimpleCharRange(4), SimpleCharRange(5, 8)}));
+}
+
 TEST_F(GlyphModel, ADropCapAMultiColorBulletAndATurnedCharacterPartRuns)
 {
     TextImp& capped = ParagraphText({u"abc"});
