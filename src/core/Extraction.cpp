@@ -46,8 +46,7 @@ std::optional<CGlbChar> TextImp::GetGlbChar(int32_t paragraph, int32_t position)
 std::optional<SimpleCharRange> TextImp::GetThisWord(CharIndex position, bool trim) const
 {
     const PARAGRAPH& paragraph = _Paragraph(position.paragraph);
-    SimpleCharRange word =
-        paragraph.GetWordBounds(position.character, {.extendOverTrailing = true, .keepFieldsApart = true});
+    SimpleCharRange word = paragraph.GetWordBounds(position.character, kWordWithTrailing);
     if (word.IsInvalid() || (trim && !paragraph.TrimWordRange(word)))
         return std::nullopt;
     return word;

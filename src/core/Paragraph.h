@@ -87,6 +87,10 @@ struct WordOptions
     bool keepFieldsApart = false;
 };
 
+/// A word with the spaces and codes after it, which leaves fields whole: the word that the caret and the pointer
+/// step and select by.
+inline constexpr WordOptions kWordWithTrailing{.extendOverTrailing = true, .keepFieldsApart = true};
+
 enum class WordDirection
 {
     Backward,

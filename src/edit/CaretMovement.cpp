@@ -21,8 +21,6 @@ using Move = MOVEMENTTYPE;
 
 namespace {
 
-constexpr WordOptions kWordWithTrailing{.extendOverTrailing = true, .keepFieldsApart = true};
-
 /// Where a selection with something in it starts a move from, and where it collapses to first.
 enum class MoveStart
 {

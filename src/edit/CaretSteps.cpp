@@ -29,8 +29,6 @@ bool IsBlankWordStart(const CHARACTER& character)
            code.IsSpecialSpaceChar(character.IsSymbolFont());
 }
 
-constexpr WordOptions kWordWithTrailing{.extendOverTrailing = true, .keepFieldsApart = true};
-
 } // namespace
 
 bool PARAGRAPH::StepCaret(int32_t& position, MOVEMENTTYPE type, bool singleStep) const

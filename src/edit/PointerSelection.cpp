@@ -17,8 +17,6 @@ using Move = MOVEMENTTYPE;
 
 namespace {
 
-constexpr WordOptions kDragWords{.extendOverTrailing = true, .keepFieldsApart = true};
-
 /// The column under a point of the frame: the first, from the left, whose right edge and half its gutter lie beyond
 /// it; the rightmost takes the rest.
 int32_t ColumnAt(const WFrame& frame, int32_t x)
@@ -174,8 +172,8 @@ public:
         const PARAGRAPH& pointed = m_text._Paragraph(m_pointer.paragraph);
         if (pointed.IsEmpty())
             return;
-        const SimpleCharRange atMovable = pointed.GetWordBounds(m_movable.character, kDragWords);
-        if (pointed.GetWordBounds(m_pointer.character, kDragWords).last == atMovable.last)
+        const SimpleCharRange atMovable = pointed.GetWordBounds(m_movable.character, kWordWithTrailing);
+        if (pointed.GetWordBounds(m_pointer.character, kWordWithTrailing).last == atMovable.last)
             return;
         // One word back towards the fixed point.
         m_selection.SetFixedSelectionPoint(m_fixed);
@@ -192,7 +190,7 @@ public:
 private:
     SimpleCharRange WordAt(CharIndex position) const
     {
-        return m_text._Paragraph(position.paragraph).GetWordBounds(position.character, kDragWords);
+        return m_text._Paragraph(position.paragraph).GetWordBounds(position.character, kWordWithTrailing);
     }
     bool IsEmpty(CharIndex position) const { return m_text.NumCharacters(position.paragraph) == 0; }
 
