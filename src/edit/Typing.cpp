@@ -13,8 +13,6 @@
 #include "edit/PartialBackup.h"
 #include "edit/UndoImp.h"
 #include "format/LineArray.h"
-#include "glyphs/GlyphCluster.h"
-#include "glyphs/GlyphClusterFontInfo.h"
 
 namespace {
 
@@ -192,14 +190,7 @@ void GiveRandomAlternate(PARAGRAPH& paragraph, int32_t index)
         return;
     if (!paragraph.IsShaped() && !paragraph.ShapeAllRuns())
         return;
-    const std::shared_ptr<WGlyphCluster>& cluster = paragraph.GetCharacter(index).GetGlyphCluster();
-    if (!cluster || !cluster->GetFontInfo())
-        return;
-    TXT_Attributes alternate;
-    alternate.SetOpenTypeFeature(Styles::OpenType::rand,
-                                 cluster->GetFontInfo()->GetRandomOpenTypeSuggestion(paragraph, index), false);
-    alternate.EnforceOpenTypeDependenciesAndExclusions(Styles::OpenType::rand);
-    paragraph.SetCharacterAttributes(alternate, {.selected = false, .index = index});
+    paragraph.SetRandomAlternate(index);
 }
 
 /// The later lines of the paragraph keep their characters, so that a new layout can tell where it joins the old.
