@@ -899,9 +899,10 @@ private:
     /// `frameIndex` -1 is none.
     bool BeginEdit(EditMode mode, int32_t frameIndex, __DVXDC* dc, bool keepCaret);
     /// Deletes the selected characters and joins what is left of their paragraphs, and leaves a caret at the start.
-    /// Answers the line from which to lay out again, -1 when none is known, or -2 when the joined paragraph would hold
-    /// too many characters, and then nothing changes.
+    /// Answers the line from which to lay out again, -1 when none is known, or kJoinRefused when the joined paragraph
+    /// would hold too many characters, and then nothing changes.
     int32_t DeleteSelection();
+    static constexpr int32_t kJoinRefused = -2;
 
     // The facets come last, so that they go first, while the text is still whole.
     std::unique_ptr<ClipBoardImp> m_clipBoard;

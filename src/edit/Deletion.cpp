@@ -234,7 +234,7 @@ TXT_RESULT TextImp::DeleteChars(__DVXDC* dc, DELETIONTYPE type)
     const int32_t linesBefore = m_lines->Count();
     line = DeleteSelection();
     const bool linesChanged = m_lines->Count() != linesBefore;
-    if (line < QmkTxt::kNoIndex)
+    if (line == kJoinRefused)
         return TXT_RESULT::NothingDone;
     if (line >= 0) {
         if (forceRebreak)
@@ -267,14 +267,14 @@ int32_t TextImp::DeleteSelection()
             CHARACTERARRAY::ShowParagraphFullWarning();
             SELECTION collapsed(end);
             selection = collapsed;
-            return -2;
+            return kJoinRefused;
         }
     }
 
     const UNDOOPERATION operation = inOneParagraph ? UNDOOPERATION::DeleteInParagraph : UNDOOPERATION::DeleteParagraphs;
     const LocalUndoKind kind = inOneParagraph ? LocalUndoKind::ParagraphsChanged : LocalUndoKind::ParagraphsRemoved;
     m_undo->RecordLocalUndo(static_cast<int32_t>(operation), static_cast<int32_t>(kind), start.paragraph, end.paragraph,
-                            -1, -1, !GetTextEditAggregation());
+                            QmkTxt::kNoIndex, QmkTxt::kNoIndex, !GetTextEditAggregation());
     m_stream->MarkChanged();
 
     int32_t line = CurrentLine(start, QmkTxt::LineScope::All);

@@ -133,15 +133,15 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
     if (AreCharactersSelected()) {
         backup = BackupData(BackupType::FullCopies);
         const int32_t deleted = DeleteSelection();
-        if (deleted < QmkTxt::kNoIndex)
+        if (deleted == kJoinRefused)
             return TXT_RESULT::NothingDone;
         line = deleted;
         start = m_stream->selection.GetSelectionStart();
     }
 
-    const bool recorded =
-        m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::ParagraphBreak),
-                                static_cast<int32_t>(LocalUndoKind::ParagraphsAdded), -1, -1, -1, -1, 1);
+    const bool recorded = m_undo->RecordLocalUndo(
+        static_cast<int32_t>(UNDOOPERATION::ParagraphBreak), static_cast<int32_t>(LocalUndoKind::ParagraphsAdded),
+        UndoImp::kSelectionBound, UndoImp::kSelectionBound, QmkTxt::kNoIndex, QmkTxt::kNoIndex, UndoImp::kNeverCombine);
 
     PARAGRAPH& head = _Paragraph(start.paragraph);
     const int32_t countBefore = head.NumCharacters();

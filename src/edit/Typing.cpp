@@ -305,7 +305,7 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
         const int32_t linesBefore = m_lines->Count();
         const int32_t deleted = DeleteSelection();
         linesChanged = m_lines->Count() != linesBefore;
-        if (deleted < QmkTxt::kNoIndex)
+        if (deleted == kJoinRefused)
             return TXT_RESULT::NothingDone;
         line = std::min(deleted, m_lines->Count() - 1);
         point = m_stream->selection.GetSelectionStart();
@@ -315,7 +315,8 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     // Formatting codes start an undo record of their own; other typing joins the one before.
     const bool noCombine = !GetTextEditAggregation() || ch.IsFormattingCodeChar(true);
     m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Typing),
-                            static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), -1, -1, -1, -1, noCombine);
+                            static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), UndoImp::kSelectionBound,
+                            UndoImp::kSelectionBound, QmkTxt::kNoIndex, QmkTxt::kNoIndex, noCombine);
 
     PARAGRAPH& paragraph = _Paragraph(point.paragraph);
     // A refused character still leaves the selection deleted, and the lines must follow that.
