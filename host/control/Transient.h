@@ -3,7 +3,10 @@
 #include <BvnPlatform/Export.h>
 #include <BvnTransient/ObjectMgr.h>
 
+#include <algorithm>
+
 #include <cstdint>
+#include <vector>
 
 namespace HostControl {
 
@@ -21,6 +24,20 @@ struct QMKHOST_API TransientObjects : Transient::IObjectMgr
     {
         ++redraws;
         redrawsWithUpdates += updatesEnabled;
+    }
+
+    /// What is registered now, in the order it came.
+    std::vector<Transient::WBaseObject*> registered;
+
+    void RegisterObject(Transient::WBaseObject* object) override
+    {
+        if (!IsRegistered(object))
+            registered.push_back(object);
+    }
+    void UnregisterObject(Transient::WBaseObject* object) override { std::erase(registered, object); }
+    bool IsRegistered(const Transient::WBaseObject* object) const
+    {
+        return std::ranges::find(registered, object) != registered.end();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "core/ParagraphArray.h"
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
+#include "edit/CharacterNodes.h"
 #include "edit/UndoImp.h"
 #include "format/Formatter.h"
 #include "format/LineArray.h"

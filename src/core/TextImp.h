@@ -223,6 +223,8 @@ struct NewTextOptions : TXT_CreateOptions
 class TextImp final : public QmkTxt::Text
 {
 public:
+    class CharacterNodes;
+
     using CharIndex = QmkTxt::CharIndex;
     using CharRange = QmkTxt::CharRange;
     using FrameID = QmkTxt::FrameID;
@@ -724,7 +726,10 @@ public:
     /// outside the text tool and uniform editing.
     int SaveOrRestoreSelection(bool save, __DVXDC* dc) override;
     void DiscardInsertAttributes();
+    /// Takes every character-node marker away from the view that shows them.
     void ClearCharacterNodes();
+    /// The node markers of the characters being edited, made when first asked for.
+    CharacterNodes& GetCharacterNodes();
     /// Clears the node selection of the edit frame's ordinary characters, bullets and drop caps, as asked, and draws
     /// the nodes again. 0 when the frame shows no characters.
     int DeselectChars(__DVXDC* dc, bool characters, bool bullets, bool dropCaps);
@@ -903,6 +908,8 @@ private:
     /// would hold too many characters, and then nothing changes.
     int32_t DeleteSelection();
     static constexpr int32_t kJoinRefused = -2;
+
+    std::unique_ptr<CharacterNodes> m_characterNodes;
 
     // The facets come last, so that they go first, while the text is still whole.
     std::unique_ptr<ClipBoardImp> m_clipBoard;

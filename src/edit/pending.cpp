@@ -21,8 +21,6 @@ TXT_RESULT TextImp::AdjustUserKern(bool, __DVXDC*)
 
 // The caret and the selection
 
-void TextImp::ClearCharacterNodes() {}
-
 int TextImp::DeselectChars(__DVXDC*, bool, bool, bool)
 {
     return 0;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <BvnPlatform/Export.h>
+#include <BvnTransient/BaseObject.h>
 #include <Windows/Types.h>
 
 #include <cstdint>
 #include <optional>
-
-class IBavinCmn_View;
 
 namespace Transient {
 
@@ -19,27 +18,6 @@ enum class SurfacePen : int32_t
 namespace DefaultSurfaceStyle {
 inline constexpr SurfacePen kLightBluePen = SurfacePen::LightBlue;
 }
-
-/// Something shown over a view of the drawing.
-class QMKHOST_API WBaseObject
-{
-public:
-    virtual ~WBaseObject();
-
-    /// Null detaches it.
-    void SetCurrentView(IBavinCmn_View* view) { m_view = view; }
-    IBavinCmn_View* GetCurrentView() const { return m_view; }
-    void Show();
-    void Hide() { m_shown = false; }
-    bool IsShown() const { return m_shown; }
-    /// How often it was shown.
-    int64_t GetShowCount() const { return m_shows; }
-
-private:
-    IBavinCmn_View* m_view = nullptr;
-    bool m_shown = false;
-    int64_t m_shows = 0;
-};
 
 /// Pixels borrowed from their owner: top-down rows of 32-bit pixels.
 class QMKHOST_API CTransientBitmapData

@@ -22,14 +22,6 @@ WObjectMgrUpdateSuspender::~WObjectMgrUpdateSuspender()
         m_manager->SetUpdatesEnabled(m_wereEnabled);
 }
 
-WBaseObject::~WBaseObject() = default;
-
-void WBaseObject::Show()
-{
-    m_shown = true;
-    ++m_shows;
-}
-
 CTransientBitmapData CTransientBitmapData::WrapBuffer(int32_t width, int32_t height, int32_t stride, uint8_t* bits,
                                                       int)
 {
