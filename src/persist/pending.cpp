@@ -81,58 +81,6 @@ bool ListFontsForSave(const TextImp&)
     return false;
 }
 
-// The text object record
-
-QmkTxt::Text* CreateTEXT(TEXTINFO*, void*, TEXTIO_Reader, QmkTxt::TextReadMetaData, int* count, BvnFOM::FOMStyleSheet*,
-                         unsigned, int)
-{
-    if (count)
-        *count = 0;
-    return nullptr;
-}
-
-QmkTxt::Text* CreateTEXT(TEXTINFO*, AbstractFileStream&, unsigned)
-{
-    return nullptr;
-}
-
-int TextImp::Save(void*, TEXTIO_Writer, int* count, QmkTxt::PlaceholderTextFunction, int, const Styles::StyleSheet&)
-{
-    if (count)
-        *count = 0;
-    return 0;
-}
-
-int TextImp::Save(AbstractFileStream&, int)
-{
-    return 0;
-}
-
-int TextImp::Save32(TextStreamWriter&, QmkTxt::PlaceholderTextFunction, int, const Styles::StyleSheet&)
-{
-    return 0;
-}
-
-int TextImp::Save16(TextStreamWriter&)
-{
-    return 0;
-}
-
-int TextImp::ReadStreamInfo32(TextStreamReader&, const QmkTxt::TextReadMetaData&, unsigned, const Styles::StyleSheet&)
-{
-    return 0;
-}
-
-int TextImp::ReadStreamInfo16(TEXTINFO&, TextStreamReader&, unsigned)
-{
-    return 0;
-}
-
-SavePlaceholderResult TextImp::SavePlaceholderText(PARAGRAPH&, void*, QmkTxt::PlaceholderTextFunction) const
-{
-    return SavePlaceholderResult::Failure;
-}
-
 // Frame records
 
 int TextImp::SaveFrames32(int, TextStreamWriter&, int, const Styles::StyleSheet&)
@@ -195,12 +143,6 @@ int CHARACTERARRAY::Write32(TextStreamWriter&, int, const TXT_Attributes&, const
     return 0;
 }
 
-int CHARACTERARRAY::RemapAfterRead(void*, const IBavinCmn_Doc*, FontRemapCallback, HandleRemapCallback,
-                                   HandleRemapCallback, const TXT_Attributes&, TXT_Attributes&, void*, int)
-{
-    return 0;
-}
-
 // Strings
 
 bool WriteStringBlock(TextStreamWriter&, int, std::u16string_view)
@@ -230,33 +172,7 @@ bool IsStylesetJson(std::u16string_view)
     return false;
 }
 
-// Remapping after a load
-
-int TextImp::RemapAfterRead(void*, const IBavinCmn_Doc*, FontRemapCallback, HandleRemapCallback, HandleRemapCallback,
-                            int)
-{
-    return 0;
-}
-
-void TextImp::OnLoadedAndRemapped(const WDocVersion&)
-{
-}
-
-void TextImp::OnLoadedAndRemappedInternal(int)
-{
-}
-
 // Records of the oldest streams
-
-bool TextImp::AppendNewParaForV1234FileIO(const Styles::Style*)
-{
-    return false;
-}
-
-int TextImp::LoadCharacter(CGlbChar, int, const TXT_Attributes*, int)
-{
-    return 0;
-}
 
 int TextImp::ConvertFromQuill5Spacing()
 {
