@@ -1,6 +1,7 @@
 #pragma once
 
-/// What the format levels of the style list's binary form (StyleIOLevelFromVersion) store. Each format level keeps what the ones below it store and adds what its name says.
+/// What the format levels of the style list's binary form (StyleIOLevelFromVersion) store. Each format level keeps what
+/// the ones below it store and adds what its name says.
 namespace styleio {
 
 /// The level of a read or write that is not running.
