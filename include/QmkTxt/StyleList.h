@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QmkTxt/BlockIO.h>
 #include <QmkTxt/Export.h>
 #include <QmkTxt/Style.h>
 #include <QmkTxt/StyleCallbacks.h>
+#include <QmkUtl/DocVersion.h>
 
 #include <list>
 #include <map>
@@ -13,6 +15,10 @@
 class WPropertyBag;
 class WTextCache;
 struct WTreeDuplicate;
+
+namespace Styles {
+class StyleSheet;
+}
 
 namespace QmkSty {
 class IDuplicationContext;
@@ -133,6 +139,41 @@ public:
     /// The styles of the running load replace those of the same name.
     void OverrideDefaultStyles() { m_overrideDefaultStyles = true; }
 
+    /// Writes the selected styles and the properties they use, in the form of the document version. 0 when the host
+    /// refused a block.
+    int Write32(void* context, STYLEIO_Writer writer, int* total, const WDocVersion& version, unsigned codePage);
+    /// Reads a block into the loaded styles, which join the list at EndLoad.
+    int Read32(void* context, STYLEIO_Reader reader, int* total, const WDocVersion& version, unsigned codePage);
+    /// The block of the oldest text streams, which stores each style with its own properties.
+    int WriteV6_32(void* context, STYLEIO_Writer writer, int* total);
+    int ReadV6_32(void* context, STYLEIO_Reader reader, int* total);
+
+    /// Records a loaded inner style, or a handle that a text brought in.
+    int AddStyleToLoadedList(WInnerStyle* style);
+    int AddStyleToLoadedList(WStyle* style);
+    int AddLoadedStyleToTheMap(uint32_t id, WInnerStyle* style);
+    /// Resolves the stored parents of the loaded styles; the second also completes their properties. The host calls
+    /// it after Read32, before anything walks a loaded style's parents.
+    int FixLoadedStylesParentPointers();
+    int FixLoadedStyles();
+    /// Binds the handle to the loaded style of a stored id.
+    int RemapStyle(uint32_t id, WStyle* handle);
+    int RemapV6Style(uint32_t id, WStyle* handle);
+    /// The id under which the oldest streams store the style's inner style.
+    int GetID16ForStyle(WStyle* style);
+    int CreateStyleForTheLoadedInnerStyle(WInnerStyle* style);
+    /// Joins the loaded styles to the list, and with `discard` drops what no text uses.
+    int EndLoad(int discard);
+    int ConnectAndOverrideLoadedStylesToTheList();
+    int ConnectAndDontOverrideLoadedStylesToTheList();
+    int CompressStyles();
+    /// Give back what a load still holds.
+    void CleanUpLoadedInStyles();
+    void CleanUpLastLoadedInStyles();
+
+    /// Adds what the loaded named styles hold to the sheet as styles of its own.
+    void ConvertToNewStyles(Styles::StyleSheet& sheet);
+
 private:
     friend WStyle;
 
@@ -144,6 +185,8 @@ private:
         InnerStyles::iterator position;
         bool listed = false;
     };
+
+    int LoadStyle(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
 
     WInnerStyle& Adopt(std::unique_ptr<WInnerStyle> style);
     bool IsListed(const WInnerStyle* style) const;

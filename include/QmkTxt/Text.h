@@ -10,6 +10,7 @@
 #include <BvnCharacter/GlbChar.h>
 #include <BvnCharacter/GlbLang.h>
 #include <QmkCrv/Polycurve.h>
+#include <QmkTxt/BlockIO.h>
 #include <QmkTxt/CharOutlineInfo.h>
 #include <QmkTxt/DuplicationContext.h>
 #include <QmkTxt/EditMode.h>
@@ -22,8 +23,10 @@
 #include <QmkTxt/TextGeometry.h>
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/TextQueries.h>
+#include <QmkUtl/DocVersion.h>
 #include <Styles/Style.h>
 
+class AbstractFileStream;
 class ClipBoardAPI;
 class CLR_COLORSPEC;
 class FieldAPI;
@@ -55,6 +58,9 @@ class IFormattedLine;
 class IFormattedLineContainer;
 class IFormatter;
 class IParagraph;
+
+/// Gives a field's text, zero-terminated, the text that stands for it in a saved document.
+using PlaceholderTextFunction = std::vector<CGlbChar> (*)(void* context, const std::vector<CGlbChar>& text);
 
 /// How a frame is drawn into a drawing port.
 struct PortRenderOptions
@@ -437,7 +443,32 @@ public:
     /// that paragraph can hold right-to-left text at all.
     virtual bool IsFrameRTL(bool* rightToLeftEnabled = nullptr) const = 0;
 
-    // Saving and loading
+    // Saving and loading. A document is saved by BeginSave, Save of each text and EndSave, and loaded by BeginLoad,
+    // CreateTEXT of each text, EndLoad and OnLoadedAndRemapped of each text. All answer 1 for success.
+
+    static int BeginSave(TEXTINFO* info, void* context, TEXTIO_Writer writer, int* count, const WDocVersion& version);
+    static int BeginSave(TEXTINFO* info, AbstractFileStream& stream, const WDocVersion& version);
+    /// In the version registered for the stream.
+    static int BeginSave(TEXTINFO* info, AbstractFileStream& stream);
+    static int EndSave(TEXTINFO* info, void* context, TEXTIO_Writer writer, int* count);
+    static int EndSave(TEXTINFO* info, AbstractFileStream& stream);
+    static int BeginLoad(TEXTINFO* info, void* context, TEXTIO_Reader reader, int* count);
+    static int BeginLoad(TEXTINFO* info, AbstractFileStream& stream);
+    /// Maps the stored fonts and remaps every text that was loaded; `mapWithDocument` hands the host's document on.
+    static int EndLoad(TEXTINFO* info, void* context, TEXTIO_Reader reader, int* count, int mapWithDocument,
+                       unsigned codePage);
+    static int EndLoad(TEXTINFO* info, AbstractFileStream& stream, int mapWithDocument, unsigned codePage);
+
+    /// Writes the text as one record of the open save. A shape flag of 0 writes every frame as a rectangle.
+    virtual int Save(void* context, TEXTIO_Writer writer, int* count, PlaceholderTextFunction placeholder,
+                     int shapeFlag, const Styles::StyleSheet& sheet) = 0;
+    /// Without a placeholder function, so a text with fields cannot be saved this way.
+    virtual int Save(AbstractFileStream& stream, int shapeFlag) = 0;
+    /// Has the host's callbacks replace the stored fonts, fills and outlines; any callback may be null.
+    virtual int RemapAfterRead(void* context, const IBavinCmn_Doc* document, FontRemapCallback remapFont,
+                               HandleRemapCallback remapFill, HandleRemapCallback remapOutline,
+                               int remapLegacyStyles) = 0;
+    virtual void OnLoadedAndRemapped(const WDocVersion& version) = 0;
 
     // Facets, which live as long as the text
 
@@ -471,3 +502,8 @@ QMKTXT_API QmkTxt::Text* CreateTEXT(TEXTINFO* info, BvnFOM::FOMStyleSheet* sheet
 /// A copy, which is not being edited whatever its source is.
 QMKTXT_API QmkTxt::Text* CreateTEXT(const QmkTxt::Text& source, QmkTxt::IDuplicationContext& context);
 QMKTXT_API QmkTxt::Text* CreateTEXT(const QmkTxt::Text& source, bool preserveFittedTextInfo);
+/// From the next record of the open load, in the 16-bit form when `sixteenBit` is nonzero. The loader option is the code
+/// page that older records are taken to be in.
+QMKTXT_API QmkTxt::Text* CreateTEXT(TEXTINFO* info, void* context, TEXTIO_Reader reader, QmkTxt::TextReadMetaData meta,
+                                    int* count, BvnFOM::FOMStyleSheet* sheet, unsigned loaderOption, int sixteenBit);
+QMKTXT_API QmkTxt::Text* CreateTEXT(TEXTINFO* info, AbstractFileStream& stream, unsigned loaderOption);

@@ -5,7 +5,9 @@
 #include "core/GapArray.h"
 
 #include <QmkFnt/Font.h>
+#include <QmkTxt/BlockIO.h>
 #include <QmkTxt/FittedText.h>
+#include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/TextCallbacks.h>
 
 #include <cstdint>
@@ -15,7 +17,11 @@
 #include <vector>
 
 class _IOpenTypeSuggestions;
+class IBavinCmn_Doc;
+class TextStreamReader;
+class TextStreamWriter;
 struct SHAREDDATA;
+struct TEXTINFO;
 struct UDIPort;
 namespace QmkTxt {
 class WFormatter;
@@ -321,6 +327,22 @@ public:
 
     /// Writes the style entries in use and the characters first to last, inclusive; 1 when the port took them all.
     int RenderLogicalContent(UDIPort* port, int32_t first, int32_t last, bool withShifts);
+
+    // Records of a text stream. Each raises the stream's count by what it moved.
+
+    int Read16(TextStreamReader& in);
+    /// `info` serves the inline graphics; the loader option is the code page that text of old versions is taken to be in.
+    int Read32(TextStreamReader& in, const QmkTxt::TextReadMetaData& meta, int streamVersion, TEXTINFO& info,
+               unsigned loaderOption, const Styles::StyleSheet& sheet);
+    /// The paragraph's attributes give the effective font style of each entry.
+    int Write16(TextStreamWriter& out, const TXT_Attributes& paraAttrs);
+    int Write32(TextStreamWriter& out, int streamVersion, const TXT_Attributes& paraAttrs,
+                const Styles::StyleSheet& sheet);
+    /// Has the host's callbacks replace what a load brought; while it runs, the array reads `scratch` in place of the
+    /// paragraph's attributes.
+    int RemapAfterRead(void* context, const IBavinCmn_Doc* document, FontRemapCallback remapFont,
+                       HandleRemapCallback remapFill, HandleRemapCallback remapOutline, const TXT_Attributes& paraAttrs,
+                       TXT_Attributes& scratch, void* remapContext, int streamVersion);
 
     // Appending
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <QmkTxt/Attributes.h>
+#include <QmkTxt/BlockIO.h>
 #include <QmkTxt/EditMode.h>
 #include <QmkTxt/EditingUnits.h>
 #include <QmkTxt/FittedText.h>
@@ -19,6 +20,8 @@
 
 class SPELLASSIST_CONTEXT;
 class TextImp;
+class TextStreamReader;
+class TextStreamWriter;
 class UndoImp;
 class WStyle;
 struct SHAREDDATA;
@@ -43,6 +46,18 @@ struct NewParagraphOptions
     /// Whether right-to-left text is enabled. When unset, the host decides.
     std::optional<bool> rightToLeft;
     bool buildLegacyStyle = true;
+};
+
+/// Where the stream constructor reads a paragraph record from: the 16-bit form for stream version -1.
+struct ParagraphStreamSource
+{
+    TextStreamReader& in;
+    int streamVersion = 0;
+    QmkTxt::TextReadMetaData meta;
+    /// The code page that text of older versions is taken to be in.
+    unsigned loaderOption = 0;
+    /// An empty one when the text has none.
+    const Styles::StyleSheet& sheet;
 };
 
 enum class DropCapMode
@@ -411,6 +426,19 @@ public:
 
     // ---- persist/
 
+    /// Reads its record; ReadSucceeded tells how that went.
+    PARAGRAPH(TextImp& text, CGlbLang language, const ParagraphStreamSource& source);
+    bool ReadSucceeded() const { return m_readSucceeded; }
+    int Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in, int streamVersion, unsigned loaderOption,
+               const Styles::StyleSheet& sheet);
+    int Read16(TextStreamReader& in, unsigned loaderOption);
+    /// The legacy style is that of the paragraph in the text, which a copy that is saved in its place lacks.
+    int Write32(TextStreamWriter& out, int streamVersion, const Styles::StyleSheet& sheet, const WStyle* legacyStyle);
+
+    /// The id of the legacy style that a record stored, until the load resolves it; apart from the style itself.
+    std::optional<uint32_t> GetStoredStyleId() const { return m_storedStyleId; }
+    void SetStoredStyleId(std::optional<uint32_t> id) { m_storedStyleId = id; }
+
 private:
     friend class PARAGRAPHARRAY;
 
@@ -432,4 +460,8 @@ private:
     mutable int32_t m_indexHint = 0;
     bool m_shaped = false;
     bool m_backupOnly = false;
+
+    // persist/
+    bool m_readSucceeded = false;
+    std::optional<uint32_t> m_storedStyleId;
 };

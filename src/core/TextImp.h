@@ -14,6 +14,8 @@
 #include "render/BackgroundHolder.h"
 
 class CHARACTER;
+class TextStreamReader;
+class TextStreamWriter;
 class ClipBoardImp;
 class FieldImp;
 class FitToPathImp;
@@ -25,6 +27,7 @@ class RasterImp;
 class UndoImp;
 class WLine;
 class WPartialBackup;
+struct FITTED_TEXT_PARAMETERS;
 struct FORMATDATA;
 struct __DVXDC;
 struct FormatLineOptions;
@@ -204,6 +207,17 @@ struct FormatFrameOptions
     bool fitToCurve = false;
     /// Right-to-left text is put on the frame's curve again even when no line has changed.
     bool refitFrame = false;
+};
+
+/// What preparing the fields of a paragraph for a save came to.
+enum class SavePlaceholderResult : int32_t
+{
+    Done = 0,
+    Failure = 1,
+    /// The host's text for a field is a single character.
+    SingleCharacter = 2,
+    /// The host gave no text for a field.
+    NoText = 3,
 };
 
 /// How a text with a frame starts out.
@@ -868,6 +882,61 @@ public:
 
     void GetStreamData(TXT_StreamData& data) const override;
     void SetStreamData(const TXT_StreamData& data) override;
+
+    int Save(void* context, TEXTIO_Writer writer, int* count, QmkTxt::PlaceholderTextFunction placeholder, int shapeFlag,
+             const Styles::StyleSheet& sheet) override;
+    int Save(AbstractFileStream& stream, int shapeFlag) override;
+    /// The records of the 32-bit and the 16-bit form; each raises the stream's count by what it moved.
+    int Save32(TextStreamWriter& out, QmkTxt::PlaceholderTextFunction placeholder, int shapeFlag,
+               const Styles::StyleSheet& sheet);
+    int Save16(TextStreamWriter& out);
+    int ReadStreamInfo32(TextStreamReader& in, const QmkTxt::TextReadMetaData& meta, unsigned loaderOption,
+                         const Styles::StyleSheet& sheet);
+    int ReadStreamInfo16(TEXTINFO& info, TextStreamReader& in, unsigned loaderOption);
+
+    /// The frame block. On reading, `fitted` and `fittedParameters` carry the text-wide fit of records before
+    /// per-frame fitting, in both directions.
+    int SaveFrames32(int streamVersion, TextStreamWriter& out, int shapeFlag, const Styles::StyleSheet& sheet);
+    int ReadFrames32(int streamVersion, TextStreamReader& in, bool hasHeader, bool& fitted,
+                     std::unique_ptr<FITTED_TEXT_PARAMETERS>& fittedParameters, const Styles::StyleSheet& sheet);
+
+    /// Asks the host for the text of the copy's placeholder fields.
+    SavePlaceholderResult SavePlaceholderText(PARAGRAPH& copy, void* context,
+                                              QmkTxt::PlaceholderTextFunction placeholder) const;
+
+    int RemapAfterRead(void* context, const IBavinCmn_Doc* document, FontRemapCallback remapFont,
+                       HandleRemapCallback remapFill, HandleRemapCallback remapOutline, int remapLegacyStyles) override;
+    void OnLoadedAndRemapped(const WDocVersion& version) override;
+    void OnLoadedAndRemappedInternal(int streamVersion);
+
+    // Loading the character-wise records of the oldest streams
+
+    /// With the paragraph's style, which may be null.
+    bool AppendNewParaForV1234FileIO(const Styles::Style* style);
+    /// 1 when the character was taken or passed over, 0 when its style could not be stored.
+    int LoadCharacter(CGlbChar character, int baseStyle, const TXT_Attributes* attributes, int insertFlag);
+    /// 1 when done or when there is nothing to do.
+    int ConvertFromQuill5Spacing();
+
+    // What older versions cannot hold, made into what they can before a save
+
+    int DoesContainColumnBreakCharacter() const;
+    /// Bit 0 when done, further bits when breaks were converted; 0 on failure.
+    int ConvertColumnBreakInfo();
+    int ConvertColumnBreakInfoInFrame(int32_t frameIndex, int& converted);
+    int ConvertColumnBreakInfoforAllColumn(int32_t frameIndex, int& converted);
+    int RemoveColumnBreakfromCurrentFrameColumn(int32_t frameIndex, int32_t columnIndex);
+    int BreakLineatColumnBreakPositionInColumn(int32_t frameIndex, int32_t paragraph, int32_t character);
+    int PadColumnBreakWithSoftReturn(int32_t columnIndex, int32_t frameIndex);
+    int RemoveInvisibleColumnBreak();
+    int DoesContainOptionalHyphen() const;
+    int ConvertOptionalHyphen();
+    bool CanSaveFirstLinePosToV8(FrameID frame) const;
+    bool ConvertFirstLinePosSpacingForV8(FrameID frame);
+    void ForceParaBreaksForV8Columns(WFrame& frame);
+    void ConvertFirstParaSpacingInV8Columns(WFrame& frame);
+    bool CanSaveParaBidiFormattingForV8(FrameID frame) const;
+    int IOGetV9FrameBackgrounds(FrameID frame, std::vector<QmkTxt::CharOutlineInfo>& backgrounds);
 
 private:
     /// What every text starts with.

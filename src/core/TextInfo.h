@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <BvnCharacter/GlbChar.h>
 #include <QmkTxt/FarEastRules.h>
@@ -10,6 +11,7 @@
 class SPELLASSIST_CONTEXT;
 struct TYPEASSIST_CONTEXT;
 struct TEXTINFO;
+class TextImp;
 
 /// What the paragraphs of one host state share to work in.
 struct TEXTSCRATCH
@@ -53,4 +55,8 @@ struct TEXTINFO
 
     /// Set from the beginning to the end of saving or loading a document.
     bool streamOpen = false;
+    /// Of the running save or load, -1 to 14; each text record of a load states its own.
+    int streamVersion = 0;
+    /// The texts that the running load has read in the 32-bit form, in order. The host owns them.
+    std::vector<TextImp*> loadedTexts;
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include <QmkTxt/BlockIO.h>
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/StyleKinds.h>
 
@@ -73,6 +74,10 @@ public:
     virtual bool RemapFillAndOutline(void* context, HandleRemapCallback remapFill, HandleRemapCallback remapOutline);
     virtual void RemapFonts(void* context, FontRemapCallback remap);
     virtual void EnumerateFonts(void* context, StyleFontCallback report);
+
+    /// One record of the style list's binary form at the format level, parent included. 0 when a block failed.
+    virtual int Write32(void* context, STYLEIO_Writer writer, int* total, int level);
+    virtual int Read32(void* context, STYLEIO_Reader reader, int* total, int level);
     /// What the host said of the remapping: 0 when every font was found as it is.
     uint32_t GetRemapResult() const { return m_remapResult; }
     void SetRemapResult(uint32_t result) { m_remapResult = result; }

@@ -86,6 +86,23 @@ public:
     void EnumerateFonts(void* context, StyleFontCallback report);
     void EndLoad();
 
+    /// The pool section of the style list's binary form at the format level. Reading stops with 0 at the first
+    /// failure; the code page reaches only the font records.
+    int Write32(void* context, STYLEIO_Writer writer, int* total, int level);
+    int Read32(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadFillPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadOutlinePool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadFontPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadJustifyPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadSpacingPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadUnderlinesPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadDirectionPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadTabsPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadBulletPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadIndentsPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadHyphenatePool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    int ReadDropCapPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+
 private:
     std::array<WPropertyPool, kPropertyKindCount> m_pools;
 };

@@ -8,6 +8,8 @@
 
 #include "core/BaseImp.h"
 
+struct FITTEXTDATA32;
+
 class FitToPathImp final : public IFitToPath, private BaseImp
 {
 public:
@@ -36,4 +38,8 @@ public:
     /// the characters are skewed or flipped rather than only turned.
     static bool HasCharDependentTransform(const FitToPathAPI::FitTxtScaleData& data, bool considerMatrix,
                                           bool* skewLike = nullptr);
+
+    /// The frame's settings in the record form of streams before the 40-byte one.
+    static void ConvertFromFitTextData(int32_t frameIndex, const FITTED_TEXT_PARAMETERS& parameters,
+                                       FITTEXTDATA32& out);
 };

@@ -1,0 +1,199 @@
+#include <QmkTxt/StyleList.h>
+
+#include "stylelist/InnerStyle.h"
+#include "stylelist/Property.h"
+#include "stylelist/PropertyBag.h"
+#include "stylelist/StyleStream.h"
+
+int StyleIOLevelFromVersion(const WDocVersion&)
+{
+    return 0;
+}
+
+// The list's block
+
+int WStyleList::Write32(void*, STYLEIO_Writer, int*, const WDocVersion&, unsigned)
+{
+    return 0;
+}
+
+int WStyleList::Read32(void*, STYLEIO_Reader, int*, const WDocVersion&, unsigned)
+{
+    return 0;
+}
+
+int WStyleList::LoadStyle(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WStyleList::WriteV6_32(void*, STYLEIO_Writer, int*)
+{
+    return 0;
+}
+
+int WStyleList::ReadV6_32(void*, STYLEIO_Reader, int*)
+{
+    return 0;
+}
+
+// Loaded styles
+
+int WStyleList::AddStyleToLoadedList(WInnerStyle*)
+{
+    return 0;
+}
+
+int WStyleList::AddStyleToLoadedList(WStyle*)
+{
+    return 0;
+}
+
+int WStyleList::AddLoadedStyleToTheMap(uint32_t, WInnerStyle*)
+{
+    return 0;
+}
+
+int WStyleList::FixLoadedStylesParentPointers()
+{
+    return 0;
+}
+
+int WStyleList::FixLoadedStyles()
+{
+    return 0;
+}
+
+int WStyleList::RemapStyle(uint32_t, WStyle*)
+{
+    return 0;
+}
+
+int WStyleList::RemapV6Style(uint32_t, WStyle*)
+{
+    return 0;
+}
+
+int WStyleList::GetID16ForStyle(WStyle*)
+{
+    return 0;
+}
+
+int WStyleList::CreateStyleForTheLoadedInnerStyle(WInnerStyle*)
+{
+    return 0;
+}
+
+int WStyleList::EndLoad(int)
+{
+    return 0;
+}
+
+int WStyleList::ConnectAndOverrideLoadedStylesToTheList()
+{
+    return 0;
+}
+
+int WStyleList::ConnectAndDontOverrideLoadedStylesToTheList()
+{
+    return 0;
+}
+
+int WStyleList::CompressStyles()
+{
+    return 0;
+}
+
+void WStyleList::CleanUpLoadedInStyles()
+{
+}
+
+void WStyleList::CleanUpLastLoadedInStyles()
+{
+}
+
+void WStyleList::ConvertToNewStyles(Styles::StyleSheet&)
+{
+}
+
+// Property records
+
+int WPROPERTY::Write32(void*, STYLEIO_Writer, int*, int)
+{
+    return 0;
+}
+
+int WPROPERTY::Read32(void*, STYLEIO_Reader, int*, int)
+{
+    return 0;
+}
+
+int WPropertyBag::Write32(void*, STYLEIO_Writer, int*, int)
+{
+    return 0;
+}
+
+int WPropertyBag::Read32(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadFillPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadOutlinePool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadFontPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadJustifyPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadSpacingPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadUnderlinesPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadDirectionPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadTabsPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadBulletPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadIndentsPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadHyphenatePool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
+
+int WPropertyBag::ReadDropCapPool(void*, STYLEIO_Reader, int*, int, unsigned)
+{
+    return 0;
+}
