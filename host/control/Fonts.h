@@ -1,11 +1,14 @@
 #pragma once
 
 #include <BvnPlatform/Export.h>
+#include <QmkFnt/EmbeddedFonts.h>
 #include <QmkFnt/FontManager.h>
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace HostControl {
 
@@ -86,5 +89,35 @@ private:
     int m_rtlFont;
     FONTSTYLE m_style;
 };
+
+
+/// How the font manager numbers faces and which of them a mapping of document fonts finds, for a scope: what a
+/// document meets when it is opened in another process or on another machine. At the end of the scope the numbers of
+/// the process come back, and the default fonts with them.
+struct FontMappingSettings
+{
+    /// Moves every type number that the font manager gives or takes: a number given before the scope means another
+    /// face, or none, inside it. 0 keeps the numbers.
+    int numberShift = 0;
+    /// Families that mappings take as not installed, whatever case they are given in.
+    std::vector<BvnPlatform::BvnStringT> hiddenFamilies;
+};
+
+class QMKHOST_API ScopedFontMapping
+{
+public:
+    explicit ScopedFontMapping(FontMappingSettings settings);
+    ScopedFontMapping(const ScopedFontMapping&) = delete;
+    ScopedFontMapping& operator=(const ScopedFontMapping&) = delete;
+    ~ScopedFontMapping();
+
+private:
+    FontMappingSettings m_saved;
+};
+
+/// Lets the document, which may be null, carry the font at that permission level for as long as the result lives.
+/// The result is what NVKRetrieveEmbeddedFontHandle answers for the font.
+QMKHOST_API std::shared_ptr<EmbeddedFontHandle> EmbedFont(const IBavinCmn_Doc* doc, EmbeddedFontDescriptor font,
+                                                          uint32_t permissions);
 
 } // namespace HostControl

@@ -31,6 +31,9 @@ struct UserSettings
     uint32_t imeConversion = 0;
     uint32_t imeSentence = 0;
 
+    /// The language of the system itself.
+    CGlbLang systemLanguage{"ENU"};
+
     /// A desktop that is in one language throughout.
     QMKHOST_API static UserSettings For(CGlbLang language);
 };

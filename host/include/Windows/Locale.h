@@ -18,3 +18,6 @@ constexpr LANGID SUBLANGID(LANGID id)
 
 /// Empty for an unknown locale or kind of information.
 QMKHOST_API BvnPlatform::BvnStringT GetLocaleInfoW(LCID locale, uint32_t infoType);
+
+/// The language of the system's own texts, which the user's locale need not share.
+QMKHOST_API LANGID GetSystemDefaultLangID();

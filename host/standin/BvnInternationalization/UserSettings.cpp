@@ -96,7 +96,8 @@ UserSettings UserSettings::For(CGlbLang language)
             .rtlWindow = language.IsRTL(),
             .defaultRtlText = language.IsRTL(),
             .defaultKeyboard = language,
-            .currentKeyboard = language};
+            .currentKeyboard = language,
+            .systemLanguage = language};
 }
 
 UserSettings HostControl::GetUserSettings()
@@ -110,6 +111,13 @@ void HostControl::SetUserSettings(const UserSettings& settings)
     const std::lock_guard lock(g_mutex);
     g_settings = settings;
     g_locale = settings.locale;
+}
+
+LANGID GetSystemDefaultLangID()
+{
+    // A language without an identifier of its own is taken for the one of an American system.
+    constexpr LANGID kEnglishUnitedStates = 0x409;
+    return Read(&UserSettings::systemLanguage).GetWinLangID().value_or(kEnglishUnitedStates);
 }
 
 uint32_t GetACP()

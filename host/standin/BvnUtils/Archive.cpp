@@ -1,0 +1,280 @@
+#include <BvnUtils/Archive.h>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// A record is a tag byte: none; an object, with its class name (u16 count of UTF-16 units, then the units), the u32
+// length of what the object wrote, and that; or a reference, with the u32 number of an earlier object of the same
+// outermost archive, counted from 0 in the order in which they were first stored. Numbers are little-endian.
+
+namespace {
+
+enum class Tag : uint8_t
+{
+    None = 0,
+    Object = 1,
+    Reference = 2,
+};
+
+constexpr size_t kMaxClassName = 255;
+
+template <typename T> bool WriteNumber(AbstractFileStream& stream, T value)
+{
+    uint8_t bytes[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    return stream.Write(bytes) == sizeof bytes;
+}
+
+template <typename T> std::optional<T> ReadNumber(AbstractFileStream& stream)
+{
+    uint8_t bytes[sizeof(T)];
+    if (stream.Read(bytes) != sizeof bytes)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    return static_cast<T>(value);
+}
+
+} // namespace
+
+/// What the archives over one stream share while any of them lives. Guarded by the registry's mutex, which is never
+/// held while an object writes or reads itself.
+struct ArchiveCreator::Session
+{
+    const AbstractFileStream* stream = nullptr;
+    int depth = 0;
+
+    std::unordered_map<const ArchiveObject*, uint32_t> written;
+    /// Objects whose writing has begun and not ended: to refer to one would make a cycle.
+    std::unordered_set<const ArchiveObject*> writing;
+
+    /// By number; null for an object that is gone.
+    std::vector<ArchiveObject*> read;
+    std::vector<bool> finished;
+    std::unordered_map<const ArchiveObject*, uint32_t> readNumbers;
+
+    ~Session();
+    void Forget(const ArchiveObject* object);
+};
+
+namespace {
+
+struct Registry
+{
+    std::mutex mutex;
+    std::unordered_map<const AbstractFileStream*, std::weak_ptr<ArchiveCreator::Session>> sessions;
+    /// Lets destroyed objects skip the lock while no archive lives.
+    std::atomic<size_t> live = 0;
+};
+
+Registry& GetRegistry()
+{
+    // Never destroyed: objects of other static lifetimes may be destroyed after it would be.
+    static Registry& registry = *new Registry;
+    return registry;
+}
+
+} // namespace
+
+ArchiveCreator::Session::~Session()
+{
+    Registry& registry = GetRegistry();
+    const std::lock_guard lock(registry.mutex);
+    const auto found = registry.sessions.find(stream);
+    if (found != registry.sessions.end() && found->second.expired())
+        registry.sessions.erase(found);
+    --registry.live;
+}
+
+void ArchiveCreator::Session::Forget(const ArchiveObject* object)
+{
+    written.erase(object);
+    writing.erase(object);
+    if (const auto found = readNumbers.find(object); found != readNumbers.end()) {
+        read[found->second] = nullptr;
+        readNumbers.erase(found);
+    }
+}
+
+ArchiveObject::~ArchiveObject()
+{
+    Registry& registry = GetRegistry();
+    if (registry.live == 0)
+        return;
+    const std::lock_guard lock(registry.mutex);
+    for (const auto& [stream, weak] : registry.sessions) {
+        if (const std::shared_ptr<ArchiveCreator::Session> session = weak.lock())
+            session->Forget(this);
+    }
+}
+
+ArchiveCreator::ArchiveCreator(AbstractFileStream& stream) : m_stream(stream)
+{
+    Registry& registry = GetRegistry();
+    const std::lock_guard lock(registry.mutex);
+    std::weak_ptr<Session>& slot = registry.sessions[&stream];
+    m_session = slot.lock();
+    if (!m_session) {
+        m_session = std::make_shared<Session>();
+        m_session->stream = &stream;
+        slot = m_session;
+        ++registry.live;
+    }
+}
+
+ArchiveCreator::~ArchiveCreator()
+{
+    // The last archive over the stream takes the session with it; the session's destructor takes the lock itself.
+    std::shared_ptr<Session> session;
+    {
+        const std::lock_guard lock(GetRegistry().mutex);
+        session = std::move(m_session);
+    }
+}
+
+bool ArchiveCreator::WriteObject(const ArchiveObject* object)
+{
+    if (!object)
+        return WriteNumber(m_stream, Tag::None) || (m_stream.ClearGood(), false);
+
+    std::optional<uint32_t> number;
+    {
+        const std::lock_guard lock(GetRegistry().mutex);
+        Session& session = *m_session;
+        if (session.writing.contains(object) || session.depth >= kMaxDepth || session.written.size() == UINT32_MAX) {
+            m_stream.ClearGood();
+            return false;
+        }
+        if (const auto found = session.written.find(object); found != session.written.end())
+            number = found->second;
+        else {
+            session.written.emplace(object, static_cast<uint32_t>(session.written.size()));
+            session.writing.insert(object);
+            ++session.depth;
+        }
+    }
+    if (number) {
+        const bool done = WriteNumber(m_stream, Tag::Reference) && WriteNumber(m_stream, *number);
+        return done || (m_stream.ClearGood(), false);
+    }
+
+    const std::u16string_view name = object->getClassName();
+    bool done = !name.empty() && name.size() <= kMaxClassName && WriteNumber(m_stream, Tag::Object) &&
+                WriteNumber(m_stream, static_cast<uint16_t>(name.size()));
+    for (size_t i = 0; done && i < name.size(); ++i)
+        done = WriteNumber(m_stream, static_cast<uint16_t>(name[i]));
+    // The length goes in front of what the object writes, once that is known.
+    const uint64_t lengthAt = m_stream.GetPosition();
+    done = done && WriteNumber(m_stream, uint32_t{0});
+    if (done) {
+        const bool wasGood = m_stream.IsGood();
+        object->WriteTo(m_stream);
+        const uint64_t end = m_stream.GetPosition();
+        const uint64_t length = end - lengthAt - sizeof(uint32_t);
+        done = (!wasGood || m_stream.IsGood()) && length <= UINT32_MAX && m_stream.Seek(lengthAt) &&
+               WriteNumber(m_stream, static_cast<uint32_t>(length)) && m_stream.Seek(end);
+    }
+    {
+        const std::lock_guard lock(GetRegistry().mutex);
+        m_session->writing.erase(object);
+        --m_session->depth;
+    }
+    if (!done)
+        m_stream.ClearGood();
+    return done;
+}
+
+ArchiveObject* ArchiveCreator::ReadObject(ArchiveObjectFactory& factory)
+{
+    return ReadRecord(&factory, nullptr);
+}
+
+ArchiveObject* ArchiveCreator::ReadObject(ArchiveObjectCreator create)
+{
+    return ReadRecord(nullptr, create);
+}
+
+ArchiveObject* ArchiveCreator::ReadRecord(ArchiveObjectFactory* factory, ArchiveObjectCreator create)
+{
+    const auto fail = [this]() -> ArchiveObject* {
+        m_stream.ClearGood();
+        return nullptr;
+    };
+
+    const std::optional<uint8_t> tag = ReadNumber<uint8_t>(m_stream);
+    if (!tag)
+        return fail();
+    if (*tag == static_cast<uint8_t>(Tag::None))
+        return nullptr;
+    if (*tag == static_cast<uint8_t>(Tag::Reference)) {
+        const std::optional<uint32_t> number = ReadNumber<uint32_t>(m_stream);
+        const std::lock_guard lock(GetRegistry().mutex);
+        const Session& session = *m_session;
+        if (!number || *number >= session.read.size() || !session.finished[*number] || !session.read[*number]) {
+            m_stream.ClearGood();
+            return nullptr;
+        }
+        return session.read[*number];
+    }
+    if (*tag != static_cast<uint8_t>(Tag::Object))
+        return fail();
+
+    const std::optional<uint16_t> nameLength = ReadNumber<uint16_t>(m_stream);
+    if (!nameLength || *nameLength == 0 || *nameLength > kMaxClassName)
+        return fail();
+    std::u16string name;
+    for (uint16_t i = 0; i < *nameLength; ++i) {
+        const std::optional<uint16_t> unit = ReadNumber<uint16_t>(m_stream);
+        if (!unit)
+            return fail();
+        name.push_back(static_cast<char16_t>(*unit));
+    }
+    const std::optional<uint32_t> length = ReadNumber<uint32_t>(m_stream);
+    const uint64_t start = m_stream.GetPosition();
+    if (!length || *length > m_stream.GetSize() - std::min(start, m_stream.GetSize()))
+        return fail();
+    const uint64_t end = start + *length;
+
+    ArchiveObject* object = factory ? factory->CreateObject(name) : create ? create() : nullptr;
+    if (object && object->getClassName() != name) {
+        delete object;
+        object = nullptr;
+    }
+    std::optional<uint32_t> number;
+    if (object) {
+        const std::lock_guard lock(GetRegistry().mutex);
+        Session& session = *m_session;
+        if (session.depth < kMaxDepth && session.read.size() < UINT32_MAX) {
+            number = static_cast<uint32_t>(session.read.size());
+            session.read.push_back(object);
+            session.finished.push_back(false);
+            session.readNumbers.emplace(object, *number);
+            ++session.depth;
+        }
+    }
+    if (!number) {
+        delete object;
+        m_stream.Seek(end);
+        return fail();
+    }
+
+    object->ReadFrom(m_stream);
+    {
+        const std::lock_guard lock(GetRegistry().mutex);
+        m_session->finished[*number] = true;
+        --m_session->depth;
+    }
+    // A reader that took more than the object wrote has lost its place; one that took less is put at the next record.
+    if (m_stream.GetPosition() > end || !m_stream.Seek(end))
+        m_stream.ClearGood();
+    return object;
+}
