@@ -11,6 +11,8 @@
 #include "attributes/ParagraphGroups.h"
 #include "stylelist/Property.h"
 
+struct TXT_LegacyFontInfo;
+
 // The twelve kinds of property.
 
 /// What the kinds share: their bit, and how to see another property as their own.
@@ -51,6 +53,9 @@ public:
     bool RemapFillAndOutline(void* context, HandleRemapCallback remapFill, HandleRemapCallback) override;
 
 private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+
     std::unique_ptr<WFillHandle> m_fill;
 };
 
@@ -73,6 +78,9 @@ public:
     bool RemapFillAndOutline(void* context, HandleRemapCallback, HandleRemapCallback remapOutline) override;
 
 private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+
     std::unique_ptr<WOutlineHandle> m_outline;
 };
 
@@ -98,6 +106,7 @@ public:
     /// The defined fields, indexed by language category.
     using Defined = std::array<FontFields, CharacterStyle::Languages.size()>;
 
+    WPROPFont() = default;
     explicit WPROPFont(const TXT_Attributes& attributes);
     /// As it was stored: its numbers are not this system's until RemapFonts.
     WPROPFont(const TXT_FontInfo& stored, const Defined& defined) : m_fonts(stored), m_defined(defined), m_loaded(true)
@@ -105,6 +114,9 @@ public:
 
     const TXT_FontInfo& GetFontInfo() const { return m_fonts; }
     FontFields GetDefined(CGlbLang language) const { return m_defined[static_cast<size_t>(language.GetLangCat())]; }
+    const Defined& GetDefinedFlags() const { return m_defined; }
+    /// Read from a document, and its numbers not yet this system's.
+    bool IsLoaded() const { return m_loaded; }
 
     /// Undefined values do not count.
     bool SameContentsAs(const WPROPERTY& other) const override;
@@ -122,6 +134,10 @@ public:
     void EnumerateFonts(void* context, StyleFontCallback report) override;
 
 private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void ReadLegacyFonts(const TXT_LegacyFontInfo& stored, uint32_t codePage);
+
     void ResolveMissingFromParent() override;
     FontFields& DefinedFor(CGlbLang language) { return m_defined[static_cast<size_t>(language.GetLangCat())]; }
     void TakeFields(CGlbLang language, FontFields fields, const TXT_FontInfo& source);
@@ -141,6 +157,7 @@ template <class Self, PropertyKind Kind, class Value>
 class WholeProperty : public PropertyOf<Self, Kind>
 {
 public:
+    WholeProperty() = default;
     explicit WholeProperty(const Value& value) : m_value(value) {}
 
     const Value& GetValue() const { return m_value; }
@@ -152,8 +169,12 @@ public:
         this->ApplyInherited(attributes);
     }
 
+protected:
+    /// For a reader, before the property is shared.
+    void Restore(const Value& value) { m_value = value; }
+
 private:
-    Value m_value;
+    Value m_value{};
 };
 
 class WPROPJustify final : public WholeProperty<WPROPJustify, PropertyKind::Justify, TXT_Justify>
@@ -164,6 +185,10 @@ public:
 
     size_t Hash() const override { return static_cast<size_t>(GetValue()); }
     void ApplyInherited(TXT_Attributes& attributes) override { attributes.SetJustify(GetValue()); }
+
+private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
 };
 
 class WPROPDirection final : public WholeProperty<WPROPDirection, PropertyKind::Direction, bool>
@@ -175,6 +200,10 @@ public:
     size_t Hash() const override { return GetValue(); }
     /// Unlike the other settings, an inherited direction is in use.
     void ApplyInherited(TXT_Attributes& attributes) override;
+
+private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
 };
 
 class WPROPUnderlines final : public WholeProperty<WPROPUnderlines, PropertyKind::Underlines, TXT_Underlines>
@@ -185,6 +214,10 @@ public:
 
     size_t Hash() const override;
     void ApplyInherited(TXT_Attributes& attributes) override { attributes.SetUnderlines(GetValue()); }
+
+private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
 };
 
 class WPROPHyphenate final : public WholeProperty<WPROPHyphenate, PropertyKind::Hyphenate, TXT_Hyphenate>
@@ -195,6 +228,10 @@ public:
 
     size_t Hash() const override { return GetValue().hotZone; }
     void ApplyInherited(TXT_Attributes& attributes) override { attributes.SetHyphenate(GetValue()); }
+
+private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
 };
 
 class WPROPDropCap final : public WholeProperty<WPROPDropCap, PropertyKind::DropCap, TXT_DropCap>
@@ -205,6 +242,10 @@ public:
 
     size_t Hash() const override { return GetValue().spacingFromText; }
     void ApplyInherited(TXT_Attributes& attributes) override { attributes.SetDropCap(GetValue()); }
+
+private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
 };
 
 // Paragraph settings whose fields are defined one by one, each by its use flag
@@ -214,6 +255,7 @@ template <class Self, PropertyKind Kind, class Value>
 class PartialProperty : public PropertyOf<Self, Kind>
 {
 public:
+    PartialProperty() = default;
     PartialProperty(const Value& value, ParagraphUseFlags defined) : m_value(value), m_defined(defined & Self::kUses) {}
 
     const Value& GetValue() const { return m_value; }
@@ -227,11 +269,19 @@ public:
     void ApplyToAttributes(TXT_Attributes& attributes) override;
     void ApplyInherited(TXT_Attributes& attributes) override;
 
+protected:
+    /// For a reader, before the property is shared.
+    void Restore(const Value& value, ParagraphUseFlags defined)
+    {
+        m_value = value;
+        m_defined = defined & Self::kUses;
+    }
+
 private:
     void ResolveMissingFromParent() override;
     void TakeUndefined(const Value& source, ParagraphUseFlags fields);
 
-    Value m_value;
+    Value m_value{};
     ParagraphUseFlags m_defined;
 };
 
@@ -244,6 +294,10 @@ public:
     static TXT_Spacing ValueIn(const TXT_Attributes& attributes) { return attributes.GetSpacing(); }
     static void ForEachField(auto& a, const TXT_Spacing& b, auto visit);
     static void Store(TXT_Attributes& attributes, const TXT_Spacing& value) { attributes.SetSpacing(value); }
+
+private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
 };
 
 class WPROPIndents final : public PartialProperty<WPROPIndents, PropertyKind::Indents, TXT_Indents>
@@ -258,6 +312,10 @@ public:
     static TXT_Indents ValueIn(const TXT_Attributes& attributes) { return attributes.GetIndents(); }
     static void ForEachField(auto& a, const TXT_Indents& b, auto visit);
     static void Store(TXT_Attributes& attributes, const TXT_Indents& value) { attributes.SetIndents(value); }
+
+private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
 };
 
 extern template class PartialProperty<WPROPSpacing, PropertyKind::Spacing, TXT_Spacing>;
@@ -269,6 +327,8 @@ class WPROPTabs final : public PropertyOf<WPROPTabs, PropertyKind::Tabs>
 public:
     static constexpr ParagraphUseFlags kUses = QmkTxt::kTabUses;
 
+    /// Both the stops and the leader defined.
+    WPROPTabs() : m_defined(kUses) {}
     WPROPTabs(const TXT_Tabs& tabs, ParagraphUseFlags defined) : m_tabs(tabs), m_defined(defined & kUses) {}
 
     const TXT_Tabs& GetValue() const { return m_tabs; }
@@ -281,6 +341,9 @@ public:
     void ApplyInherited(TXT_Attributes& attributes) override { attributes.SetTabs(m_tabs); }
 
 private:
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+
     TXT_Tabs m_tabs;
     ParagraphUseFlags m_defined;
 };
@@ -290,6 +353,8 @@ private:
 class WPROPBullet final : public PropertyOf<WPROPBullet, PropertyKind::Bullet>
 {
 public:
+    /// Nine cleared levels.
+    WPROPBullet();
     /// Keeps copies of the levels' fills and outlines.
     explicit WPROPBullet(const WTXT_LevelListStyle& list, BvnFOM::IDuplicationContext* context = nullptr);
     /// The first level becomes a character of a symbol font, the only bullet that old documents know.
@@ -314,6 +379,10 @@ private:
     static constexpr int kLevels = WTXT_LevelListStyle::nLevelListSize;
 
     void LendHandlesToLevels();
+    bool WriteFields(StyleStreamWriter& out, int level) const override;
+    bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    bool WritePaint(StyleStreamWriter& out, int level) const;
+    bool ReadPaint(StyleStreamReader& in, int level, const TXT_LegacyBullet& stored);
 
     WTXT_LevelListStyle m_list;
     std::array<std::unique_ptr<WFillHandle>, kLevels> m_fills;

@@ -9,6 +9,8 @@
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/StyleKinds.h>
 
+class StyleStreamReader;
+class StyleStreamWriter;
 class TXT_Attributes;
 
 namespace BvnFOM {
@@ -26,6 +28,8 @@ public:
     static std::unique_ptr<WPROPERTY> From(PropertyKind kind, const TXT_Attributes& attributes);
     /// Whether the record uses anything that the kind stands for.
     static bool IsUsedIn(PropertyKind kind, const TXT_Attributes& attributes);
+    /// A property of the kind with nothing defined and every value zero, for a reader to fill.
+    static std::unique_ptr<WPROPERTY> MakeEmpty(PropertyKind kind);
 
     WPROPERTY& operator=(const WPROPERTY&) = delete;
     virtual ~WPROPERTY();
@@ -75,12 +79,21 @@ public:
     virtual void RemapFonts(void* context, FontRemapCallback remap);
     virtual void EnumerateFonts(void* context, StyleFontCallback report);
 
-    /// One record of the style list's binary form at the format level, parent included. 0 when a block failed.
-    virtual int Write32(void* context, STYLEIO_Writer writer, int* total, int level);
-    virtual int Read32(void* context, STYLEIO_Reader reader, int* total, int level);
     /// What the host said of the remapping: 0 when every font was found as it is.
     uint32_t GetRemapResult() const { return m_remapResult; }
     void SetRemapResult(uint32_t result) { m_remapResult = result; }
+
+    // The style list's binary form
+
+    /// One record at the format level, parent included. 0 when the host refused a block.
+    int Write32(void* context, STYLEIO_Writer writer, int* total, int level);
+    /// Old font records are taken to be in the Western code page.
+    int Read32(void* context, STYLEIO_Reader reader, int* total, int level);
+    bool WriteRecord(StyleStreamWriter& out, int level) const;
+    /// The code page is the one that old font records are read in.
+    bool ReadRecord(StyleStreamReader& in, int level, uint32_t codePage);
+    /// The id under which the record named its parent, until a reader links the parent: 0 for none.
+    int64_t GetStoredParentId() const { return m_storedParentId; }
 
 protected:
     explicit WPROPERTY(PropertyKind kind) : m_kind(kind) {}
@@ -91,12 +104,17 @@ protected:
     virtual void ResolveMissingFromParent() {}
     void SetResolved(bool resolved) { m_resolved = resolved; }
 
+    /// What the kind's record holds after the parent.
+    virtual bool WriteFields(StyleStreamWriter& out, int level) const = 0;
+    virtual bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) = 0;
+
 private:
     PropertyKind m_kind;
     int m_useCount = 0;
     bool m_resolved = false;
     bool m_selected = false;
     uint32_t m_remapResult = 0;
+    int64_t m_storedParentId = 0;
     WPROPERTY* m_parent = nullptr;
     std::unordered_set<WPROPERTY*> m_children;
 };

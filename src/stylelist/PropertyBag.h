@@ -5,8 +5,12 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "stylelist/Property.h"
+
+class StyleStreamReader;
+class StyleStreamWriter;
 
 /// Owns the properties of one kind. Those that are listed are there to be shared; during a load, others wait under
 /// their ids until the loaded styles have taken them.
@@ -29,6 +33,10 @@ public:
     /// False, with the property left out of the load, when the id is taken.
     bool AddLoaded(int64_t id, WPROPERTY& property);
     WPROPERTY* FindLoaded(int64_t id) const;
+    /// Adopts a property that a reader brought, under its stored id. An earlier one under the id leaves the load.
+    WPROPERTY& AdoptLoaded(int64_t id, std::unique_ptr<WPROPERTY> property);
+    /// In the order of their listing.
+    std::vector<WPROPERTY*> ListedInOrder() const;
     bool RemapFillsAndOutlines(void* context, HandleRemapCallback remapFill, HandleRemapCallback remapOutline);
     void RemapFonts(void* context, FontRemapCallback remap);
     void EnumerateLoadedFonts(void* context, StyleFontCallback report) const;
@@ -102,7 +110,14 @@ public:
     int ReadIndentsPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
     int ReadHyphenatePool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
     int ReadDropCapPool(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    bool WriteSection(StyleStreamWriter& out, int level);
+    bool ReadSection(StyleStreamReader& in, int level, uint32_t codePage);
 
 private:
+    bool WritePool(StyleStreamWriter& out, PropertyKind kind, int level);
+    /// The properties of a pool go to its loaded ones, each under its id and below its parent there.
+    bool ReadPool(StyleStreamReader& in, PropertyKind kind, int level, uint32_t codePage);
+    int ReadPool(void* context, STYLEIO_Reader reader, int* total, PropertyKind kind, int level, unsigned codePage);
+
     std::array<WPropertyPool, kPropertyKindCount> m_pools;
 };
