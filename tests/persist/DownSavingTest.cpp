@@ -104,6 +104,26 @@ TEST_F(DownSaving, AFirstLineOfTheOldKindCanBeSavedAsItIs)
     EXPECT_FALSE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
 }
 
+TEST_F(DownSaving, TheNewFirstLineIsConvertedWithoutMovingALine)
+{
+    // Absolute spacing places a column's first line by the newer rule; a paragraph that runs on into the next column
+    // is split where the column ends.
+    TextImp& text = TwoColumns({Words(130)});
+    TXT_Attributes spacing;
+    spacing.SetSpacingMethod(TXT_SpacingMethod::Absolute);
+    spacing.SetUseSpacingMethod(true);
+    text._Paragraph(0).SetParagraphAttributes(spacing);
+    const std::vector<std::string> layout = LayoutOf(Formatted(text));
+    ASSERT_EQ(ColumnStarts(text).size(), 2u);
+    ASSERT_FALSE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
+
+    EXPECT_TRUE(text.ConvertFirstLinePosSpacingForV8(text.Frame(0).GetID()));
+    EXPECT_EQ(LayoutOf(Formatted(text)), layout);
+    ASSERT_EQ(text.NumParagraphs(), 2);
+    EXPECT_EQ(ParagraphsOf(text)[1].substr(0, 13), ColumnStarts(text)[1].substr(0, 13));
+    EXPECT_TRUE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
+}
+
 TEST_F(DownSaving, AShapedFrameWithTheNewFirstLineCannotBeConverted)
 {
     TextImp& text = MakeText({u"some text"}, ShapedFrame(QmkCrv::Polycurve{}));
