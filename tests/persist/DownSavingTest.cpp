@@ -5,6 +5,7 @@
 #include "core/Paragraph.h"
 #include "format/LineArray.h"
 #include "support/Layout.h"
+#include "support/Paints.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -146,6 +147,29 @@ TEST_F(DownSaving, OnlyRightToLeftParagraphsLoseTheirIndents)
     rightToLeft._Paragraph(0).SetParaRTL(true);
     rightToLeft._Paragraph(0).SetParagraphAttributes(indent);
     EXPECT_FALSE(rightToLeft.CanSaveParaBidiFormattingForV8(rightToLeft.Frame(0).GetID()));
+}
+
+TEST_F(DownSaving, CharacterBackgroundsAreCollectedAsOutlines)
+{
+    TextImp& text = ParagraphText({u"plain", u"marked"});
+    std::vector<QmkTxt::CharOutlineInfo> backgrounds;
+    ASSERT_EQ(text.IOGetV9FrameBackgrounds(text.Frame(0).GetID(), backgrounds), 1);
+    EXPECT_TRUE(backgrounds.empty());
+
+    TXT_Attributes marker;
+    marker.SetUseCharBackFill(true);
+    marker.SetCharBackFill(UniformFill(kBlue), nullptr);
+    PARAGRAPH& marked = text._Paragraph(1);
+    for (int32_t i = 0; i < marked.NumCharacters(); ++i)
+        marked.Characters().ApplyAttributes(i, marker, marked.GetAttributes());
+    text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+
+    ASSERT_EQ(text.IOGetV9FrameBackgrounds(text.Frame(0).GetID(), backgrounds), 1);
+    ASSERT_FALSE(backgrounds.empty());
+    // Only what lies behind the glyphs: the backgrounds sit on the second line, and no glyph is drawn.
+    const RECT box = backgrounds.front().outline.GetTightBBox();
+    EXPECT_LT(box.top, text._Line(0).GetPosition().y);
+    EXPECT_EQ(backgrounds.size(), 1u);
 }
 
 class Version5Spacing : public TextTest
