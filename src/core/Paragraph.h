@@ -435,6 +435,9 @@ public:
     /// The legacy style is that of the paragraph in the text, which a copy that is saved in its place lacks.
     int Write32(TextStreamWriter& out, int streamVersion, const Styles::StyleSheet& sheet, const WStyle* legacyStyle);
 
+    /// The transform that artistic text keeps from a path it is no longer fitted to says nothing.
+    bool AreFakeFittedParamsDefault() const;
+
     /// The id of the legacy style that a record stored, until the load resolves it; apart from the style itself.
     std::optional<uint32_t> GetStoredStyleId() const { return m_storedStyleId; }
     void SetStoredStyleId(std::optional<uint32_t> id) { m_storedStyleId = id; }

@@ -14,6 +14,8 @@
 #include "render/BackgroundHolder.h"
 
 class CHARACTER;
+class WFillHandle;
+class WOutlineHandle;
 class TextStreamReader;
 class TextStreamWriter;
 class ClipBoardImp;
@@ -218,6 +220,13 @@ enum class SavePlaceholderResult : int32_t
     SingleCharacter = 2,
     /// The host gave no text for a field.
     NoText = 3,
+};
+
+/// The fill and the outline that one frame of a loaded record stored; either may be null.
+struct LoadedFramePaint
+{
+    std::shared_ptr<WFillHandle> fill;
+    std::shared_ptr<WOutlineHandle> outline;
 };
 
 /// How a text with a frame starts out.
@@ -899,6 +908,8 @@ public:
     int SaveFrames32(int streamVersion, TextStreamWriter& out, int shapeFlag, const Styles::StyleSheet& sheet);
     int ReadFrames32(int streamVersion, TextStreamReader& in, bool hasHeader, bool& fitted,
                      std::unique_ptr<FITTED_TEXT_PARAMETERS>& fittedParameters, const Styles::StyleSheet& sheet);
+    /// What the frames of a loaded record brought, in frame order, for a remap with paint callbacks to bind.
+    std::vector<LoadedFramePaint>& LoadedFramePaints() { return m_loadedFramePaints; }
 
     /// Asks the host for the text of the copy's placeholder fields.
     SavePlaceholderResult SavePlaceholderText(PARAGRAPH& copy, void* context,
@@ -931,11 +942,12 @@ public:
     int RemoveInvisibleColumnBreak();
     int DoesContainOptionalHyphen() const;
     int ConvertOptionalHyphen();
-    bool CanSaveFirstLinePosToV8(FrameID frame) const;
+    /// These lay the frame out first.
+    bool CanSaveFirstLinePosToV8(FrameID frame);
     bool ConvertFirstLinePosSpacingForV8(FrameID frame);
     void ForceParaBreaksForV8Columns(WFrame& frame);
     void ConvertFirstParaSpacingInV8Columns(WFrame& frame);
-    bool CanSaveParaBidiFormattingForV8(FrameID frame) const;
+    bool CanSaveParaBidiFormattingForV8(FrameID frame);
     int IOGetV9FrameBackgrounds(FrameID frame, std::vector<QmkTxt::CharOutlineInfo>& backgrounds);
 
 private:
@@ -967,6 +979,9 @@ private:
     RECT m_renderedRect;
     bool m_overflowShown = false;
     LazyBkGrndDC m_background;
+
+    // persist/
+    std::vector<LoadedFramePaint> m_loadedFramePaints;
 
     // edit/
 
