@@ -5,6 +5,7 @@
 #include "core/Paragraph.h"
 #include "format/LineArray.h"
 #include "support/Layout.h"
+#include "support/Paints.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -104,6 +105,26 @@ TEST_F(DownSaving, AFirstLineOfTheOldKindCanBeSavedAsItIs)
     EXPECT_FALSE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
 }
 
+TEST_F(DownSaving, TheNewFirstLineIsConvertedWithoutMovingALine)
+{
+    // Absolute spacing places a column's first line by the newer rule; a paragraph that runs on into the next column
+    // is split where the column ends.
+    TextImp& text = TwoColumns({Words(130)});
+    TXT_Attributes spacing;
+    spacing.SetSpacingMethod(TXT_SpacingMethod::Absolute);
+    spacing.SetUseSpacingMethod(true);
+    text._Paragraph(0).SetParagraphAttributes(spacing);
+    const std::vector<std::string> layout = LayoutOf(Formatted(text));
+    ASSERT_EQ(ColumnStarts(text).size(), 2u);
+    ASSERT_FALSE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
+
+    EXPECT_TRUE(text.ConvertFirstLinePosSpacingForV8(text.Frame(0).GetID()));
+    EXPECT_EQ(LayoutOf(Formatted(text)), layout);
+    ASSERT_EQ(text.NumParagraphs(), 2);
+    EXPECT_EQ(ParagraphsOf(text)[1].substr(0, 13), ColumnStarts(text)[1].substr(0, 13));
+    EXPECT_TRUE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
+}
+
 TEST_F(DownSaving, AShapedFrameWithTheNewFirstLineCannotBeConverted)
 {
     TextImp& text = MakeText({u"some text"}, ShapedFrame(QmkCrv::Polycurve{}));
@@ -126,6 +147,29 @@ TEST_F(DownSaving, OnlyRightToLeftParagraphsLoseTheirIndents)
     rightToLeft._Paragraph(0).SetParaRTL(true);
     rightToLeft._Paragraph(0).SetParagraphAttributes(indent);
     EXPECT_FALSE(rightToLeft.CanSaveParaBidiFormattingForV8(rightToLeft.Frame(0).GetID()));
+}
+
+TEST_F(DownSaving, CharacterBackgroundsAreCollectedAsOutlines)
+{
+    TextImp& text = ParagraphText({u"plain", u"marked"});
+    std::vector<QmkTxt::CharOutlineInfo> backgrounds;
+    ASSERT_EQ(text.IOGetV9FrameBackgrounds(text.Frame(0).GetID(), backgrounds), 1);
+    EXPECT_TRUE(backgrounds.empty());
+
+    TXT_Attributes marker;
+    marker.SetUseCharBackFill(true);
+    marker.SetCharBackFill(UniformFill(kBlue), nullptr);
+    PARAGRAPH& marked = text._Paragraph(1);
+    for (int32_t i = 0; i < marked.NumCharacters(); ++i)
+        marked.Characters().ApplyAttributes(i, marker, marked.GetAttributes());
+    text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+
+    ASSERT_EQ(text.IOGetV9FrameBackgrounds(text.Frame(0).GetID(), backgrounds), 1);
+    ASSERT_FALSE(backgrounds.empty());
+    // Only what lies behind the glyphs: the backgrounds sit on the second line, and no glyph is drawn.
+    const RECT box = backgrounds.front().outline.GetTightBBox();
+    EXPECT_LT(box.top, text._Line(0).GetPosition().y);
+    EXPECT_EQ(backgrounds.size(), 1u);
 }
 
 class Version5Spacing : public TextTest
