@@ -488,8 +488,9 @@ int TextImp::ReadStreamInfo32(TextStreamReader& in, const QmkTxt::TextReadMetaDa
     std::unique_ptr<FITTED_TEXT_PARAMETERS> textFit;
     if (version < kFirstVersionWithFramesFitted && !ReadTextFit(in, fitted, textFit))
         return 0;
-    const std::optional<FitOrientation> fittedOrientation =
-        textFit ? std::optional(textFit->data.orientation) : std::nullopt;
+    // The paragraphs of a text that was fitted as a whole take the orientation that the text had.
+    const bool fittedAsAWhole = textFit != nullptr;
+    const FitOrientation fittedOrientation = textFit ? textFit->data.orientation : FitOrientation::Rotated;
 
     if (!ReadFrames32(version, in, version >= kFirstVersionWithHeader, fitted, textFit, sheet))
         return 0;
@@ -503,10 +504,8 @@ int TextImp::ReadStreamInfo32(TextStreamReader& in, const QmkTxt::TextReadMetaDa
     for (uint32_t index = 0; index < *paragraphs; ++index) {
         auto paragraph = std::make_unique<PARAGRAPH>(*this, language, source);
         succeeded = succeeded && paragraph->ReadSucceeded() && paragraph->Characters().IsValid();
-        if (fittedOrientation) {
-            paragraph->GetFitTxtScaleData() = {};
-            paragraph->GetFitTxtScaleData().orientation = *fittedOrientation;
-        }
+        if (fittedAsAWhole)
+            paragraph->GetFitTxtScaleData() = {.orientation = fittedOrientation};
         m_paragraphs->InsertAt(m_paragraphs->GetSize(), std::move(paragraph), BulletUpdate::No);
         // What follows a refused block is not this text's any more.
         if (!in.Ok())

@@ -2,11 +2,16 @@
 
 #include <QmkTxt/FieldData.h>
 #include <QmkTxt/Formatter.h>
+#include <QmkTxt/Style.h>
+#include <BvnClr/Color.h>
+#include <BvnFOM/Fill.h>
+#include <control/Fonts.h>
 #include <Styles/StyleSheet.h>
 
 #include "core/LevelList.h"
 #include "persist/ByteWriter.h"
 #include "persist/TextStream.h"
+#include "support/Layout.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -19,7 +24,18 @@ using QmkTxt::EFormatterID;
 constexpr uint32_t kStoredTrue = 0xFFFFFFFFu;
 constexpr int kSixteenBit = -1;
 constexpr int kNewest = 14;
-constexpr int32_t kPoint = kInch / 72;
+/// Version 2 stores the identities of fills and outlines in blocks that the running count leaves out.
+constexpr int kUncountedIdentities = 2;
+
+/// A new handle onto the style that was written, as a host's archive gives it back.
+void* StyleOfSameKind(const void* written)
+{
+    const auto& style = *static_cast<const WStyle*>(written);
+    const TXT_Attributes* none = nullptr;
+    if (STY2IsArtisticTextStyle(&style))
+        return new WArtisticTextStyle(style, none);
+    return new WParagraphTextStyle(style, none);
+}
 
 /// A font-remap callback that keeps every font: what a load does where the mapping changes nothing.
 int KeepFont(FONTREMAPDATA*, void*)
@@ -43,7 +59,7 @@ protected:
             *result = saved;
         else
             EXPECT_EQ(saved, 1);
-        if (saved) {
+        if (saved && version != kUncountedIdentities) {
             EXPECT_EQ(count, static_cast<int>(host.Recorded().bytes.size()));
         }
         return host.Recorded();
@@ -53,7 +69,7 @@ protected:
     TextImp* Load(const RecordedTextStream& recorded, bool sixteenBit = false, TextStreamFailure failure = {})
     {
         OpenStream(0);
-        TextStreamReaderHost host(recorded, failure);
+        TextStreamReaderHost host(recorded, failure, &StyleOfSameKind);
         int count = -1;
         QmkTxt::Text* text = CreateTEXT(m_info, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr,
                                         0, sixteenBit ? 1 : 0);
@@ -62,7 +78,9 @@ protected:
         if (!text)
             return nullptr;
         EXPECT_TRUE(host.AtEnd());
-        EXPECT_EQ(count, static_cast<int>(host.BytesRead()));
+        if (m_info->streamVersion != kUncountedIdentities) {
+            EXPECT_EQ(count, static_cast<int>(host.BytesRead()));
+        }
         return &Keep(text);
     }
 
@@ -73,7 +91,7 @@ protected:
     {
         TextImp* loaded = Load(Save(text, version), version == kSixteenBit);
         if (!loaded)
-            throw std::runtime_error("the record did not load");
+            throw std::runtime_error("the record of version " + std::to_string(version) + " did not load");
         Remap(*loaded);
         return *loaded;
     }
@@ -163,7 +181,7 @@ TEST_F(TextRecord, ATextComesBackInEveryStreamVersion)
     for (int version = kSixteenBit; version <= kNewest; ++version) {
         TextImp& text = ParagraphText({u"one big word", u"next"});
         text.UseFormatter(EFormatterID::Version17);
-        SetSize(text, 4, 6, 36 * kPoint);
+        SetSize(text, 4, 6, 36 * kInch / 72);
 
         TextImp& loaded = RoundTrip(text, version);
 
@@ -252,10 +270,14 @@ TEST_F(TextRecord, ACutOrForgedRecordGivesNoText)
         ASSERT_NE(Load(recorded, version == kSixteenBit), nullptr);
     }
 
-    // The paragraph count of the newest form, forged.
-    RecordedTextStream forged = Save(ParagraphText({u"x"}), kNewest);
-    const RecordedTextStream empty = Save(EmptyText(), kNewest);
-    const size_t paragraphsAt = empty.bytes.size() - 8;
+    // The paragraph count of the newest form, forged: it follows the header, of 41 bytes, and the frame block.
+    TextImp& one = ParagraphText({u"x"});
+    RecordedTextStream forged = Save(one, kNewest);
+    TextStreamWriterHost frames;
+    int count = 0;
+    TextStreamWriter out(frames.Context(), &TextStreamWriterHost::Write, &count);
+    ASSERT_EQ(one.SaveFrames32(kNewest, out, 1, m_sheet), 1);
+    const size_t paragraphsAt = 41 + frames.Recorded().bytes.size();
     ASSERT_EQ(forged.bytes[paragraphsAt], 1);
     std::fill_n(forged.bytes.begin() + static_cast<ptrdiff_t>(paragraphsAt), 4, uint8_t{0xFF});
     EXPECT_EQ(Load(forged), nullptr);
@@ -324,12 +346,125 @@ TEST_F(TextRecord, ALoadedCharacterTakesTheStyleItIsGiven)
     TextImp& text = EmptyText();
     ASSERT_TRUE(text.AppendNewParaForV1234FileIO(nullptr));
     TXT_Attributes big;
-    big.SetTypeSize(CharacterStyle::Latin, 40 * kPoint);
+    big.SetTypeSize(CharacterStyle::Latin, 40 * kInch / 72);
     big.SetUseTypeSize(CharacterStyle::Latin, true);
     ASSERT_EQ(text.LoadCharacter(CGlbChar(U'a'), 0, &big, 0), 1);
     ASSERT_EQ(text.LoadCharacter(CGlbChar(U'b'), 1, &big, 0), 1);
-    EXPECT_EQ(SizeAt(text, 0, 0), 40 * kPoint);
+    EXPECT_EQ(SizeAt(text, 0, 0), 40 * kInch / 72);
     EXPECT_EQ(text._Character({0, 1}).GetStyleIndex(), CHARACTERARRAY::kBaseEntry);
+}
+
+/// What a reader sees of a character: its code, its kind and the values that its style entry gives it.
+std::string Look(const CHARACTER& character)
+{
+    const WFillHandle* fill = character.GetFill(LookMode::Stored);
+    const CGlbLang lang = character.GetGlbLang();
+    return std::to_string(character.GetGlbChar().ToRaw()) + " kind " + std::to_string(int(character.Kind())) +
+           " lang " + std::to_string(lang.GetLangName()) + " font " +
+           std::to_string(character.GetTypeNum(LookMode::Stored)) + " size " +
+           std::to_string(character.GetTypeSize(LookMode::Stored)) + " kern " + std::to_string(character.GetKerning()) +
+           " rtl " + std::to_string(character.IsRTL()) + " fill " +
+           (fill ? std::to_string(int(fill->GetPLMType())) + "/" +
+                       std::to_string(fill->GetPLMFill()->color.GetComponents()[0])
+                 : std::string("none"));
+}
+
+std::vector<std::string> LooksOf(const TextImp& text)
+{
+    std::vector<std::string> looks;
+    for (const PARAGRAPH& paragraph : text._Paragraphs().All()) {
+        for (int32_t index = 0; index < paragraph.NumCharacters(); ++index)
+            looks.push_back(Look(paragraph.GetCharacter(index)));
+        looks.emplace_back("end of paragraph");
+    }
+    return looks;
+}
+
+/// Each list as the indexes of its paragraphs.
+std::vector<std::vector<int32_t>> ListsOf(const TextImp& text)
+{
+    std::vector<std::vector<int32_t>> lists;
+    for (int32_t list = 0; list < text._LevelLists().GetCount(); ++list) {
+        const QmkTxt::LEVELLIST& levels = text._LevelLists().GetAt(list);
+        std::vector<int32_t>& indexes = lists.emplace_back();
+        for (int32_t level = 0; level < levels.GetCount(); ++level)
+            indexes.push_back(text.ParagraphIndex(*levels.GetAt(level)._GetParagraph(), false));
+    }
+    return lists;
+}
+
+/// Two frames of two columns, a bulleted list, several fonts, sizes and fills, range kerning and a Hebrew word, laid
+/// out by the 1700 rules, come back the same in another engine state.
+TEST_F(TextRecord, AWholeTextComesBackTheSameInAFreshEngine)
+{
+    TextImp& text = MakeText({u"A heading in a larger size", u"first item of the list", u"second item",
+                              u"Hebrew follows: ", u"The rest of the text, long enough to reach the second frame "
+                                                   u"when the columns are as narrow as these ones are."},
+                             ColumnsFrame(2, kInch, kInch / 10, kInch, 1));
+    AppendFrame(text, ColumnsFrame(2, kInch, kInch / 10, 2 * kInch, 2));
+    text.UseFormatter(EFormatterID::Version17);
+    AppendChars(text._Paragraph(3), u"\u05E9\u05DC\u05D5\u05DD", CGlbLang("HEB"));
+
+    PARAGRAPH& heading = text._Paragraph(0);
+    TXT_Attributes big;
+    big.SetTypeSize(CharacterStyle::Latin, 30 * kInch / 72);
+    big.SetUseTypeSize(CharacterStyle::Latin, true);
+    big.SetTypeNum(CharacterStyle::Latin, HostControl::TypeNumOf(u"Liberation Serif"));
+    big.SetUseTypeNum(CharacterStyle::Latin, true);
+    for (int32_t index = 0; index < 9; ++index)
+        ASSERT_TRUE(heading.Characters().ApplyAttributes(index, big, heading.GetAttributes()));
+    PLM_FILL red;
+    red.type = PlmFillType::Uniform;
+    red.color = CLR_COLORSPEC::MakeRGB(200, 0, 0);
+    TXT_Attributes filled;
+    filled.SetCharFill(std::make_shared<WFillHandle>(red), nullptr);
+    filled.SetUseCharFill(true);
+    for (int32_t index = 2; index < 6; ++index)
+        ASSERT_TRUE(text._Paragraph(4).Characters().ApplyAttributes(index, filled, text._Paragraph(4).GetAttributes()));
+    for (int32_t index = 0; index < 5; ++index)
+        ASSERT_TRUE(text._Paragraph(4).SetRangeKern(index, 40));
+
+    TXT_Attributes list;
+    list.SetLevelOn(true);
+    list.SetUseLevelOn(true);
+    const std::shared_ptr<QmkTxt::LEVELLIST> levels = text._LevelLists().CreateList();
+    for (const int32_t index : {1, 2}) {
+        PARAGRAPH& item = text._Paragraph(index);
+        item.SetLevel(levels->Append(item));
+        item.SetParagraphAttributes(list);
+        item.UpdateBulletCharacter();
+        ASSERT_TRUE(item.HasBullet());
+    }
+    text.ReformatAllText();
+    Formatted(text);
+
+    TEXTINITDATA data;
+    TEXTINFO* fresh = QmkTxt::Text::Initialize(&data);
+    ASSERT_NE(fresh, nullptr);
+    {
+        const RecordedTextStream recorded = Save(text, kNewest);
+        fresh->streamOpen = true;
+        TextStreamReaderHost host(recorded, {}, &StyleOfSameKind);
+        int count = 0;
+        std::unique_ptr<QmkTxt::Text> read(
+            CreateTEXT(fresh, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0));
+        ASSERT_NE(read, nullptr);
+        fresh->streamOpen = false;
+        fresh->loadedTexts.clear();
+        TextImp& loaded = TextImp::From(*read);
+        ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, KeepFont, nullptr, nullptr, 1), 1);
+        loaded.OnLoadedAndRemappedInternal(kNewest);
+
+        EXPECT_EQ(loaded.Formatter().GetFormatterID(), EFormatterID::Version17);
+        EXPECT_EQ(loaded.NumFrames(), 2);
+        EXPECT_EQ(loaded.Frame(1).GetNumberOfColumns(), 2);
+        EXPECT_EQ(LooksOf(loaded), LooksOf(text));
+        EXPECT_EQ(ListsOf(loaded), ListsOf(text));
+        EXPECT_EQ(ListsOf(loaded), (std::vector<std::vector<int32_t>>{{1, 2}}));
+        Formatted(loaded);
+        EXPECT_EQ(LayoutOf(loaded), LayoutOf(text));
+    }
+    QmkTxt::Text::Shutdown(fresh);
 }
 
 } // namespace
