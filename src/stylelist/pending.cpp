@@ -3,6 +3,7 @@
 #include "stylelist/InnerStyle.h"
 #include "stylelist/Property.h"
 #include "stylelist/PropertyBag.h"
+#include "stylelist/StyleFactory.h"
 #include "stylelist/StyleStream.h"
 
 int StyleIOLevelFromVersion(const WDocVersion&)
@@ -114,4 +115,11 @@ void WStyleList::CleanUpLastLoadedInStyles()
 
 void WStyleList::ConvertToNewStyles(Styles::StyleSheet&)
 {
+}
+
+// The archive form of styles
+
+ArchiveObject* WStyleFactory::CreateObject(std::u16string_view)
+{
+    return nullptr;
 }
