@@ -101,6 +101,8 @@ struct FontMappingSettings
     int numberShift = 0;
     /// Families that mappings take as not installed, whatever case they are given in.
     std::vector<BvnPlatform::BvnStringT> hiddenFamilies;
+    /// Every mapping fails.
+    bool failMapping = false;
 };
 
 class QMKHOST_API ScopedFontMapping

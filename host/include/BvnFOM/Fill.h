@@ -2,6 +2,7 @@
 
 #include <BvnMath/Matrix.h>
 #include <BvnPlatform/Export.h>
+#include <BvnUtils/Archive.h>
 #include <QmkGfx/Paint.h>
 
 #include <memory>
@@ -21,7 +22,7 @@ private:
 };
 
 /// One object's use of a fill. Copies are cheap, and changing one leaves the others as they were.
-class QMKHOST_API WFillHandle
+class QMKHOST_API WFillHandle : public ArchiveObject
 {
 public:
     /// Paints nothing.
@@ -45,6 +46,12 @@ public:
     /// Makes the fill a uniform one of this colour.
     void SetUniformColorspec(const CLR_COLORSPEC& color);
     void SetOverprintFlag(bool overprint);
+
+    // The archive form: the fill's values and its placement, field by field. Reading keeps the handle as it was when
+    // the record is cut or is not that of a fill.
+    std::u16string_view getClassName() const override { return u"WFillHandle"; }
+    void WriteTo(AbstractFileStream& stream) const override;
+    void ReadFrom(AbstractFileStream& stream) override;
 
 private:
     std::shared_ptr<const WRefCountFill> m_fill;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BvnPlatform/Export.h>
+#include <BvnUtils/Archive.h>
 #include <QmkGfx/Paint.h>
 
 #include <memory>
@@ -20,7 +21,7 @@ private:
 };
 
 /// One object's use of an outline. Copies are cheap and wrap the same outline until one of them is changed.
-class QMKHOST_API WOutlineHandle
+class QMKHOST_API WOutlineHandle : public ArchiveObject
 {
 public:
     /// Draws nothing.
@@ -45,6 +46,11 @@ public:
 
     void SetToNoOutline();
     void SetOverprintFlag(bool overprint);
+
+    // The archive form, as for fills.
+    std::u16string_view getClassName() const override { return u"WOutlineHandle"; }
+    void WriteTo(AbstractFileStream& stream) const override;
+    void ReadFrom(AbstractFileStream& stream) override;
 
 private:
     std::shared_ptr<const WRefCountOutline> m_outline;

@@ -1,4 +1,5 @@
 #include "FaceTable.h"
+#include "FontState.h"
 
 #include <algorithm>
 #include <mutex>
@@ -68,7 +69,8 @@ std::optional<CharSet> Face::CharSetOfTypeNum(int typeNum)
 std::optional<Face> Face::FromTypeNum(int typeNum)
 {
     const std::optional<CharSet> charSet = CharSetOfTypeNum(typeNum);
-    const FontName* name = charSet ? FaceTable::Instance().NameOf(typeNum >> kIdShift) : nullptr;
+    const int id = (typeNum >> kIdShift) - g_fontState.numberShift;
+    const FontName* name = charSet ? FaceTable::Instance().NameOf(id) : nullptr;
     const bool vertical = (typeNum & kVerticalFlag) != 0;
     if (!name || !name->charSets.Has(*charSet) || (vertical && !IsFarEast(*charSet)))
         return std::nullopt;
@@ -76,6 +78,11 @@ std::optional<Face> Face::FromTypeNum(int typeNum)
 }
 
 int Face::TypeNum() const
+{
+    return (m_name->id + g_fontState.numberShift) << kIdShift | (m_vertical ? kVerticalFlag : 0) | m_charSet;
+}
+
+int Face::StableNumber() const
 {
     return m_name->id << kIdShift | (m_vertical ? kVerticalFlag : 0) | m_charSet;
 }

@@ -41,6 +41,8 @@ public:
     /// The character set that a number has in any process, whatever its name is there.
     static std::optional<CharSet> CharSetOfTypeNum(int typeNum);
     int TypeNum() const;
+    /// The type number that the face has while the numbers are not moved: it stays the same in every scope.
+    int StableNumber() const;
 
     const FontName& Name() const { return *m_name; }
     const Family& GetFamily() const { return *m_name->families[m_charSet]; }

@@ -193,8 +193,9 @@ bool NVKValidateFontStyle(int typeNum, FONTSTYLE& style)
 
 int NVKGetDefaultFormattingCharacterFont()
 {
-    static const int typeNum = TypeNumOf(u"Arial", kAnsi);
-    return typeNum;
+    // The face is kept rather than its number, which a scope of other numbers changes.
+    static const std::optional<Face> face = FaceTable::Instance().Resolve(u"Arial", kAnsi);
+    return face ? face->TypeNum() : 0;
 }
 
 int NVKGetDefaultFontNum(LangCat category)

@@ -13,6 +13,9 @@ struct FontState
     std::atomic<bool> randomizeAlternates = false;
     std::atomic<bool> familiesMissing = false;
     std::atomic<bool> refuseDefaults = false;
+    /// Added to the id of a name in every type number.
+    std::atomic<int> numberShift = 0;
+    std::atomic<bool> failMapping = false;
 
     std::atomic<int64_t> enumerations = 0;
     std::atomic<int64_t> fontsMade = 0;

@@ -159,7 +159,7 @@ std::optional<FontCacheKey> NVKGetCacheKey(FontHandle font)
         return std::nullopt;
     unsigned count = 0;
     const float* axes = hb_font_get_var_coords_design(font->HarfBuzzFont(), &count);
-    const uint64_t face = static_cast<uint64_t>(font->GetFace().TypeNum()) << 32 | font->GetTypeface().Weight();
+    const uint64_t face = static_cast<uint64_t>(font->GetFace().StableNumber()) << 32 | font->GetTypeface().Weight();
     return FontCacheKey{face, font->Size(), {axes, axes + count}};
 }
 
