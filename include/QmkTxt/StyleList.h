@@ -6,14 +6,17 @@
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkUtl/DocVersion.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class StyleStreamReader;
 class WPropertyBag;
 class WTextCache;
+struct QUILLSTYLEINFO;
 struct WTreeDuplicate;
 
 namespace Styles {
@@ -159,8 +162,15 @@ public:
     /// Binds the handle to the loaded style of a stored id.
     int RemapStyle(uint32_t id, WStyle* handle);
     int RemapV6Style(uint32_t id, WStyle* handle);
-    /// The id under which the oldest streams store the style's inner style.
+    /// The id under which the oldest streams store the style's inner style, or 0 for none. Ids start at 10 and hold
+    /// until the end of the next load.
     int GetID16ForStyle(WStyle* style);
+    uint16_t ID16Of(const WInnerStyle& style);
+    /// Makes a loaded style of the host's record of a version-6 document style. Its parent is bound by id later.
+    int DealWithLoadedQuill6Style(QUILLSTYLEINFO* info);
+    /// Makes the inner styles that the handle read from an archive, with their ancestors and properties, the list's.
+    /// The result is the handle's inner style and its ancestors, nearest first.
+    std::vector<WInnerStyle*> AdoptArchivedStyles(WStyle& handle);
     int CreateStyleForTheLoadedInnerStyle(WInnerStyle* style);
     /// Joins the loaded styles to the list, and with `discard` drops what no text uses.
     int EndLoad(int discard);
@@ -187,6 +197,17 @@ private:
     };
 
     int LoadStyle(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+
+    /// How the reading of one version-6 record ended. A rejected record leaves the next one to be read.
+    enum class RecordRead
+    {
+        Loaded,
+        Rejected,
+        Refused,
+    };
+    int LoadStyleFromV6Style(void* context, STYLEIO_Reader reader, int* total);
+    RecordRead ReadV6Record(StyleStreamReader& in);
+    void ForgetIDs16();
 
     WInnerStyle& Adopt(std::unique_ptr<WInnerStyle> style);
     bool IsListed(const WInnerStyle* style) const;
@@ -218,6 +239,14 @@ private:
 
     std::vector<std::unique_ptr<WTreeDuplicate>> m_treeDuplicates;
     bool m_busy = false;
+
+    /// The styles of the running load, and the stored ids under which it read them.
+    std::unique_ptr<std::vector<WInnerStyle*>> m_loadedStyles;
+    std::unique_ptr<std::map<uint32_t, WInnerStyle*>> m_loadedIds;
+
+    static constexpr uint16_t kFirstId16 = 10;
+    std::map<const WInnerStyle*, uint16_t> m_ids16;
+    uint16_t m_nextId16 = kFirstId16;
 
     /// What the last load kept; each holds a use on its behalf.
     std::vector<WInnerStyle*> m_lastLoadedStyles;

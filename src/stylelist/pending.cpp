@@ -27,16 +27,6 @@ int WStyleList::LoadStyle(void*, STYLEIO_Reader, int*, int, unsigned)
     return 0;
 }
 
-int WStyleList::WriteV6_32(void*, STYLEIO_Writer, int*)
-{
-    return 0;
-}
-
-int WStyleList::ReadV6_32(void*, STYLEIO_Reader, int*)
-{
-    return 0;
-}
-
 // Loaded styles
 
 int WStyleList::AddStyleToLoadedList(WInnerStyle*)
@@ -65,16 +55,6 @@ int WStyleList::FixLoadedStyles()
 }
 
 int WStyleList::RemapStyle(uint32_t, WStyle*)
-{
-    return 0;
-}
-
-int WStyleList::RemapV6Style(uint32_t, WStyle*)
-{
-    return 0;
-}
-
-int WStyleList::GetID16ForStyle(WStyle*)
 {
     return 0;
 }
@@ -112,6 +92,3 @@ void WStyleList::CleanUpLastLoadedInStyles()
 {
 }
 
-void WStyleList::ConvertToNewStyles(Styles::StyleSheet&)
-{
-}
