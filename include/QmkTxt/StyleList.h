@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+class StyleStreamReader;
+class StyleStreamWriter;
 class WPropertyBag;
 class WTextCache;
 struct WTreeDuplicate;
@@ -148,7 +150,8 @@ public:
     int WriteV6_32(void* context, STYLEIO_Writer writer, int* total);
     int ReadV6_32(void* context, STYLEIO_Reader reader, int* total);
 
-    /// Records a loaded inner style, or a handle that a text brought in.
+    /// Records a loaded inner style, or a handle that a text brought in. An inner style that the handle's chain
+    /// brings and no list owns, as one read on its own is, becomes this list's with its properties.
     int AddStyleToLoadedList(WInnerStyle* style);
     int AddStyleToLoadedList(WStyle* style);
     int AddLoadedStyleToTheMap(uint32_t id, WInnerStyle* style);
@@ -187,6 +190,23 @@ private:
     };
 
     int LoadStyle(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    bool LoadStyle(StyleStreamReader& in, int level, uint32_t codePage);
+    bool WriteSelectedStyles(StyleStreamWriter& out, int level, uint32_t codePage);
+    /// Converts the indents of every paragraph style from the model of the level.
+    void AdjustDependentStylesAfterReading(int level);
+    /// The handle from the map, and its inner style, when it has one.
+    WInnerStyle* RegisteredInnerStyle(const StylesByName& styles, std::u16string_view name, WStyle*& handle) const;
+    /// Whether the style is one of its own ancestors once its parent becomes this one.
+    static bool WouldCloseACycle(const WInnerStyle& style, const WInnerStyle* parent);
+    void MakeHandleForLoadedStyle(WInnerStyle& style);
+    /// Below its default, or nothing for a style of the class when the list has none.
+    WInnerStyle* DefaultInnerStyleFor(const WInnerStyle& style) const;
+    /// Lets the loaded style take the place of the list's style, uses and all.
+    void ReplaceByLoadedStyle(WInnerStyle& old, WStyle* oldHandle, WInnerStyle& loaded, bool fillFromOld);
+    void RegisterLoadedHandles();
+    void DeleteUnusedLoadedStyles();
+    /// Forgets the ids of the 16-bit stream.
+    void ForgetIDs16();
 
     WInnerStyle& Adopt(std::unique_ptr<WInnerStyle> style);
     bool IsListed(const WInnerStyle* style) const;
@@ -218,6 +238,16 @@ private:
 
     std::vector<std::unique_ptr<WTreeDuplicate>> m_treeDuplicates;
     bool m_busy = false;
+
+    /// The styles of the running load, and the stored ids under which it read them.
+    std::unique_ptr<std::vector<WInnerStyle*>> m_loadedStyles;
+    std::unique_ptr<std::map<uint32_t, WInnerStyle*>> m_loadedIds;
+    /// The texts' handles that the running load has bound to its styles.
+    std::vector<WStyle*> m_remappedHandles;
+    /// The handles that the running load made for its styles; the list keeps them when the load ends.
+    std::vector<std::unique_ptr<WStyle>> m_loadedHandles;
+    /// The format level of the running read or write.
+    int m_formatLevel = -1;
 
     /// What the last load kept; each holds a use on its behalf.
     std::vector<WInnerStyle*> m_lastLoadedStyles;

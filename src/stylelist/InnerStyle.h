@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BvnPlatform/String.h>
+#include <QmkTxt/BlockIO.h>
 #include <QmkTxt/StyleKinds.h>
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <vector>
 
 class ConvertedProps;
+class StyleStreamReader;
+class StyleStreamWriter;
 class TXT_Attributes;
 class WFillHandle;
 class WOutlineHandle;
@@ -117,6 +120,8 @@ public:
     bool HasNonTrivialFontMapping() const;
     /// Takes a use of each property on behalf of the list's running load.
     void AddPropertiesToLoadedList();
+    /// Hands the bag the properties, and their ancestors, that a style read on its own brought along.
+    void TakeOverProperties();
     /// Exchanges each loaded property for the pooled one that equals it.
     void ReshareProperties();
     /// Takes from the other, which may be null, the properties and the single values that this style lacks.
@@ -127,6 +132,20 @@ public:
     void TakePropertiesOfUnnamedAncestors();
     /// Moves below the nearest named ancestor, or to the top, taking along what the others supplied.
     void ConnectToNamedParent();
+    /// The id under which a loaded style names its parent, until its list binds the parent.
+    uint32_t GetStoredParentId() const { return m_storedParentId; }
+    void SetStoredParentId(uint32_t id) { m_storedParentId = id; }
+
+    // The style list's binary form
+
+    /// The record that follows the type and the style's own id, at the format level. 0 when the host refused a block.
+    int Write32(void* context, STYLEIO_Writer writer, int* total, int level, unsigned codePage) const;
+    /// Leaves the parent unbound under its stored id, and takes the properties from those that the bag has loaded.
+    int Read32(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    bool WriteRecord(StyleStreamWriter& out, int level, uint32_t codePage) const;
+    bool ReadRecord(StyleStreamReader& in, int level, uint32_t codePage);
+    /// Sets the selected flag of the properties alone.
+    void SelectProperties(bool selected);
 
     // Below format level 7 the indents of a bulleted paragraph are stored in a model of their own.
 
@@ -161,6 +180,11 @@ private:
 
     void AdjustDependentStyles(int formatLevel, Transfer transfer, ConvertedProps& converted);
 
+    bool WriteNameWide(StyleStreamWriter& out) const;
+    bool WriteNameNarrow(StyleStreamWriter& out, uint32_t codePage) const;
+    bool ReadNameWide(StyleStreamReader& in);
+    bool ReadNameNarrow(StyleStreamReader& in, uint32_t codePage);
+
     StyleType m_type;
     int m_useCount = 0;
     bool m_named = false;
@@ -169,6 +193,7 @@ private:
     BvnPlatform::BvnStringT m_name;
     WStyleList* m_owner;
     WInnerStyle* m_parent = nullptr;
+    uint32_t m_storedParentId = 0;
     std::unordered_set<WInnerStyle*> m_children;
     std::array<WPROPERTY*, kPropertyKindCount> m_slots{};
 };

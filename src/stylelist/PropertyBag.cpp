@@ -232,3 +232,15 @@ void WPropertyBag::EndLoad()
 {
     std::ranges::for_each(m_pools, &WPropertyPool::EndLoad);
 }
+
+void WPropertyPool::TakeOver(WPROPERTY& property)
+{
+    if (!m_entries.contains(&property))
+        Adopt(std::unique_ptr<WPROPERTY>(&property));
+}
+
+void WPropertyBag::TakeOver(WPROPERTY* property)
+{
+    for (; property; property = property->GetParent())
+        PoolOf(property->GetKind()).TakeOver(*property);
+}

@@ -37,6 +37,8 @@ public:
     WPROPERTY& AdoptLoaded(int64_t id, std::unique_ptr<WPROPERTY> property);
     /// In the order of their listing.
     std::vector<WPROPERTY*> ListedInOrder() const;
+    /// Comes to own a property that nothing owned, unless it does already.
+    void TakeOver(WPROPERTY& property);
     bool RemapFillsAndOutlines(void* context, HandleRemapCallback remapFill, HandleRemapCallback remapOutline);
     void RemapFonts(void* context, FontRemapCallback remap);
     void EnumerateLoadedFonts(void* context, StyleFontCallback report) const;
@@ -86,6 +88,8 @@ public:
     WPROPERTY* AddUse(WPROPERTY* property);
     WPROPERTY* AddUse(std::unique_ptr<WPROPERTY> property);
     void Release(WPROPERTY* property);
+    /// Comes to own the property and its ancestors, where nothing owned them. Null does nothing.
+    void TakeOver(WPROPERTY* property);
 
     /// Has the host map what the running load has brought. Callbacks may be null. Stops at the first refusal.
     bool RemapStyleInfo(void* context, FontRemapCallback remapFont, HandleRemapCallback remapFill,
