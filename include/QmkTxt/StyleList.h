@@ -14,6 +14,7 @@
 #include <vector>
 
 class StyleStreamReader;
+class StyleStreamWriter;
 class WPropertyBag;
 class WTextCache;
 struct QUILLSTYLEINFO;
@@ -151,7 +152,8 @@ public:
     int WriteV6_32(void* context, STYLEIO_Writer writer, int* total);
     int ReadV6_32(void* context, STYLEIO_Reader reader, int* total);
 
-    /// Records a loaded inner style, or a handle that a text brought in.
+    /// Records a loaded inner style, or a handle that a text brought in. An inner style that the handle's chain
+    /// brings and no list owns, as one read on its own is, becomes this list's with its properties.
     int AddStyleToLoadedList(WInnerStyle* style);
     int AddStyleToLoadedList(WStyle* style);
     int AddLoadedStyleToTheMap(uint32_t id, WInnerStyle* style);
@@ -197,6 +199,23 @@ private:
     };
 
     int LoadStyle(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    bool LoadStyle(StyleStreamReader& in, int level, uint32_t codePage);
+    bool WriteSelectedStyles(StyleStreamWriter& out, int level, uint32_t codePage);
+    /// Converts the indents of every paragraph style from the model of the level.
+    void AdjustDependentStylesAfterReading(int level);
+    /// The handle from the map, and its inner style, when it has one.
+    WInnerStyle* RegisteredInnerStyle(const StylesByName& styles, std::u16string_view name, WStyle*& handle) const;
+    /// Whether the style is one of its own ancestors once its parent becomes this one.
+    static bool WouldCloseACycle(const WInnerStyle& style, const WInnerStyle* parent);
+    void MakeHandleForLoadedStyle(WInnerStyle& style);
+    /// Below its default, or nothing for a style of the class when the list has none.
+    WInnerStyle* DefaultInnerStyleFor(const WInnerStyle& style) const;
+    /// Lets the loaded style take the place of the list's style, uses and all.
+    void ReplaceByLoadedStyle(WInnerStyle& old, WStyle* oldHandle, WInnerStyle& loaded, bool fillFromOld);
+    void RegisterLoadedHandles();
+    void DeleteUnusedLoadedStyles();
+    /// Forgets the ids of the 16-bit stream.
+    void ForgetIDs16();
 
     /// How the reading of one version-6 record ended. A rejected record leaves the next one to be read.
     enum class RecordRead
@@ -207,7 +226,6 @@ private:
     };
     int LoadStyleFromV6Style(void* context, STYLEIO_Reader reader, int* total);
     RecordRead ReadV6Record(StyleStreamReader& in);
-    void ForgetIDs16();
 
     WInnerStyle& Adopt(std::unique_ptr<WInnerStyle> style);
     bool IsListed(const WInnerStyle* style) const;
@@ -247,6 +265,12 @@ private:
     static constexpr uint16_t kFirstId16 = 10;
     std::map<const WInnerStyle*, uint16_t> m_ids16;
     uint16_t m_nextId16 = kFirstId16;
+    /// The texts' handles that the running load has bound to its styles.
+    std::vector<WStyle*> m_remappedHandles;
+    /// The handles that the running load made for its styles; the list keeps them when the load ends.
+    std::vector<std::unique_ptr<WStyle>> m_loadedHandles;
+    /// The format level of the running read or write.
+    int m_formatLevel = -1;
 
     /// What the last load kept; each holds a use on its behalf.
     std::vector<WInnerStyle*> m_lastLoadedStyles;

@@ -14,6 +14,8 @@
 
 class ConvertedProps;
 class PList;
+class StyleStreamReader;
+class StyleStreamWriter;
 class TXT_Attributes;
 class WFillHandle;
 class WOutlineHandle;
@@ -161,6 +163,16 @@ public:
     void JoinList(WStyleList& list);
     /// The parent when this style read it, for as long as no list has it.
     std::unique_ptr<WInnerStyle> TakeArchivedParent() { return std::move(m_archivedParent); }
+    // The style list's binary form
+
+    /// The record that follows the type and the style's own id, at the format level. 0 when the host refused a block.
+    int Write32(void* context, STYLEIO_Writer writer, int* total, int level, unsigned codePage) const;
+    /// Leaves the parent unbound under its stored id, and takes the properties from those that the bag has loaded.
+    int Read32(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    bool WriteRecord(StyleStreamWriter& out, int level, uint32_t codePage) const;
+    bool ReadRecord(StyleStreamReader& in, int level, uint32_t codePage);
+    /// Sets the selected flag of the properties alone.
+    void SelectProperties(bool selected);
 
     // Below format level 7 the indents of a bulleted paragraph are stored in a model of their own.
 
@@ -194,6 +206,11 @@ private:
     void LeanOnDefault(WPROPERTY& defaultProperty, Source source);
 
     void AdjustDependentStyles(int formatLevel, Transfer transfer, ConvertedProps& converted);
+
+    bool WriteNameWide(StyleStreamWriter& out) const;
+    bool WriteNameNarrow(StyleStreamWriter& out, uint32_t codePage) const;
+    bool ReadNameWide(StyleStreamReader& in);
+    bool ReadNameNarrow(StyleStreamReader& in, uint32_t codePage);
 
     StyleType m_type;
     int m_useCount = 0;
