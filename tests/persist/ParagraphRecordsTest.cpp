@@ -248,3 +248,55 @@ TEST_F(ParagraphRoundTrip, ARefusedBlockFailsTheWrite)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParagraphRoundTrip, OlderRecordsKeepTheStyleIdApartFromTheStyle)
+{
+    PARAGRAPH& paragraph = ParagraphText({u"text"})._Paragraph(0);
+    const int id = m_info->styleList->GetID16ForStyle(paragraph.GetLegacyStyle());
+    const std::unique_ptr<PARAGRAPH> read = Loaded(paragraph._GetText(), Saved(paragraph, 1), 1);
+    ASSERT_TRUE(read->ReadSucceeded());
+    EXPECT_EQ(read->GetStoredStyleId(), std::optional(static_cast<uint32_t>(id)));
+    EXPECT_EQ(read->GetLegacyStyle(), nullptr);
+}
+
+TEST_F(ParagraphRoundTrip, The16BitFormIsTheStyleIdAndTheCharacters)
+{
+    TextImp& text = ParagraphText({u"sixteen"});
+    TextStreamWriterHost host;
+    int count = 0;
+    TextStreamWriter out(host.Context(), &TextStreamWriterHost::Write, &count);
+    ByteWriter id;
+    id.U16(0x1234);
+    ASSERT_TRUE(out.Raw(id));
+    ASSERT_EQ(text._Paragraph(0).Characters().Write16(out, text._Paragraph(0).GetAttributes()), 1);
+
+    bool atEnd = false;
+    const std::unique_ptr<PARAGRAPH> read = Loaded(text, host.Recorded(), -1, {}, &atEnd);
+    ASSERT_TRUE(read->ReadSucceeded());
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(read->GetStoredStyleId(), std::optional<uint32_t>(0x1234));
+    EXPECT_EQ(CharsOf(*read), u"sixteen");
+
+    EXPECT_FALSE(Loaded(text, host.Recorded(), -1, {.atByte = 1})->ReadSucceeded());
+}
+
+TEST_F(ParagraphRoundTrip, ADropCapOfAnOlderRecordIsADropCapAgain)
+{
+    TextImp& text = ParagraphText({u"Drop cap"});
+    TXT_Attributes dropCap;
+    dropCap.SetDropCapOn(true);
+    dropCap.SetUseDropCapOn(true);
+    text._Paragraph(0).SetParagraphAttributes(dropCap);
+    ASSERT_TRUE(text._Paragraph(0).HasDropCap());
+
+    for (const int version : {11, 14}) {
+        const std::unique_ptr<PARAGRAPH> read = Loaded(text, Saved(text._Paragraph(0), version), version);
+        ASSERT_TRUE(read->ReadSucceeded());
+        EXPECT_TRUE(read->HasDropCap()) << version;
+        EXPECT_EQ(CharsOf(*read), u"Drop cap");
+    }
+}
+
+} // namespace
