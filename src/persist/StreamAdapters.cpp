@@ -7,11 +7,11 @@
 #include <BvnUtils/Archive.h>
 #include <BvnUtils/Stream.h>
 #include <QmkTxt/Style.h>
+#include <QmkTxt/StyleFactories.h>
 
 #include "persist/ByteReader.h"
 #include "persist/ByteWriter.h"
 #include "persist/TextStream.h"
-#include "stylelist/StyleFactory.h"
 
 namespace {
 
@@ -126,12 +126,7 @@ int WriteToFileStream(void* context, const void* block, int length, TEXTIO_Block
     case TEXTIO_BlockType::Fill:
     case TEXTIO_BlockType::ExtendedFill: return WriteObject(stream, static_cast<const WFillHandle*>(block));
     case TEXTIO_BlockType::Outline: return WriteObject(stream, static_cast<const WOutlineHandle*>(block));
-    case TEXTIO_BlockType::Style: {
-        // A style that has no archive form cannot be stored.
-        const WStyle* style = static_cast<const WStyle*>(block);
-        const ArchiveObject* object = dynamic_cast<const ArchiveObject*>(style);
-        return style && !object ? 0 : WriteObject(stream, object);
-    }
+    case TEXTIO_BlockType::Style: return WriteObject(stream, static_cast<const WStyle*>(block));
     case TEXTIO_BlockType::Value: return WriteValue(stream, block);
     default: break;
     }
