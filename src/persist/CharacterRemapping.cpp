@@ -109,6 +109,10 @@ public:
 
     RemapAnswer Ask(FONTREMAPDATA record) const
     {
+        // Older streams stored numbers, which another process gives other faces: a name that the number gives here
+        // would mislead a mapping by names.
+        if (m_version < kFirstVersionWithStyleText)
+            record.faceName.clear();
         const bool named = !record.faceName.empty();
         m_remapFont(&record, m_context);
         if (record.result)

@@ -1,3 +1,5 @@
+#include <BvnFOM/Fill.h>
+#include <BvnFOM/Outline.h>
 #include <QmkTxt/Style.h>
 #include <QmkTxt/StyleDefaults.h>
 #include <QmkTxt/StyleList.h>
@@ -11,6 +13,7 @@
 #include "persist/StreamVersion.h"
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -87,7 +90,80 @@ bool RemapParagraph(PARAGRAPH& paragraph, void* context, FontRemapCallback remap
     return true;
 }
 
+/// The handle that the host's callback leaves, or null when it answered 0. A replacement was made with `new`.
+template <typename Handle>
+std::shared_ptr<Handle> Rebound(HandleRemapCallback callback, const std::shared_ptr<Handle>& handle, void* context)
+{
+    void* const original = handle.get();
+    void* given = original;
+    if (!callback(&given, context))
+        return nullptr;
+    if (given != original)
+        return std::shared_ptr<Handle>(static_cast<Handle*>(given));
+    return handle;
+}
+
+/// Frames of older records kept their fill and outline as handles, which the host may replace.
+void RemapFramePaints(TextImp& text, void* context, HandleRemapCallback remapFill, HandleRemapCallback remapOutline)
+{
+    const std::vector<LoadedFramePaint>& paints = text.LoadedFramePaints();
+    for (size_t index = 0; index < paints.size() && index < static_cast<size_t>(text.NumFrames()); ++index) {
+        WFrame& frame = text._Frame(static_cast<int32_t>(index));
+        const LoadedFramePaint& paint = paints[index];
+        if (remapFill && paint.fill) {
+            if (std::shared_ptr<WFillHandle> fill = Rebound(remapFill, paint.fill, context))
+                frame.SetFrameFill(std::move(fill));
+        }
+        if (remapOutline && paint.outline) {
+            if (std::shared_ptr<WOutlineHandle> outline = Rebound(remapOutline, paint.outline, context))
+                frame.SetFrameOutline(std::move(outline));
+        }
+    }
+}
+
+/// Names in font lists are cut to this length.
+constexpr size_t kStoredFaceNameLength = 31;
+
+bool SameFaceName(std::u16string_view a, std::u16string_view b)
+{
+    return a.substr(0, kStoredFaceNameLength) == b.substr(0, kStoredFaceNameLength);
+}
+
+const FontMappingEntry* FindMapping(const FontMappingTable& table, const FONTREMAPDATA& font, bool sameStyle)
+{
+    // Numbers name faces only in the process that gave them; a font that names its face is found by that name.
+    const auto sameFont = [&](const FontMappingEntry& entry) {
+        return font.faceName.empty() ? entry.oldTypeNum == font.typeNum : SameFaceName(entry.oldFaceName, font.faceName);
+    };
+    for (const FontMappingEntry& entry : table) {
+        if (sameFont(entry) && (!sameStyle || entry.oldStyle == font.style))
+            return &entry;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+int RemapFontByTable(FONTREMAPDATA* font, void* table)
+{
+    const auto* mapping = static_cast<const FontMappingTable*>(table);
+    if (!font || !mapping || mapping->empty())
+        return 0;
+    if (const FontMappingEntry* exact = FindMapping(*mapping, *font, true)) {
+        font->typeNum = exact->newTypeNum;
+        font->style = exact->newStyle;
+        font->result = exact->replaced ? 1 : 0;
+        return 1;
+    }
+    // Another style of the same font gives the face; the font keeps its own style but for the weight.
+    if (const FontMappingEntry* face = FindMapping(*mapping, *font, false)) {
+        font->typeNum = face->newTypeNum;
+        font->style.weight = face->newStyle.weight;
+        font->result = face->replaced ? 1 : 0;
+        return 1;
+    }
+    return 0;
+}
 
 int TextImp::RemapAfterRead(void* context, const IBavinCmn_Doc* document, FontRemapCallback remapFont,
                             HandleRemapCallback remapFill, HandleRemapCallback remapOutline, int remapLegacyStyles)
@@ -101,6 +177,8 @@ int TextImp::RemapAfterRead(void* context, const IBavinCmn_Doc* document, FontRe
     }
     if (remap.nonTrivialMapping)
         m_stream->nonTrivialFontMapping = true;
+    if (remapFill || remapOutline)
+        RemapFramePaints(*this, context, remapFill, remapOutline);
     return 1;
 }
 
