@@ -281,12 +281,7 @@ TEST_F(StyleBlock, ADiscardedLoadLeavesNothingBehind)
 TEST_F(StyleBlock, OldLevelsStoreBulletIndentsInTheOldModelAndReadThemBack)
 {
     TXT_Attributes given = WithEverything();
-    given.SetLevelOn(true);
-    given.SetBulletInheritFont(0, false);
-    given.SetBulletHanging(0, false);
-    given.SetBulletFirstCharIndent(0, 200);
-    given.SetBulletFirstCharIndentIncludesBullet(0, false);
-    given.SetIndents({0, 0, 500, 0});
+    SetBulletWithGap(given);
     WStyle& style = NamedStyle(u"List", given);
     const int32_t width = style.GetTextAttributes()->GetBulletCharWidth(0, true);
     ASSERT_GT(width, 0);
