@@ -227,10 +227,17 @@ TEST_F(ParagraphRoundTrip, ABareParagraphStyleIsFollowedByTheCharacterStyle)
 
 TEST_F(ParagraphRoundTrip, ACutRecordFailsWithoutHarm)
 {
+    // A drop cap is made again only from a record that was read whole.
     TextImp& text = ParagraphText({u"a few words"});
-    const RecordedTextStream whole = Saved(text._Paragraph(0), 14);
-    for (size_t cut = 0; cut < whole.bytes.size(); ++cut)
-        EXPECT_FALSE(Loaded(text, whole, 14, {.atByte = cut})->ReadSucceeded()) << cut;
+    TXT_Attributes dropCap;
+    dropCap.SetDropCapOn(true);
+    dropCap.SetUseDropCapOn(true);
+    text._Paragraph(0).SetParagraphAttributes(dropCap);
+    for (const int version : {8, 11, 13, 14}) {
+        const RecordedTextStream whole = Saved(text._Paragraph(0), version);
+        for (size_t cut = 0; cut < whole.bytes.size(); ++cut)
+            EXPECT_FALSE(Loaded(text, whole, version, {.atByte = cut})->ReadSucceeded()) << version << " " << cut;
+    }
 }
 
 TEST_F(ParagraphRoundTrip, ARefusedBlockFailsTheWrite)
