@@ -90,15 +90,20 @@ TEST_F(ParagraphRecords, ArtisticTextKeepsATransformThatSaysSomething)
 
 namespace {
 
-/// The style handles that a writer gave the host come back as copies, as an archive would make them.
-void* CopyOfStyle(const void* written)
+/// The style handles that a writer gave the host come back as handles of their own, each with its use, as an archive
+/// makes them.
+TextStreamReaderHost::StyleReader CopiesOfStyles(WStyleList& list)
 {
-    const auto* style = static_cast<const WStyle*>(written);
-    if (!style)
-        return nullptr;
-    if (style->IsType(StyleType::ArtisticText))
-        return static_cast<WStyle*>(new WArtisticTextStyle(static_cast<const WArtisticTextStyle&>(*style)));
-    return static_cast<WStyle*>(new WParagraphTextStyle(static_cast<const WParagraphTextStyle&>(*style)));
+    return [&list](const void* written) -> void* {
+        const auto* style = static_cast<const WStyle*>(written);
+        if (!style)
+            return nullptr;
+        WStyle* copy = style->IsType(StyleType::ArtisticText)
+                           ? static_cast<WStyle*>(new WArtisticTextStyle(static_cast<const WArtisticTextStyle&>(*style)))
+                           : new WParagraphTextStyle(static_cast<const WParagraphTextStyle&>(*style));
+        list.Add(copy);
+        return copy;
+    };
 }
 
 /// Up to this version the identities of paints in character styles take bytes that the count leaves out.
@@ -123,7 +128,7 @@ protected:
     std::unique_ptr<PARAGRAPH> Loaded(TextImp& text, const RecordedTextStream& recorded, int version,
                                       TextStreamFailure failure = {}, bool* atEnd = nullptr)
     {
-        TextStreamReaderHost host(recorded, failure, CopyOfStyle);
+        TextStreamReaderHost host(recorded, failure, CopiesOfStyles(*m_info->styleList));
         int count = 0;
         TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
         auto paragraph = std::make_unique<PARAGRAPH>(
