@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BvnPlatform/String.h>
+#include <BvnUtils/Archive.h>
 #include <QmkTxt/Export.h>
 #include <QmkTxt/StyleKinds.h>
 
@@ -19,15 +20,16 @@ class WStyleList;
 ///
 /// A handle owns nothing and counts nothing: whoever keeps one takes a use with WStyleList::Add and gives it back with
 /// WStyleList::Delete. A handle without an inner style does nothing and answers with false, null or the empty name.
-class QMKTXT_API WStyle
+class QMKTXT_API WStyle : public ArchiveObject
 {
 public:
     WStyle() = default;
-    WStyle(const WStyle&) = default;
-    WStyle& operator=(const WStyle&) = default;
-    virtual ~WStyle() = default;
+    /// A copy points at the same inner style. One that the original read from an archive stays the original's.
+    WStyle(const WStyle& other) : ArchiveObject(other), m_inner(other.m_inner), m_type(other.m_type) {}
+    WStyle& operator=(const WStyle& other);
+    ~WStyle() override = default;
 
-    virtual std::u16string_view getClassName() const { return u"WStyle"; }
+    std::u16string_view getClassName() const override { return u"WStyle"; }
     StyleType GetType() const { return m_type; }
     bool IsType(StyleType type) const { return m_type == type; }
 
@@ -97,6 +99,14 @@ public:
     /// Counts the properties of a style that was read from an archive as part of its list's running load.
     void AddPropertiesToLoadedList();
 
+    // The archive form: the inner style as an object, then the type. Failures are marked on the stream.
+
+    void WriteTo(AbstractFileStream& stream) const override;
+    /// An object that is not an inner style counts as none. No use is taken.
+    void ReadFrom(AbstractFileStream& stream) override;
+    /// The inner style when this handle read it, for as long as no list has it.
+    std::unique_ptr<WInnerStyle> TakeArchivedInnerStyle();
+
 protected:
     explicit WStyle(StyleType type) : m_type(type) {}
 
@@ -112,8 +122,14 @@ private:
     bool CreateInnerStyle(const WStyle& base);
     void KeepOnlyWhatDiffersFromParent(const WStyle& base);
 
+    struct DeleteInnerStyle
+    {
+        void operator()(WInnerStyle* style) const;
+    };
+
     WInnerStyle* m_inner = nullptr;
     StyleType m_type = StyleType::Plain;
+    std::unique_ptr<WInnerStyle, DeleteInnerStyle> m_archivedInner;
 };
 
 /// A fill and an outline. A null one is inherited.

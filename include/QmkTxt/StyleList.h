@@ -6,14 +6,18 @@
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkUtl/DocVersion.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class StyleStreamReader;
+class StyleStreamWriter;
 class WPropertyBag;
 class WTextCache;
+struct QUILLSTYLEINFO;
 struct WTreeDuplicate;
 
 namespace Styles {
@@ -148,7 +152,8 @@ public:
     int WriteV6_32(void* context, STYLEIO_Writer writer, int* total);
     int ReadV6_32(void* context, STYLEIO_Reader reader, int* total);
 
-    /// Records a loaded inner style, or a handle that a text brought in.
+    /// Records a loaded inner style, or a handle that a text brought in. An inner style that the handle's chain
+    /// brings and no list owns, as one read on its own is, becomes this list's with its properties.
     int AddStyleToLoadedList(WInnerStyle* style);
     int AddStyleToLoadedList(WStyle* style);
     int AddLoadedStyleToTheMap(uint32_t id, WInnerStyle* style);
@@ -159,8 +164,15 @@ public:
     /// Binds the handle to the loaded style of a stored id.
     int RemapStyle(uint32_t id, WStyle* handle);
     int RemapV6Style(uint32_t id, WStyle* handle);
-    /// The id under which the oldest streams store the style's inner style.
+    /// The id under which the oldest streams store the style's inner style, or 0 for none. Ids start at 10 and hold
+    /// until the end of the next load.
     int GetID16ForStyle(WStyle* style);
+    uint16_t ID16Of(const WInnerStyle& style);
+    /// Makes a loaded style of the host's record of a version-6 document style. Its parent is bound by id later.
+    int DealWithLoadedQuill6Style(QUILLSTYLEINFO* info);
+    /// Makes the inner styles that the handle read from an archive, with their ancestors and properties, the list's.
+    /// The result is the handle's inner style and its ancestors, nearest first.
+    std::vector<WInnerStyle*> AdoptArchivedStyles(WStyle& handle);
     int CreateStyleForTheLoadedInnerStyle(WInnerStyle* style);
     /// Joins the loaded styles to the list, and with `discard` drops what no text uses.
     int EndLoad(int discard);
@@ -187,6 +199,33 @@ private:
     };
 
     int LoadStyle(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    bool LoadStyle(StyleStreamReader& in, int level, uint32_t codePage);
+    bool WriteSelectedStyles(StyleStreamWriter& out, int level, uint32_t codePage);
+    /// Converts the indents of every paragraph style from the model of the level.
+    void AdjustDependentStylesAfterReading(int level);
+    /// The handle from the map, and its inner style, when it has one.
+    WInnerStyle* RegisteredInnerStyle(const StylesByName& styles, std::u16string_view name, WStyle*& handle) const;
+    /// Whether the style is one of its own ancestors once its parent becomes this one.
+    static bool WouldCloseACycle(const WInnerStyle& style, const WInnerStyle* parent);
+    void MakeHandleForLoadedStyle(WInnerStyle& style);
+    /// Below its default, or nothing for a style of the class when the list has none.
+    WInnerStyle* DefaultInnerStyleFor(const WInnerStyle& style) const;
+    /// Lets the loaded style take the place of the list's style, uses and all.
+    void ReplaceByLoadedStyle(WInnerStyle& old, WStyle* oldHandle, WInnerStyle& loaded, bool fillFromOld);
+    void RegisterLoadedHandles();
+    void DeleteUnusedLoadedStyles();
+    /// Forgets the ids of the 16-bit stream.
+    void ForgetIDs16();
+
+    /// How the reading of one version-6 record ended. A rejected record leaves the next one to be read.
+    enum class RecordRead
+    {
+        Loaded,
+        Rejected,
+        Refused,
+    };
+    int LoadStyleFromV6Style(void* context, STYLEIO_Reader reader, int* total);
+    RecordRead ReadV6Record(StyleStreamReader& in);
 
     WInnerStyle& Adopt(std::unique_ptr<WInnerStyle> style);
     bool IsListed(const WInnerStyle* style) const;
@@ -218,6 +257,20 @@ private:
 
     std::vector<std::unique_ptr<WTreeDuplicate>> m_treeDuplicates;
     bool m_busy = false;
+
+    /// The styles of the running load, and the stored ids under which it read them.
+    std::unique_ptr<std::vector<WInnerStyle*>> m_loadedStyles;
+    std::unique_ptr<std::map<uint32_t, WInnerStyle*>> m_loadedIds;
+
+    static constexpr uint16_t kFirstId16 = 10;
+    std::map<const WInnerStyle*, uint16_t> m_ids16;
+    uint16_t m_nextId16 = kFirstId16;
+    /// The texts' handles that the running load has bound to its styles.
+    std::vector<WStyle*> m_remappedHandles;
+    /// The handles that the running load made for its styles; the list keeps them when the load ends.
+    std::vector<std::unique_ptr<WStyle>> m_loadedHandles;
+    /// The format level of the running read or write.
+    int m_formatLevel = -1;
 
     /// What the last load kept; each holds a use on its behalf.
     std::vector<WInnerStyle*> m_lastLoadedStyles;

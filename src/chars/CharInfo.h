@@ -4,6 +4,7 @@
 #include <Styles/Style.h>
 
 #include <cstdint>
+#include <memory>
 
 class CHARACTERARRAY;
 
@@ -19,6 +20,20 @@ struct CharInfoMetrics
     bool operator==(const CharInfoMetrics&) const = default;
 };
 
+class WFillHandle;
+class WOutlineHandle;
+
+/// A fill or outline that a stream brought and the load has yet to bind: the object itself or, in the oldest forms,
+/// the number that the host gave it.
+template <typename Handle>
+struct LoadedHandle
+{
+    std::shared_ptr<Handle> object;
+    uint32_t identity = 0;
+
+    bool IsEmpty() const { return !object && identity == 0; }
+};
+
 /// The bookkeeping of an entry, which says nothing about its formatting.
 struct CharInfoState
 {
@@ -32,6 +47,10 @@ struct CharInfoState
     CharInfoMetrics ownMetrics;
     /// CHARINFO::Hash as last computed, or 0. One that is out of date only delays the merging of equal entries.
     size_t knownHash = 0;
+    /// What a reader found and left for the remap after the load to bind.
+    LoadedHandle<WFillHandle> loadedFill;
+    LoadedHandle<WOutlineHandle> loadedOutline;
+    LoadedHandle<WFillHandle> loadedBackFill;
 
     bool IsFree() const { return refCount < 1; }
 };

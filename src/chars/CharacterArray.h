@@ -338,6 +338,12 @@ public:
     int Write16(TextStreamWriter& out, const TXT_Attributes& paraAttrs);
     int Write32(TextStreamWriter& out, int streamVersion, const TXT_Attributes& paraAttrs,
                 const Styles::StyleSheet& sheet);
+    /// For the readers: the entry goes at the end of the table, whatever the counts.
+    void AppendLoadedCharInfo(std::unique_ptr<CHARINFO> entry);
+    /// Replaces the fitted-text records by these, one a character. The characters of old streams come later.
+    void SetFittedKernInfos(std::span<const KernInfo> records);
+    /// No characters, none waiting and no fitted-text records; entry 0 alone, in the language.
+    void ResetForRead(CGlbLang baseLanguage);
     /// Has the host's callbacks replace what a load brought; while it runs, the array reads `scratch` in place of the
     /// paragraph's attributes.
     int RemapAfterRead(void* context, const IBavinCmn_Doc* document, FontRemapCallback remapFont,

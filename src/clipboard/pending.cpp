@@ -1,5 +1,6 @@
 #include "clipboard/ClipBoardImp.h"
 #include "clipboard/FieldImp.h"
+#include "clipboard/GraphicData.h"
 #include "clipboard/GraphicFiles.h"
 
 bool FieldImp::HasField() const
@@ -44,4 +45,9 @@ bool ClipBoardImp::InsertTextFromClipboard()
 bool ClipBoardImp::InsertGlyph(WPARAM)
 {
     return false;
+}
+
+EG_Data_Interface* EG_Data_Base::LoadNoThrow(void*, TEXTIO_Reader, int*, TEXTINFO&)
+{
+    return nullptr;
 }

@@ -135,60 +135,10 @@ SavePlaceholderResult TextImp::SavePlaceholderText(PARAGRAPH&, void*, QmkTxt::Pl
 
 // Character array records
 
-int CHARACTERARRAY::Read16(TextStreamReader&)
-{
-    return 0;
-}
-
-int CHARACTERARRAY::Read32(TextStreamReader&, const QmkTxt::TextReadMetaData&, int, TEXTINFO&, unsigned,
-                           const Styles::StyleSheet&)
-{
-    return 0;
-}
-
-int CHARACTERARRAY::Write16(TextStreamWriter&, const TXT_Attributes&)
-{
-    return 0;
-}
-
-int CHARACTERARRAY::Write32(TextStreamWriter&, int, const TXT_Attributes&, const Styles::StyleSheet&)
-{
-    return 0;
-}
-
 int CHARACTERARRAY::RemapAfterRead(void*, const IBavinCmn_Doc*, FontRemapCallback, HandleRemapCallback,
                                    HandleRemapCallback, const TXT_Attributes&, TXT_Attributes&, void*, int)
 {
     return 0;
-}
-
-// Strings
-
-bool WriteStringBlock(TextStreamWriter&, int, std::u16string_view)
-{
-    return false;
-}
-
-bool ReadStringBlock(TextStreamReader&, int, BvnPlatform::BvnStringT& text)
-{
-    text.clear();
-    return false;
-}
-
-bool WriteAnchorText(TextStreamWriter&, std::u16string_view, int)
-{
-    return false;
-}
-
-bool ReadAnchorText(TextStreamReader&, std::u16string& text, int)
-{
-    text.clear();
-    return false;
-}
-
-bool IsStylesetJson(std::u16string_view)
-{
-    return false;
 }
 
 // Remapping after a load

@@ -70,7 +70,12 @@ WInnerStyle::~WInnerStyle()
 
 std::u16string_view WInnerStyle::getClassName() const
 {
-    return TraitsOf(m_type).className;
+    return ClassNameOf(m_type);
+}
+
+std::u16string_view WInnerStyle::ClassNameOf(StyleType type)
+{
+    return TraitsOf(type).className;
 }
 
 void WInnerStyle::SetOwner(WStyleList* owner)
@@ -184,8 +189,14 @@ WPROPERTY* WInnerStyle::GetOwnOrInheritedProperty(PropertyKind kind) const
 
 void WInnerStyle::SetProperty(PropertyKind kind, WPROPERTY* property)
 {
-    if (WPROPERTY* previous = std::exchange(m_slots[IndexOf(kind)], property))
+    WPROPERTY* previous = std::exchange(m_slots[IndexOf(kind)], property);
+    if (!previous)
+        return;
+    // A style that was read from an archive and has no list yet frees what it read itself.
+    if (m_owner)
         Bag().Release(previous);
+    else if (m_archivedProperties[IndexOf(kind)].get() == previous)
+        m_archivedProperties[IndexOf(kind)].reset();
 }
 
 void WInnerStyle::ShareProperty(PropertyKind kind, WPROPERTY* property)

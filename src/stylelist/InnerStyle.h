@@ -1,6 +1,8 @@
 #pragma once
 
 #include <BvnPlatform/String.h>
+#include <BvnUtils/Archive.h>
+#include <QmkTxt/BlockIO.h>
 #include <QmkTxt/StyleKinds.h>
 
 #include <array>
@@ -11,6 +13,9 @@
 #include <vector>
 
 class ConvertedProps;
+class PList;
+class StyleStreamReader;
+class StyleStreamWriter;
 class TXT_Attributes;
 class WFillHandle;
 class WOutlineHandle;
@@ -18,6 +23,11 @@ class WPROPERTY;
 class WPropertyBag;
 class WStyle;
 class WStyleList;
+struct QUILLSTYLEINFO;
+
+namespace V6 {
+struct Objects;
+}
 
 namespace QmkSty {
 class IDuplicationContext;
@@ -33,7 +43,7 @@ std::unique_ptr<WStyle> MakeStyleHandle(StyleType type);
 /// type supports. A filled slot holds one use of a property in the list's bag; an empty one inherits.
 ///
 /// Properties are shared, so none is ever changed in place: the slot takes a changed copy instead.
-class WInnerStyle final
+class WInnerStyle final : public ArchiveObject
 {
 public:
     /// Empty, and below the list's default style of that type when there is one.
@@ -45,7 +55,8 @@ public:
 
     StyleType GetStyleType() const { return m_type; }
     bool IsTextStyle() const { return m_type >= StyleType::ArtisticText; }
-    std::u16string_view getClassName() const;
+    std::u16string_view getClassName() const override;
+    static std::u16string_view ClassNameOf(StyleType type);
     WStyleList* GetOwner() const { return m_owner; }
     void SetOwner(WStyleList* owner);
 
@@ -127,6 +138,41 @@ public:
     void TakePropertiesOfUnnamedAncestors();
     /// Moves below the nearest named ancestor, or to the top, taking along what the others supplied.
     void ConnectToNamedParent();
+    /// The id under which a loaded style names its parent, until its list binds the parent.
+    uint32_t GetStoredParentId() const { return m_storedParentId; }
+    void SetStoredParentId(uint32_t id) { m_storedParentId = id; }
+
+    // The form of the oldest text streams, in which a style keeps its own properties
+
+    /// One record: its fields, a list of the own properties, and the handles that the list announces. 0 when the
+    /// host refused a block.
+    int WriteV6_32(void* context, STYLEIO_Writer writer, int* total);
+    /// Fills the slots from the list's entries and from the handles that came after it. 0 at an entry that is not
+    /// whole, with the slots before it filled.
+    int ReadV6Properties(const PList* list, V6::Objects& objects);
+    /// Takes the values of the host's record of a style; the parent is left to be bound by its id.
+    int SetFromQuill6StyleInfo(const QUILLSTYLEINFO& info);
+
+    // The archive form. A style read from an archive has no list: it owns the parent and the properties that it
+    // read until a list adopts them.
+
+    void WriteTo(AbstractFileStream& stream) const override;
+    /// Objects of another class than the one expected count as none. The style is left selected.
+    void ReadFrom(AbstractFileStream& stream) override;
+    /// Makes the style, and the properties that it read, the list's. The list must own the style already.
+    void JoinList(WStyleList& list);
+    /// The parent when this style read it, for as long as no list has it.
+    std::unique_ptr<WInnerStyle> TakeArchivedParent() { return std::move(m_archivedParent); }
+    // The style list's binary form
+
+    /// The record that follows the type and the style's own id, at the format level. 0 when the host refused a block.
+    int Write32(void* context, STYLEIO_Writer writer, int* total, int level, unsigned codePage) const;
+    /// Leaves the parent unbound under its stored id, and takes the properties from those that the bag has loaded.
+    int Read32(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
+    bool WriteRecord(StyleStreamWriter& out, int level, uint32_t codePage) const;
+    bool ReadRecord(StyleStreamReader& in, int level, uint32_t codePage);
+    /// Sets the selected flag of the properties alone.
+    void SelectProperties(bool selected);
 
     // Below format level 7 the indents of a bulleted paragraph are stored in a model of their own.
 
@@ -161,6 +207,11 @@ private:
 
     void AdjustDependentStyles(int formatLevel, Transfer transfer, ConvertedProps& converted);
 
+    bool WriteNameWide(StyleStreamWriter& out) const;
+    bool WriteNameNarrow(StyleStreamWriter& out, uint32_t codePage) const;
+    bool ReadNameWide(StyleStreamReader& in);
+    bool ReadNameNarrow(StyleStreamReader& in, uint32_t codePage);
+
     StyleType m_type;
     int m_useCount = 0;
     bool m_named = false;
@@ -169,8 +220,11 @@ private:
     BvnPlatform::BvnStringT m_name;
     WStyleList* m_owner;
     WInnerStyle* m_parent = nullptr;
+    uint32_t m_storedParentId = 0;
     std::unordered_set<WInnerStyle*> m_children;
     std::array<WPROPERTY*, kPropertyKindCount> m_slots{};
+    std::unique_ptr<WInnerStyle> m_archivedParent;
+    std::array<std::unique_ptr<WPROPERTY>, kPropertyKindCount> m_archivedProperties;
 };
 
 /// Copies as much of the source as both types hold. False, with nothing copied, when the destination is a plain style,

@@ -1,5 +1,11 @@
 // How styles that were read from a document join those of the list.
 
+#include <QmkTxt/StyleList.h>
+
+#include <algorithm>
+#include <ranges>
+
+#include "stylelist/FormatLevels.h"
 #include "stylelist/InnerStyle.h"
 #include "stylelist/PropertyBag.h"
 
@@ -121,4 +127,297 @@ void WInnerStyle::ConnectToNamedParent()
     TakePropertiesOfUnnamedAncestors();
     while (m_parent && !m_parent->m_named)
         SetParent(m_parent->m_parent);
+}
+
+// The list's side of a load
+
+int WStyleList::AddStyleToLoadedList(WInnerStyle* style)
+{
+    if (!style)
+        return 0;
+    if (!m_loadedStyles)
+        m_loadedStyles = std::make_unique<std::vector<WInnerStyle*>>();
+    if (std::ranges::find(*m_loadedStyles, style) == m_loadedStyles->end())
+        m_loadedStyles->push_back(style);
+    return 1;
+}
+
+int WStyleList::AddStyleToLoadedList(WStyle* handle)
+{
+    m_loadingV6 = false;
+    if (!handle)
+        return 0;
+    m_remappedHandles.push_back(handle);
+    // A style read on its own brings its ancestors, which are as new to the list as it is.
+    for (WInnerStyle* style : AdoptArchivedStyles(*handle))
+        AddStyleToLoadedList(style);
+    return 1;
+}
+
+int WStyleList::AddLoadedStyleToTheMap(uint32_t id, WInnerStyle* style)
+{
+    if (!style)
+        return 0;
+    if (!m_loadedIds)
+        m_loadedIds = std::make_unique<std::map<uint32_t, WInnerStyle*>>();
+    // The first style read under an id keeps it.
+    m_loadedIds->emplace(id, style);
+    return 1;
+}
+
+bool WStyleList::WouldCloseACycle(const WInnerStyle& style, const WInnerStyle* parent)
+{
+    return parent && (parent == &style || style.IsParentOf(parent));
+}
+
+WInnerStyle* WStyleList::DefaultInnerStyleFor(const WInnerStyle& style) const
+{
+    const WStyle* standard = GetDefaultStyle(style.getClassName());
+    return standard ? standard->GetInnerStyle() : nullptr;
+}
+
+int WStyleList::FixLoadedStylesParentPointers()
+{
+    if (!m_loadedIds)
+        return 0;
+    std::map<StyleType, WInnerStyle*> loadedDefaults;
+    for (WInnerStyle* style : *m_loadedIds | std::views::values) {
+        if (style->IsDefault())
+            loadedDefaults.emplace(style->GetStyleType(), style);
+    }
+
+    for (WInnerStyle* style : *m_loadedIds | std::views::values) {
+        const auto stored = m_loadedIds->find(style->GetStoredParentId());
+        WInnerStyle* parent = stored != m_loadedIds->end() ? stored->second : nullptr;
+        // A named style hangs below a default of the document, or below the list's.
+        if (parent && style->IsNamed() && !parent->IsDefault())
+            parent = nullptr;
+        if (!parent && !style->IsDefault()) {
+            const auto loadedDefault = loadedDefaults.find(style->GetStyleType());
+            parent = loadedDefault != loadedDefaults.end() ? loadedDefault->second : DefaultInnerStyleFor(*style);
+        }
+        style->SetParent(WouldCloseACycle(*style, parent) ? nullptr : parent);
+    }
+    return 1;
+}
+
+int WStyleList::FixLoadedStyles()
+{
+    if (!m_loadedIds || !m_loadedStyles)
+        return 1;
+    if (!FixLoadedStylesParentPointers())
+        return 0;
+    for (WInnerStyle* style : *m_loadedStyles)
+        style->TakePropertiesUpToNamedAncestor();
+    return 1;
+}
+
+int WStyleList::RemapStyle(uint32_t id, WStyle* handle)
+{
+    if (!m_loadedIds || !handle)
+        return 0;
+    const auto found = m_loadedIds->find(id);
+    if (found == m_loadedIds->end() || !found->second)
+        return 0;
+    handle->SetInnerStyle(found->second);
+    m_remappedHandles.push_back(handle);
+    return 1;
+}
+
+int WStyleList::CreateStyleForTheLoadedInnerStyle(WInnerStyle* style)
+{
+    std::unique_ptr<WStyle> handle = CreateStyleForInnerStyle(style);
+    if (!handle)
+        return 0;
+    m_loadedHandles.push_back(std::move(handle));
+    return 1;
+}
+
+void WStyleList::MakeHandleForLoadedStyle(WInnerStyle& style)
+{
+    CreateStyleForTheLoadedInnerStyle(&style);
+}
+
+WInnerStyle* WStyleList::RegisteredInnerStyle(const StylesByName& styles, std::u16string_view name,
+                                              WStyle*& handle) const
+{
+    const auto found = styles.find(name);
+    handle = found != styles.end() ? found->second : nullptr;
+    return handle ? handle->GetInnerStyle() : nullptr;
+}
+
+void WStyleList::ReplaceByLoadedStyle(WInnerStyle& old, WStyle* oldHandle, WInnerStyle& loaded, bool fillFromOld)
+{
+    RemoveNamedStyle(*oldHandle);
+    if (!fillFromOld && old.GetParent())
+        old.FillMissingProperties(old.GetParent());
+    old.DecrementUseCount();
+    for (int use = 0; use < old.GetUseCount(); ++use)
+        loaded.IncrementUseCount();
+    if (fillFromOld)
+        loaded.FillMissingProperties(&old);
+    // What used the old style now reaches the loaded one through it.
+    if (!WouldCloseACycle(old, &loaded))
+        old.SetParent(&loaded);
+    DeleteHandle(oldHandle);
+}
+
+int WStyleList::ConnectAndOverrideLoadedStylesToTheList()
+{
+    if (!m_loadedStyles)
+        return 1;
+    for (WInnerStyle* style : *m_loadedStyles) {
+        if (!style->IsNamed() || style->IsDefault())
+            continue;
+        WStyle* handle = nullptr;
+        if (WInnerStyle* old = RegisteredInnerStyle(m_namedStyles, style->GetName(), handle); old && old != style)
+            ReplaceByLoadedStyle(*old, handle, *style, false);
+        MakeHandleForLoadedStyle(*style);
+    }
+    for (WInnerStyle* style : *m_loadedStyles) {
+        if (!style->IsDefault())
+            continue;
+        WStyle* handle = nullptr;
+        WInnerStyle* old = RegisteredInnerStyle(m_defaultStyles, style->GetName(), handle);
+        if (!handle)
+            old = RegisteredInnerStyle(m_defaultStyles, style->getClassName(), handle);
+        if (old && old != style)
+            ReplaceByLoadedStyle(*old, handle, *style, true);
+        MakeHandleForLoadedStyle(*style);
+    }
+    return 1;
+}
+
+int WStyleList::ConnectAndDontOverrideLoadedStylesToTheList()
+{
+    if (!m_loadedStyles)
+        return 1;
+    const auto belowTheListsDefault = [this](WInnerStyle& style) {
+        style.FillMissingProperties(style.GetParent());
+        WInnerStyle* standard = DefaultInnerStyleFor(style);
+        style.SetParent(WouldCloseACycle(style, standard) ? nullptr : standard);
+    };
+    for (WInnerStyle* style : *m_loadedStyles) {
+        if (!style->IsNamed()) {
+            belowTheListsDefault(*style);
+            continue;
+        }
+        WStyle* handle = nullptr;
+        WInnerStyle* existing = style->IsDefault()
+                                    ? RegisteredInnerStyle(m_defaultStyles, style->getClassName(), handle)
+                                    : RegisteredInnerStyle(m_namedStyles, style->GetName(), handle);
+        if (!handle) {
+            belowTheListsDefault(*style);
+            MakeHandleForLoadedStyle(*style);
+        } else if (existing && existing != style && !WouldCloseACycle(*style, existing)) {
+            // The list's style wins, and the loaded one lives on below it without a name.
+            style->SetName({});
+            style->SetDefault(false);
+            style->SetParent(existing);
+        }
+    }
+    return 1;
+}
+
+int WStyleList::CompressStyles()
+{
+    std::vector<WInnerStyle*> unused;
+    for (WInnerStyle* style : GetInnerStyles()) {
+        if (style->GetUseCount() > 0)
+            style->ConnectToNamedParent();
+        else
+            unused.push_back(style);
+    }
+    for (WInnerStyle* style : unused)
+        RemoveStyleFromTheList(*style);
+    return 1;
+}
+
+void WStyleList::RegisterLoadedHandles()
+{
+    for (std::unique_ptr<WStyle>& handle : m_loadedHandles) {
+        const WInnerStyle* style = handle->GetInnerStyle();
+        if (!style)
+            continue;
+        if (style->IsDefault())
+            MakeDefaultStyle(handle.get());
+        else if (style->IsNamed())
+            AddUserDefinedStyle(handle.get());
+        m_builtInHandles.push_back(std::move(handle));
+    }
+    m_loadedHandles.clear();
+}
+
+void WStyleList::DeleteUnusedLoadedStyles()
+{
+    for (WInnerStyle* style : *m_loadedStyles) {
+        if (!m_places.contains(style))
+            continue;
+        if (style->GetUseCount() > 0) {
+            style->IncrementUseCount();
+            m_lastLoadedStyles.push_back(style);
+            continue;
+        }
+        // A text that was dropped with the load may still point at it.
+        for (WStyle* handle : m_remappedHandles) {
+            if (handle->GetInnerStyle() == style)
+                handle->SetInnerStyle(nullptr);
+        }
+        RemoveStyleFromTheList(*style);
+    }
+}
+
+int WStyleList::EndLoad(int discard)
+{
+    if (m_loadedStyles) {
+        if (discard) {
+            m_loadedHandles.clear();
+        } else {
+            for (WInnerStyle* style : *m_loadedStyles)
+                style->ReshareProperties();
+            GetPropertyBag().EndLoad();
+            if (m_overrideDefaultStyles)
+                ConnectAndOverrideLoadedStylesToTheList();
+            else
+                ConnectAndDontOverrideLoadedStylesToTheList();
+            for (const std::unique_ptr<WStyle>& handle : m_loadedHandles) {
+                if (WInnerStyle* style = handle->GetInnerStyle())
+                    TakeUse(*style);
+            }
+            for (const WStyle* handle : m_remappedHandles) {
+                if (WInnerStyle* style = handle->GetInnerStyle())
+                    TakeUse(*style);
+            }
+            RegisterLoadedHandles();
+            CompressStyles();
+        }
+        DeleteUnusedLoadedStyles();
+        // Also after a discarded load, so that its properties go and its ids answer no later load.
+        GetPropertyBag().EndLoad();
+        m_loadedStyles.reset();
+    }
+
+    m_loadedIds.reset();
+    ForgetIDs16();
+    m_remappedHandles.clear();
+    m_loadedHandles.clear();
+    CleanCache();
+    m_overrideDefaultStyles = false;
+    if (m_formatLevel != styleio::kNoLevel)
+        AdjustDependentStylesAfterReading(m_formatLevel);
+    m_formatLevel = styleio::kNoLevel;
+    return 1;
+}
+
+void WStyleList::CleanUpLoadedInStyles()
+{
+    m_loadedStyles.reset();
+    CleanUpLastLoadedInStyles();
+}
+
+void WStyleList::CleanUpLastLoadedInStyles()
+{
+    for (WInnerStyle* style : m_lastLoadedStyles)
+        style->DecrementUseCount();
+    m_lastLoadedStyles.clear();
 }

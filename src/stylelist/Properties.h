@@ -55,6 +55,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 
     std::unique_ptr<WFillHandle> m_fill;
 };
@@ -80,6 +82,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 
     std::unique_ptr<WOutlineHandle> m_outline;
 };
@@ -136,6 +140,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
     void ReadLegacyFonts(const TXT_LegacyFontInfo& stored, uint32_t codePage);
 
     void ResolveMissingFromParent() override;
@@ -189,6 +195,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 };
 
 class WPROPDirection final : public WholeProperty<WPROPDirection, PropertyKind::Direction, bool>
@@ -204,6 +212,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 };
 
 class WPROPUnderlines final : public WholeProperty<WPROPUnderlines, PropertyKind::Underlines, TXT_Underlines>
@@ -218,6 +228,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 };
 
 class WPROPHyphenate final : public WholeProperty<WPROPHyphenate, PropertyKind::Hyphenate, TXT_Hyphenate>
@@ -232,6 +244,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 };
 
 class WPROPDropCap final : public WholeProperty<WPROPDropCap, PropertyKind::DropCap, TXT_DropCap>
@@ -246,6 +260,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 };
 
 // Paragraph settings whose fields are defined one by one, each by its use flag
@@ -298,6 +314,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 };
 
 class WPROPIndents final : public PartialProperty<WPROPIndents, PropertyKind::Indents, TXT_Indents>
@@ -316,6 +334,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 };
 
 extern template class PartialProperty<WPROPSpacing, PropertyKind::Spacing, TXT_Spacing>;
@@ -343,6 +363,8 @@ public:
 private:
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
 
     TXT_Tabs m_tabs;
     ParagraphUseFlags m_defined;
@@ -381,6 +403,8 @@ private:
     void LendHandlesToLevels();
     bool WriteFields(StyleStreamWriter& out, int level) const override;
     bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) override;
+    void WriteArchiveFields(AbstractFileStream& stream, int level) const override;
+    void ReadArchiveFields(AbstractFileStream& stream, int level) override;
     bool WritePaint(StyleStreamWriter& out, int level) const;
     bool ReadPaint(StyleStreamReader& in, int level, const TXT_LegacyBullet& stored);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include <BvnUtils/Archive.h>
 #include <QmkTxt/BlockIO.h>
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/StyleKinds.h>
@@ -21,7 +22,7 @@ class IDuplicationContext;
 ///
 /// Fonts, spacing and indents may leave fields undefined. Those come from the parent, a property of the same kind, and
 /// in the end from the default artistic style. Every `other` below is of the same kind too.
-class WPROPERTY
+class WPROPERTY : public ArchiveObject
 {
 public:
     /// The part of the record that the kind stands for, whether it is in use or not.
@@ -38,7 +39,7 @@ public:
     virtual std::unique_ptr<WPROPERTY> Clone(BvnFOM::IDuplicationContext* context = nullptr) const = 0;
 
     PropertyKind GetKind() const { return m_kind; }
-    std::u16string_view getClassName() const;
+    std::u16string_view getClassName() const override;
 
     WPROPERTY* GetParent() const { return m_parent; }
     /// Moves no uses.
@@ -95,9 +96,20 @@ public:
     /// The id under which the record named its parent, until a reader links the parent: 0 for none.
     int64_t GetStoredParentId() const { return m_storedParentId; }
 
+    // The archive form: the parent as an object, then the kind's fields in the form of the stream's document version.
+    // Failures are marked on the stream.
+
+    void WriteTo(AbstractFileStream& stream) const override;
+    /// A parent that is not of the same kind counts as none.
+    void ReadFrom(AbstractFileStream& stream) override;
+    /// The parent when this property read it, for as long as no pool has it.
+    std::unique_ptr<WPROPERTY> TakeArchivedParent() { return std::move(m_archivedParent); }
+    /// A copy that owns copies of all its ancestors.
+    std::unique_ptr<WPROPERTY> CloneWithAncestors() const;
+
 protected:
     explicit WPROPERTY(PropertyKind kind) : m_kind(kind) {}
-    WPROPERTY(const WPROPERTY& other) : m_kind(other.m_kind) {}
+    WPROPERTY(const WPROPERTY& other) : ArchiveObject(), m_kind(other.m_kind) {}
 
     /// Supplies what a property without a parent leaves undefined.
     static TXT_Attributes LastResort();
@@ -107,6 +119,9 @@ protected:
     /// What the kind's record holds after the parent.
     virtual bool WriteFields(StyleStreamWriter& out, int level) const = 0;
     virtual bool ReadFields(StyleStreamReader& in, int level, uint32_t codePage) = 0;
+    /// What the kind's archive form holds after the parent, at the format level.
+    virtual void WriteArchiveFields(AbstractFileStream& stream, int level) const = 0;
+    virtual void ReadArchiveFields(AbstractFileStream& stream, int level) = 0;
 
 private:
     PropertyKind m_kind;
@@ -117,4 +132,5 @@ private:
     int64_t m_storedParentId = 0;
     WPROPERTY* m_parent = nullptr;
     std::unordered_set<WPROPERTY*> m_children;
+    std::unique_ptr<WPROPERTY> m_archivedParent;
 };

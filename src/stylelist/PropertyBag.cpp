@@ -232,3 +232,4 @@ void WPropertyBag::EndLoad()
 {
     std::ranges::for_each(m_pools, &WPropertyPool::EndLoad);
 }
+

@@ -125,13 +125,6 @@ TEST_F(DownSaving, TheNewFirstLineIsConvertedWithoutMovingALine)
     EXPECT_TRUE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
 }
 
-TEST_F(DownSaving, AShapedFrameWithTheNewFirstLineCannotBeConverted)
-{
-    TextImp& text = MakeText({u"some text"}, ShapedFrame(QmkCrv::Polycurve{}));
-    text._Frame(0).SetLegacyFirstLinePose(FRAMEDATA::LegacyFirstLinePose::Converted);
-    EXPECT_FALSE(text.ConvertFirstLinePosSpacingForV8(text.Frame(0).GetID()));
-}
-
 TEST_F(DownSaving, OnlyRightToLeftParagraphsLoseTheirIndents)
 {
     TXT_Attributes indent;

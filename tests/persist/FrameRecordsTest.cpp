@@ -106,11 +106,12 @@ TEST_F(FrameRecords, ArtisticTextOfVersion14HasNoLayout)
     EXPECT_EQ(Save(ArtisticText(u"art"), 14).bytes, expected.Take());
 }
 
-TEST_F(FrameRecords, ColumnsAndSizeComeBackInEveryVersion)
+TEST_F(FrameRecords, ColumnsSizeAndSettingsComeBackInEveryVersion)
 {
-    for (const int version : {1, 2, 4, 5, 9, 11}) {
+    for (const int version : {1, 2, 4, 5, 9, 11, 12, 13, 14}) {
         SCOPED_TRACE(version);
         TextImp& source = TwoColumnText();
+        source._Frame(0).SetVJustify(TXT_VJustify::Bottom);
         TextImp& target = EmptyText();
         ASSERT_EQ(Read(target, Save(source, version), version), 1);
         ASSERT_EQ(target.NumFrames(), 1);
@@ -122,6 +123,7 @@ TEST_F(FrameRecords, ColumnsAndSizeComeBackInEveryVersion)
         EXPECT_EQ(frame.GetColumnGutter(0), kGutter);
         EXPECT_EQ(frame.GetRectangleHeight(), -kHeight);
         EXPECT_EQ(frame.GetFrameWidth(), 2 * kColumnWidth + kGutter);
+        EXPECT_EQ(frame.GetVJustify(), TXT_VJustify::Bottom);
     }
 }
 
@@ -136,7 +138,7 @@ TEST_F(FrameRecords, OlderStreamsPlaceTheFirstLineTheOldWay)
     using Pose = FRAMEDATA::LegacyFirstLinePose;
     const Case cases[] = {
         {8, Pose::None, Pose::Legacy},   {9, Pose::None, Pose::None},     {9, Pose::Legacy, Pose::Legacy},
-        {11, Pose::Converted, Pose::None},
+        {11, Pose::Converted, Pose::None}, {14, Pose::Converted, Pose::None},
     };
     for (const auto& [version, saved, read] : cases) {
         SCOPED_TRACE(version);
@@ -195,13 +197,13 @@ TEST_F(FrameRecords, AShapedFrameSavedAsARectangleKeepsItsHeight)
     frame.GetPolygon().SetCurve(ClosedPath({{0, 0}, {200000, 0}, {200000, -150000}, {0, -150000}}));
 
     TextImp& target = EmptyText();
-    ASSERT_EQ(Read(target, Save(source, 11, /*shapeFlag=*/0), 11), 1);
+    ASSERT_EQ(Read(target, Save(source, 14, /*shapeFlag=*/0), 14), 1);
     EXPECT_TRUE(target.Frame(0).IsRectangular());
     EXPECT_EQ(target.Frame(0).GetRectangleHeight(), -150000);
     EXPECT_EQ(target.Frame(0).GetRectangleSkew(), 0);
 
     TextImp& shaped = EmptyText();
-    ASSERT_EQ(Read(shaped, Save(source, 11, /*shapeFlag=*/1), 11), 1);
+    ASSERT_EQ(Read(shaped, Save(source, 14, /*shapeFlag=*/1), 14), 1);
     EXPECT_FALSE(shaped.Frame(0).IsRectangular());
 }
 
@@ -307,17 +309,37 @@ TEST_F(FittedFrameRecords, OutOfRangeValuesAreBroughtIntoRange)
     }
 }
 
+TEST_F(FrameRecords, AFrameStyleThatIsNoJSONObjectFailsTheRead)
+{
+    for (const std::u16string_view style : {u"", u"[1]", u"{\"a\":"}) {
+        ByteWriter record;
+        record.U32(1);
+        record.U32(kFrameId);
+        Identity(record);
+        record.U32(0); // not fitted
+        record.U32(0); // no fill
+        record.U32(0); // no outline
+        record.U32(0); // not shaped
+        record.I32(-kHeight);
+        record.I32(0);
+        record.I32(kColumnWidth);
+        record.U32(static_cast<uint32_t>(style.size()));
+        record.Utf16(style);
+        EXPECT_EQ(Read(EmptyText(), Bytes(record), 12), 0);
+    }
+}
+
 TEST_F(FrameRecords, ACutOrForgedBlockReadsNothing)
 {
-    const RecordedTextStream whole = Save(TwoColumnText(), 11);
-    for (size_t cut = 0; cut < whole.bytes.size(); ++cut) {
-        TextImp& target = EmptyText();
-        EXPECT_EQ(Read(target, whole, 11, {.atByte = cut}), 0) << cut;
-    }
+    for (const int version : {3, 11, 14}) {
+        const RecordedTextStream whole = Save(TwoColumnText(), version);
+        for (size_t cut = 0; cut < whole.bytes.size(); ++cut)
+            EXPECT_EQ(Read(EmptyText(), whole, version, {.atByte = cut}), 0) << version << " " << cut;
 
-    RecordedTextStream forged = whole;
-    std::fill_n(forged.bytes.begin(), 4, 0xFF);
-    EXPECT_EQ(Read(EmptyText(), forged, 11), 0);
+        RecordedTextStream forged = whole;
+        std::fill_n(forged.bytes.begin(), 4, 0xFF);
+        EXPECT_EQ(Read(EmptyText(), forged, version), 0) << version;
+    }
 }
 
 TEST_F(FrameRecords, ARefusedBlockFailsTheSave)
@@ -326,12 +348,12 @@ TEST_F(FrameRecords, ARefusedBlockFailsTheSave)
     TextStreamWriterHost counting;
     int count = 0;
     TextStreamWriter probe(counting.Context(), &TextStreamWriterHost::Write, &count);
-    ASSERT_EQ(text.SaveFrames32(11, probe, 1, Sheet()), 1);
+    ASSERT_EQ(text.SaveFrames32(14, probe, 1, Sheet()), 1);
 
     for (int block = 0; block < static_cast<int>(counting.Blocks().size()); ++block) {
         TextStreamWriterHost host({.atBlock = block});
         TextStreamWriter out(host.Context(), &TextStreamWriterHost::Write, &count);
-        EXPECT_EQ(text.SaveFrames32(11, out, 1, Sheet()), 0) << block;
+        EXPECT_EQ(text.SaveFrames32(14, out, 1, Sheet()), 0) << block;
     }
 }
 

@@ -87,3 +87,216 @@ TEST_F(ParagraphRecords, ArtisticTextKeepsATransformThatSaysSomething)
 }
 
 } // namespace
+
+namespace {
+
+/// The style handles that a writer gave the host come back as copies, as an archive would make them.
+void* CopyOfStyle(const void* written)
+{
+    const auto* style = static_cast<const WStyle*>(written);
+    if (!style)
+        return nullptr;
+    if (style->IsType(StyleType::ArtisticText))
+        return static_cast<WStyle*>(new WArtisticTextStyle(static_cast<const WArtisticTextStyle&>(*style)));
+    return static_cast<WStyle*>(new WParagraphTextStyle(static_cast<const WParagraphTextStyle&>(*style)));
+}
+
+/// Up to this version the identities of paints in character styles take bytes that the count leaves out.
+constexpr int kUncountedIdentitiesVersion = 2;
+
+class ParagraphRoundTrip : public ParagraphRecords
+{
+protected:
+    static RecordedTextStream Saved(PARAGRAPH& paragraph, int version)
+    {
+        TextStreamWriterHost host;
+        int count = 0;
+        TextStreamWriter out(host.Context(), &TextStreamWriterHost::Write, &count);
+        EXPECT_EQ(paragraph.Write32(out, version, Sheet(), paragraph.GetLegacyStyle()), 1);
+        if (version > kUncountedIdentitiesVersion) {
+            EXPECT_EQ(count, static_cast<int>(host.Recorded().bytes.size()));
+        }
+        return host.Recorded();
+    }
+
+    /// A paragraph of the text read from the record; `atEnd` tells whether the reader took all of it.
+    std::unique_ptr<PARAGRAPH> Loaded(TextImp& text, const RecordedTextStream& recorded, int version,
+                                      TextStreamFailure failure = {}, bool* atEnd = nullptr)
+    {
+        TextStreamReaderHost host(recorded, failure, CopyOfStyle);
+        int count = 0;
+        TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
+        auto paragraph = std::make_unique<PARAGRAPH>(
+            text, CGlbLang("ENU"),
+            ParagraphStreamSource{.in = in, .streamVersion = version, .meta = {}, .loaderOption = 0, .sheet = Sheet()});
+        if (atEnd)
+            *atEnd = host.AtEnd();
+        if (version > kUncountedIdentitiesVersion) {
+            EXPECT_EQ(count, static_cast<int>(host.BytesRead()));
+        }
+        return paragraph;
+    }
+};
+
+TEST_F(ParagraphRoundTrip, CharactersAndSizesComeBackInEveryVersion)
+{
+    constexpr int32_t k36Points = 36 * kInch / 72;
+    // The characters of versions 2 to 5 are decoded only once the document's fonts are mapped.
+    for (const int version : {0, 1, 6, 7, 8, 11, 12, 13, 14}) {
+        SCOPED_TRACE(version);
+        TextImp& source = ParagraphText({u"one big word"});
+        PARAGRAPH& paragraph = source._Paragraph(0);
+        TXT_Attributes big;
+        big.SetTypeSize(CGlbLang("ENU"), k36Points);
+        big.SetUseTypeSize(CGlbLang("ENU"), true);
+        for (int32_t i = 4; i < 7; ++i)
+            paragraph.Characters().ApplyAttributes(i, big, paragraph.GetAttributes());
+
+        bool atEnd = false;
+        const std::unique_ptr<PARAGRAPH> read = Loaded(source, Saved(paragraph, version), version, {}, &atEnd);
+        EXPECT_TRUE(read->ReadSucceeded());
+        EXPECT_TRUE(atEnd);
+        EXPECT_EQ(CharsOf(*read), u"one big word");
+        EXPECT_EQ(read->GetCharacter(5).GetTypeSize(LookMode::Stored), k36Points);
+        EXPECT_NE(read->GetCharacter(0).GetTypeSize(LookMode::Stored), k36Points);
+    }
+}
+
+TEST_F(ParagraphRoundTrip, ArtisticTextKeepsItsTransform)
+{
+    TextImp& text = ArtisticText(u"art");
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    const FitToPathAPI::FitTxtScaleData transform{.orientation = FitOrientation::VerticalSkew,
+                                                  .matrix = {.xx = 2, .yy = -1, .ty = 500},
+                                                  .mirrorHorizontally = true};
+    paragraph.GetFitTxtScaleData() = transform;
+    EXPECT_EQ(Loaded(text, Saved(paragraph, 8), 8)->GetFitTxtScaleData(), transform);
+    EXPECT_EQ(Loaded(text, Saved(paragraph, 7), 7)->GetFitTxtScaleData(), FitToPathAPI::FitTxtScaleData{});
+
+    // Without a transform the record holds only its flag.
+    const size_t withTransform = Saved(paragraph, 8).bytes.size();
+    paragraph.GetFitTxtScaleData() = {};
+    EXPECT_EQ(Saved(paragraph, 8).bytes.size() + 64, withTransform);
+    EXPECT_EQ(Saved(paragraph, 7).bytes.size() + 1, Saved(paragraph, 8).bytes.size());
+}
+
+TEST_F(ParagraphRoundTrip, ABareParagraphStyleIsFollowedByTheCharacterStyle)
+{
+    TextImp& text = ParagraphText({u""});
+    const RecordedTextStream saved = Saved(text._Paragraph(0), 12);
+    // The record as the writer laid it out, with the styleset replaced by the texts under test.
+    const auto characters = [&] {
+        RecordedTextStream tail = saved;
+        ByteReader in(saved.bytes);
+        in.Skip(1);
+        const uint32_t units = in.U32();
+        tail.bytes.erase(tail.bytes.begin(), tail.bytes.begin() + 5 + 2 * units);
+        return tail.bytes;
+    }();
+    const auto record = [&](std::initializer_list<std::u16string_view> texts) {
+        ByteWriter out;
+        out.U8(0xA5); // the reserved byte, whatever it holds
+        for (const std::u16string_view text : texts) {
+            out.U32(static_cast<uint32_t>(text.size()));
+            out.Utf16(text);
+        }
+        out.Bytes(characters);
+        return RecordedTextStream{.bytes = out.Take(), .objects = saved.objects};
+    };
+
+    struct Case
+    {
+        std::initializer_list<std::u16string_view> texts;
+        bool read;
+    };
+    const Case cases[] = {
+        {{u"{\"justify\":2}", u"{}"}, true},
+        {{u"{\"character\":{}}"}, true},
+        {{u"{\"paragraph\":{}, \"x\":1}"}, true},
+        {{u"not json", u"{}"}, false},
+        {{u"{}", u"[1]"}, false},
+    };
+    for (const auto& [texts, read] : cases) {
+        bool atEnd = false;
+        EXPECT_EQ(Loaded(text, record(texts), 12, {}, &atEnd)->ReadSucceeded(), read) << texts.begin()->size();
+        if (read) {
+            EXPECT_TRUE(atEnd);
+        }
+    }
+}
+
+TEST_F(ParagraphRoundTrip, ACutRecordFailsWithoutHarm)
+{
+    TextImp& text = ParagraphText({u"a few words"});
+    const RecordedTextStream whole = Saved(text._Paragraph(0), 14);
+    for (size_t cut = 0; cut < whole.bytes.size(); ++cut)
+        EXPECT_FALSE(Loaded(text, whole, 14, {.atByte = cut})->ReadSucceeded()) << cut;
+}
+
+TEST_F(ParagraphRoundTrip, ARefusedBlockFailsTheWrite)
+{
+    PARAGRAPH& paragraph = ParagraphText({u"a few words"})._Paragraph(0);
+    TextStreamWriterHost probe;
+    int count = 0;
+    TextStreamWriter all(probe.Context(), &TextStreamWriterHost::Write, &count);
+    ASSERT_EQ(paragraph.Write32(all, 14, Sheet(), paragraph.GetLegacyStyle()), 1);
+    for (int block = 0; block < static_cast<int>(probe.Blocks().size()); ++block) {
+        TextStreamWriterHost host({.atBlock = block});
+        TextStreamWriter out(host.Context(), &TextStreamWriterHost::Write, &count);
+        EXPECT_EQ(paragraph.Write32(out, 14, Sheet(), paragraph.GetLegacyStyle()), 0) << block;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParagraphRoundTrip, OlderRecordsKeepTheStyleIdApartFromTheStyle)
+{
+    PARAGRAPH& paragraph = ParagraphText({u"text"})._Paragraph(0);
+    const int id = m_info->styleList->GetID16ForStyle(paragraph.GetLegacyStyle());
+    const std::unique_ptr<PARAGRAPH> read = Loaded(paragraph._GetText(), Saved(paragraph, 1), 1);
+    ASSERT_TRUE(read->ReadSucceeded());
+    EXPECT_EQ(read->GetStoredStyleId(), std::optional(static_cast<uint32_t>(id)));
+    EXPECT_EQ(read->GetLegacyStyle(), nullptr);
+}
+
+TEST_F(ParagraphRoundTrip, The16BitFormIsTheStyleIdAndTheCharacters)
+{
+    TextImp& text = ParagraphText({u"sixteen"});
+    TextStreamWriterHost host;
+    int count = 0;
+    TextStreamWriter out(host.Context(), &TextStreamWriterHost::Write, &count);
+    ByteWriter id;
+    id.U16(0x1234);
+    ASSERT_TRUE(out.Raw(id));
+    ASSERT_EQ(text._Paragraph(0).Characters().Write16(out, text._Paragraph(0).GetAttributes()), 1);
+
+    bool atEnd = false;
+    const std::unique_ptr<PARAGRAPH> read = Loaded(text, host.Recorded(), -1, {}, &atEnd);
+    ASSERT_TRUE(read->ReadSucceeded());
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(read->GetStoredStyleId(), std::optional<uint32_t>(0x1234));
+    EXPECT_EQ(CharsOf(*read), u"sixteen");
+
+    EXPECT_FALSE(Loaded(text, host.Recorded(), -1, {.atByte = 1})->ReadSucceeded());
+}
+
+TEST_F(ParagraphRoundTrip, ADropCapOfAnOlderRecordIsADropCapAgain)
+{
+    TextImp& text = ParagraphText({u"Drop cap"});
+    TXT_Attributes dropCap;
+    dropCap.SetDropCapOn(true);
+    dropCap.SetUseDropCapOn(true);
+    text._Paragraph(0).SetParagraphAttributes(dropCap);
+    ASSERT_TRUE(text._Paragraph(0).HasDropCap());
+
+    for (const int version : {11, 14}) {
+        const std::unique_ptr<PARAGRAPH> read = Loaded(text, Saved(text._Paragraph(0), version), version);
+        ASSERT_TRUE(read->ReadSucceeded());
+        EXPECT_TRUE(read->HasDropCap()) << version;
+        EXPECT_EQ(CharsOf(*read), u"Drop cap");
+    }
+}
+
+} // namespace

@@ -1,0 +1,395 @@
+#include <QmkTxt/StyleDefaults.h>
+#include <Windows/CodePages.h>
+#include <gmock/gmock.h>
+
+#include "StyleListTest.h"
+#include "persist/ByteWriter.h"
+#include "stylelist/StyleStream.h"
+#include "support/StyleBlockHost.h"
+
+using enum PropertyKind;
+
+namespace {
+
+const WDocVersion kAllVersions[] = {{8, 0}, {9, 0}, {10, 0}, {12, 0}, {12, 50}, {13, 0}, {14, 0}, {22, 0}};
+
+TXT_Attributes WithEverything()
+{
+    TXT_Attributes record;
+    GetDefaultParagraphTextAttribs(record, true);
+    record.EnableAllStyleAttrs(true);
+    record.SetUseLevelListStyle(true);
+    record.SetUseDirection(true);
+    record.SetCharFill(std::make_shared<WFillHandle>(Red(9)), nullptr);
+    record.SetSpacing({1, 2, 3, 4, 5, 6, 7, 8, 9, TXT_SpacingMethod::Absolute});
+    record.SetIndents({11, 12, 13, 14});
+    record.SetDropCap({true, true, 4, 15});
+    record.SetHyphenate({true, false, true, 5, 4, 3, 16});
+    record.SetTabs({1, 2, CGlbChar(U'-'), {{{true, TXT_TabAlign::Decimal, 17}}}});
+    record.SetRTL(true);
+    record.SetJustify(TXT_Justify::Right);
+    return record;
+}
+
+/// The bytes of a block, four at a time.
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
+{
+    ByteWriter out;
+    for (const uint32_t word : words)
+        out.U32(word);
+    return out.Take();
+}
+
+class StyleBlock : public StyleListTest
+{
+protected:
+    int Write(WStyleList& list, const WDocVersion& version, int* total = nullptr)
+    {
+        int count = 0;
+        return list.Write32(m_host.Context(), StyleBlockHost::Write, total ? total : &count, version, CP_WESTERN);
+    }
+
+    /// Reads what was written as a host does, and ends the load.
+    int Load(WStyleList& list, const WDocVersion& version, bool discard = false)
+    {
+        m_host.Rewind();
+        int total = 0;
+        const int read = list.Read32(m_host.Context(), StyleBlockHost::Read, &total, version, CP_WESTERN);
+        list.FixLoadedStyles();
+        list.EndLoad(discard);
+        return read;
+    }
+
+    /// A named style of every type, each selected for writing. The list deletes the handles.
+    void AddNamedStyles()
+    {
+        const TXT_Attributes everything = WithEverything();
+        const WFillHandle fill = Red(5);
+        const std::pair<WStyle*, std::u16string_view> styles[] = {
+            {new WGraphicStyle(&m_list, &fill, nullptr), u"Picture"},
+            {new WArtisticTextStyle(&m_list, &everything), u"Banner"},
+            {new WParagraphTextStyle(&m_list, &everything), u"Body"},
+        };
+        for (const auto& [style, name] : styles) {
+            m_list.Add(style);
+            style->SetName(name);
+            m_list.AddUserDefinedStyle(style);
+            m_list.SelectStyle(style);
+        }
+    }
+
+    StyleBlockHost m_host;
+};
+
+TEST_F(StyleBlock, TheFormatLevelComesFromTheVersionAsThreeNumbers)
+{
+    const std::pair<WDocVersion, int> cases[] = {
+        {{8, 0, 0}, 0},  {{8, 0, 1}, 1},  {{8, 5, 0}, 0}, {{9, 0, 0}, 1},   {{10, 0, 0}, 2}, {{12, 0, 0}, 3},
+        {{12, 49, 0}, 3}, {{12, 50, 0}, 4}, {{13, 0, 0}, 5}, {{21, 9, 0}, 6}, {{22, 0, 0}, 7}, {{25, 0, 0}, 7},
+    };
+    for (const auto& [version, level] : cases)
+        EXPECT_EQ(StyleIOLevelFromVersion(version), level) << version.GetVersion().major << '.'
+                                                            << version.GetVersion().minor;
+}
+
+TEST_F(StyleBlock, AnEmptySelectionWritesOnlyItsCount)
+{
+    EXPECT_EQ(Write(m_list, {22, 0}), 1);
+    EXPECT_EQ(m_host.bytes, Words({0}));
+}
+
+TEST_F(StyleBlock, AParentlessGraphicStyleIsLaidOutFieldByField)
+{
+    WStyleList bare;
+    WInnerStyle& inner = *bare.CreateInnerStyleOfType(StyleType::Graphic);
+    inner.SetName(u"A");
+    const std::unique_ptr<WStyle> handle = WStyleList::CreateStyleForInnerStyle(&inner);
+    bare.Add(handle.get());
+    bare.SelectStyle(handle.get());
+
+    int total = 0;
+    ASSERT_EQ(Write(bare, {22, 0}, &total), 1);
+    std::vector<uint8_t> expected = Words({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 1});
+    expected.insert(expected.end(), {'A', 0});
+    const std::vector<uint8_t> slots = Words({0, 0});
+    expected.insert(expected.end(), slots.begin(), slots.end());
+    EXPECT_EQ(m_host.bytes, expected);
+    EXPECT_EQ(m_host.bytes.size(), 86u);
+    EXPECT_EQ(total, 86);
+    EXPECT_FALSE(inner.IsSelected());
+}
+
+TEST_F(StyleBlock, APropertyRecordHoldsItsDefinedFlagsAndItsValuesInStoredOrder)
+{
+    WParagraphTextStyle& style = static_cast<WParagraphTextStyle&>(NamedStyle(u"Gap", WithSpaceBefore(70)));
+    WStyleList bare;
+    WPROPERTY& spacing = *style.GetInnerStyle()->GetOwnProperty(Spacing);
+    int total = 0;
+    ASSERT_EQ(spacing.Write32(m_host.Context(), StyleBlockHost::Write, &total, 7), 1);
+
+    // The parent's id, the flag word with "before paragraph" as bit 7, then ten values with that one fifth.
+    const uint32_t parentId = spacing.GetParent() ? 1 : 0;
+    const TXT_Spacing& value = WPROPSpacing::Cast(spacing).GetValue();
+    EXPECT_EQ(m_host.bytes,
+              Words({parentId, 0x80, static_cast<uint32_t>(value.interCharSpacing),
+                     static_cast<uint32_t>(value.interLangSpacing), static_cast<uint32_t>(value.interWordSpacing),
+                     static_cast<uint32_t>(value.interLineSpacing), 70, static_cast<uint32_t>(value.afterParaSpacing),
+                     static_cast<uint32_t>(value.maxInterCharSpacing), static_cast<uint32_t>(value.minInterWordSpacing),
+                     static_cast<uint32_t>(value.maxInterWordSpacing), static_cast<uint32_t>(value.spacingMethod)}));
+    EXPECT_EQ(total, 48);
+}
+
+TEST_F(StyleBlock, OldLevelsWriteNarrowNamesWithTheirTerminator)
+{
+    m_host.takeNarrowStrings = false;
+    m_list.SelectStyle(&NamedStyle(u"Caf\u00e9", WithJustify(TXT_Justify::Centre)));
+    ASSERT_EQ(Write(m_list, {10, 0}), 1);
+    const std::vector<uint8_t> name{5, 0, 0, 0, 'C', 'a', 'f', 0xE9, 0};
+    EXPECT_NE(std::ranges::search(m_host.bytes, name).begin(), m_host.bytes.end());
+
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    Load(fresh, {10, 0});
+    ASSERT_NE(fresh.GetStyle(u"Caf\u00e9"), nullptr);
+    EXPECT_EQ(fresh.GetStyle(u"Caf\u00e9")->GetTextAttributes()->GetJustify(), TXT_Justify::Centre);
+}
+
+TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelKeeps)
+{
+    for (const WDocVersion& version : kAllVersions) {
+        const int level = StyleIOLevelFromVersion(version);
+        SCOPED_TRACE(level);
+        m_host = {};
+        AddNamedStyles();
+        const TXT_Attributes given = *m_list.GetStyle(u"Body")->GetTextAttributes();
+        ASSERT_EQ(Write(m_list, version), 1);
+
+        WStyleList fresh;
+        fresh.CreateDefaultStyles();
+        ASSERT_EQ(Load(fresh, version), 1);
+        ASSERT_TRUE(m_host.readAt == m_host.bytes.size());
+
+        const WStyle* picture = fresh.GetStyle(u"Picture");
+        ASSERT_NE(picture, nullptr);
+        const WFillHandle* fill = nullptr;
+        const WOutlineHandle* outline = nullptr;
+        picture->GetInnerStyle()->GetProperties(fill, outline);
+        EXPECT_EQ(RedOf(fill), 5);
+
+        for (const std::u16string_view name : {u"Banner", u"Body"}) {
+            ASSERT_NE(fresh.GetStyle(name), nullptr);
+            const TXT_Attributes& back = *fresh.GetStyle(name)->GetTextAttributes();
+            EXPECT_EQ(RedOf(back.GetCharFill()), 9);
+            EXPECT_EQ(back.GetJustify(), TXT_Justify::Right);
+            EXPECT_EQ(back.GetSpacing(), given.GetSpacing());
+            EXPECT_EQ(back.GetUnderlines(), given.GetUnderlines());
+            EXPECT_EQ(back.GetTypeSize(kEnglish), given.GetTypeSize(kEnglish));
+            EXPECT_EQ(back.GetTypeNum(kEnglish), given.GetTypeNum(kEnglish));
+            // The oldest level has no direction: styles come back left to right.
+            EXPECT_EQ(back.GetRTL(), level >= 1);
+        }
+        const TXT_Attributes& body = *fresh.GetStyle(u"Body")->GetTextAttributes();
+        EXPECT_EQ(body.GetIndents(), given.GetIndents());
+        EXPECT_EQ(body.GetDropCap(), given.GetDropCap());
+        EXPECT_EQ(body.GetTabs(), given.GetTabs());
+        TXT_Hyphenate hyphenate = given.GetHyphenate();
+        hyphenate.breakAllCapWords = hyphenate.breakAllCapWords && level >= 5;
+        EXPECT_EQ(body.GetHyphenate(), hyphenate);
+        const WTXT_LevelListStyle& bullets = WPROPBullet::Cast(*PropertyIn(*m_list.GetStyle(u"Body"), Bullet)).GetValue();
+        EXPECT_EQ(body.GetBulletChar(0), bullets.GetLevelStyle(0).GetBulletChar());
+        EXPECT_EQ(body.GetBulletTypeSize(0), given.GetBulletTypeSize(0));
+    }
+}
+
+TEST_F(StyleBlock, ALoadedStyleOfAKnownNameYieldsToTheListsUnlessItOverrides)
+{
+    WStyle& kept = NamedStyle(u"Body", WithSpaceBefore(1));
+    WStyleList other;
+    other.CreateDefaultStyles();
+    const TXT_Attributes wider = WithSpaceBefore(2);
+    WParagraphTextStyle loaded(&other, &wider);
+    other.Add(&loaded);
+    loaded.SetName(u"Body");
+    other.AddUserDefinedStyle(&loaded);
+    other.SelectStyle(&loaded);
+    ASSERT_EQ(Write(other, {22, 0}), 1);
+    other.RemoveUserDefinedStyle(&loaded);
+
+    Load(m_list, {22, 0});
+    EXPECT_EQ(m_list.GetStyle(u"Body"), &kept);
+    EXPECT_EQ(kept.GetTextAttributes()->GetBeforeParaSpacing(), 1);
+
+    // A text that used the list's style reaches the loaded one through it once that replaces it.
+    const TXT_Attributes centred = WithJustify(TXT_Justify::Centre);
+    WParagraphTextStyle user(kept, &centred);
+    m_list.Add(&user);
+    m_host.Rewind();
+    int total = 0;
+    m_list.Read32(m_host.Context(), StyleBlockHost::Read, &total, {22, 0}, CP_WESTERN);
+    m_list.FixLoadedStyles();
+    m_list.OverrideDefaultStyles();
+    m_list.EndLoad(0);
+    const WStyle* replaced = m_list.GetStyle(u"Body");
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->GetTextAttributes()->GetBeforeParaSpacing(), 2);
+    EXPECT_TRUE(replaced->GetInnerStyle()->IsParentOf(user.GetInnerStyle()));
+    EXPECT_GE(replaced->GetInnerStyle()->GetUseCount(), 2);
+}
+
+TEST_F(StyleBlock, ADiscardedLoadLeavesNothingBehind)
+{
+    AddNamedStyles();
+    ASSERT_EQ(Write(m_list, {22, 0}), 1);
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    const size_t before = fresh.GetInnerStyles().size();
+
+    Load(fresh, {22, 0}, true);
+    EXPECT_EQ(fresh.GetStyle(u"Body"), nullptr);
+    EXPECT_EQ(fresh.GetInnerStyles().size(), before);
+    for (const PropertyKind kind : {Fill, Font, Spacing, Tabs, Bullet})
+        for (int64_t id = 1; id < 64; ++id)
+            EXPECT_EQ(fresh.GetPropertyBag().PoolOf(kind).FindLoaded(id), nullptr);
+}
+
+TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTheyWere)
+{
+    TXT_Attributes bulleted = WithEverything();
+    bulleted.SetLevelOn(true);
+    WStyle& style = NamedStyle(u"List", bulleted);
+    const WPROPERTY* indents = PropertyIn(style, Indents);
+    // The first write also carries what was selected before, such as the defaults' own properties.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_host = {};
+        m_list.SelectStyle(&style);
+        ASSERT_EQ(Write(m_list, {12, 0}), 1);
+    }
+    const size_t calls = m_host.calls.size();
+
+    for (size_t refused = 0; refused < calls; ++refused) {
+        m_host = {};
+        m_host.refuseFromCall = static_cast<int>(refused);
+        // A refused write leaves the styles that it did not reach selected.
+        m_list.SelectAllStyles(false);
+        m_list.SelectStyle(&style);
+        EXPECT_EQ(Write(m_list, {12, 0}), 0) << refused;
+        EXPECT_EQ(PropertyIn(style, Indents), indents);
+    }
+}
+
+TEST_F(StyleBlock, ABlockCutAnywhereEndsTheLoadCleanly)
+{
+    for (const WDocVersion version : {WDocVersion(22, 0), WDocVersion(10, 0)}) {
+        m_host = {};
+        m_host.takeNarrowStrings = false;
+        AddNamedStyles();
+        ASSERT_EQ(Write(m_list, version), 1);
+        const size_t size = m_host.bytes.size();
+        for (size_t cut = 0; cut < size; ++cut) {
+            WStyleList fresh;
+            fresh.CreateDefaultStyles();
+            m_host.Rewind();
+            m_host.cutAt = cut;
+            int total = 0;
+            const int read = fresh.Read32(m_host.Context(), StyleBlockHost::Read, &total, version, CP_WESTERN);
+            EXPECT_EQ(read, cut >= 4 ? 1 : 0);
+            fresh.FixLoadedStyles();
+            fresh.EndLoad(0);
+            EXPECT_LE(m_host.readAt, cut);
+            // What came before the cut is there to be used.
+            for (const std::u16string_view name : {u"Banner", u"Body"}) {
+                if (const WStyle* style = fresh.GetStyle(name)) {
+                    EXPECT_NE(style->GetTextAttributes(), nullptr);
+                }
+            }
+        }
+    }
+}
+
+/// One paragraph style "T" whose tabs and spacing come from pools laid out by hand, at level 7.
+class HandLaidBlock : public StyleBlock
+{
+protected:
+    void Lay(const std::vector<uint8_t>& tabsPool, const std::vector<uint8_t>& spacingPool,
+             std::initializer_list<uint32_t> name)
+    {
+        ByteWriter block;
+        const auto words = [&](std::initializer_list<uint32_t> values) {
+            for (const uint32_t value : values)
+                block.U32(value);
+        };
+        words({1, 0, 0, 0, 0});
+        block.Bytes(spacingPool);
+        words({0});
+        block.Bytes(tabsPool);
+        words({0, 0, 0, 0, 0});
+        words({3, 1, 0, 1, 0});
+        words(name);
+        block.U16(u'T');
+        words({0, 0, 0, 0, spacingPool.size() > 4 ? 7u : 0u, 0, 0, tabsPool.size() > 4 ? 5u : 0u, 0, 0, 0, 0});
+        m_host.bytes = block.Take();
+    }
+
+    static std::vector<uint8_t> NoPool() { return Words({0}); }
+};
+
+TEST_F(HandLaidBlock, AHugeNameLengthFailsTheRecordWithoutAHugeAllocation)
+{
+    for (const uint32_t length : {0x7FFFFFFFu, 0x3FFFFFFFu, 0xFFFFFFFFu}) {
+        Lay(NoPool(), NoPool(), {length});
+        WStyleList fresh;
+        fresh.CreateDefaultStyles();
+        const size_t before = fresh.GetInnerStyles().size();
+        EXPECT_EQ(Load(fresh, {22, 0}), 1);
+        EXPECT_LE(m_host.largestRead, 64 * 1024);
+        EXPECT_EQ(fresh.GetInnerStyles().size(), before);
+    }
+}
+
+TEST_F(HandLaidBlock, ATabCountBeyondTheSlotsIsCutToThem)
+{
+    ByteWriter tabs;
+    tabs.U32(1);
+    tabs.U32(5);
+    tabs.U32(0);
+    tabs.U16(0xFFFF);
+    tabs.Zeros(774);
+    Lay(tabs.Take(), NoPool(), {1});
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    Load(fresh, {22, 0});
+    ASSERT_NE(fresh.GetStyle(u"T"), nullptr);
+    EXPECT_EQ(fresh.GetStyle(u"T")->GetTextAttributes()->GetTabs().count, TXT_Tabs::kMaxTabs);
+}
+
+TEST_F(HandLaidBlock, PropertiesThatAreTheirOwnAncestorsAreLinkedToNone)
+{
+    // 7 below 8 below 7, and 9 below itself.
+    ByteWriter spacing;
+    spacing.U32(3);
+    for (const auto& [id, parent] : {std::pair{7u, 8u}, {8u, 7u}, {9u, 9u}}) {
+        spacing.U32(id);
+        spacing.U32(parent);
+        spacing.U32(0x80);
+        for (int field = 0; field < 10; ++field)
+            spacing.U32(field == 4 ? id : 0);
+    }
+    Lay(NoPool(), spacing.Take(), {1});
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    m_host.Rewind();
+    int total = 0;
+    ASSERT_EQ(fresh.Read32(m_host.Context(), StyleBlockHost::Read, &total, {22, 0}, CP_WESTERN), 1);
+    const WPropertyPool& pool = fresh.GetPropertyBag().PoolOf(Spacing);
+    ASSERT_NE(pool.FindLoaded(7), nullptr);
+    EXPECT_EQ(pool.FindLoaded(7)->GetParent(), pool.FindLoaded(8));
+    EXPECT_EQ(pool.FindLoaded(8)->GetParent(), nullptr);
+    EXPECT_EQ(pool.FindLoaded(9)->GetParent(), nullptr);
+
+    fresh.FixLoadedStyles();
+    fresh.EndLoad(0);
+    ASSERT_NE(fresh.GetStyle(u"T"), nullptr);
+    EXPECT_EQ(fresh.GetStyle(u"T")->GetTextAttributes()->GetBeforeParaSpacing(), 7);
+}
+
+} // namespace
