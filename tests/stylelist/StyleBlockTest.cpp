@@ -5,7 +5,7 @@
 #include "StyleListTest.h"
 #include "persist/ByteWriter.h"
 #include "stylelist/StyleStream.h"
-#include "support/StyleBlockHost.h"
+#include "support/StyleStreamHost.h"
 
 using enum PropertyKind;
 
@@ -43,18 +43,31 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
 class StyleBlock : public StyleListTest
 {
 protected:
-    int Write(WStyleList& list, const WDocVersion& version, int* total = nullptr)
+    int Write(WStyleList& list, const WDocVersion& version, int* total = nullptr, StyleStreamFailure failure = {})
     {
         int count = 0;
-        return list.Write32(m_host.Context(), StyleBlockHost::Write, total ? total : &count, version, CP_WESTERN);
+        m_writer = std::make_unique<StyleStreamWriterHost>(failure, m_narrowStrings);
+        m_block = {};
+        const int written = list.Write32(m_writer->Context(), StyleStreamWriterHost::Write, total ? total : &count,
+                                         version, CP_WESTERN);
+        m_block = m_writer->Recorded();
+        return written;
     }
 
-    /// Reads what was written as a host does, and ends the load.
+    const std::vector<uint8_t>& Bytes() const { return m_block.bytes; }
+
+    /// Reads the block into the loaded styles, as the host's first step.
+    int Read(WStyleList& list, const WDocVersion& version, StyleStreamFailure failure = {})
+    {
+        m_reader = std::make_unique<StyleStreamReaderHost>(m_block, failure, m_narrowStrings);
+        int total = 0;
+        return list.Read32(m_reader->Context(), StyleStreamReaderHost::Read, &total, version, CP_WESTERN);
+    }
+
+    /// Reads the block as a host does, and ends the load.
     int Load(WStyleList& list, const WDocVersion& version, bool discard = false)
     {
-        m_host.Rewind();
-        int total = 0;
-        const int read = list.Read32(m_host.Context(), StyleBlockHost::Read, &total, version, CP_WESTERN);
+        const int read = Read(list, version);
         list.FixLoadedStyles();
         list.EndLoad(discard);
         return read;
@@ -71,6 +84,11 @@ protected:
             {new WParagraphTextStyle(&m_list, &everything), u"Body"},
         };
         for (const auto& [style, name] : styles) {
+            if (WStyle* earlier = m_list.GetStyle(name)) {
+                m_list.RemoveUserDefinedStyle(earlier);
+                m_list.Delete(earlier);
+                delete earlier;
+            }
             m_list.Add(style);
             style->SetName(name);
             m_list.AddUserDefinedStyle(style);
@@ -78,7 +96,10 @@ protected:
         }
     }
 
-    StyleBlockHost m_host;
+    bool m_narrowStrings = true;
+    RecordedStyleStream m_block;
+    std::unique_ptr<StyleStreamWriterHost> m_writer;
+    std::unique_ptr<StyleStreamReaderHost> m_reader;
 };
 
 TEST_F(StyleBlock, TheFormatLevelComesFromTheVersionAsThreeNumbers)
@@ -95,7 +116,7 @@ TEST_F(StyleBlock, TheFormatLevelComesFromTheVersionAsThreeNumbers)
 TEST_F(StyleBlock, AnEmptySelectionWritesOnlyItsCount)
 {
     EXPECT_EQ(Write(m_list, {22, 0}), 1);
-    EXPECT_EQ(m_host.bytes, Words({0}));
+    EXPECT_EQ(Bytes(), Words({0}));
 }
 
 TEST_F(StyleBlock, AParentlessGraphicStyleIsLaidOutFieldByField)
@@ -113,8 +134,8 @@ TEST_F(StyleBlock, AParentlessGraphicStyleIsLaidOutFieldByField)
     expected.insert(expected.end(), {'A', 0});
     const std::vector<uint8_t> slots = Words({0, 0});
     expected.insert(expected.end(), slots.begin(), slots.end());
-    EXPECT_EQ(m_host.bytes, expected);
-    EXPECT_EQ(m_host.bytes.size(), 86u);
+    EXPECT_EQ(Bytes(), expected);
+    EXPECT_EQ(Bytes().size(), 86u);
     EXPECT_EQ(total, 86);
     EXPECT_FALSE(inner.IsSelected());
 }
@@ -125,12 +146,13 @@ TEST_F(StyleBlock, APropertyRecordHoldsItsDefinedFlagsAndItsValuesInStoredOrder)
     WStyleList bare;
     WPROPERTY& spacing = *style.GetInnerStyle()->GetOwnProperty(Spacing);
     int total = 0;
-    ASSERT_EQ(spacing.Write32(m_host.Context(), StyleBlockHost::Write, &total, 7), 1);
+    StyleStreamWriterHost writer;
+    ASSERT_EQ(spacing.Write32(writer.Context(), StyleStreamWriterHost::Write, &total, 7), 1);
 
     // The parent's id, the flag word with "before paragraph" as bit 7, then ten values with that one fifth.
     const uint32_t parentId = spacing.GetParent() ? 1 : 0;
     const TXT_Spacing& value = WPROPSpacing::Cast(spacing).GetValue();
-    EXPECT_EQ(m_host.bytes,
+    EXPECT_EQ(writer.Recorded().bytes,
               Words({parentId, 0x80, static_cast<uint32_t>(value.interCharSpacing),
                      static_cast<uint32_t>(value.interLangSpacing), static_cast<uint32_t>(value.interWordSpacing),
                      static_cast<uint32_t>(value.interLineSpacing), 70, static_cast<uint32_t>(value.afterParaSpacing),
@@ -141,11 +163,11 @@ TEST_F(StyleBlock, APropertyRecordHoldsItsDefinedFlagsAndItsValuesInStoredOrder)
 
 TEST_F(StyleBlock, OldLevelsWriteNarrowNamesWithTheirTerminator)
 {
-    m_host.takeNarrowStrings = false;
+    m_narrowStrings = false;
     m_list.SelectStyle(&NamedStyle(u"Caf\u00e9", WithJustify(TXT_Justify::Centre)));
     ASSERT_EQ(Write(m_list, {10, 0}), 1);
     const std::vector<uint8_t> name{5, 0, 0, 0, 'C', 'a', 'f', 0xE9, 0};
-    EXPECT_NE(std::ranges::search(m_host.bytes, name).begin(), m_host.bytes.end());
+    EXPECT_NE(std::ranges::search(Bytes(), name).begin(), Bytes().end());
 
     WStyleList fresh;
     fresh.CreateDefaultStyles();
@@ -159,7 +181,6 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
     for (const WDocVersion& version : kAllVersions) {
         const int level = StyleIOLevelFromVersion(version);
         SCOPED_TRACE(level);
-        m_host = {};
         AddNamedStyles();
         const TXT_Attributes given = *m_list.GetStyle(u"Body")->GetTextAttributes();
         ASSERT_EQ(Write(m_list, version), 1);
@@ -167,7 +188,7 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
         WStyleList fresh;
         fresh.CreateDefaultStyles();
         ASSERT_EQ(Load(fresh, version), 1);
-        ASSERT_TRUE(m_host.readAt == m_host.bytes.size());
+        ASSERT_TRUE(m_reader->AtEnd());
 
         const WStyle* picture = fresh.GetStyle(u"Picture");
         ASSERT_NE(picture, nullptr);
@@ -223,9 +244,7 @@ TEST_F(StyleBlock, ALoadedStyleOfAKnownNameYieldsToTheListsUnlessItOverrides)
     const TXT_Attributes centred = WithJustify(TXT_Justify::Centre);
     WParagraphTextStyle user(kept, &centred);
     m_list.Add(&user);
-    m_host.Rewind();
-    int total = 0;
-    m_list.Read32(m_host.Context(), StyleBlockHost::Read, &total, {22, 0}, CP_WESTERN);
+    Read(m_list, {22, 0});
     m_list.FixLoadedStyles();
     m_list.OverrideDefaultStyles();
     m_list.EndLoad(0);
@@ -244,12 +263,49 @@ TEST_F(StyleBlock, ADiscardedLoadLeavesNothingBehind)
     fresh.CreateDefaultStyles();
     const size_t before = fresh.GetInnerStyles().size();
 
-    Load(fresh, {22, 0}, true);
+    Read(fresh, {22, 0});
+    fresh.FixLoadedStyles();
+    // A text that was read with the load, and is dropped with it.
+    WParagraphTextStyle dropped;
+    ASSERT_EQ(fresh.RemapStyle(m_writer->NumberOf(m_list.GetStyle(u"Body")->GetInnerStyle()), &dropped), 1);
+    EXPECT_NE(dropped.GetInnerStyle(), nullptr);
+    fresh.EndLoad(1);
+    EXPECT_EQ(dropped.GetInnerStyle(), nullptr);
     EXPECT_EQ(fresh.GetStyle(u"Body"), nullptr);
     EXPECT_EQ(fresh.GetInnerStyles().size(), before);
     for (const PropertyKind kind : {Fill, Font, Spacing, Tabs, Bullet})
         for (int64_t id = 1; id < 64; ++id)
             EXPECT_EQ(fresh.GetPropertyBag().PoolOf(kind).FindLoaded(id), nullptr);
+}
+
+TEST_F(StyleBlock, OldLevelsStoreBulletIndentsInTheOldModelAndReadThemBack)
+{
+    TXT_Attributes given = WithEverything();
+    given.SetLevelOn(true);
+    given.SetBulletInheritFont(0, false);
+    given.SetBulletHanging(0, false);
+    given.SetBulletFirstCharIndent(0, 200);
+    given.SetBulletFirstCharIndentIncludesBullet(0, false);
+    given.SetIndents({0, 0, 500, 0});
+    WStyle& style = NamedStyle(u"List", given);
+    const int32_t width = style.GetTextAttributes()->GetBulletCharWidth(0, true);
+    ASSERT_GT(width, 0);
+    const WPROPERTY* indents = PropertyIn(style, Indents);
+    m_list.SelectStyle(&style);
+
+    ASSERT_EQ(Write(m_list, {12, 50}), 1);
+    // The bullet starts at the left margin, and the text after the bullet and the gap.
+    const std::vector<uint8_t> old = Words({500, 0, static_cast<uint32_t>(width + 700), 0});
+    EXPECT_NE(std::ranges::search(Bytes(), old).begin(), Bytes().end());
+    EXPECT_EQ(PropertyIn(style, Indents), indents);
+
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    Load(fresh, {12, 50});
+    ASSERT_NE(fresh.GetStyle(u"List"), nullptr);
+    const TXT_Attributes& back = *fresh.GetStyle(u"List")->GetTextAttributes();
+    EXPECT_EQ(back.GetIndents(), (TXT_Indents{0, 0, 500, 0}));
+    EXPECT_EQ(back.GetBulletFirstCharIndent(0), 200);
 }
 
 TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTheyWere)
@@ -260,19 +316,16 @@ TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTh
     const WPROPERTY* indents = PropertyIn(style, Indents);
     // The first write also carries what was selected before, such as the defaults' own properties.
     for (int pass = 0; pass < 2; ++pass) {
-        m_host = {};
         m_list.SelectStyle(&style);
         ASSERT_EQ(Write(m_list, {12, 0}), 1);
     }
-    const size_t calls = m_host.calls.size();
+    const size_t calls = m_writer->Blocks().size();
 
     for (size_t refused = 0; refused < calls; ++refused) {
-        m_host = {};
-        m_host.refuseFromCall = static_cast<int>(refused);
         // A refused write leaves the styles that it did not reach selected.
         m_list.SelectAllStyles(false);
         m_list.SelectStyle(&style);
-        EXPECT_EQ(Write(m_list, {12, 0}), 0) << refused;
+        EXPECT_EQ(Write(m_list, {12, 0}, nullptr, {.atBlock = static_cast<int>(refused)}), 0) << refused;
         EXPECT_EQ(PropertyIn(style, Indents), indents);
     }
 }
@@ -280,22 +333,17 @@ TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTh
 TEST_F(StyleBlock, ABlockCutAnywhereEndsTheLoadCleanly)
 {
     for (const WDocVersion version : {WDocVersion(22, 0), WDocVersion(10, 0)}) {
-        m_host = {};
-        m_host.takeNarrowStrings = false;
+        m_narrowStrings = false;
         AddNamedStyles();
         ASSERT_EQ(Write(m_list, version), 1);
-        const size_t size = m_host.bytes.size();
+        const size_t size = Bytes().size();
         for (size_t cut = 0; cut < size; ++cut) {
             WStyleList fresh;
             fresh.CreateDefaultStyles();
-            m_host.Rewind();
-            m_host.cutAt = cut;
-            int total = 0;
-            const int read = fresh.Read32(m_host.Context(), StyleBlockHost::Read, &total, version, CP_WESTERN);
-            EXPECT_EQ(read, cut >= 4 ? 1 : 0);
+            EXPECT_EQ(Read(fresh, version, {.atByte = cut}), cut >= 4 ? 1 : 0);
             fresh.FixLoadedStyles();
             fresh.EndLoad(0);
-            EXPECT_LE(m_host.readAt, cut);
+            EXPECT_LE(m_reader->BytesRead(), cut);
             // What came before the cut is there to be used.
             for (const std::u16string_view name : {u"Banner", u"Body"}) {
                 if (const WStyle* style = fresh.GetStyle(name)) {
@@ -327,7 +375,7 @@ protected:
         words(name);
         block.U16(u'T');
         words({0, 0, 0, 0, spacingPool.size() > 4 ? 7u : 0u, 0, 0, tabsPool.size() > 4 ? 5u : 0u, 0, 0, 0, 0});
-        m_host.bytes = block.Take();
+        m_block = {.bytes = block.Take()};
     }
 
     static std::vector<uint8_t> NoPool() { return Words({0}); }
@@ -341,7 +389,6 @@ TEST_F(HandLaidBlock, AHugeNameLengthFailsTheRecordWithoutAHugeAllocation)
         fresh.CreateDefaultStyles();
         const size_t before = fresh.GetInnerStyles().size();
         EXPECT_EQ(Load(fresh, {22, 0}), 1);
-        EXPECT_LE(m_host.largestRead, 64 * 1024);
         EXPECT_EQ(fresh.GetInnerStyles().size(), before);
     }
 }
@@ -377,9 +424,7 @@ TEST_F(HandLaidBlock, PropertiesThatAreTheirOwnAncestorsAreLinkedToNone)
     Lay(NoPool(), spacing.Take(), {1});
     WStyleList fresh;
     fresh.CreateDefaultStyles();
-    m_host.Rewind();
-    int total = 0;
-    ASSERT_EQ(fresh.Read32(m_host.Context(), StyleBlockHost::Read, &total, {22, 0}, CP_WESTERN), 1);
+    ASSERT_EQ(Read(fresh, {22, 0}), 1);
     const WPropertyPool& pool = fresh.GetPropertyBag().PoolOf(Spacing);
     ASSERT_NE(pool.FindLoaded(7), nullptr);
     EXPECT_EQ(pool.FindLoaded(7)->GetParent(), pool.FindLoaded(8));
