@@ -1,5 +1,6 @@
 #include <QmkTxt/StyleDefaults.h>
 #include <Windows/CodePages.h>
+#include <control/Fonts.h>
 #include <gmock/gmock.h>
 
 #include "StyleListTest.h"
@@ -60,8 +61,8 @@ protected:
     int Read(WStyleList& list, const WDocVersion& version, StyleStreamFailure failure = {})
     {
         m_reader = std::make_unique<StyleStreamReaderHost>(m_block, failure, m_narrowStrings);
-        int total = 0;
-        return list.Read32(m_reader->Context(), StyleStreamReaderHost::Read, &total, version, CP_WESTERN);
+        m_readTotal = 0;
+        return list.Read32(m_reader->Context(), StyleStreamReaderHost::Read, &m_readTotal, version, CP_WESTERN);
     }
 
     /// Reads the block as a host does, and ends the load.
@@ -97,6 +98,7 @@ protected:
     }
 
     bool m_narrowStrings = true;
+    int m_readTotal = 0;
     RecordedStyleStream m_block;
     std::unique_ptr<StyleStreamWriterHost> m_writer;
     std::unique_ptr<StyleStreamReaderHost> m_reader;
@@ -183,12 +185,14 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
         SCOPED_TRACE(level);
         AddNamedStyles();
         const TXT_Attributes given = *m_list.GetStyle(u"Body")->GetTextAttributes();
-        ASSERT_EQ(Write(m_list, version), 1);
+        int written = 0;
+        ASSERT_EQ(Write(m_list, version, &written), 1);
 
         WStyleList fresh;
         fresh.CreateDefaultStyles();
         ASSERT_EQ(Load(fresh, version), 1);
         ASSERT_TRUE(m_reader->AtEnd());
+        EXPECT_EQ(m_readTotal, written);
 
         const WStyle* picture = fresh.GetStyle(u"Picture");
         ASSERT_NE(picture, nullptr);
@@ -220,6 +224,31 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
         EXPECT_EQ(body.GetBulletChar(0), bullets.GetLevelStyle(0).GetBulletChar());
         EXPECT_EQ(body.GetBulletTypeSize(0), given.GetBulletTypeSize(0));
     }
+}
+
+TEST_F(StyleBlock, TheHostRemapsTheFontsOfLoadedStylesAndTheirBullets)
+{
+    TXT_Attributes given = WithEverything();
+    SetBulletWithGap(given);
+    ASSERT_NE(given.GetTypeNum(kEnglish), HostControl::TypeNumOf(u"Liberation Serif"));
+    ASSERT_NE(given.GetBulletTypeNum(0), HostControl::TypeNumOf(u"Liberation Serif"));
+    m_list.SelectStyle(&NamedStyle(u"Body", given));
+    ASSERT_EQ(Write(m_list, {22, 0}), 1);
+
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    Read(fresh, {22, 0});
+    fresh.FixLoadedStyles();
+    const auto toSerif = [](FONTREMAPDATA* font, void*) {
+        font->typeNum = HostControl::TypeNumOf(u"Liberation Serif");
+        return 1;
+    };
+    EXPECT_TRUE(fresh.RemapStyleInfo(nullptr, toSerif, nullptr, nullptr));
+    fresh.EndLoad(0);
+    ASSERT_NE(fresh.GetStyle(u"Body"), nullptr);
+    const TXT_Attributes& back = *fresh.GetStyle(u"Body")->GetTextAttributes();
+    EXPECT_EQ(back.GetTypeNum(kEnglish), HostControl::TypeNumOf(u"Liberation Serif"));
+    EXPECT_EQ(back.GetBulletTypeNum(0), HostControl::TypeNumOf(u"Liberation Serif"));
 }
 
 TEST_F(StyleBlock, ALoadedStyleOfAKnownNameYieldsToTheListsUnlessItOverrides)
@@ -281,12 +310,7 @@ TEST_F(StyleBlock, ADiscardedLoadLeavesNothingBehind)
 TEST_F(StyleBlock, OldLevelsStoreBulletIndentsInTheOldModelAndReadThemBack)
 {
     TXT_Attributes given = WithEverything();
-    given.SetLevelOn(true);
-    given.SetBulletInheritFont(0, false);
-    given.SetBulletHanging(0, false);
-    given.SetBulletFirstCharIndent(0, 200);
-    given.SetBulletFirstCharIndentIncludesBullet(0, false);
-    given.SetIndents({0, 0, 500, 0});
+    SetBulletWithGap(given);
     WStyle& style = NamedStyle(u"List", given);
     const int32_t width = style.GetTextAttributes()->GetBulletCharWidth(0, true);
     ASSERT_GT(width, 0);
