@@ -29,6 +29,7 @@
 class AbstractFileStream;
 class ClipBoardAPI;
 class CLR_COLORSPEC;
+class EmbeddedFontHandle;
 class FieldAPI;
 class IFitToPath;
 class ImportAPI;
@@ -469,6 +470,16 @@ public:
                                HandleRemapCallback remapFill, HandleRemapCallback remapOutline,
                                int remapLegacyStyles) = 0;
     virtual void OnLoadedAndRemapped(const WDocVersion& version) = 0;
+
+    /// Any permission level will do.
+    static constexpr uint32_t kAnyEmbeddingPermission = 0xFFFFFFFF;
+
+    /// The fonts of the text that its document carries embedded, at a permission level of at most `limit`.
+    virtual std::vector<std::shared_ptr<EmbeddedFontHandle>>
+    GetEmbeddedFonts(uint32_t limit = kAnyEmbeddingPermission) const = 0;
+    /// The same for the text that has the frame, which is this one whatever the frame.
+    virtual std::vector<std::shared_ptr<EmbeddedFontHandle>> GetEmbeddedFonts(FrameID frame,
+                                                                              uint32_t limit) const = 0;
 
     // Facets, which live as long as the text
 

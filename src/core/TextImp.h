@@ -920,6 +920,10 @@ public:
     void OnLoadedAndRemapped(const WDocVersion& version) override;
     void OnLoadedAndRemappedInternal(int streamVersion);
 
+    std::vector<std::shared_ptr<EmbeddedFontHandle>>
+    GetEmbeddedFonts(uint32_t limit = kAnyEmbeddingPermission) const override;
+    std::vector<std::shared_ptr<EmbeddedFontHandle>> GetEmbeddedFonts(FrameID frame, uint32_t limit) const override;
+
     // Loading the character-wise records of the oldest streams
 
     /// With the paragraph's style, which may be null.

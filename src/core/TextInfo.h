@@ -8,6 +8,8 @@
 #include <QmkTxt/FarEastRules.h>
 #include <QmkTxt/InitData.h>
 
+#include "persist/FontList.h"
+
 class SPELLASSIST_CONTEXT;
 struct TYPEASSIST_CONTEXT;
 struct TEXTINFO;
@@ -59,4 +61,6 @@ struct TEXTINFO
     int streamVersion = 0;
     /// The texts that the running load has read in the 32-bit form, in order. The host owns them.
     std::vector<TextImp*> loadedTexts;
+    /// The fonts of the texts of the running save, when the engine saves styles and fonts.
+    HostList fontList;
 };

@@ -11,74 +11,11 @@
 #include "persist/StreamStrings.h"
 #include "persist/TextStream.h"
 
-// Brackets of a save or a load
+// The rule by which loaded texts take their mapped fonts
 
-int QmkTxt::Text::BeginSave(TEXTINFO*, void*, TEXTIO_Writer, int* count, const WDocVersion&)
-{
-    if (count)
-        *count = 0;
-    return 0;
-}
-
-int QmkTxt::Text::BeginSave(TEXTINFO*, AbstractFileStream&, const WDocVersion&)
+int RemapFontByTable(FONTREMAPDATA*, void*)
 {
     return 0;
-}
-
-int QmkTxt::Text::BeginSave(TEXTINFO*, AbstractFileStream&)
-{
-    return 0;
-}
-
-int QmkTxt::Text::EndSave(TEXTINFO*, void*, TEXTIO_Writer, int* count)
-{
-    if (count)
-        *count = 0;
-    return 0;
-}
-
-int QmkTxt::Text::EndSave(TEXTINFO*, AbstractFileStream&)
-{
-    return 0;
-}
-
-int QmkTxt::Text::BeginLoad(TEXTINFO*, void*, TEXTIO_Reader, int* count)
-{
-    if (count)
-        *count = 0;
-    return 0;
-}
-
-int QmkTxt::Text::BeginLoad(TEXTINFO*, AbstractFileStream&)
-{
-    return 0;
-}
-
-int QmkTxt::Text::EndLoad(TEXTINFO*, void*, TEXTIO_Reader, int* count, int, unsigned)
-{
-    if (count)
-        *count = 0;
-    return 0;
-}
-
-int QmkTxt::Text::EndLoad(TEXTINFO*, AbstractFileStream&, int, unsigned)
-{
-    return 0;
-}
-
-int WriteToFileStream(void*, const void*, int, TEXTIO_BlockType)
-{
-    return 0;
-}
-
-int ReadFromFileStream(void*, void*, int, TEXTIO_BlockType)
-{
-    return 0;
-}
-
-bool ListFontsForSave(const TextImp&)
-{
-    return false;
 }
 
 // The text object record

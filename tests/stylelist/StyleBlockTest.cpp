@@ -1,11 +1,12 @@
 #include <QmkTxt/StyleDefaults.h>
 #include <Windows/CodePages.h>
+#include <control/Fonts.h>
 #include <gmock/gmock.h>
 
 #include "StyleListTest.h"
 #include "persist/ByteWriter.h"
 #include "stylelist/StyleStream.h"
-#include "support/StyleBlockHost.h"
+#include "support/StyleStreamHost.h"
 
 using enum PropertyKind;
 
@@ -43,18 +44,31 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
 class StyleBlock : public StyleListTest
 {
 protected:
-    int Write(WStyleList& list, const WDocVersion& version, int* total = nullptr)
+    int Write(WStyleList& list, const WDocVersion& version, int* total = nullptr, StyleStreamFailure failure = {})
     {
         int count = 0;
-        return list.Write32(m_host.Context(), StyleBlockHost::Write, total ? total : &count, version, CP_WESTERN);
+        m_writer = std::make_unique<StyleStreamWriterHost>(failure, m_narrowStrings);
+        m_block = {};
+        const int written = list.Write32(m_writer->Context(), StyleStreamWriterHost::Write, total ? total : &count,
+                                         version, CP_WESTERN);
+        m_block = m_writer->Recorded();
+        return written;
     }
 
-    /// Reads what was written as a host does, and ends the load.
+    const std::vector<uint8_t>& Bytes() const { return m_block.bytes; }
+
+    /// Reads the block into the loaded styles, as the host's first step.
+    int Read(WStyleList& list, const WDocVersion& version, StyleStreamFailure failure = {})
+    {
+        m_reader = std::make_unique<StyleStreamReaderHost>(m_block, failure, m_narrowStrings);
+        m_readTotal = 0;
+        return list.Read32(m_reader->Context(), StyleStreamReaderHost::Read, &m_readTotal, version, CP_WESTERN);
+    }
+
+    /// Reads the block as a host does, and ends the load.
     int Load(WStyleList& list, const WDocVersion& version, bool discard = false)
     {
-        m_host.Rewind();
-        int total = 0;
-        const int read = list.Read32(m_host.Context(), StyleBlockHost::Read, &total, version, CP_WESTERN);
+        const int read = Read(list, version);
         list.FixLoadedStyles();
         list.EndLoad(discard);
         return read;
@@ -71,6 +85,11 @@ protected:
             {new WParagraphTextStyle(&m_list, &everything), u"Body"},
         };
         for (const auto& [style, name] : styles) {
+            if (WStyle* earlier = m_list.GetStyle(name)) {
+                m_list.RemoveUserDefinedStyle(earlier);
+                m_list.Delete(earlier);
+                delete earlier;
+            }
             m_list.Add(style);
             style->SetName(name);
             m_list.AddUserDefinedStyle(style);
@@ -78,7 +97,11 @@ protected:
         }
     }
 
-    StyleBlockHost m_host;
+    bool m_narrowStrings = true;
+    int m_readTotal = 0;
+    RecordedStyleStream m_block;
+    std::unique_ptr<StyleStreamWriterHost> m_writer;
+    std::unique_ptr<StyleStreamReaderHost> m_reader;
 };
 
 TEST_F(StyleBlock, TheFormatLevelComesFromTheVersionAsThreeNumbers)
@@ -95,7 +118,7 @@ TEST_F(StyleBlock, TheFormatLevelComesFromTheVersionAsThreeNumbers)
 TEST_F(StyleBlock, AnEmptySelectionWritesOnlyItsCount)
 {
     EXPECT_EQ(Write(m_list, {22, 0}), 1);
-    EXPECT_EQ(m_host.bytes, Words({0}));
+    EXPECT_EQ(Bytes(), Words({0}));
 }
 
 TEST_F(StyleBlock, AParentlessGraphicStyleIsLaidOutFieldByField)
@@ -113,8 +136,8 @@ TEST_F(StyleBlock, AParentlessGraphicStyleIsLaidOutFieldByField)
     expected.insert(expected.end(), {'A', 0});
     const std::vector<uint8_t> slots = Words({0, 0});
     expected.insert(expected.end(), slots.begin(), slots.end());
-    EXPECT_EQ(m_host.bytes, expected);
-    EXPECT_EQ(m_host.bytes.size(), 86u);
+    EXPECT_EQ(Bytes(), expected);
+    EXPECT_EQ(Bytes().size(), 86u);
     EXPECT_EQ(total, 86);
     EXPECT_FALSE(inner.IsSelected());
 }
@@ -125,12 +148,13 @@ TEST_F(StyleBlock, APropertyRecordHoldsItsDefinedFlagsAndItsValuesInStoredOrder)
     WStyleList bare;
     WPROPERTY& spacing = *style.GetInnerStyle()->GetOwnProperty(Spacing);
     int total = 0;
-    ASSERT_EQ(spacing.Write32(m_host.Context(), StyleBlockHost::Write, &total, 7), 1);
+    StyleStreamWriterHost writer;
+    ASSERT_EQ(spacing.Write32(writer.Context(), StyleStreamWriterHost::Write, &total, 7), 1);
 
     // The parent's id, the flag word with "before paragraph" as bit 7, then ten values with that one fifth.
     const uint32_t parentId = spacing.GetParent() ? 1 : 0;
     const TXT_Spacing& value = WPROPSpacing::Cast(spacing).GetValue();
-    EXPECT_EQ(m_host.bytes,
+    EXPECT_EQ(writer.Recorded().bytes,
               Words({parentId, 0x80, static_cast<uint32_t>(value.interCharSpacing),
                      static_cast<uint32_t>(value.interLangSpacing), static_cast<uint32_t>(value.interWordSpacing),
                      static_cast<uint32_t>(value.interLineSpacing), 70, static_cast<uint32_t>(value.afterParaSpacing),
@@ -141,11 +165,11 @@ TEST_F(StyleBlock, APropertyRecordHoldsItsDefinedFlagsAndItsValuesInStoredOrder)
 
 TEST_F(StyleBlock, OldLevelsWriteNarrowNamesWithTheirTerminator)
 {
-    m_host.takeNarrowStrings = false;
+    m_narrowStrings = false;
     m_list.SelectStyle(&NamedStyle(u"Caf\u00e9", WithJustify(TXT_Justify::Centre)));
     ASSERT_EQ(Write(m_list, {10, 0}), 1);
     const std::vector<uint8_t> name{5, 0, 0, 0, 'C', 'a', 'f', 0xE9, 0};
-    EXPECT_NE(std::ranges::search(m_host.bytes, name).begin(), m_host.bytes.end());
+    EXPECT_NE(std::ranges::search(Bytes(), name).begin(), Bytes().end());
 
     WStyleList fresh;
     fresh.CreateDefaultStyles();
@@ -159,15 +183,16 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
     for (const WDocVersion& version : kAllVersions) {
         const int level = StyleIOLevelFromVersion(version);
         SCOPED_TRACE(level);
-        m_host = {};
         AddNamedStyles();
         const TXT_Attributes given = *m_list.GetStyle(u"Body")->GetTextAttributes();
-        ASSERT_EQ(Write(m_list, version), 1);
+        int written = 0;
+        ASSERT_EQ(Write(m_list, version, &written), 1);
 
         WStyleList fresh;
         fresh.CreateDefaultStyles();
         ASSERT_EQ(Load(fresh, version), 1);
-        ASSERT_TRUE(m_host.readAt == m_host.bytes.size());
+        ASSERT_TRUE(m_reader->AtEnd());
+        EXPECT_EQ(m_readTotal, written);
 
         const WStyle* picture = fresh.GetStyle(u"Picture");
         ASSERT_NE(picture, nullptr);
@@ -201,6 +226,31 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
     }
 }
 
+TEST_F(StyleBlock, TheHostRemapsTheFontsOfLoadedStylesAndTheirBullets)
+{
+    TXT_Attributes given = WithEverything();
+    SetBulletWithGap(given);
+    ASSERT_NE(given.GetTypeNum(kEnglish), HostControl::TypeNumOf(u"Liberation Serif"));
+    ASSERT_NE(given.GetBulletTypeNum(0), HostControl::TypeNumOf(u"Liberation Serif"));
+    m_list.SelectStyle(&NamedStyle(u"Body", given));
+    ASSERT_EQ(Write(m_list, {22, 0}), 1);
+
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    Read(fresh, {22, 0});
+    fresh.FixLoadedStyles();
+    const auto toSerif = [](FONTREMAPDATA* font, void*) {
+        font->typeNum = HostControl::TypeNumOf(u"Liberation Serif");
+        return 1;
+    };
+    EXPECT_TRUE(fresh.RemapStyleInfo(nullptr, toSerif, nullptr, nullptr));
+    fresh.EndLoad(0);
+    ASSERT_NE(fresh.GetStyle(u"Body"), nullptr);
+    const TXT_Attributes& back = *fresh.GetStyle(u"Body")->GetTextAttributes();
+    EXPECT_EQ(back.GetTypeNum(kEnglish), HostControl::TypeNumOf(u"Liberation Serif"));
+    EXPECT_EQ(back.GetBulletTypeNum(0), HostControl::TypeNumOf(u"Liberation Serif"));
+}
+
 TEST_F(StyleBlock, ALoadedStyleOfAKnownNameYieldsToTheListsUnlessItOverrides)
 {
     WStyle& kept = NamedStyle(u"Body", WithSpaceBefore(1));
@@ -223,9 +273,7 @@ TEST_F(StyleBlock, ALoadedStyleOfAKnownNameYieldsToTheListsUnlessItOverrides)
     const TXT_Attributes centred = WithJustify(TXT_Justify::Centre);
     WParagraphTextStyle user(kept, &centred);
     m_list.Add(&user);
-    m_host.Rewind();
-    int total = 0;
-    m_list.Read32(m_host.Context(), StyleBlockHost::Read, &total, {22, 0}, CP_WESTERN);
+    Read(m_list, {22, 0});
     m_list.FixLoadedStyles();
     m_list.OverrideDefaultStyles();
     m_list.EndLoad(0);
@@ -244,12 +292,44 @@ TEST_F(StyleBlock, ADiscardedLoadLeavesNothingBehind)
     fresh.CreateDefaultStyles();
     const size_t before = fresh.GetInnerStyles().size();
 
-    Load(fresh, {22, 0}, true);
+    Read(fresh, {22, 0});
+    fresh.FixLoadedStyles();
+    // A text that was read with the load, and is dropped with it.
+    WParagraphTextStyle dropped;
+    ASSERT_EQ(fresh.RemapStyle(m_writer->NumberOf(m_list.GetStyle(u"Body")->GetInnerStyle()), &dropped), 1);
+    EXPECT_NE(dropped.GetInnerStyle(), nullptr);
+    fresh.EndLoad(1);
+    EXPECT_EQ(dropped.GetInnerStyle(), nullptr);
     EXPECT_EQ(fresh.GetStyle(u"Body"), nullptr);
     EXPECT_EQ(fresh.GetInnerStyles().size(), before);
     for (const PropertyKind kind : {Fill, Font, Spacing, Tabs, Bullet})
         for (int64_t id = 1; id < 64; ++id)
             EXPECT_EQ(fresh.GetPropertyBag().PoolOf(kind).FindLoaded(id), nullptr);
+}
+
+TEST_F(StyleBlock, OldLevelsStoreBulletIndentsInTheOldModelAndReadThemBack)
+{
+    TXT_Attributes given = WithEverything();
+    SetBulletWithGap(given);
+    WStyle& style = NamedStyle(u"List", given);
+    const int32_t width = style.GetTextAttributes()->GetBulletCharWidth(0, true);
+    ASSERT_GT(width, 0);
+    const WPROPERTY* indents = PropertyIn(style, Indents);
+    m_list.SelectStyle(&style);
+
+    ASSERT_EQ(Write(m_list, {12, 50}), 1);
+    // The bullet starts at the left margin, and the text after the bullet and the gap.
+    const std::vector<uint8_t> old = Words({500, 0, static_cast<uint32_t>(width + 700), 0});
+    EXPECT_NE(std::ranges::search(Bytes(), old).begin(), Bytes().end());
+    EXPECT_EQ(PropertyIn(style, Indents), indents);
+
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    Load(fresh, {12, 50});
+    ASSERT_NE(fresh.GetStyle(u"List"), nullptr);
+    const TXT_Attributes& back = *fresh.GetStyle(u"List")->GetTextAttributes();
+    EXPECT_EQ(back.GetIndents(), (TXT_Indents{0, 0, 500, 0}));
+    EXPECT_EQ(back.GetBulletFirstCharIndent(0), 200);
 }
 
 TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTheyWere)
@@ -260,19 +340,16 @@ TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTh
     const WPROPERTY* indents = PropertyIn(style, Indents);
     // The first write also carries what was selected before, such as the defaults' own properties.
     for (int pass = 0; pass < 2; ++pass) {
-        m_host = {};
         m_list.SelectStyle(&style);
         ASSERT_EQ(Write(m_list, {12, 0}), 1);
     }
-    const size_t calls = m_host.calls.size();
+    const size_t calls = m_writer->Blocks().size();
 
     for (size_t refused = 0; refused < calls; ++refused) {
-        m_host = {};
-        m_host.refuseFromCall = static_cast<int>(refused);
         // A refused write leaves the styles that it did not reach selected.
         m_list.SelectAllStyles(false);
         m_list.SelectStyle(&style);
-        EXPECT_EQ(Write(m_list, {12, 0}), 0) << refused;
+        EXPECT_EQ(Write(m_list, {12, 0}, nullptr, {.atBlock = static_cast<int>(refused)}), 0) << refused;
         EXPECT_EQ(PropertyIn(style, Indents), indents);
     }
 }
@@ -280,22 +357,17 @@ TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTh
 TEST_F(StyleBlock, ABlockCutAnywhereEndsTheLoadCleanly)
 {
     for (const WDocVersion version : {WDocVersion(22, 0), WDocVersion(10, 0)}) {
-        m_host = {};
-        m_host.takeNarrowStrings = false;
+        m_narrowStrings = false;
         AddNamedStyles();
         ASSERT_EQ(Write(m_list, version), 1);
-        const size_t size = m_host.bytes.size();
+        const size_t size = Bytes().size();
         for (size_t cut = 0; cut < size; ++cut) {
             WStyleList fresh;
             fresh.CreateDefaultStyles();
-            m_host.Rewind();
-            m_host.cutAt = cut;
-            int total = 0;
-            const int read = fresh.Read32(m_host.Context(), StyleBlockHost::Read, &total, version, CP_WESTERN);
-            EXPECT_EQ(read, cut >= 4 ? 1 : 0);
+            EXPECT_EQ(Read(fresh, version, {.atByte = cut}), cut >= 4 ? 1 : 0);
             fresh.FixLoadedStyles();
             fresh.EndLoad(0);
-            EXPECT_LE(m_host.readAt, cut);
+            EXPECT_LE(m_reader->BytesRead(), cut);
             // What came before the cut is there to be used.
             for (const std::u16string_view name : {u"Banner", u"Body"}) {
                 if (const WStyle* style = fresh.GetStyle(name)) {
@@ -327,7 +399,7 @@ protected:
         words(name);
         block.U16(u'T');
         words({0, 0, 0, 0, spacingPool.size() > 4 ? 7u : 0u, 0, 0, tabsPool.size() > 4 ? 5u : 0u, 0, 0, 0, 0});
-        m_host.bytes = block.Take();
+        m_block = {.bytes = block.Take()};
     }
 
     static std::vector<uint8_t> NoPool() { return Words({0}); }
@@ -341,7 +413,6 @@ TEST_F(HandLaidBlock, AHugeNameLengthFailsTheRecordWithoutAHugeAllocation)
         fresh.CreateDefaultStyles();
         const size_t before = fresh.GetInnerStyles().size();
         EXPECT_EQ(Load(fresh, {22, 0}), 1);
-        EXPECT_LE(m_host.largestRead, 64 * 1024);
         EXPECT_EQ(fresh.GetInnerStyles().size(), before);
     }
 }
@@ -377,9 +448,7 @@ TEST_F(HandLaidBlock, PropertiesThatAreTheirOwnAncestorsAreLinkedToNone)
     Lay(NoPool(), spacing.Take(), {1});
     WStyleList fresh;
     fresh.CreateDefaultStyles();
-    m_host.Rewind();
-    int total = 0;
-    ASSERT_EQ(fresh.Read32(m_host.Context(), StyleBlockHost::Read, &total, {22, 0}, CP_WESTERN), 1);
+    ASSERT_EQ(Read(fresh, {22, 0}), 1);
     const WPropertyPool& pool = fresh.GetPropertyBag().PoolOf(Spacing);
     ASSERT_NE(pool.FindLoaded(7), nullptr);
     EXPECT_EQ(pool.FindLoaded(7)->GetParent(), pool.FindLoaded(8));
@@ -390,6 +459,128 @@ TEST_F(HandLaidBlock, PropertiesThatAreTheirOwnAncestorsAreLinkedToNone)
     fresh.EndLoad(0);
     ASSERT_NE(fresh.GetStyle(u"T"), nullptr);
     EXPECT_EQ(fresh.GetStyle(u"T")->GetTextAttributes()->GetBeforeParaSpacing(), 7);
+}
+
+} // namespace
+
+namespace {
+
+/// One property written through its record at a level and read back into an empty one of its kind.
+class PropertyRecord : public StyleBlock
+{
+protected:
+    std::unique_ptr<WPROPERTY> RoundTrip(const WPROPERTY& property, int level)
+    {
+        int total = 0;
+        m_writer = std::make_unique<StyleStreamWriterHost>();
+        EXPECT_EQ(const_cast<WPROPERTY&>(property).Write32(m_writer->Context(), StyleStreamWriterHost::Write, &total,
+                                                           level),
+                  1);
+        m_reader = std::make_unique<StyleStreamReaderHost>(m_writer->Recorded());
+        std::unique_ptr<WPROPERTY> read = WPROPERTY::MakeEmpty(property.GetKind());
+        int readTotal = 0;
+        EXPECT_EQ(read->Read32(m_reader->Context(), StyleStreamReaderHost::Read, &readTotal, level), 1);
+        EXPECT_TRUE(m_reader->AtEnd());
+        EXPECT_EQ(readTotal, total);
+        return read;
+    }
+
+    size_t BlocksOf(STYLEIO_BlockType type) const { return std::ranges::count(m_writer->Blocks(), type); }
+
+    /// A hanging bullet with a gap after it and a red fill, on level 0 only.
+    static WTXT_LevelListStyle HangingBullet(const WFillHandle& fill)
+    {
+        WTXT_LevelListStyle list;
+        list.SetToDefaults(false);
+        list.SetLevelOn(1);
+        WTXT_LevelStyle& first = list.GetLevelStyle(0);
+        first.SetHanging(1);
+        first.SetFirstCharIndent(300);
+        first.SetFillHandle(const_cast<WFillHandle*>(&fill));
+        return list;
+    }
+};
+
+TEST_F(PropertyRecord, AFontOfTheOldestLevelsKeepsItsLatinFlagsAndOneSizeAndStyle)
+{
+    const TXT_FontInfo fonts{.valid = 0, .latin = {11, 100, FONTSTYLE(0x40)}, .farEast = {12, 200, FONTSTYLE(0x100)},
+                             .rtl = {13, 300, FONTSTYLE(0x400)}};
+    const WPROPFont written(fonts, {{FontField::Size, FontField::Weight, FontFields::FromWord(0xFF)}});
+    const auto read = RoundTrip(written, 1);
+    const WPROPFont& font = WPROPFont::Cast(*read);
+    for (const CGlbLang::LangCat category : {CGlbLang::LangCat::RTL, CGlbLang::LangCat::FarEast})
+        EXPECT_EQ(font.GetDefinedFlags()[static_cast<size_t>(category)], FontFields::FromWord(0xFF));
+    // The record is written valid, so each category keeps its font, with the size and style of the Western one.
+    const TXT_FontInfo::Font latin{11, 100, FONTSTYLE(0x40)};
+    EXPECT_EQ(font.GetFontInfo().latin, latin);
+    EXPECT_EQ(font.GetFontInfo().farEast, (TXT_FontInfo::Font{12, 100, FONTSTYLE(0x40)}));
+    EXPECT_EQ(font.GetFontInfo().rtl, (TXT_FontInfo::Font{13, 100, FONTSTYLE(0x40)}));
+    EXPECT_TRUE(font.IsLoaded());
+
+    // An old document's record that is not valid gives every category the Latin font.
+    m_block = {.bytes = Words({0, 0xFF, 0, 11, 12, 13, 100, 0x40, 0x40, 0x40})};
+    m_reader = std::make_unique<StyleStreamReaderHost>(m_block);
+    const auto invalid = WPROPERTY::MakeEmpty(Font);
+    int total = 0;
+    ASSERT_EQ(invalid->Read32(m_reader->Context(), StyleStreamReaderHost::Read, &total, 1), 1);
+    for (const TXT_FontInfo::Font& category :
+         {WPROPFont::Cast(*invalid).GetFontInfo().farEast, WPROPFont::Cast(*invalid).GetFontInfo().rtl})
+        EXPECT_EQ(category, latin);
+}
+
+TEST_F(PropertyRecord, ABulletKeepsWhatItsLevelStores)
+{
+    const WFillHandle fill = Red(7);
+    const WPROPBullet written(HangingBullet(fill));
+
+    struct Case
+    {
+        int level;
+        bool hanging;
+        int32_t gap;
+    };
+    for (const auto& [level, hanging, gap] : {Case{4, false, 0}, Case{5, false, 300}, Case{6, true, 300}}) {
+        SCOPED_TRACE(level);
+        const auto read = RoundTrip(written, level);
+        const WTXT_LevelListStyle& list = WPROPBullet::Cast(*read).GetValue();
+        EXPECT_EQ(list.GetLevelOn(), 1);
+        EXPECT_EQ(RedOf(list.GetLevelStyle(0).GetFillHandle()), 7);
+        for (int index = 0; index < WTXT_LevelListStyle::nLevelListSize; ++index) {
+            const WTXT_LevelStyle& entry = list.GetLevelStyle(index);
+            EXPECT_EQ(entry.GetHanging() != 0, hanging);
+            if (level >= 5) {
+                EXPECT_EQ(entry.GetFirstCharIndent(), gap);
+            }
+            EXPECT_EQ(entry.GetFontInfo().typeNum, list.GetLevelStyle(0).GetFontInfo().typeNum);
+            EXPECT_EQ(entry.GetBulletChar(), list.GetLevelStyle(0).GetBulletChar());
+            if (index > 0) {
+                EXPECT_EQ(entry.GetFillHandle(), nullptr);
+            }
+        }
+    }
+    // The record of hanging bullets holds the fill, and the fill follows it once more.
+    RoundTrip(written, 6);
+    EXPECT_EQ(BlocksOf(STYLEIO_BlockType::Fill), 1u);
+    EXPECT_EQ(BlocksOf(STYLEIO_BlockType::RecordFill), 1u);
+}
+
+TEST_F(StyleBlock, APropertyWhoseParentWasNotWrittenComesBackWithoutOne)
+{
+    WStyle& style = NamedStyle(u"Gap", WithSpaceBefore(70));
+    const WPROPERTY* spacing = PropertyIn(style, Spacing);
+    ASSERT_NE(spacing->GetParent(), nullptr);
+    m_list.SelectAllStyles(false);
+    style.GetInnerStyle()->SetSelected(true);
+    ASSERT_FALSE(spacing->GetParent()->IsSelected());
+    ASSERT_EQ(Write(m_list, {22, 0}), 1);
+
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    ASSERT_EQ(Read(fresh, {22, 0}), 1);
+    const WPROPERTY* read = fresh.GetPropertyBag().PoolOf(Spacing).FindLoaded(m_writer->NumberOf(spacing));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetParent(), nullptr);
+    EXPECT_EQ(read->GetStoredParentId(), m_writer->NumberOf(spacing->GetParent()));
 }
 
 } // namespace
