@@ -191,11 +191,14 @@ std::optional<PList> ReadV6PropertyList(StyleStreamReader& in, std::optional<V6:
 
 int WStyleList::ReadV6_32(void* context, STYLEIO_Reader reader, int* total)
 {
-    m_loadingV6 = true;
-    SelectAllStyles(false);
-    // Each document numbers its styles afresh: the ids of an earlier one must not bind this one's paragraphs.
+    // A load of this form has no end of its own, so the next one ends it: the properties of an earlier document must
+    // not be remapped with the fonts of this one, and its ids must not bind this one's paragraphs.
+    if (m_loadingV6)
+        GetPropertyBag().EndLoad();
     m_loadedIds.reset();
     m_loadedStyles.reset();
+    m_loadingV6 = true;
+    SelectAllStyles(false);
 
     StyleStreamReader in(context, reader, total);
     for (int field = 0; field < kDefaultIds; ++field) {
