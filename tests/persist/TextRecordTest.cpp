@@ -12,6 +12,7 @@
 #include "persist/ByteWriter.h"
 #include "persist/TextStream.h"
 #include "support/Layout.h"
+#include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -26,22 +27,6 @@ constexpr int kSixteenBit = -1;
 constexpr int kNewest = 14;
 /// Version 2 stores the identities of fills and outlines in blocks that the running count leaves out.
 constexpr int kUncountedIdentities = 2;
-
-/// A new handle onto the style that was written, as a host's archive gives it back.
-void* StyleOfSameKind(const void* written)
-{
-    const auto& style = *static_cast<const WStyle*>(written);
-    const TXT_Attributes* none = nullptr;
-    if (STY2IsArtisticTextStyle(&style))
-        return new WArtisticTextStyle(style, none);
-    return new WParagraphTextStyle(style, none);
-}
-
-/// A font-remap callback that keeps every font: what a load does where the mapping changes nothing.
-int KeepFont(FONTREMAPDATA*, void*)
-{
-    return 0;
-}
 
 class TextRecord : public TextTest
 {
@@ -69,7 +54,7 @@ protected:
     TextImp* Load(const RecordedTextStream& recorded, bool sixteenBit = false, TextStreamFailure failure = {})
     {
         OpenStream(0);
-        TextStreamReaderHost host(recorded, failure, &StyleOfSameKind);
+        TextStreamReaderHost host(recorded, failure, &CopyOfWrittenStyle);
         int count = -1;
         QmkTxt::Text* text = CreateTEXT(m_info, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr,
                                         0, sixteenBit ? 1 : 0);
@@ -85,7 +70,7 @@ protected:
     }
 
     /// As a load ends: fonts that map onto themselves, and the characters of old streams decoded.
-    static void Remap(TextImp& text) { EXPECT_EQ(text.RemapAfterRead(nullptr, nullptr, KeepFont, nullptr, nullptr, 1), 1); }
+    static void Remap(TextImp& text) { EXPECT_EQ(text.RemapAfterRead(nullptr, nullptr, KeepStoredFont, nullptr, nullptr, 1), 1); }
 
     TextImp& RoundTrip(TextImp& text, int version)
     {
@@ -444,7 +429,7 @@ TEST_F(TextRecord, AWholeTextComesBackTheSameInAFreshEngine)
     {
         const RecordedTextStream recorded = Save(text, kNewest);
         fresh->streamOpen = true;
-        TextStreamReaderHost host(recorded, {}, &StyleOfSameKind);
+        TextStreamReaderHost host(recorded, {}, &CopyOfWrittenStyle);
         int count = 0;
         std::unique_ptr<QmkTxt::Text> read(
             CreateTEXT(fresh, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0));
@@ -452,7 +437,7 @@ TEST_F(TextRecord, AWholeTextComesBackTheSameInAFreshEngine)
         fresh->streamOpen = false;
         fresh->loadedTexts.clear();
         TextImp& loaded = TextImp::From(*read);
-        ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, KeepFont, nullptr, nullptr, 1), 1);
+        ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, KeepStoredFont, nullptr, nullptr, 1), 1);
         loaded.OnLoadedAndRemappedInternal(kNewest);
 
         EXPECT_EQ(loaded.Formatter().GetFormatterID(), EFormatterID::Version17);
