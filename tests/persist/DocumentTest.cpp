@@ -2,6 +2,7 @@
 
 #include <QmkFnt/FontManager.h>
 #include <QmkTxt/Formatter.h>
+#include <BvnUtils/Stream.h>
 #include <QmkUtl/DocVersion.h>
 #include <Styles/StyleSheet.h>
 #include <control/Fonts.h>
@@ -159,6 +160,29 @@ TEST_F(Documents, LoadedFontsKeepTheirFacesByNameAndAMissingOneIsReplaced)
         EXPECT_EQ(loaded[0]->HasNonTrivialFontMapping(), 0) << streamVersion;
         EXPECT_NE(loaded[1]->HasNonTrivialFontMapping(), 0) << streamVersion;
     }
+}
+
+/// The host's file stream carries the same document, styles as archived objects included.
+TEST_F(Documents, ATextComesBackThroughAFileStream)
+{
+    TextImp& text = ParagraphText({u"through a stream", u"second"});
+    SetSizeOfWord(text, 0, 7, k36Points);
+    std::vector<uint8_t> bytes;
+    const BvnUtils::Stream out = BvnUtils::MemStream::Create(bytes);
+    const WDocVersion version{22, 0};
+    ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, *out, version), 1);
+    ASSERT_EQ(text.Save(*out, 1), 1);
+    ASSERT_EQ(QmkTxt::Text::EndSave(m_info, *out), 1);
+
+    const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+    ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, *in), 1);
+    TextImp& loaded = Keep(CreateTEXT(m_info, *in, 0));
+    EXPECT_EQ(QmkTxt::Text::EndLoad(m_info, *in, 0, 0), 1);
+    loaded.OnLoadedAndRemapped(version);
+    EXPECT_EQ(in->GetPosition(), bytes.size());
+    EXPECT_TRUE(in->IsGood());
+    EXPECT_EQ(ParagraphsOf(loaded), (std::vector<std::u16string>{u"through a stream", u"second"}));
+    EXPECT_EQ(loaded._Character({0, 3}).GetTypeSize(LookMode::Stored), k36Points);
 }
 
 } // namespace

@@ -1,15 +1,23 @@
 #include "support/TextRecords.h"
 
-#include <QmkTxt/Attributes.h>
-#include <QmkTxt/Style.h>
+#include <BvnUtils/Stream.h>
+
+#include "persist/StreamAdapters.h"
+
+#include <vector>
 
 void* CopyOfWrittenStyle(const void* written)
 {
-    const auto& style = *static_cast<const WStyle*>(written);
-    const TXT_Attributes* none = nullptr;
-    if (STY2IsArtisticTextStyle(&style))
-        return new WArtisticTextStyle(style, none);
-    return new WParagraphTextStyle(style, none);
+    // The style makes the round of the host's archive, and comes back with inner styles of its own.
+    std::vector<uint8_t> bytes;
+    const BvnUtils::Stream out = BvnUtils::MemStream::Create(bytes);
+    if (!WriteToFileStream(out.get(), written, 0, TEXTIO_BlockType::Style))
+        return nullptr;
+    const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+    void* style = nullptr;
+    if (!ReadFromFileStream(in.get(), &style, 0, TEXTIO_BlockType::Style))
+        return nullptr;
+    return style;
 }
 
 int KeepStoredFont(FONTREMAPDATA*, void*)

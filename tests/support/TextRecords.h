@@ -4,7 +4,7 @@
 
 // What tests of whole text records hand the engine in place of a host.
 
-/// A new handle onto the legacy style that a writer was handed, as a host's archive gives it back to a reader.
+/// A new legacy style made from the one that a writer was handed, as a host's archive gives it back to a reader.
 void* CopyOfWrittenStyle(const void* written);
 
 /// A font-remap callback that keeps every font, as a load does where the mapping changes nothing.
