@@ -63,7 +63,6 @@ constexpr uint32_t Fill = Bit(4);
 constexpr uint32_t Outline = Bit(5);
 constexpr uint32_t HShift = Bit(6);
 constexpr uint32_t VShift = Bit(7);
-constexpr uint32_t All = 0xFF;
 } // namespace WideFlag
 
 /// The flags from version 2 to 11. Version 2 knows the first eight, versions 3 and 4 the first eleven.

@@ -258,9 +258,10 @@ int TextImp::ConvertOptionalHyphen()
     for (int32_t frame = 0; frame < NumFrames(); ++frame) {
         SetRebreak(0, REBREAKTYPE::RebreakAll);
         FormatFrame(frame);
+        // A frame that shows nothing, as one after the end of the text, has no hyphen to show either.
         const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
         if (!lines)
-            return 0;
+            continue;
         // The hyphen that a line shows at its end becomes a character; the optional one stands right after the line.
         for (int32_t line = lines->first; line <= lines->last; ++line) {
             const WLine& shown = _Line(line);

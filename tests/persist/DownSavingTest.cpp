@@ -92,6 +92,18 @@ TEST_F(DownSaving, TheOptionalHyphenOfABrokenLineBecomesADash)
     EXPECT_EQ(text.DoesContainOptionalHyphen(), 0);
 }
 
+TEST_F(DownSaving, AFrameThatShowsNothingStopsNoConversion)
+{
+    const std::u16string chars = std::u16string(u"in") + kOptionalHyphen + u"side";
+    TextImp& text = ParagraphText({chars});
+    AppendFrame(text, RectangleFrame(2 * kInch, 2 * kInch, 2));
+    Formatted(text);
+    ASSERT_FALSE(text._Lines().GetFirstAndLastLinesInFrame(1, QmkTxt::LineScope::Valid));
+
+    EXPECT_EQ(text.ConvertOptionalHyphen(), 1);
+    EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"inside"});
+}
+
 TEST_F(DownSaving, AFirstLineOfTheOldKindCanBeSavedAsItIs)
 {
     TextImp& text = TwoColumns({u"some text"});

@@ -6,6 +6,7 @@
 #include "persist/ByteWriter.h"
 #include "persist/TextStream.h"
 #include "support/Geometry.h"
+#include "support/Paints.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -306,6 +307,30 @@ TEST_F(FittedFrameRecords, OutOfRangeValuesAreBroughtIntoRange)
         EXPECT_EQ(read.data.explicitDistance, each.readDistance);
         EXPECT_EQ(read.data.alignment, each.readAlignment);
         EXPECT_EQ(read.legacy, each.version < 8);
+    }
+}
+
+TEST_F(FrameRecords, PaintsAreKeptForTheRemapWhereNoStyleBringsThem)
+{
+    struct Case
+    {
+        bool artistic;
+        int version;
+        bool kept;
+    };
+    const Case cases[] = {{false, 9, false}, {false, 11, true}, {true, 14, true}, {false, 14, false}};
+    for (const auto& [artistic, version, kept] : cases) {
+        SCOPED_TRACE(version);
+        TextImp& source = artistic ? ArtisticText(u"art") : TwoColumnText();
+        source._Frame(0).SetFrameFill(UniformFill(kRed));
+        source._Frame(0).SetFrameOutline(SolidOutline(2000, kBlue));
+        TextImp& target = EmptyText(artistic);
+        ASSERT_EQ(Read(target, Save(source, version), version), 1);
+        ASSERT_EQ(target.LoadedFramePaints().size(), kept ? 1u : 0u);
+        if (kept) {
+            EXPECT_TRUE(Paints(target.LoadedFramePaints()[0].fill.get(), kRed));
+            EXPECT_NE(target.LoadedFramePaints()[0].outline, nullptr);
+        }
     }
 }
 

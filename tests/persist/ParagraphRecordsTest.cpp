@@ -90,15 +90,20 @@ TEST_F(ParagraphRecords, ArtisticTextKeepsATransformThatSaysSomething)
 
 namespace {
 
-/// The style handles that a writer gave the host come back as copies, as an archive would make them.
-void* CopyOfStyle(const void* written)
+/// The style handles that a writer gave the host come back as handles of their own, each with its use, as an archive
+/// makes them.
+TextStreamReaderHost::StyleReader CopiesOfStyles(WStyleList& list)
 {
-    const auto* style = static_cast<const WStyle*>(written);
-    if (!style)
-        return nullptr;
-    if (style->IsType(StyleType::ArtisticText))
-        return static_cast<WStyle*>(new WArtisticTextStyle(static_cast<const WArtisticTextStyle&>(*style)));
-    return static_cast<WStyle*>(new WParagraphTextStyle(static_cast<const WParagraphTextStyle&>(*style)));
+    return [&list](const void* written) -> void* {
+        const auto* style = static_cast<const WStyle*>(written);
+        if (!style)
+            return nullptr;
+        WStyle* copy = style->IsType(StyleType::ArtisticText)
+                           ? static_cast<WStyle*>(new WArtisticTextStyle(static_cast<const WArtisticTextStyle&>(*style)))
+                           : new WParagraphTextStyle(static_cast<const WParagraphTextStyle&>(*style));
+        list.Add(copy);
+        return copy;
+    };
 }
 
 /// Up to this version the identities of paints in character styles take bytes that the count leaves out.
@@ -123,7 +128,7 @@ protected:
     std::unique_ptr<PARAGRAPH> Loaded(TextImp& text, const RecordedTextStream& recorded, int version,
                                       TextStreamFailure failure = {}, bool* atEnd = nullptr)
     {
-        TextStreamReaderHost host(recorded, failure, CopyOfStyle);
+        TextStreamReaderHost host(recorded, failure, CopiesOfStyles(*m_info->styleList));
         int count = 0;
         TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
         auto paragraph = std::make_unique<PARAGRAPH>(
@@ -227,10 +232,17 @@ TEST_F(ParagraphRoundTrip, ABareParagraphStyleIsFollowedByTheCharacterStyle)
 
 TEST_F(ParagraphRoundTrip, ACutRecordFailsWithoutHarm)
 {
+    // A drop cap is made again only from a record that was read whole.
     TextImp& text = ParagraphText({u"a few words"});
-    const RecordedTextStream whole = Saved(text._Paragraph(0), 14);
-    for (size_t cut = 0; cut < whole.bytes.size(); ++cut)
-        EXPECT_FALSE(Loaded(text, whole, 14, {.atByte = cut})->ReadSucceeded()) << cut;
+    TXT_Attributes dropCap;
+    dropCap.SetDropCapOn(true);
+    dropCap.SetUseDropCapOn(true);
+    text._Paragraph(0).SetParagraphAttributes(dropCap);
+    for (const int version : {8, 11, 13, 14}) {
+        const RecordedTextStream whole = Saved(text._Paragraph(0), version);
+        for (size_t cut = 0; cut < whole.bytes.size(); ++cut)
+            EXPECT_FALSE(Loaded(text, whole, version, {.atByte = cut})->ReadSucceeded()) << version << " " << cut;
+    }
 }
 
 TEST_F(ParagraphRoundTrip, ARefusedBlockFailsTheWrite)

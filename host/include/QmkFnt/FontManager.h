@@ -36,6 +36,8 @@ struct QMKHOST_API NVKFACE
     bool isSubstituted = false;
     /// The document that brings the font with it; null for any other face.
     const IBavinCmn_Doc* substitutionDoc = nullptr;
+    /// The name of the installed family that shows the face, which documents keep beside its own name.
+    BvnPlatform::BvnStringT secondName{};
 
     bool GetIsAvailable() const { return typeNum > 0 && !isSubstituted; }
 

@@ -110,10 +110,14 @@ ArchiveObject::~ArchiveObject()
     Registry& registry = GetRegistry();
     if (registry.live == 0)
         return;
+    // Declared before the lock, so that a session that ends here is destroyed after the lock is given back.
+    std::vector<std::shared_ptr<ArchiveCreator::Session>> sessions;
     const std::lock_guard lock(registry.mutex);
     for (const auto& [stream, weak] : registry.sessions) {
-        if (const std::shared_ptr<ArchiveCreator::Session> session = weak.lock())
+        if (std::shared_ptr<ArchiveCreator::Session> session = weak.lock()) {
             session->Forget(this);
+            sessions.push_back(std::move(session));
+        }
     }
 }
 

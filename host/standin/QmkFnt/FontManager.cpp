@@ -19,7 +19,8 @@ NVKFACE Describe(const Face& face)
             .weights = face.GetFamily().Weights(),
             .technology = face.GetFamily().Regular().Technology(),
             .isVertical = face.IsVertical(),
-            .isSubstituted = face.Name().isSubstituted};
+            .isSubstituted = face.Name().isSubstituted,
+            .secondName = face.GetFamily().Name()};
 }
 
 int TypeNumOf(std::u16string_view family, CharSet charSet)

@@ -17,6 +17,7 @@ struct StoredFont
     std::u16string name;
     uint8_t charSet = ANSI_CHARSET;
     FONTSTYLE style{kWeightNormal};
+    std::u16string secondName;
 };
 
 struct Mapped
@@ -33,7 +34,8 @@ std::vector<std::optional<Mapped>> Map(const std::vector<StoredFont>& fonts, int
     EXPECT_EQ(NVKBeginMapFonts(), nullptr) << "one mapping at a time";
     std::vector<uint32_t> keys;
     for (const StoredFont& font : fonts)
-        keys.push_back(NVKAddFontInfoToBeMapped(mapping, font.name, font.charSet, font.style, {}, u"", FONTTECH::Any,
+        keys.push_back(NVKAddFontInfoToBeMapped(mapping, font.name, font.charSet, font.style, {}, font.secondName,
+                                                FONTTECH::Any,
                                                 nullptr, nullptr));
     const uint32_t mapped = NVKMapFontsEx(mapping, NVKGetDefaultReplaceFontsMode(1), nullptr, replaced, 1, 2);
     if (result)
@@ -99,6 +101,20 @@ TEST(FontMapping, ReplacesMissingAndHiddenFamiliesWithTheDefault)
     EXPECT_EQ(NameOf(mapped[2]->typeNum), u"Times New Roman");
     // Outside mappings the family is still there.
     EXPECT_EQ(NameOf(TypeNumOf(u"Courier New")), u"Courier New");
+}
+
+TEST(FontMapping, FallsBackOnTheNameOfTheFamilyThatShowedTheFace)
+{
+    const std::optional<NVKFACE> arial = NVKGetFace(TypeNumOf(u"Arial"));
+    ASSERT_TRUE(arial);
+    EXPECT_EQ(arial->secondName, u"Liberation Sans");
+
+    int replaced = -1;
+    const auto mapped = Map({{u"Arial Of Another Machine", ANSI_CHARSET, FONTSTYLE(kWeightNormal), arial->secondName}},
+                            &replaced);
+    ASSERT_TRUE(mapped[0]);
+    EXPECT_EQ(NameOf(mapped[0]->typeNum), u"Liberation Sans");
+    EXPECT_EQ(replaced, 0);
 }
 
 TEST(FontMapping, FindsNamesThatDocumentsCut)
