@@ -35,12 +35,12 @@ protected:
     }
 
     int Load(RecordedTextStream recorded, int version, TextStreamFailure failure = {},
-             QmkTxt::TextReadMetaData meta = {})
+             QmkTxt::TextReadMetaData meta = {}, unsigned loaderCodePage = 0)
     {
         TextStreamReaderHost host(std::move(recorded), failure);
         int count = 0;
         TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
-        const int read = version < 0 ? m_read.Read16(in) : m_read.Read32(in, meta, version, *m_info, 0, m_sheet);
+        const int read = version < 0 ? m_read.Read16(in) : m_read.Read32(in, meta, version, *m_info, loaderCodePage, m_sheet);
         m_largestReadBlock = 0;
         for (const TextStreamBlock& block : host.Blocks())
             m_largestReadBlock = std::max(m_largestReadBlock, static_cast<size_t>(block.length));
@@ -206,6 +206,47 @@ TEST_F(CharacterRecords, KindsAndStatesReadBackAsTheirVersionCanSayThem)
     }
 }
 
+TEST_F(CharacterRecords, OldStreamsTakeTheirLanguagesFromTheLoadersCodePage)
+{
+    Type(U'a');
+    Type(U'b').SetRTL(true);
+    const RecordedTextStream recorded = Save(3);
+
+    // Two entries follow the stored one: English, and the right-to-left language of the loader's code page.
+    ASSERT_EQ(Load(recorded, 3, {}, {}, 1255), 1);
+    ASSERT_EQ(m_read.GetCharInfoCount(), 3);
+    EXPECT_EQ(m_read.GetCharInfo(1).GetGlbLang(), kEnglish);
+    EXPECT_EQ(m_read.GetCharInfo(2).GetGlbLang(), CGlbLang("HEB"));
+    // The first character gives entry 0 a Latin language; the right-to-left one then moves to the Hebrew entry.
+    EXPECT_EQ(m_read.GetCharInfo(0).GetGlbLang(), kEnglish);
+    EXPECT_TRUE(m_read.GetCharInfo(0).fontCheckPending);
+    EXPECT_EQ(ReadAt(0).GetStyleIndex(), 0);
+    EXPECT_EQ(ReadAt(1).GetStyleIndex(), 2);
+    EXPECT_TRUE(ReadAt(1).IsRTL());
+    EXPECT_TRUE(m_read.IsRTLEnabled());
+
+    // Under a Western code page nothing moves, and version 5 settles nothing.
+    ASSERT_EQ(Load(recorded, 3, {}, {}, 1252), 1);
+    EXPECT_EQ(ReadAt(1).GetStyleIndex(), 0);
+    ASSERT_EQ(Load(Save(5), 5, {}, {}, 1255), 1);
+    EXPECT_EQ(m_read.GetCharInfoCount(), 3);
+    EXPECT_FALSE(m_read.GetCharInfo(2).fontCheckPending);
+    EXPECT_EQ(ReadAt(1).GetStyleIndex(), 0);
+}
+
+TEST_F(CharacterRecords, Version4GivesFarEastCharactersOfEntry0AnEntryOfTheirOwn)
+{
+    Type(U'a');
+    m_chars.GetCharInfo(CHARACTERARRAY::kBaseEntry).SetGlbLang(kJapanese);
+    const int32_t entries = m_chars.GetCharInfoCount();
+    ASSERT_EQ(Load(Save(4), 4), 1);
+    // The stored table, its stand-in for entry 0, and the two entries of the old streams' languages.
+    EXPECT_EQ(m_read.GetCharInfoCount(), entries + 3);
+    EXPECT_EQ(ReadAt(0).GetStyleIndex(), entries);
+    EXPECT_TRUE(m_read.GetCharInfo(entries).UseTypeNum(m_read.GetCharInfo(entries).GetGlbLang()));
+    EXPECT_EQ(m_chars.GetAt(0).GetStyleIndex(), 0) << "saving leaves the text alone";
+}
+
 TEST_F(CharacterRecords, RangeKernIsSignedTwelveBits)
 {
     Type(U'a').SetKerning(-20);
@@ -310,6 +351,13 @@ TEST_F(CharacterRecords, The16BitFormCannotNameEntriesPast255)
 
     ASSERT_EQ(Load(Save(-1), -1), 1);
     EXPECT_EQ(ReadAt(1).GetStyleIndex(), 0);
+}
+
+TEST_F(CharacterRecords, The16BitFormReadsTheHighNibbleAsTheKind)
+{
+    ASSERT_EQ(LoadBytes({0, 0, 2, 0, 0, 0, 0, 0, 'x', 0, 0x00, 0x20, 0, 0, 0, 0, 'y', 0, 0x00, 0x10}, -1), 1);
+    EXPECT_EQ(ReadAt(0).Kind(), CharKind::DropCap);
+    EXPECT_EQ(ReadAt(1).Kind(), CharKind::Bullet);
 }
 
 TEST_F(CharacterRecords, NegativeCountsOfThe16BitFormFail)

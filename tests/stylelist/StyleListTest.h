@@ -43,6 +43,18 @@ inline TXT_Attributes WithSpaceBefore(int32_t space)
     return record;
 }
 
+/// Makes the record a list entry whose bullet, in a font of its own, does not hang and keeps 200 from the text, on a
+/// first line indented by 500.
+inline void SetBulletWithGap(TXT_Attributes& record)
+{
+    record.SetLevelOn(true);
+    record.SetBulletInheritFont(0, false);
+    record.SetBulletHanging(0, false);
+    record.SetBulletFirstCharIndent(0, 200);
+    record.SetBulletFirstCharIndentIncludesBullet(0, false);
+    record.SetIndents({0, 0, 500, 0});
+}
+
 /// A list with the default styles.
 class StyleListTest : public StyleTest
 {

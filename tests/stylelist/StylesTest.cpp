@@ -328,12 +328,7 @@ TEST_F(StyleList, AStyleMovedBelowItsNamedAncestorTakesAlongWhatTheUnnamedOnesGa
 TEST_F(StyleList, BulletIndentsAreWrittenInTheOldModelAndReadBack)
 {
     TXT_Attributes given = WithEverything();
-    given.SetLevelOn(true);
-    given.SetBulletInheritFont(0, false);
-    given.SetBulletHanging(0, false);
-    given.SetBulletFirstCharIndent(0, 200);
-    given.SetBulletFirstCharIndentIncludesBullet(0, false);
-    given.SetIndents({0, 0, 500, 0});
+    SetBulletWithGap(given);
     WParagraphTextStyle style = UsedStyle(given);
     WInnerStyle& inner = *style.GetInnerStyle();
     const auto indents = [&] { return WPROPIndents::Cast(*inner.GetOwnProperty(Indents)).GetValue(); };
