@@ -396,6 +396,7 @@ std::optional<FontMappingTable> BuildFontMappingTable(HostMemoryBlock* list, int
         FontMappingEntry& entry = table[static_cast<size_t>(index)];
         entry.oldTypeNum = font->typeNum;
         entry.oldStyle = font->style;
+        entry.oldFaceName = font->face;
         entry.key = NVKAddFontInfoToBeMapped(mapping.Get(), font->face, font->charSet, font->style, font->panose,
                                              font->secondName, font->technology, nullptr, nullptr);
     }
@@ -416,6 +417,8 @@ std::optional<FontMappingTable> BuildFontMappingTable(HostMemoryBlock* list, int
         if (NVKGetFontMapping(mapping.Get(), entry.key, &newTypeNum, &newStyle)) {
             entry.newTypeNum = newTypeNum;
             entry.newStyle = newStyle;
+            const auto info = std::ranges::find(*mapping.Get(), entry.key, &FONTMAPINFO::key);
+            entry.replaced = info != mapping.Get()->end() && info->replaced;
         } else {
             entry.newTypeNum = entry.oldTypeNum;
             entry.newStyle = entry.oldStyle;

@@ -59,33 +59,6 @@ MATRIX ReadMatrix(ByteReader& in)
     return matrix;
 }
 
-/// The eight numbers that both forms of the path settings start with.
-void WriteFitNumbers(ByteWriter& out, const FITTEXTDATA32& data)
-{
-    out.I32(data.sideSelector);
-    out.I32(data.orientationMode);
-    out.I32(data.carried[0]);
-    out.I32(data.carried[1]);
-    out.I32(data.distanceFromStart);
-    out.I32(data.verticalPlacement);
-    out.I32(data.explicitDistance);
-    out.I32(data.alignment);
-}
-
-FITTEXTDATA32 ReadFitNumbers(ByteReader& in)
-{
-    FITTEXTDATA32 data;
-    data.sideSelector = in.I32();
-    data.orientationMode = in.I32();
-    data.carried[0] = in.I32();
-    data.carried[1] = in.I32();
-    data.distanceFromStart = in.I32();
-    data.verticalPlacement = in.I32();
-    data.explicitDistance = in.I32();
-    data.alignment = in.I32();
-    return data;
-}
-
 FITTEXTDATA32 NumbersOf(const FITTEXTDATA& data)
 {
     return {.sideSelector = data.otherSide ? 1 : 0,
@@ -507,4 +480,38 @@ void FitToPathImp::ConvertFromFitTextData(int32_t, const FITTED_TEXT_PARAMETERS&
         swap(1, 3);
     if (parameters.pathMatrix.yy < 0)
         swap(2, 4);
+}
+
+void WriteFitNumbers(ByteWriter& out, const FITTEXTDATA32& data)
+{
+    out.I32(data.sideSelector);
+    out.I32(data.orientationMode);
+    out.I32(data.carried[0]);
+    out.I32(data.carried[1]);
+    out.I32(data.distanceFromStart);
+    out.I32(data.verticalPlacement);
+    out.I32(data.explicitDistance);
+    out.I32(data.alignment);
+}
+
+FITTEXTDATA32 ReadFitNumbers(ByteReader& in)
+{
+    FITTEXTDATA32 data;
+    data.sideSelector = in.I32();
+    data.orientationMode = in.I32();
+    data.carried[0] = in.I32();
+    data.carried[1] = in.I32();
+    data.distanceFromStart = in.I32();
+    data.verticalPlacement = in.I32();
+    data.explicitDistance = in.I32();
+    data.alignment = in.I32();
+    return data;
+}
+
+std::unique_ptr<FITTED_TEXT_PARAMETERS> LegacyFitParameters(const FITTEXTDATA32& data)
+{
+    auto parameters = std::make_unique<FITTED_TEXT_PARAMETERS>();
+    parameters->data = DataOf(data, {.firstBadOrientation = 4, .clamp = true});
+    parameters->legacy = true;
+    return parameters;
 }

@@ -226,6 +226,23 @@ TEST_F(PropertyArchive, AParentOfAnotherKindCountsAsNone)
     spacing.SetParent(nullptr);
 }
 
+TEST_F(PropertyArchive, APropertyThatNamesItselfAsItsParentMarksTheStream)
+{
+    // An object record of a justification whose parent refers back to the object being read: tag, the class name's
+    // length and units, the length of the content, then a reference to object 0 and the value.
+    Bytes bytes{1, 12, 0};
+    for (const char16_t unit : std::u16string_view(u"WPROPJustify"))
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(unit), 0});
+    bytes.insert(bytes.end(), {9, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0});
+
+    Archive archive(WDocVersion(22, 0));
+    WPROPFactory factory;
+    const std::unique_ptr<WPROPERTY> read = archive.Read<WPROPERTY>(bytes, factory);
+    EXPECT_FALSE(archive.Good());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetParent(), nullptr);
+}
+
 TEST_F(PropertyArchive, ATooDeepChainOfParentsIsNotWritten)
 {
     std::vector<std::unique_ptr<WPROPJustify>> chain;

@@ -239,6 +239,36 @@ TEST_F(StyleListV6, AStoredIdWithTheSignOfSixteenBitsIsTakenWithoutIt)
     EXPECT_EQ(m_list.RemapV6Style(0xFFFF8001, &handle), 0);
 }
 
+/// Maps font 7 to 8 and font 8 to 99.
+int MapSevenAndEight(FONTREMAPDATA* font, void*)
+{
+    font->typeNum = font->typeNum == 7 ? 8 : font->typeNum == 8 ? 99 : font->typeNum;
+    return 1;
+}
+
+TEST_F(StyleListV6, ALaterDocumentRemapsOnlyItsOwnFonts)
+{
+    ASSERT_EQ(Read(m_list, ArtisticRecord(10, 0, WithEntry(220, FontEntry(0x01)))), 1);
+    WArtisticTextStyle first;
+    ASSERT_EQ(m_list.RemapV6Style(10, &first), 1);
+    m_list.Add(&first);
+    ASSERT_TRUE(m_list.RemapStyleInfo(nullptr, MapSevenAndEight, nullptr, nullptr));
+    const auto fontOf = [](const WStyle& style) {
+        return WPROPFont::Cast(*PropertyIn(style, Font)).GetFontInfo().latin.typeNum;
+    };
+    ASSERT_EQ(fontOf(first), 8);
+
+    ASSERT_EQ(Read(m_list, ArtisticRecord(10, 0, WithEntry(220, FontEntry(0x01)))), 1);
+    WArtisticTextStyle second;
+    ASSERT_EQ(m_list.RemapV6Style(10, &second), 1);
+    m_list.Add(&second);
+    ASSERT_TRUE(m_list.RemapStyleInfo(nullptr, MapSevenAndEight, nullptr, nullptr));
+    EXPECT_EQ(fontOf(second), 8);
+    EXPECT_EQ(fontOf(first), 8) << "the first document's fonts are this system's already";
+    m_list.Delete(&first);
+    m_list.Delete(&second);
+}
+
 TEST_F(StyleListV6, ADefaultStyleDefinesItsWholeLatinFontWhateverTheEntrySays)
 {
     ASSERT_EQ(Read(m_list, ArtisticRecord(20, 1, WithEntry(220, FontEntry(0)))), 1);
