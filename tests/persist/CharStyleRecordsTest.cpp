@@ -177,6 +177,32 @@ TEST_F(CharStyleRecords, FontSizeAndShiftsSurviveEveryForm)
     }
 }
 
+TEST_F(CharStyleRecords, AnEntryKeepsTheFontOfItsOwnCategory)
+{
+    const CGlbLang hebrew("HEB");
+    CHARINFO entry = MakeEntry();
+    entry.SetGlbLang(hebrew);
+    entry.SetTypeNum(hebrew, m_attrs.GetTypeNum(hebrew));
+    entry.SetUseTypeNum(hebrew, true);
+    entry.SetTypeSize(hebrew, 20 * kPoint);
+    entry.SetUseTypeSize(hebrew, true);
+    // The writing tools have no number for Hebrew, which versions 5 and 6 then take from the loader's code page.
+    const struct
+    {
+        int version;
+        uint32_t loaderCodePage;
+    } cases[] = {{5, 1255}, {7, 0}, {11, 0}, {12, 0}, {14, 0}};
+    for (const auto& [version, loaderCodePage] : cases) {
+        const std::unique_ptr<CHARINFO> read = Load(Save(entry, version), version, {}, kEnglish, loaderCodePage);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetGlbLang(), hebrew) << "version " << version;
+        EXPECT_TRUE(read->UseTypeNum(hebrew) && read->UseTypeSize(hebrew)) << "version " << version;
+        EXPECT_FALSE(read->UseTypeNum(kEnglish)) << "version " << version;
+        EXPECT_EQ(read->GetTypeNum(hebrew), m_attrs.GetTypeNum(hebrew)) << "version " << version;
+        EXPECT_EQ(read->GetTypeSize(hebrew), 20 * kPoint) << "version " << version;
+    }
+}
+
 TEST_F(CharStyleRecords, OldFormsNameFillsByTheHostsNumberOrCarryThemAfterTheRecord)
 {
     CHARINFO entry = MakeEntry();
