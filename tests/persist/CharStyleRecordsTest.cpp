@@ -10,6 +10,7 @@
 #include <QmkTxt/PropertyKeys.h>
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -103,6 +104,25 @@ TEST_F(CharStyleRecords, The16BitSizeIsReadByWayOfTenthsOfAPoint)
         EXPECT_TRUE(entry->UseTypeSize(kEnglish));
         EXPECT_FALSE(entry->UseTypeNum(kEnglish));
         EXPECT_EQ(entry->refCount, 1);
+    }
+}
+
+TEST_F(CharStyleRecords, The16BitAngleIsInStepsOf100000AndHeldToItsRange)
+{
+    const struct
+    {
+        int16_t stored;
+        int32_t angle;
+    } cases[] = {{45, 4500000}, {-45, -4500000}, {32767, std::numeric_limits<int32_t>::max()}};
+    for (const auto& [stored, angle] : cases) {
+        Bytes record(36, 0);
+        record[0] = 0x08; // the angle is used
+        record[12] = static_cast<uint8_t>(stored);
+        record[13] = static_cast<uint8_t>(stored >> 8);
+        const std::unique_ptr<CHARINFO> entry = Load({.bytes = record}, -1);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->GetCharAngle(), angle) << stored;
+        EXPECT_TRUE(entry->UseCharAngle());
     }
 }
 
