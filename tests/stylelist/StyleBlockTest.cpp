@@ -14,6 +14,12 @@ namespace {
 
 const WDocVersion kAllVersions[] = {{8, 0}, {9, 0}, {10, 0}, {12, 0}, {12, 50}, {13, 0}, {14, 0}, {22, 0}};
 
+const WOutlineHandle& Pen()
+{
+    static const WOutlineHandle pen(PLM_OUTLINE::MakeSolid(300, CLR_COLORSPEC::MakeRGB(0, 0, 255)));
+    return pen;
+}
+
 TXT_Attributes WithEverything()
 {
     TXT_Attributes record;
@@ -80,7 +86,7 @@ protected:
         const TXT_Attributes everything = WithEverything();
         const WFillHandle fill = Red(5);
         const std::pair<WStyle*, std::u16string_view> styles[] = {
-            {new WGraphicStyle(&m_list, &fill, nullptr), u"Picture"},
+            {new WGraphicStyle(&m_list, &fill, &Pen()), u"Picture"},
             {new WArtisticTextStyle(&m_list, &everything), u"Banner"},
             {new WParagraphTextStyle(&m_list, &everything), u"Body"},
         };
@@ -200,6 +206,8 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
         const WOutlineHandle* outline = nullptr;
         picture->GetInnerStyle()->GetProperties(fill, outline);
         EXPECT_EQ(RedOf(fill), 5);
+        ASSERT_NE(outline, nullptr);
+        EXPECT_TRUE(outline->SameContentsAs(Pen()));
 
         for (const std::u16string_view name : {u"Banner", u"Body"}) {
             ASSERT_NE(fresh.GetStyle(name), nullptr);
