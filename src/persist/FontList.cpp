@@ -46,7 +46,13 @@ constexpr size_t kWideGapBytes = 4;
 constexpr size_t kPostScriptUnits = 66;
 /// Older writers of the wide form stopped before the technology.
 constexpr size_t kWideRecordWithTechnology = 156;
-constexpr size_t kWideRecordWithPostScriptName = 288;
+
+constexpr size_t kNarrowRecordBytes = kHeadBytes + kOldNameBytes;
+constexpr size_t kCharSetRecordBytes =
+    kHeadBytes + kCharSetNameBytes + kCharSetGapBytes + 1 + kCharSetSecondNameBytes;
+constexpr size_t kWideRecordBytes =
+    kHeadBytes + 2 * kWideNameUnits * sizeof(char16_t) + kWideGapBytes + 2 + 4 + kPostScriptUnits * sizeof(char16_t);
+static_assert(kNarrowRecordBytes == 52 && kCharSetRecordBytes == 88 && kWideRecordBytes == 288);
 
 enum class RecordForm
 {
@@ -259,10 +265,9 @@ std::optional<StoredFont> DecodeRecord(std::span<const uint8_t> record, RecordFo
 {
     if (record.size() < kShortestRecord)
         return std::nullopt;
-    const size_t formBytes = form == RecordForm::Narrow          ? kHeadBytes + kOldNameBytes
-                             : form == RecordForm::NarrowCharSet ? kHeadBytes + kCharSetNameBytes + kCharSetGapBytes +
-                                                                       1 + kCharSetSecondNameBytes
-                                                                 : kWideRecordWithPostScriptName;
+    const size_t formBytes = form == RecordForm::Narrow          ? kNarrowRecordBytes
+                             : form == RecordForm::NarrowCharSet ? kCharSetRecordBytes
+                                                                 : kWideRecordBytes;
     const std::vector<uint8_t> bytes = Padded(record, formBytes);
     ByteReader in(bytes);
     StoredFont font;

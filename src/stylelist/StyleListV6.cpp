@@ -240,14 +240,12 @@ WStyleList::RecordRead WStyleList::ReadV6Record(StyleStreamReader& in)
     if (*type < static_cast<uint32_t>(StyleType::Graphic) || *type > static_cast<uint32_t>(StyleType::ParagraphText))
         return RecordRead::Rejected;
 
-    uint32_t fields[4] = {};
-    for (uint32_t& field : fields) {
-        const std::optional<uint32_t> value = in.U32();
-        if (!value)
-            return RecordRead::Refused;
-        field = *value;
-    }
-    const uint32_t isDefault = fields[2];
+    // Two reserved words, the default flag, and the number of entries, which the list states again itself.
+    in.U32();
+    in.U32();
+    const std::optional<uint32_t> isDefault = in.U32();
+    if (!in.U32() || !isDefault)
+        return RecordRead::Refused;
 
     std::optional<V6::Objects> objects;
     const std::optional<PList> list = ReadV6PropertyList(in, objects);
@@ -259,8 +257,8 @@ WStyleList::RecordRead WStyleList::ReadV6Record(StyleStreamReader& in)
     auto style = std::make_unique<WInnerStyle>(static_cast<StyleType>(*type), this);
     style->SetParent(nullptr);
     style->SetStoredParentId(*parentId);
-    style->SetDefault(isDefault != 0);
-    if (isDefault != 0)
+    style->SetDefault(*isDefault != 0);
+    if (*isDefault != 0)
         style->SetNamed(true);
     WInnerStyle& adopted = Adopt(std::move(style));
     if (!adopted.ReadV6Properties(&*list, *objects))
@@ -268,7 +266,6 @@ WStyleList::RecordRead WStyleList::ReadV6Record(StyleStreamReader& in)
     const bool registered = AddStyleToLoadedList(&adopted) && AddLoadedStyleToTheMap(Unextended(*storedId), &adopted);
     return registered ? RecordRead::Loaded : RecordRead::Rejected;
 }
-
 
 int WInnerStyle::ReadV6Properties(const PList* list, V6::Objects& objects)
 {

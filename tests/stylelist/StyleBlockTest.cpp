@@ -14,6 +14,12 @@ namespace {
 
 const WDocVersion kAllVersions[] = {{8, 0}, {9, 0}, {10, 0}, {12, 0}, {12, 50}, {13, 0}, {14, 0}, {22, 0}};
 
+const WOutlineHandle& Pen()
+{
+    static const WOutlineHandle pen(PLM_OUTLINE::MakeSolid(300, CLR_COLORSPEC::MakeRGB(0, 0, 255)));
+    return pen;
+}
+
 TXT_Attributes WithEverything()
 {
     TXT_Attributes record;
@@ -80,7 +86,7 @@ protected:
         const TXT_Attributes everything = WithEverything();
         const WFillHandle fill = Red(5);
         const std::pair<WStyle*, std::u16string_view> styles[] = {
-            {new WGraphicStyle(&m_list, &fill, nullptr), u"Picture"},
+            {new WGraphicStyle(&m_list, &fill, &Pen()), u"Picture"},
             {new WArtisticTextStyle(&m_list, &everything), u"Banner"},
             {new WParagraphTextStyle(&m_list, &everything), u"Body"},
         };
@@ -200,6 +206,8 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
         const WOutlineHandle* outline = nullptr;
         picture->GetInnerStyle()->GetProperties(fill, outline);
         EXPECT_EQ(RedOf(fill), 5);
+        ASSERT_NE(outline, nullptr);
+        EXPECT_TRUE(outline->SameContentsAs(Pen()));
 
         for (const std::u16string_view name : {u"Banner", u"Body"}) {
             ASSERT_NE(fresh.GetStyle(name), nullptr);
@@ -558,6 +566,15 @@ TEST_F(PropertyRecord, ABulletKeepsWhatItsLevelStores)
             }
         }
     }
+    // A bullet without paint has none after its record, at any level, for a reader looks only for what it announces.
+    WTXT_LevelListStyle unpainted = HangingBullet(fill);
+    unpainted.GetLevelStyle(0).SetFillHandle(nullptr);
+    for (const int level : {0, 2, 3, 4, 5, 6, 7}) {
+        const auto read = RoundTrip(WPROPBullet(unpainted), level);
+        EXPECT_EQ(WPROPBullet::Cast(*read).GetValue().GetLevelStyle(0).GetFillHandle(), nullptr);
+        EXPECT_EQ(BlocksOf(STYLEIO_BlockType::RecordFill), 0u);
+    }
+
     // The record of hanging bullets holds the fill, and the fill follows it once more.
     RoundTrip(written, 6);
     EXPECT_EQ(BlocksOf(STYLEIO_BlockType::Fill), 1u);
