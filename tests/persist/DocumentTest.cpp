@@ -7,6 +7,7 @@
 #include <Styles/StyleSheet.h>
 #include <control/Fonts.h>
 
+#include "support/Layout.h"
 #include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
@@ -183,6 +184,21 @@ TEST_F(Documents, ATextComesBackThroughAFileStream)
     EXPECT_TRUE(in->IsGood());
     EXPECT_EQ(ParagraphsOf(loaded), (std::vector<std::u16string>{u"through a stream", u"second"}));
     EXPECT_EQ(loaded._Character({0, 3}).GetTypeSize(LookMode::Stored), k36Points);
+}
+
+/// Streams of version 6 know no en space: it goes as a space that is kerned to its width. Version 7 keeps it.
+TEST_F(Documents, AnEnSpaceIsLoweredOnlyForDocumentsOf12)
+{
+    for (const auto& [version, lowered] : {std::pair{WDocVersion{12, 0}, true}, std::pair{WDocVersion{12, 50}, false}}) {
+        TextImp& text = ParagraphText({u"en\u2002space"});
+        Formatted(text);
+        const std::vector<TextImp*> loaded = LoadDocument(SaveDocument({&text}, version), 1, version, false);
+        ASSERT_EQ(loaded.size(), 1u);
+        const CHARACTER& space = loaded[0]->_Character({0, 2});
+        EXPECT_EQ(space.GetGlbChar(), lowered ? SPACE : GLBCHAR_ENSPACE);
+        EXPECT_EQ(space.GetKerning() != 0, lowered);
+        EXPECT_EQ(text._Character({0, 2}).GetGlbChar(), GLBCHAR_ENSPACE) << "the saved text keeps its en space";
+    }
 }
 
 } // namespace

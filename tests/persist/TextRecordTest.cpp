@@ -3,6 +3,7 @@
 #include <QmkTxt/FieldData.h>
 #include <QmkTxt/Formatter.h>
 #include <QmkTxt/Style.h>
+#include <QmkUtl/DocVersion.h>
 #include <BvnClr/Color.h>
 #include <BvnFOM/Fill.h>
 #include <control/Fonts.h>
@@ -445,27 +446,36 @@ TEST_F(TextRecord, AWholeTextComesBackTheSameInAFreshEngine)
     text.ReformatAllText();
     Formatted(text);
 
+    TextStreamWriterHost writer;
+    int written = 0;
+    const WDocVersion document{22, 0};
+    ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &written, document), 1);
+    ASSERT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &written, nullptr, 1, m_sheet), 1);
+    ASSERT_EQ(QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &written), 1);
+
     TEXTINITDATA data;
     TEXTINFO* fresh = QmkTxt::Text::Initialize(&data);
     ASSERT_NE(fresh, nullptr);
     {
-        const RecordedTextStream recorded = Save(text, kNewest);
-        fresh->streamOpen = true;
-        TextStreamReaderHost host(recorded, {}, &CopyOfWrittenStyle);
+        TextStreamReaderHost host(writer.Recorded(), {}, &CopyOfWrittenStyle);
         int count = 0;
+        ASSERT_EQ(QmkTxt::Text::BeginLoad(fresh, host.Context(), &TextStreamReaderHost::Read, &count), 1);
         std::unique_ptr<QmkTxt::Text> read(
             CreateTEXT(fresh, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0));
         ASSERT_NE(read, nullptr);
-        fresh->streamOpen = false;
-        fresh->loadedTexts.clear();
+        ASSERT_EQ(QmkTxt::Text::EndLoad(fresh, host.Context(), &TextStreamReaderHost::Read, &count, 0, 0), 1);
+        EXPECT_TRUE(host.AtEnd());
         TextImp& loaded = TextImp::From(*read);
-        ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, KeepStoredFont, nullptr, nullptr, 1), 1);
-        loaded.OnLoadedAndRemappedInternal(kNewest);
+        loaded.OnLoadedAndRemapped(document);
 
         EXPECT_EQ(loaded.Formatter().GetFormatterID(), EFormatterID::Version17);
         EXPECT_EQ(loaded.NumFrames(), 2);
         EXPECT_EQ(loaded.Frame(1).GetNumberOfColumns(), 2);
-        EXPECT_EQ(LooksOf(loaded), LooksOf(text));
+        const std::vector<std::string> looks = LooksOf(text);
+        const std::vector<std::string> loadedLooks = LooksOf(loaded);
+        ASSERT_EQ(loadedLooks.size(), looks.size());
+        for (size_t index = 0; index < looks.size(); ++index)
+            EXPECT_EQ(loadedLooks[index], looks[index]) << index;
         EXPECT_EQ(ListsOf(loaded), ListsOf(text));
         EXPECT_EQ(ListsOf(loaded), (std::vector<std::vector<int32_t>>{{1, 2}}));
         Formatted(loaded);
