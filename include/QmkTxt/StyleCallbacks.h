@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BvnCharacter/GlbLang.h>
+#include <BvnPlatform/String.h>
 #include <QmkFnt/FontStyle.h>
 
 class WFillHandle;
@@ -11,6 +12,11 @@ struct FONTREMAPDATA
 {
     int32_t typeNum = 0;
     FONTSTYLE style;
+    /// What a text knows of the face besides its number, for a host that maps by name. Empty where it knows nothing.
+    BvnPlatform::BvnStringT faceName;
+    int32_t charSet = 0;
+    FONTTECH technology{};
+    BvnPlatform::BvnStringT version;
     /// For the host to set when the font is not the very one that was asked for.
     uint32_t result = 0;
     CGlbLang::LangCat category = CGlbLang::LangCat::Latin;

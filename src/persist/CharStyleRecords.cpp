@@ -358,7 +358,7 @@ bool ReadCharStyle16(TextStreamReader& in, CHARINFO& entry)
     font.typeStyle = CNVFontStyle16To32(style16);
     font.size = TypeSizeOf16(record.I16());
     Placement placement;
-    placement.angle = record.I16() * kAngleStep16;
+    placement.angle = BvnMath::ClampToInt32(int64_t{record.I16()} * kAngleStep16);
     entry.loadedFill.identity = record.U32();
     entry.loadedOutline.identity = record.U32();
     placement.hShift = record.I16();

@@ -46,7 +46,13 @@ constexpr size_t kWideGapBytes = 4;
 constexpr size_t kPostScriptUnits = 66;
 /// Older writers of the wide form stopped before the technology.
 constexpr size_t kWideRecordWithTechnology = 156;
-constexpr size_t kWideRecordWithPostScriptName = 288;
+
+constexpr size_t kNarrowRecordBytes = kHeadBytes + kOldNameBytes;
+constexpr size_t kCharSetRecordBytes =
+    kHeadBytes + kCharSetNameBytes + kCharSetGapBytes + 1 + kCharSetSecondNameBytes;
+constexpr size_t kWideRecordBytes =
+    kHeadBytes + 2 * kWideNameUnits * sizeof(char16_t) + kWideGapBytes + 2 + 4 + kPostScriptUnits * sizeof(char16_t);
+static_assert(kNarrowRecordBytes == 52 && kCharSetRecordBytes == 88 && kWideRecordBytes == 288);
 
 enum class RecordForm
 {
@@ -259,10 +265,9 @@ std::optional<StoredFont> DecodeRecord(std::span<const uint8_t> record, RecordFo
 {
     if (record.size() < kShortestRecord)
         return std::nullopt;
-    const size_t formBytes = form == RecordForm::Narrow          ? kHeadBytes + kOldNameBytes
-                             : form == RecordForm::NarrowCharSet ? kHeadBytes + kCharSetNameBytes + kCharSetGapBytes +
-                                                                       1 + kCharSetSecondNameBytes
-                                                                 : kWideRecordWithPostScriptName;
+    const size_t formBytes = form == RecordForm::Narrow          ? kNarrowRecordBytes
+                             : form == RecordForm::NarrowCharSet ? kCharSetRecordBytes
+                                                                 : kWideRecordBytes;
     const std::vector<uint8_t> bytes = Padded(record, formBytes);
     ByteReader in(bytes);
     StoredFont font;
@@ -396,6 +401,7 @@ std::optional<FontMappingTable> BuildFontMappingTable(HostMemoryBlock* list, int
         FontMappingEntry& entry = table[static_cast<size_t>(index)];
         entry.oldTypeNum = font->typeNum;
         entry.oldStyle = font->style;
+        entry.oldFaceName = font->face;
         entry.key = NVKAddFontInfoToBeMapped(mapping.Get(), font->face, font->charSet, font->style, font->panose,
                                              font->secondName, font->technology, nullptr, nullptr);
     }
@@ -416,6 +422,8 @@ std::optional<FontMappingTable> BuildFontMappingTable(HostMemoryBlock* list, int
         if (NVKGetFontMapping(mapping.Get(), entry.key, &newTypeNum, &newStyle)) {
             entry.newTypeNum = newTypeNum;
             entry.newStyle = newStyle;
+            const auto info = std::ranges::find(*mapping.Get(), entry.key, &FONTMAPINFO::key);
+            entry.replaced = info != mapping.Get()->end() && info->replaced;
         } else {
             entry.newTypeNum = entry.oldTypeNum;
             entry.newStyle = entry.oldStyle;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include <BvnPlatform/String.h>
 #include <QmkFnt/FontStyle.h>
 #include <QmkTxt/StyleCallbacks.h>
 
@@ -46,6 +47,10 @@ struct FontMappingEntry
     uint32_t key = 0;
     int32_t newTypeNum = 0;
     FONTSTYLE newStyle{};
+    /// The face that the document named, which is what finds a font that its text names too.
+    BvnPlatform::BvnStringT oldFaceName;
+    /// No face of that name is installed, and the mapping chose another.
+    bool replaced = false;
 };
 
 /// One entry for each record of a loaded font list, in the list's order.

@@ -191,11 +191,14 @@ std::optional<PList> ReadV6PropertyList(StyleStreamReader& in, std::optional<V6:
 
 int WStyleList::ReadV6_32(void* context, STYLEIO_Reader reader, int* total)
 {
-    m_loadingV6 = true;
-    SelectAllStyles(false);
-    // Each document numbers its styles afresh: the ids of an earlier one must not bind this one's paragraphs.
+    // A load of this form has no end of its own, so the next one ends it: the properties of an earlier document must
+    // not be remapped with the fonts of this one, and its ids must not bind this one's paragraphs.
+    if (m_loadingV6)
+        GetPropertyBag().EndLoad();
     m_loadedIds.reset();
     m_loadedStyles.reset();
+    m_loadingV6 = true;
+    SelectAllStyles(false);
 
     StyleStreamReader in(context, reader, total);
     for (int field = 0; field < kDefaultIds; ++field) {
@@ -237,14 +240,12 @@ WStyleList::RecordRead WStyleList::ReadV6Record(StyleStreamReader& in)
     if (*type < static_cast<uint32_t>(StyleType::Graphic) || *type > static_cast<uint32_t>(StyleType::ParagraphText))
         return RecordRead::Rejected;
 
-    uint32_t fields[4] = {};
-    for (uint32_t& field : fields) {
-        const std::optional<uint32_t> value = in.U32();
-        if (!value)
-            return RecordRead::Refused;
-        field = *value;
-    }
-    const uint32_t isDefault = fields[2];
+    // Two reserved words, the default flag, and the number of entries, which the list states again itself.
+    in.U32();
+    in.U32();
+    const std::optional<uint32_t> isDefault = in.U32();
+    if (!in.U32() || !isDefault)
+        return RecordRead::Refused;
 
     std::optional<V6::Objects> objects;
     const std::optional<PList> list = ReadV6PropertyList(in, objects);
@@ -256,8 +257,8 @@ WStyleList::RecordRead WStyleList::ReadV6Record(StyleStreamReader& in)
     auto style = std::make_unique<WInnerStyle>(static_cast<StyleType>(*type), this);
     style->SetParent(nullptr);
     style->SetStoredParentId(*parentId);
-    style->SetDefault(isDefault != 0);
-    if (isDefault != 0)
+    style->SetDefault(*isDefault != 0);
+    if (*isDefault != 0)
         style->SetNamed(true);
     WInnerStyle& adopted = Adopt(std::move(style));
     if (!adopted.ReadV6Properties(&*list, *objects))
@@ -265,7 +266,6 @@ WStyleList::RecordRead WStyleList::ReadV6Record(StyleStreamReader& in)
     const bool registered = AddStyleToLoadedList(&adopted) && AddLoadedStyleToTheMap(Unextended(*storedId), &adopted);
     return registered ? RecordRead::Loaded : RecordRead::Rejected;
 }
-
 
 int WInnerStyle::ReadV6Properties(const PList* list, V6::Objects& objects)
 {

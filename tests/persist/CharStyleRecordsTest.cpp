@@ -10,6 +10,7 @@
 #include <QmkTxt/PropertyKeys.h>
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -106,6 +107,25 @@ TEST_F(CharStyleRecords, The16BitSizeIsReadByWayOfTenthsOfAPoint)
     }
 }
 
+TEST_F(CharStyleRecords, The16BitAngleIsInStepsOf100000AndHeldToItsRange)
+{
+    const struct
+    {
+        int16_t stored;
+        int32_t angle;
+    } cases[] = {{45, 4500000}, {-45, -4500000}, {32767, std::numeric_limits<int32_t>::max()}};
+    for (const auto& [stored, angle] : cases) {
+        Bytes record(36, 0);
+        record[0] = 0x08; // the angle is used
+        record[12] = static_cast<uint8_t>(stored);
+        record[13] = static_cast<uint8_t>(stored >> 8);
+        const std::unique_ptr<CHARINFO> entry = Load({.bytes = record}, -1);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->GetCharAngle(), angle) << stored;
+        EXPECT_TRUE(entry->UseCharAngle());
+    }
+}
+
 TEST_F(CharStyleRecords, OneFontStylePropertyPutsAllSevenInUseInTheOlderForms)
 {
     CHARINFO entry = MakeEntry();
@@ -174,6 +194,32 @@ TEST_F(CharStyleRecords, FontSizeAndShiftsSurviveEveryForm)
         EXPECT_EQ(read->GetCharAngle(), 4500000) << "version " << version;
         EXPECT_TRUE(read->UseCharAngle() && read->UseCharHShift() && !read->UseCharVShift()) << "version " << version;
         EXPECT_EQ(read->GetGlbLang(), version < 5 ? CGlbLang() : kEnglish) << "version " << version;
+    }
+}
+
+TEST_F(CharStyleRecords, AnEntryKeepsTheFontOfItsOwnCategory)
+{
+    const CGlbLang hebrew("HEB");
+    CHARINFO entry = MakeEntry();
+    entry.SetGlbLang(hebrew);
+    entry.SetTypeNum(hebrew, m_attrs.GetTypeNum(hebrew));
+    entry.SetUseTypeNum(hebrew, true);
+    entry.SetTypeSize(hebrew, 20 * kPoint);
+    entry.SetUseTypeSize(hebrew, true);
+    // The writing tools have no number for Hebrew, which versions 5 and 6 then take from the loader's code page.
+    const struct
+    {
+        int version;
+        uint32_t loaderCodePage;
+    } cases[] = {{5, 1255}, {7, 0}, {11, 0}, {12, 0}, {14, 0}};
+    for (const auto& [version, loaderCodePage] : cases) {
+        const std::unique_ptr<CHARINFO> read = Load(Save(entry, version), version, {}, kEnglish, loaderCodePage);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetGlbLang(), hebrew) << "version " << version;
+        EXPECT_TRUE(read->UseTypeNum(hebrew) && read->UseTypeSize(hebrew)) << "version " << version;
+        EXPECT_FALSE(read->UseTypeNum(kEnglish)) << "version " << version;
+        EXPECT_EQ(read->GetTypeNum(hebrew), m_attrs.GetTypeNum(hebrew)) << "version " << version;
+        EXPECT_EQ(read->GetTypeSize(hebrew), 20 * kPoint) << "version " << version;
     }
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QmkTxt/FittedText.h>
+#include <QmkTxt/Style.h>
+#include <QmkTxt/StyleList.h>
 #include <Styles/StyleSheet.h>
 
 #include "persist/ByteWriter.h"
 #include "persist/TextStream.h"
 #include "support/Geometry.h"
 #include "support/Paints.h"
+#include "support/StreamStyles.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -380,6 +383,54 @@ TEST_F(FrameRecords, ARefusedBlockFailsTheSave)
         TextStreamWriter out(host.Context(), &TextStreamWriterHost::Write, &count);
         EXPECT_EQ(text.SaveFrames32(14, out, 1, Sheet()), 0) << block;
     }
+}
+
+} // namespace
+
+namespace {
+
+class FittedTextDocuments : public FittedFrameRecords
+{
+protected:
+    /// A whole save of one text as a document of that version, and its load.
+    TextImp* SavedAndLoaded(TextImp& text, WDocVersion version)
+    {
+        TextStreamWriterHost writer;
+        int count = 0;
+        EXPECT_EQ(QmkTxt::Text::BeginSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &count, version), 1);
+        EXPECT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, nullptr, 1, Sheet()), 1);
+        QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &count);
+
+        TextStreamReaderHost reader(writer.Recorded(), {}, HandlesOfTheirOwn(*m_info->styleList));
+        EXPECT_EQ(QmkTxt::Text::BeginLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, &count), 1);
+        QmkTxt::Text* loaded =
+            CreateTEXT(m_info, reader.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0);
+        QmkTxt::Text::EndLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, &count, 0, 0);
+        return loaded ? &Keep(loaded) : nullptr;
+    }
+
+    /// The settings of the first frame after the document went through that version.
+    std::optional<FITTEXTDATA> ThroughDocument(const FITTEXTDATA& data, WDocVersion version)
+    {
+        TextImp* loaded = SavedAndLoaded(FittedText(data), version);
+        if (!loaded || loaded->NumFrames() == 0)
+            return std::nullopt;
+        const FITTED_TEXT_PARAMETERS* read = loaded->Frame(0).GetFittedTextParamters();
+        return read ? std::optional(read->data) : std::nullopt;
+    }
+};
+
+TEST_F(FittedTextDocuments, KeepTheMirrorFlagsFromDocumentVersion13)
+{
+    FITTEXTDATA data = Fit();
+    data.orientation = FitOrientation::Upright;
+    EXPECT_EQ(ThroughDocument(data, {13, 0}), data);
+
+    FITTEXTDATA withoutFlags = data;
+    withoutFlags.mirrorVertically = withoutFlags.mirrorHorizontally = false;
+    EXPECT_EQ(ThroughDocument(data, {12, 0}), withoutFlags);
+    // Before each frame had its own, the text held the settings of its first frame.
+    EXPECT_EQ(ThroughDocument(data, {6, 20}), withoutFlags);
 }
 
 } // namespace

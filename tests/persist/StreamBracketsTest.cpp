@@ -384,3 +384,19 @@ TEST_F(StreamAdapters, CarryFillsAndOutlinesAsArchiveObjects)
     EXPECT_EQ(style, nullptr);
     EXPECT_FALSE(in->IsGood());
 }
+
+TEST_F(StreamBrackets, AFileStreamTakesTheVersionRegisteredForIt)
+{
+    std::vector<uint8_t> bytes;
+    const BvnUtils::Stream stream = BvnUtils::MemStream::Create(bytes);
+    {
+        const WDocVersionRegistry::Registration registered(*stream, {6, 10});
+        ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, *stream), 1);
+        EXPECT_EQ(m_info->streamVersion, 1);
+        ASSERT_EQ(QmkTxt::Text::EndSave(m_info, *stream), 1);
+        ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, *stream), 1);
+        EXPECT_EQ(m_info->streamVersion, 1);
+    }
+    ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, *stream), 1);
+    EXPECT_EQ(m_info->streamVersion, streamversion::kNewest) << "an unregistered stream is of the running version";
+}

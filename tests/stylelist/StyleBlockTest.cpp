@@ -14,6 +14,12 @@ namespace {
 
 const WDocVersion kAllVersions[] = {{8, 0}, {9, 0}, {10, 0}, {12, 0}, {12, 50}, {13, 0}, {14, 0}, {22, 0}};
 
+const WOutlineHandle& Pen()
+{
+    static const WOutlineHandle pen(PLM_OUTLINE::MakeSolid(300, CLR_COLORSPEC::MakeRGB(0, 0, 255)));
+    return pen;
+}
+
 TXT_Attributes WithEverything()
 {
     TXT_Attributes record;
@@ -80,7 +86,7 @@ protected:
         const TXT_Attributes everything = WithEverything();
         const WFillHandle fill = Red(5);
         const std::pair<WStyle*, std::u16string_view> styles[] = {
-            {new WGraphicStyle(&m_list, &fill, nullptr), u"Picture"},
+            {new WGraphicStyle(&m_list, &fill, &Pen()), u"Picture"},
             {new WArtisticTextStyle(&m_list, &everything), u"Banner"},
             {new WParagraphTextStyle(&m_list, &everything), u"Body"},
         };
@@ -200,6 +206,8 @@ TEST_F(StyleBlock, NamedStylesOfEveryTypeComeBackAtEveryVersionWithWhatTheLevelK
         const WOutlineHandle* outline = nullptr;
         picture->GetInnerStyle()->GetProperties(fill, outline);
         EXPECT_EQ(RedOf(fill), 5);
+        ASSERT_NE(outline, nullptr);
+        EXPECT_TRUE(outline->SameContentsAs(Pen()));
 
         for (const std::u16string_view name : {u"Banner", u"Body"}) {
             ASSERT_NE(fresh.GetStyle(name), nullptr);
@@ -459,6 +467,137 @@ TEST_F(HandLaidBlock, PropertiesThatAreTheirOwnAncestorsAreLinkedToNone)
     fresh.EndLoad(0);
     ASSERT_NE(fresh.GetStyle(u"T"), nullptr);
     EXPECT_EQ(fresh.GetStyle(u"T")->GetTextAttributes()->GetBeforeParaSpacing(), 7);
+}
+
+} // namespace
+
+namespace {
+
+/// One property written through its record at a level and read back into an empty one of its kind.
+class PropertyRecord : public StyleBlock
+{
+protected:
+    std::unique_ptr<WPROPERTY> RoundTrip(const WPROPERTY& property, int level)
+    {
+        int total = 0;
+        m_writer = std::make_unique<StyleStreamWriterHost>();
+        EXPECT_EQ(const_cast<WPROPERTY&>(property).Write32(m_writer->Context(), StyleStreamWriterHost::Write, &total,
+                                                           level),
+                  1);
+        m_reader = std::make_unique<StyleStreamReaderHost>(m_writer->Recorded());
+        std::unique_ptr<WPROPERTY> read = WPROPERTY::MakeEmpty(property.GetKind());
+        int readTotal = 0;
+        EXPECT_EQ(read->Read32(m_reader->Context(), StyleStreamReaderHost::Read, &readTotal, level), 1);
+        EXPECT_TRUE(m_reader->AtEnd());
+        EXPECT_EQ(readTotal, total);
+        return read;
+    }
+
+    size_t BlocksOf(STYLEIO_BlockType type) const { return std::ranges::count(m_writer->Blocks(), type); }
+
+    /// A hanging bullet with a gap after it and a red fill, on level 0 only.
+    static WTXT_LevelListStyle HangingBullet(const WFillHandle& fill)
+    {
+        WTXT_LevelListStyle list;
+        list.SetToDefaults(false);
+        list.SetLevelOn(1);
+        WTXT_LevelStyle& first = list.GetLevelStyle(0);
+        first.SetHanging(1);
+        first.SetFirstCharIndent(300);
+        first.SetFillHandle(const_cast<WFillHandle*>(&fill));
+        return list;
+    }
+};
+
+TEST_F(PropertyRecord, AFontOfTheOldestLevelsKeepsItsLatinFlagsAndOneSizeAndStyle)
+{
+    const TXT_FontInfo fonts{.valid = 0, .latin = {11, 100, FONTSTYLE(0x40)}, .farEast = {12, 200, FONTSTYLE(0x100)},
+                             .rtl = {13, 300, FONTSTYLE(0x400)}};
+    const WPROPFont written(fonts, {{FontField::Size, FontField::Weight, FontFields::FromWord(0xFF)}});
+    const auto read = RoundTrip(written, 1);
+    const WPROPFont& font = WPROPFont::Cast(*read);
+    for (const CGlbLang::LangCat category : {CGlbLang::LangCat::RTL, CGlbLang::LangCat::FarEast})
+        EXPECT_EQ(font.GetDefinedFlags()[static_cast<size_t>(category)], FontFields::FromWord(0xFF));
+    // The record is written valid, so each category keeps its font, with the size and style of the Western one.
+    const TXT_FontInfo::Font latin{11, 100, FONTSTYLE(0x40)};
+    EXPECT_EQ(font.GetFontInfo().latin, latin);
+    EXPECT_EQ(font.GetFontInfo().farEast, (TXT_FontInfo::Font{12, 100, FONTSTYLE(0x40)}));
+    EXPECT_EQ(font.GetFontInfo().rtl, (TXT_FontInfo::Font{13, 100, FONTSTYLE(0x40)}));
+    EXPECT_TRUE(font.IsLoaded());
+
+    // An old document's record that is not valid gives every category the Latin font.
+    m_block = {.bytes = Words({0, 0xFF, 0, 11, 12, 13, 100, 0x40, 0x40, 0x40})};
+    m_reader = std::make_unique<StyleStreamReaderHost>(m_block);
+    const auto invalid = WPROPERTY::MakeEmpty(Font);
+    int total = 0;
+    ASSERT_EQ(invalid->Read32(m_reader->Context(), StyleStreamReaderHost::Read, &total, 1), 1);
+    for (const TXT_FontInfo::Font& category :
+         {WPROPFont::Cast(*invalid).GetFontInfo().farEast, WPROPFont::Cast(*invalid).GetFontInfo().rtl})
+        EXPECT_EQ(category, latin);
+}
+
+TEST_F(PropertyRecord, ABulletKeepsWhatItsLevelStores)
+{
+    const WFillHandle fill = Red(7);
+    const WPROPBullet written(HangingBullet(fill));
+
+    struct Case
+    {
+        int level;
+        bool hanging;
+        int32_t gap;
+    };
+    for (const auto& [level, hanging, gap] : {Case{4, false, 0}, Case{5, false, 300}, Case{6, true, 300}}) {
+        SCOPED_TRACE(level);
+        const auto read = RoundTrip(written, level);
+        const WTXT_LevelListStyle& list = WPROPBullet::Cast(*read).GetValue();
+        EXPECT_EQ(list.GetLevelOn(), 1);
+        EXPECT_EQ(RedOf(list.GetLevelStyle(0).GetFillHandle()), 7);
+        for (int index = 0; index < WTXT_LevelListStyle::nLevelListSize; ++index) {
+            const WTXT_LevelStyle& entry = list.GetLevelStyle(index);
+            EXPECT_EQ(entry.GetHanging() != 0, hanging);
+            if (level >= 5) {
+                EXPECT_EQ(entry.GetFirstCharIndent(), gap);
+            }
+            EXPECT_EQ(entry.GetFontInfo().typeNum, list.GetLevelStyle(0).GetFontInfo().typeNum);
+            EXPECT_EQ(entry.GetBulletChar(), list.GetLevelStyle(0).GetBulletChar());
+            if (index > 0) {
+                EXPECT_EQ(entry.GetFillHandle(), nullptr);
+            }
+        }
+    }
+    // A bullet without paint has none after its record, at any level, for a reader looks only for what it announces.
+    WTXT_LevelListStyle unpainted = HangingBullet(fill);
+    unpainted.GetLevelStyle(0).SetFillHandle(nullptr);
+    for (const int level : {0, 2, 3, 4, 5, 6, 7}) {
+        const auto read = RoundTrip(WPROPBullet(unpainted), level);
+        EXPECT_EQ(WPROPBullet::Cast(*read).GetValue().GetLevelStyle(0).GetFillHandle(), nullptr);
+        EXPECT_EQ(BlocksOf(STYLEIO_BlockType::RecordFill), 0u);
+    }
+
+    // The record of hanging bullets holds the fill, and the fill follows it once more.
+    RoundTrip(written, 6);
+    EXPECT_EQ(BlocksOf(STYLEIO_BlockType::Fill), 1u);
+    EXPECT_EQ(BlocksOf(STYLEIO_BlockType::RecordFill), 1u);
+}
+
+TEST_F(StyleBlock, APropertyWhoseParentWasNotWrittenComesBackWithoutOne)
+{
+    WStyle& style = NamedStyle(u"Gap", WithSpaceBefore(70));
+    const WPROPERTY* spacing = PropertyIn(style, Spacing);
+    ASSERT_NE(spacing->GetParent(), nullptr);
+    m_list.SelectAllStyles(false);
+    style.GetInnerStyle()->SetSelected(true);
+    ASSERT_FALSE(spacing->GetParent()->IsSelected());
+    ASSERT_EQ(Write(m_list, {22, 0}), 1);
+
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    ASSERT_EQ(Read(fresh, {22, 0}), 1);
+    const WPROPERTY* read = fresh.GetPropertyBag().PoolOf(Spacing).FindLoaded(m_writer->NumberOf(spacing));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetParent(), nullptr);
+    EXPECT_EQ(read->GetStoredParentId(), m_writer->NumberOf(spacing->GetParent()));
 }
 
 } // namespace

@@ -31,6 +31,14 @@ TXT_Attributes ParagraphValues()
     record.SetHyphenate({true, false, true, 5, 4, 3, 16});
     record.SetTabs({2, 3, CGlbChar(U'-'), {{{true, TXT_TabAlign::Decimal, 17}, {false, TXT_TabAlign::Right, 900}}}});
     record.SetJustify(TXT_Justify::Right);
+    static const WFillHandle bulletFill = Red(77);
+    static const WOutlineHandle bulletOutline(PLM_OUTLINE::MakeSolid(100, kBlue));
+    WTXT_LevelListStyle list = record.GetLevelListStyle();
+    list.SetLevelOn(1);
+    list.GetLevelStyle(0).SetFirstCharIndent(321);
+    list.GetLevelStyle(0).SetFillHandle(const_cast<WFillHandle*>(&bulletFill));
+    list.GetLevelStyle(0).SetOutlineHandle(const_cast<WOutlineHandle*>(&bulletOutline));
+    record.SetLevelListStyle(list);
     return record;
 }
 
@@ -145,6 +153,13 @@ TEST_F(StyleListV6, AParagraphStyleComesBackUnderItsIdWithItsOwnValues)
         EXPECT_EQ(back->GetTabs(), given.GetTabs());
         EXPECT_EQ(back->GetUnderlines(), given.GetUnderlines());
         EXPECT_EQ(back->GetJustify(), TXT_Justify::Right);
+        const WTXT_LevelListStyle bullets = back->GetLevelListStyle();
+        const WTXT_LevelStyle& bullet = bullets.GetLevelStyle(0);
+        EXPECT_EQ(RedOf(bullet.GetFillHandle()), 77);
+        ASSERT_NE(bullet.GetOutlineHandle(), nullptr);
+        EXPECT_EQ(bullet.GetOutlineHandle()->GetPLMOutline()->width, 100);
+        EXPECT_EQ(bullet.GetFirstCharIndent(), 321);
+        EXPECT_EQ(bullets.GetLevelStyle(1).GetFillHandle(), nullptr);
     }
 }
 
@@ -239,6 +254,36 @@ TEST_F(StyleListV6, AStoredIdWithTheSignOfSixteenBitsIsTakenWithoutIt)
     EXPECT_EQ(m_list.RemapV6Style(0xFFFF8001, &handle), 0);
 }
 
+/// Maps font 7 to 8 and font 8 to 99.
+int MapSevenAndEight(FONTREMAPDATA* font, void*)
+{
+    font->typeNum = font->typeNum == 7 ? 8 : font->typeNum == 8 ? 99 : font->typeNum;
+    return 1;
+}
+
+TEST_F(StyleListV6, ALaterDocumentRemapsOnlyItsOwnFonts)
+{
+    ASSERT_EQ(Read(m_list, ArtisticRecord(10, 0, WithEntry(220, FontEntry(0x01)))), 1);
+    WArtisticTextStyle first;
+    ASSERT_EQ(m_list.RemapV6Style(10, &first), 1);
+    m_list.Add(&first);
+    ASSERT_TRUE(m_list.RemapStyleInfo(nullptr, MapSevenAndEight, nullptr, nullptr));
+    const auto fontOf = [](const WStyle& style) {
+        return WPROPFont::Cast(*PropertyIn(style, Font)).GetFontInfo().latin.typeNum;
+    };
+    ASSERT_EQ(fontOf(first), 8);
+
+    ASSERT_EQ(Read(m_list, ArtisticRecord(10, 0, WithEntry(220, FontEntry(0x01)))), 1);
+    WArtisticTextStyle second;
+    ASSERT_EQ(m_list.RemapV6Style(10, &second), 1);
+    m_list.Add(&second);
+    ASSERT_TRUE(m_list.RemapStyleInfo(nullptr, MapSevenAndEight, nullptr, nullptr));
+    EXPECT_EQ(fontOf(second), 8);
+    EXPECT_EQ(fontOf(first), 8) << "the first document's fonts are this system's already";
+    m_list.Delete(&first);
+    m_list.Delete(&second);
+}
+
 TEST_F(StyleListV6, ADefaultStyleDefinesItsWholeLatinFontWhateverTheEntrySays)
 {
     ASSERT_EQ(Read(m_list, ArtisticRecord(20, 1, WithEntry(220, FontEntry(0)))), 1);
@@ -254,6 +299,15 @@ TEST_F(StyleListV6, ADefaultStyleDefinesItsWholeLatinFontWhateverTheEntrySays)
     ASSERT_EQ(Read(m_list, ArtisticRecord(21, 1, WithEntry(230, U32s({1, 2})))), 1);
     ASSERT_EQ(m_list.RemapV6Style(21, &handle), 1);
     EXPECT_EQ(PropertyIn(handle, Font), nullptr);
+
+    // Spacing, with no flag of its own, is defined whole too.
+    PList spacing = WithEntry(235, U32s({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1}));
+    ASSERT_EQ(Read(m_list, ArtisticRecord(22, 1, spacing)), 1);
+    ASSERT_EQ(m_list.RemapV6Style(22, &handle), 1);
+    EXPECT_EQ(WPROPSpacing::Cast(*PropertyIn(handle, Spacing)).GetDefined(), WPROPSpacing::kUses);
+    ASSERT_EQ(Read(m_list, ArtisticRecord(23, 0, spacing)), 1);
+    ASSERT_EQ(m_list.RemapV6Style(23, &handle), 1);
+    EXPECT_FALSE(WPROPSpacing::Cast(*PropertyIn(handle, Spacing)).GetDefined().Any());
 }
 
 TEST_F(StyleListV6, AListWhoseOffsetsOrSizesDoNotFitLoadsNoStyle)

@@ -1,0 +1,65 @@
+#include <gmock/gmock.h>
+
+#include <BvnFOM/Fill.h>
+#include <QmkTxt/StreamData.h>
+
+#include "support/TextTest.h"
+
+namespace {
+
+const CGlbLang kEnglish("ENU");
+
+/// The options of one text, none of them as a new text has it.
+TXT_StreamData Unusual(const TXT_StreamData& start)
+{
+    TXT_StreamData data = start;
+    data.flags = {TXT_StreamFlag::Artistic, TXT_StreamFlag::OriginOnBaseline, TXT_StreamFlag::ShowNonPrinting,
+                  TXT_StreamFlag::HasAttributes};
+    data.attributes.SetRangeKern(-40);
+    data.attributes.SetTypeSize(kEnglish, 3 * kInch / 4);
+    data.attributes.SetUseTypeSize(kEnglish, true);
+    data.hostState = {-8, 7};
+    data.rules.SetVerticalText(1);
+    data.anchorHighlight->fill = std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(1, 2, 3)));
+    data.anchorHighlight->hostData[5] = std::byte{9};
+    data.anchorHighlight->hostNumber = 2.5;
+    data.hotLinkHighlight.reset();
+    data.keyboardFollowsLanguage = true;
+    return data;
+}
+
+} // namespace
+
+class StreamData : public TextTest
+{};
+
+TEST_F(StreamData, MovesFromOneTextToAnotherUnchanged)
+{
+    TextImp& source = ParagraphText({u"one"});
+    TXT_StreamData fresh;
+    source.GetStreamData(fresh);
+    source.SetStreamData(Unusual(fresh));
+    TXT_StreamData taken;
+    source.GetStreamData(taken);
+
+    TextImp& target = ParagraphText({u"two"});
+    target.SetStreamData(taken);
+    TXT_StreamData back;
+    target.GetStreamData(back);
+
+    EXPECT_EQ(back.flags, taken.flags);
+    EXPECT_EQ(back.attributes.GetRangeKern(), -40);
+    EXPECT_EQ(back.attributes.GetTypeSize(kEnglish), 3 * kInch / 4);
+    EXPECT_TRUE(back.attributes.UseTypeSize(kEnglish));
+    EXPECT_EQ(back.hostState, taken.hostState);
+    EXPECT_TRUE(back.rules == taken.rules);
+    EXPECT_EQ(back.rules.IsVerticalText(), 1);
+    ASSERT_TRUE(back.anchorHighlight && taken.anchorHighlight);
+    EXPECT_TRUE(back.anchorHighlight->fill->SameContentsAs(*taken.anchorHighlight->fill));
+    EXPECT_EQ(back.anchorHighlight->hostData, taken.anchorHighlight->hostData);
+    EXPECT_EQ(back.anchorHighlight->hostNumber, 2.5);
+    EXPECT_EQ(back.anchorHighlight->useFill, taken.anchorHighlight->useFill);
+    EXPECT_FALSE(back.hotLinkHighlight);
+    EXPECT_TRUE(back.keyboardFollowsLanguage);
+    EXPECT_TRUE(target.IsArtisticText());
+}
