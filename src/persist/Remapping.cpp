@@ -56,6 +56,17 @@ void ResolveStoredStyle(PARAGRAPH& paragraph, WStyleList* styles, int version)
     paragraph.RebuildLegacyStyle();
 }
 
+/// A drop cap that arrives with the waiting characters carries its size and shifts, as old streams keep it; the
+/// paragraph reader gives those of later streams back to the paragraph in the same way.
+void RestoreDropCap(PARAGRAPH& paragraph)
+{
+    if (!paragraph.HasDropCap())
+        return;
+    int32_t savedSize = 0;
+    paragraph.ApplyDropCapAttributes(DropCapMode::Off, savedSize);
+    paragraph.Characters().SetCharKind(0, CharKind::DropCap);
+}
+
 /// The paragraph's fonts take those that the characters' remapping found, in each language category.
 void TakeRemappedFonts(TXT_Attributes& attributes, const TXT_Attributes& remapped, int version)
 {
@@ -78,11 +89,14 @@ bool RemapParagraph(PARAGRAPH& paragraph, void* context, FontRemapCallback remap
 
     TXT_Attributes& attributes = paragraph.GetAttributes();
     if (remapFont || remapFill || remapOutline) {
+        const bool charactersWaited = !paragraph.Characters().PendingCharacters().empty();
         TXT_Attributes remapped;
         if (!paragraph.Characters().RemapAfterRead(context, remap.document, remapFont, remapFill, remapOutline,
                                                    attributes, remapped, &remap, version))
             return false;
         TakeRemappedFonts(attributes, remapped, version);
+        if (charactersWaited)
+            RestoreDropCap(paragraph);
     }
 
     if (attributes.UseDirection() && attributes.GetRTL())

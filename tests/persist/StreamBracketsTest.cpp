@@ -400,3 +400,27 @@ TEST_F(StreamBrackets, AFileStreamTakesTheVersionRegisteredForIt)
     ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, *stream), 1);
     EXPECT_EQ(m_info->streamVersion, streamversion::kNewest) << "an unregistered stream is of the running version";
 }
+
+TEST_F(StreamBrackets, AFailedMappingFailsTheLoadButTextsStillGetTheirCharacters)
+{
+    // Texts of version 5 hold their characters as stored bytes until the end of the load decodes them.
+    TextImp& text = ParagraphText({u"late", u"and later"});
+    const int storedFont = text._Character({0, 0}).GetTypeNum(LookMode::Stored);
+    std::vector<uint8_t> bytes;
+    const BvnUtils::Stream out = BvnUtils::MemStream::Create(bytes);
+    ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, *out, {10, 0}), 1);
+    ASSERT_EQ(text.Save(*out, 1), 1);
+    ASSERT_EQ(QmkTxt::Text::EndSave(m_info, *out), 1);
+
+    for (const bool fail : {true, false}) {
+        const HostControl::ScopedFontMapping mapping({.failMapping = fail});
+        const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+        ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, *in), 1);
+        TextImp& loaded = Keep(CreateTEXT(m_info, *in, 0));
+        EXPECT_EQ(QmkTxt::Text::EndLoad(m_info, *in, 0, CP_WESTERN), fail ? 0 : 1);
+        EXPECT_EQ(ParagraphsOf(loaded), (std::vector<std::u16string>{u"late", u"and later"})) << fail;
+        EXPECT_EQ(loaded._Character({1, 2}).GetTypeNum(LookMode::Stored), storedFont) << fail;
+        EXPECT_EQ(in->GetPosition(), bytes.size());
+        EXPECT_FALSE(m_info->streamOpen);
+    }
+}
