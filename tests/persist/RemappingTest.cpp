@@ -305,4 +305,30 @@ TEST_F(Remapping, ArtisticTextKeepsItsListSettings)
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetLevelOn(), before);
 }
 
+/// Replaces a fill by a green one, made with `new` as the callback's contract asks.
+int MakeGreen(void** handle, void*)
+{
+    PLM_FILL green;
+    green.type = PlmFillType::Uniform;
+    green.color = CLR_COLORSPEC::MakeRGB(0, 160, 0);
+    *handle = new WFillHandle(green);
+    return 1;
+}
+
+/// Frames of records before frame styles kept their fills as handles, which a host's callback may replace.
+TEST_F(Remapping, AFramesLoadedFillIsReplacedByTheHostsOne)
+{
+    TextImp& text = ParagraphText({u"framed"});
+    PLM_FILL red;
+    red.type = PlmFillType::Uniform;
+    red.color = CLR_COLORSPEC::MakeRGB(200, 0, 0);
+    text._Frame(0).SetFrameFill(std::make_shared<WFillHandle>(red));
+    TextImp& loaded = Load(Save(text, 11));
+    ASSERT_EQ(loaded.LoadedFramePaints().size(), 1u);
+    ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, nullptr, &MakeGreen, nullptr, 1), 1);
+    const WFillHandle* fill = loaded.Frame(0).GetFrameFill();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(0, 160, 0));
+}
+
 } // namespace

@@ -52,7 +52,8 @@ protected:
     }
 
     /// Reads one record; when a text comes back, the reader must have taken all that was written and no more.
-    TextImp* Load(const RecordedTextStream& recorded, bool sixteenBit = false, TextStreamFailure failure = {})
+    TextImp* Load(const RecordedTextStream& recorded, bool sixteenBit = false, TextStreamFailure failure = {},
+                  bool expectWhole = true)
     {
         OpenStream(0);
         TextStreamReaderHost host(recorded, failure, &CopyOfWrittenStyle);
@@ -63,6 +64,8 @@ protected:
         m_info->loadedTexts.clear();
         if (!text)
             return nullptr;
+        if (!expectWhole)
+            return &Keep(text);
         EXPECT_TRUE(host.AtEnd());
         if (m_info->streamVersion != kUncountedIdentities) {
             EXPECT_EQ(count, static_cast<int>(host.BytesRead()));
@@ -289,6 +292,25 @@ TEST_F(TextRecord, ACutOrForgedRecordGivesNoText)
     for (const auto& [offset, byte] : {std::pair{0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0x7F}})
         longExtra.bytes[extraLengthAt + offset] = static_cast<uint8_t>(byte);
     EXPECT_EQ(Load(longExtra), nullptr);
+}
+
+/// Any four bytes of a record forged to all ones, where a count or a length may stand, end the read without harm:
+/// the sanitizers watch the reads, and no count is trusted with an allocation.
+TEST_F(TextRecord, AnyFieldForgedToAllOnesIsReadWithoutHarm)
+{
+    TextImp& text = ParagraphText({u"forged", u"fields"});
+    for (const int version : {kSixteenBit, 5, 11, kNewest}) {
+        const RecordedTextStream recorded = Save(text, version);
+        // The newest form ends in long style texts, whose bytes hold no counts.
+        const size_t end = std::min<size_t>(recorded.bytes.size(), 400);
+        int refused = 0;
+        for (size_t offset = 0; offset + 4 <= end; ++offset) {
+            RecordedTextStream forged = recorded;
+            std::fill_n(forged.bytes.begin() + static_cast<ptrdiff_t>(offset), 4, uint8_t{0xFF});
+            refused += Load(forged, version == kSixteenBit, {}, false) == nullptr ? 1 : 0;
+        }
+        EXPECT_GT(refused, 0) << version;
+    }
 }
 
 TEST_F(TextRecord, AWriterThatRefusesAnyBlockFailsTheSave)
