@@ -201,4 +201,17 @@ TEST_F(Documents, AnEnSpaceIsLoweredOnlyForDocumentsOf12)
     }
 }
 
+/// When the fonts cannot be mapped the load fails, but the characters of old streams are decoded with the stored fonts
+/// rather than lost.
+TEST_F(Documents, AFailedMappingStillDecodesTheWaitingCharacters)
+{
+    TextImp& text = ParagraphText({u"kept anyway"});
+    const RecordedTextStream recorded = SaveDocument({&text}, {10, 0});
+    const HostControl::ScopedFontMapping failing({.failMapping = true});
+    const std::vector<TextImp*> loaded = LoadDocument(recorded, 1, {10, 0}, false);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(m_endLoad, 0);
+    EXPECT_EQ(ParagraphsOf(*loaded[0]), std::vector<std::u16string>{u"kept anyway"});
+}
+
 } // namespace
