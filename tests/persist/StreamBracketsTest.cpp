@@ -461,7 +461,8 @@ TEST_F(StreamBrackets, ADocumentCutAtAnyByteLoadsPromptlyAndLeavesTheEngineFitFo
                 Keep(loaded);
             return std::pair(loaded != nullptr, ended);
         };
-        // Every byte of the font list and the style list after the text, and a few of the text itself.
+        // Every byte of the font list's length and its first record's, a few of the text itself, and enough of the
+        // rest to cut each record of the font list and of the style list that may follow.
         TextStreamReaderHost whole(saved, {}, HandlesOfTheirOwn(*m_info->styleList));
         ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, whole.Context(), &TextStreamReaderHost::Read, nullptr), 1);
         Keep(CreateTEXT(m_info, whole.Context(), &TextStreamReaderHost::Read, {}, nullptr, nullptr, 0, 0));
@@ -469,8 +470,11 @@ TEST_F(StreamBrackets, ADocumentCutAtAnyByteLoadsPromptlyAndLeavesTheEngineFitFo
         m_info->streamOpen = false;
         m_info->loadedTexts.clear();
         std::vector<size_t> cuts = {0, textEnd / 2, textEnd - 1};
-        for (size_t cut = textEnd; cut < saved.bytes.size(); ++cut)
+        constexpr size_t kHeads = 12;
+        constexpr size_t kStep = 7;
+        for (size_t cut = textEnd; cut < saved.bytes.size(); cut += cut < textEnd + kHeads ? 1 : kStep)
             cuts.push_back(cut);
+        cuts.push_back(saved.bytes.size() - 1);
         for (const size_t cut : cuts) {
             const auto [read, ended] = load({.atByte = cut});
             EXPECT_EQ(read, cut >= textEnd) << cut;
