@@ -96,6 +96,54 @@ bool SamePlaces(const std::vector<TXT_LinePosData>& before, const std::vector<TX
     });
 }
 
+/// Lays the text out again, to the end of every frame.
+void Reformat(TextImp& text)
+{
+    text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+    for (int32_t frame = 0; frame < text.NumFrames(); ++frame)
+        text.FormatFrame(frame);
+}
+
+/// The hyphen that a line of the frame shows at its end becomes a character: the optional one that it stands for
+/// comes right after the line. A frame that shows nothing, as one after the end of the text, has no such line.
+bool MakeShownHyphensDashes(TextImp& text, int32_t frame)
+{
+    text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+    text.FormatFrame(frame);
+    const std::optional<LineRange> lines = text._Lines().GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
+    if (!lines)
+        return false;
+    bool changed = false;
+    for (int32_t line = lines->first; line <= lines->last; ++line) {
+        const WLine& shown = text._Line(line);
+        PARAGRAPH& paragraph = text._Paragraph(shown.paragraphIndex);
+        const int32_t at = shown.lastChar + 1;
+        if (!shown.EndsWithHyphen() || !IsOptionalHyphenAt(paragraph, at))
+            continue;
+        paragraph.DeleteChars(at, at + 1);
+        paragraph.InsertChar(at, {.code = GLBCHAR_NORM_DASH});
+        changed = true;
+    }
+    text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+    text.FormatFrame(frame);
+    return changed;
+}
+
+bool RemoveOptionalHyphens(TextImp& text)
+{
+    bool removed = false;
+    for (PARAGRAPH& paragraph : text._Paragraphs().All()) {
+        for (int32_t i = paragraph.NumCharacters() - 1; i >= 0; --i) {
+            if (IsOptionalHyphenAt(paragraph, i)) {
+                paragraph.DeleteChars(i, i + 1);
+                removed = true;
+            }
+        }
+    }
+    Reformat(text);
+    return removed;
+}
+
 } // namespace
 
 // ---- Column breaks
@@ -255,41 +303,11 @@ int TextImp::DoesContainOptionalHyphen() const
 int TextImp::ConvertOptionalHyphen()
 {
     bool changed = false;
-    for (int32_t frame = 0; frame < NumFrames(); ++frame) {
-        SetRebreak(0, REBREAKTYPE::RebreakAll);
-        FormatFrame(frame);
-        // A frame that shows nothing, as one after the end of the text, has no hyphen to show either.
-        const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
-        if (!lines)
-            continue;
-        // The hyphen that a line shows at its end becomes a character; the optional one stands right after the line.
-        for (int32_t line = lines->first; line <= lines->last; ++line) {
-            const WLine& shown = _Line(line);
-            PARAGRAPH& paragraph = _Paragraph(shown.paragraphIndex);
-            const int32_t at = shown.lastChar + 1;
-            if (!shown.EndsWithHyphen() || !IsOptionalHyphenAt(paragraph, at))
-                continue;
-            paragraph.DeleteChars(at, at + 1);
-            paragraph.InsertChar(at, {.code = GLBCHAR_NORM_DASH});
-            changed = true;
-        }
-        SetRebreak(0, REBREAKTYPE::RebreakAll);
-        FormatFrame(frame);
-    }
-
+    for (int32_t frame = 0; frame < NumFrames(); ++frame)
+        changed |= MakeShownHyphensDashes(*this, frame);
     if (IsOneEmptyParagraph(*this))
         return 0;
-    for (PARAGRAPH& paragraph : _Paragraphs().All()) {
-        for (int32_t i = paragraph.NumCharacters() - 1; i >= 0; --i) {
-            if (IsOptionalHyphenAt(paragraph, i)) {
-                paragraph.DeleteChars(i, i + 1);
-                changed = true;
-            }
-        }
-    }
-    SetRebreak(0, REBREAKTYPE::RebreakAll);
-    for (int32_t frame = 0; frame < NumFrames(); ++frame)
-        FormatFrame(frame);
+    changed |= RemoveOptionalHyphens(*this);
     return changed ? 1 : 0;
 }
 

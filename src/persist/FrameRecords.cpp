@@ -119,12 +119,10 @@ int32_t ShapeHeight(const FRAMEDATA& frame)
     return BvnMath::ClampToInt32(int64_t{box.bottom} - box.top);
 }
 
-bool WriteFrame(TextStreamWriter& out, const TextImp& text, const WFrame& frame, int version, bool shapeFlag,
-                const Styles::StyleSheet& sheet)
+/// Identity, transform and the settings of a path, which every frame stores.
+bool WritePlace(TextStreamWriter& out, const WFrame& frame, int version)
 {
-    const bool paragraphText = !text.IsArtisticText();
     const FITTED_TEXT_PARAMETERS* fitted = frame.GetFittedTextParamters();
-
     ByteWriter fixed;
     WriteMatrix(fixed, frame.GetTransfo());
     if (version >= kFittedPerFrameVersion)
@@ -138,28 +136,30 @@ bool WriteFrame(TextStreamWriter& out, const TextImp& text, const WFrame& frame,
         FitToPathImp::ConvertFromFitTextData(frame.Index(), *fitted, legacy);
         WriteFitNumbers(fixed, legacy);
     }
-    if (!out.Value(static_cast<uint64_t>(frame.GetID())) || !out.Raw(fixed))
-        return false;
+    return out.Value(static_cast<uint64_t>(frame.GetID())) && out.Raw(fixed);
+}
 
-    if (version >= kFramePaintVersion) {
-        WFillHandle* fill = frame.GetFrameFill();
-        WOutlineHandle* outline = frame.GetFrameOutline();
-        if (!out.U32(Flag(fill)) || (fill && !out.Object(TEXTIO_BlockType::ExtendedFill, fill)) ||
-            !out.U32(Flag(outline)) || (outline && !out.Object(TEXTIO_BlockType::Outline, outline)))
-            return false;
-        if (version < kFrameStyleVersion && !out.I32(frame.GetFrameMargin()))
-            return false;
-    }
-    if (!paragraphText)
+bool WritePaints(TextStreamWriter& out, const WFrame& frame, int version)
+{
+    if (version < kFramePaintVersion)
         return true;
+    WFillHandle* fill = frame.GetFrameFill();
+    WOutlineHandle* outline = frame.GetFrameOutline();
+    return out.U32(Flag(fill)) && (!fill || out.Object(TEXTIO_BlockType::ExtendedFill, fill)) &&
+           out.U32(Flag(outline)) && (!outline || out.Object(TEXTIO_BlockType::Outline, outline)) &&
+           (version >= kFrameStyleVersion || out.I32(frame.GetFrameMargin()));
+}
 
+/// The shape, the columns of records before frame styles, and the size.
+bool WriteLayout(TextStreamWriter& out, const WFrame& frame, int version, bool shapeFlag)
+{
     const bool shaped = shapeFlag && !frame.IsRectangular();
     ByteWriter layout;
     if (version >= kFrameHeaderVersion)
         layout.U32(Flag(shaped));
 
-    const TXT_Columns columns = frame.RecalculateColumns();
     if (version < kFrameStyleVersion) {
+        const TXT_Columns columns = frame.RecalculateColumns();
         const int count = version >= kFrameHeaderVersion ? std::max(frame.GetNumberOfColumns(), 1) : 1;
         if (version >= kFrameHeaderVersion)
             layout.U32(static_cast<uint32_t>(count));
@@ -177,9 +177,12 @@ bool WriteFrame(TextStreamWriter& out, const TextImp& text, const WFrame& frame,
         if (version >= kFrameStyleVersion)
             layout.I32(frame.GetFrameWidth());
     }
-    if (!out.Raw(layout))
-        return false;
+    return out.Raw(layout);
+}
 
+/// The frame style as JSON, or the separate numbers of older records.
+bool WriteSettings(TextStreamWriter& out, const WFrame& frame, int version, const Styles::StyleSheet& sheet)
+{
     if (version >= kFrameStyleVersion)
         return WriteStringBlock(out, version, frame.GetStyleset().Serialize(sheet));
     if (version < kFrameHeaderVersion)
@@ -193,6 +196,16 @@ bool WriteFrame(TextStreamWriter& out, const TextImp& text, const WFrame& frame,
     if (version >= kFirstLinePoseVersion)
         settings.U16(frame.GetLegacyFirstLinePose() == FRAMEDATA::LegacyFirstLinePose::Legacy ? 1 : 0);
     return out.Raw(settings);
+}
+
+bool WriteFrame(TextStreamWriter& out, const TextImp& text, const WFrame& frame, int version, bool shapeFlag,
+                const Styles::StyleSheet& sheet)
+{
+    if (!WritePlace(out, frame, version) || !WritePaints(out, frame, version))
+        return false;
+    // Artistic text takes its size from its characters.
+    return text.IsArtisticText() ||
+           (WriteLayout(out, frame, version, shapeFlag) && WriteSettings(out, frame, version, sheet));
 }
 
 /// Reads a fixed-size part of a record; nothing once a block was refused.
@@ -310,55 +323,59 @@ bool ReadFittedData(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& 
     return true;
 }
 
-/// The shape, columns, size and settings that paragraph text stores after the paints.
-bool ReadLayout(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& reading)
+std::optional<uint16_t> ReadU16(TextStreamReader& in)
 {
-    const int version = reading.version;
+    uint8_t bytes[2] = {};
+    if (!in.Raw(std::span(bytes)))
+        return std::nullopt;
+    return ByteReader(bytes).U16();
+}
+
+bool ReadShapeAndColumns(TextStreamReader& in, FRAMEDATA& frame, int version)
+{
     if (version >= kFrameHeaderVersion) {
         const std::optional<uint32_t> shaped = in.U32();
         if (!shaped)
             return false;
         frame.SetIsRectangular(*shaped == 0);
     }
-    if (version < kFrameStyleVersion) {
-        uint32_t count = 1;
-        if (version >= kFrameHeaderVersion) {
-            const std::optional<uint32_t> stored = in.U32();
-            if (!stored)
-                return false;
-            count = *stored;
-        }
-        if (version >= kRightToLeftColumnsVersion) {
-            uint8_t bytes[2] = {};
-            if (!in.Raw(std::span(bytes)))
-                return false;
-            frame.SetRTLColumns(ByteReader(bytes).U16() != 0);
-        }
-        if (!ReadColumns(in, frame, count))
-            return false;
-    }
-    if (version < kFrameHeaderVersion) {
-        frame.SetColumns({.count = 1, .equalWidth = true, .column = {{{kVersion0FrameSize, 0}}}});
-        frame.SetRTLColumns(false);
-        frame.SetRectangleHeight(-kVersion0FrameSize);
+    if (version >= kFrameStyleVersion)
         return true;
-    }
 
-    if (frame.IsRectangular()) {
-        const std::optional<int32_t> height = in.I32();
-        const std::optional<int32_t> skew = in.I32();
-        if (!height || !skew)
+    std::optional<uint32_t> count = 1;
+    if (version >= kFrameHeaderVersion && !(count = in.U32()))
+        return false;
+    if (version >= kRightToLeftColumnsVersion) {
+        const std::optional<uint16_t> rightToLeft = ReadU16(in);
+        if (!rightToLeft)
             return false;
-        frame.SetRectangleHeight(*height);
-        frame.SetRectangleSkew(*skew);
-        if (version >= kFrameStyleVersion) {
-            const std::optional<int32_t> width = in.I32();
-            if (!width)
-                return false;
-            frame.SetRectangleWidth(*width);
-        }
+        frame.SetRTLColumns(*rightToLeft != 0);
     }
+    return ReadColumns(in, frame, *count);
+}
 
+bool ReadSize(TextStreamReader& in, FRAMEDATA& frame, int version)
+{
+    if (!frame.IsRectangular())
+        return true;
+    const std::optional<int32_t> height = in.I32();
+    const std::optional<int32_t> skew = in.I32();
+    if (!height || !skew)
+        return false;
+    frame.SetRectangleHeight(*height);
+    frame.SetRectangleSkew(*skew);
+    if (version < kFrameStyleVersion)
+        return true;
+    const std::optional<int32_t> width = in.I32();
+    if (!width)
+        return false;
+    frame.SetRectangleWidth(*width);
+    return true;
+}
+
+bool ReadSettings(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& reading)
+{
+    const int version = reading.version;
     if (version >= kFrameStyleVersion) {
         BvnPlatform::BvnStringT style;
         return ReadStringBlock(in, version, style) && ApplyFrameStyle(frame, style, reading.sheet);
@@ -368,16 +385,76 @@ bool ReadLayout(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& read
     if (!justify || !in.U32() || (version < kFittedPerFrameVersion && !in.U32()))
         return false;
     frame.SetVJustify(static_cast<TXT_VJustify>(*justify));
+    // Older records know only the legacy placement of the first line.
+    bool legacy = true;
     if (version >= kFirstLinePoseVersion) {
-        uint8_t bytes[2] = {};
-        if (!in.Raw(std::span(bytes)))
+        const std::optional<uint16_t> pose = ReadU16(in);
+        if (!pose)
             return false;
-        if (ByteReader(bytes).U16() != 0)
-            frame.SetLegacyFirstLinePose(FRAMEDATA::LegacyFirstLinePose::Legacy);
-    } else {
-        frame.SetLegacyFirstLinePose(FRAMEDATA::LegacyFirstLinePose::Legacy);
+        legacy = *pose != 0;
     }
+    if (legacy)
+        frame.SetLegacyFirstLinePose(FRAMEDATA::LegacyFirstLinePose::Legacy);
     return true;
+}
+
+/// What a frame is before its record says otherwise: a rectangle of one column, without identity.
+FRAMEDATA DefaultFrame()
+{
+    FRAMEDATA frame(true);
+    frame.SetColumns({.count = 1, .equalWidth = true});
+    frame.SetRTLColumns(false);
+    frame.SetID(QmkTxt::FrameID::Null);
+    frame.RecalculateRectangleWidth();
+    return frame;
+}
+
+bool ReadPlace(TextStreamReader& in, FRAMEDATA& frame)
+{
+    const std::optional<uint64_t> id = in.Value();
+    std::vector<uint8_t> bytes;
+    std::optional<ByteReader> matrix = id ? Fixed(in, bytes, kMatrixBytes) : std::nullopt;
+    if (!matrix)
+        return false;
+    frame.SetID(QmkTxt::FrameID{*id});
+    frame.SetTransformationMatrix(ReadMatrix(*matrix));
+    return true;
+}
+
+/// From frame styles on, paragraph text has its paints from the style that follows, and the stored ones go unused.
+bool ReadPaints(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& reading,
+                std::vector<LoadedFramePaint>& loaded)
+{
+    const int version = reading.version;
+    if (version < kFramePaintVersion)
+        return true;
+    LoadedFramePaint paint;
+    if (!ReadPaint(in, TEXTIO_BlockType::ExtendedFill, paint.fill) ||
+        !ReadPaint(in, TEXTIO_BlockType::Outline, paint.outline))
+        return false;
+    if (!reading.paragraphText || version < kFrameStyleVersion)
+        loaded.push_back(std::move(paint));
+    if (version >= kFrameStyleVersion)
+        return true;
+    const std::optional<int32_t> margin = in.I32();
+    if (!margin)
+        return false;
+    frame.SetFrameMargin(*margin);
+    return true;
+}
+
+/// The shape, columns, size and settings that paragraph text stores after the paints.
+bool ReadLayout(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& reading)
+{
+    if (!ReadShapeAndColumns(in, frame, reading.version))
+        return false;
+    if (reading.version < kFrameHeaderVersion) {
+        frame.SetColumns({.count = 1, .equalWidth = true, .column = {{{kVersion0FrameSize, 0}}}});
+        frame.SetRTLColumns(false);
+        frame.SetRectangleHeight(-kVersion0FrameSize);
+        return true;
+    }
+    return ReadSize(in, frame, reading.version) && ReadSettings(in, frame, reading);
 }
 
 } // namespace
@@ -409,40 +486,10 @@ int TextImp::ReadFrames32(int streamVersion, TextStreamReader& in, bool hasHeade
         return 0;
     // Each frame takes at least one block, so a forged count ends at the first refused read.
     for (uint32_t index = 0; index < *count; ++index) {
-        FRAMEDATA frame(true);
-        frame.SetColumns({.count = 1, .equalWidth = true});
-        frame.SetRTLColumns(false);
-        frame.SetID(QmkTxt::FrameID::Null);
-        frame.RecalculateRectangleWidth();
-
-        const std::optional<uint64_t> id = in.Value();
-        std::vector<uint8_t> bytes;
-        std::optional<ByteReader> matrix = id ? Fixed(in, bytes, kMatrixBytes) : std::nullopt;
-        if (!matrix)
-            return 0;
-        frame.SetID(QmkTxt::FrameID{*id});
-        frame.SetTransformationMatrix(ReadMatrix(*matrix));
-
-        if (!ReadFittedData(in, frame, reading))
-            return 0;
-
-        if (version >= kFramePaintVersion) {
-            LoadedFramePaint paint;
-            if (!ReadPaint(in, TEXTIO_BlockType::ExtendedFill, paint.fill) ||
-                !ReadPaint(in, TEXTIO_BlockType::Outline, paint.outline))
-                return 0;
-            // From frame styles on, paragraph text has its paints from the style that follows.
-            if (!reading.paragraphText || version < kFrameStyleVersion)
-                m_loadedFramePaints.push_back(std::move(paint));
-            if (version < kFrameStyleVersion) {
-                const std::optional<int32_t> margin = in.I32();
-                if (!margin)
-                    return 0;
-                frame.SetFrameMargin(*margin);
-            }
-        }
-
-        if (reading.paragraphText && !ReadLayout(in, frame, reading))
+        FRAMEDATA frame = DefaultFrame();
+        if (!ReadPlace(in, frame) || !ReadFittedData(in, frame, reading) ||
+            !ReadPaints(in, frame, reading, m_loadedFramePaints) ||
+            (reading.paragraphText && !ReadLayout(in, frame, reading)))
             return 0;
         if (version < kFrameStyleVersion)
             frame.RecalculateRectangleWidth();

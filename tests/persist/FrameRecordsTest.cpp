@@ -9,6 +9,7 @@
 #include "persist/TextStream.h"
 #include "support/Geometry.h"
 #include "support/Paints.h"
+#include "support/StreamStyles.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -69,7 +70,7 @@ protected:
 
     static const Styles::StyleSheet& Sheet()
     {
-        static const Styles::StyleSheet sheet;
+        static Styles::StyleSheet sheet;
         return sheet;
     }
 };
@@ -388,21 +389,6 @@ TEST_F(FrameRecords, ARefusedBlockFailsTheSave)
 
 namespace {
 
-/// A new handle onto the style that was written, with its own use, as a host's archive gives it back.
-TextStreamReaderHost::StyleReader SameStyles(WStyleList& list)
-{
-    return [&list](const void* written) -> void* {
-        const auto* style = static_cast<const WStyle*>(written);
-        if (!style)
-            return nullptr;
-        WStyle* copy = style->IsType(StyleType::ArtisticText)
-                           ? static_cast<WStyle*>(new WArtisticTextStyle(static_cast<const WArtisticTextStyle&>(*style)))
-                           : new WParagraphTextStyle(static_cast<const WParagraphTextStyle&>(*style));
-        list.Add(copy);
-        return copy;
-    };
-}
-
 class FittedTextDocuments : public FittedFrameRecords
 {
 protected:
@@ -415,7 +401,7 @@ protected:
         EXPECT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, nullptr, 1, Sheet()), 1);
         QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &count);
 
-        TextStreamReaderHost reader(writer.Recorded(), {}, SameStyles(*m_info->styleList));
+        TextStreamReaderHost reader(writer.Recorded(), {}, HandlesOfTheirOwn(*m_info->styleList));
         EXPECT_EQ(QmkTxt::Text::BeginLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, &count), 1);
         QmkTxt::Text* loaded =
             CreateTEXT(m_info, reader.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0);

@@ -6,6 +6,7 @@
 #include "core/Paragraph.h"
 #include "persist/ByteWriter.h"
 #include "persist/TextStream.h"
+#include "support/StreamStyles.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -31,7 +32,7 @@ protected:
 
     static const Styles::StyleSheet& Sheet()
     {
-        static const Styles::StyleSheet sheet;
+        static Styles::StyleSheet sheet;
         return sheet;
     }
 };
@@ -90,22 +91,6 @@ TEST_F(ParagraphRecords, ArtisticTextKeepsATransformThatSaysSomething)
 
 namespace {
 
-/// The style handles that a writer gave the host come back as handles of their own, each with its use, as an archive
-/// makes them.
-TextStreamReaderHost::StyleReader CopiesOfStyles(WStyleList& list)
-{
-    return [&list](const void* written) -> void* {
-        const auto* style = static_cast<const WStyle*>(written);
-        if (!style)
-            return nullptr;
-        WStyle* copy = style->IsType(StyleType::ArtisticText)
-                           ? static_cast<WStyle*>(new WArtisticTextStyle(static_cast<const WArtisticTextStyle&>(*style)))
-                           : new WParagraphTextStyle(static_cast<const WParagraphTextStyle&>(*style));
-        list.Add(copy);
-        return copy;
-    };
-}
-
 /// Up to this version the identities of paints in character styles take bytes that the count leaves out.
 constexpr int kUncountedIdentitiesVersion = 2;
 
@@ -128,7 +113,7 @@ protected:
     std::unique_ptr<PARAGRAPH> Loaded(TextImp& text, const RecordedTextStream& recorded, int version,
                                       TextStreamFailure failure = {}, bool* atEnd = nullptr)
     {
-        TextStreamReaderHost host(recorded, failure, CopiesOfStyles(*m_info->styleList));
+        TextStreamReaderHost host(recorded, failure, HandlesOfTheirOwn(*m_info->styleList));
         int count = 0;
         TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
         auto paragraph = std::make_unique<PARAGRAPH>(
@@ -309,6 +294,19 @@ TEST_F(ParagraphRoundTrip, ADropCapOfAnOlderRecordIsADropCapAgain)
         EXPECT_TRUE(read->HasDropCap()) << version;
         EXPECT_EQ(CharsOf(*read), u"Drop cap");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParagraphRoundTrip, AParagraphDroppedBeforeTheLoadEndsLeavesTheStyleListWhole)
+{
+    TextImp& text = ParagraphText({u"kept"});
+    const RecordedTextStream saved = Saved(text._Paragraph(0), 14);
+    Loaded(text, saved, 14).reset();
+    EXPECT_EQ(m_info->styleList->EndLoad(0), 1);
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"kept");
 }
 
 } // namespace

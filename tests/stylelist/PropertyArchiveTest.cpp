@@ -170,6 +170,51 @@ TEST_F(PropertyArchive, IndentsStoreTheirDefinedFieldsInOneByte)
     EXPECT_EQ(WPROPIndents::Cast(*back).GetValue(), (TXT_Indents{11, 12, 13, 14}));
 }
 
+/// What an archive holds of the object after its class name and length: the mark of no parent, then the fields.
+Bytes FieldsOf(const Bytes& record, size_t fields)
+{
+    return Bytes(record.end() - static_cast<std::ptrdiff_t>(fields + 1), record.end());
+}
+
+Bytes Words(std::initializer_list<uint32_t> words, size_t width = 4)
+{
+    Bytes bytes;
+    for (const uint32_t word : words) {
+        for (size_t i = 0; i < width; ++i)
+            bytes.push_back(static_cast<uint8_t>(word >> (8 * i)));
+    }
+    return bytes;
+}
+
+TEST_F(PropertyArchive, EachKindStoresItsFieldsAfterTheParent)
+{
+    Archive archive(WDocVersion(22, 0));
+    const auto expect = [&](const WPROPERTY& property, Bytes fields) {
+        fields.insert(fields.begin(), 0);
+        EXPECT_EQ(FieldsOf(archive.Write(property), fields.size() - 1), fields) << property.getClassName().size();
+    };
+    expect(WPROPJustify(TXT_Justify::Centre), Words({2}));
+    expect(WPROPDirection(true), Words({1}));
+
+    Bytes spacing = Words({0x0081}, 2);
+    const Bytes values = Words({1, 2, 3, 4, 5, 6, 7, 8, 9, 1});
+    spacing.insert(spacing.end(), values.begin(), values.end());
+    expect(WPROPSpacing({1, 2, 3, 4, 5, 6, 7, 8, 9, TXT_SpacingMethod::Absolute},
+                        {ParagraphUse::InterCharSpacing, ParagraphUse::BeforeParaSpacing}),
+           spacing);
+
+    TXT_FontInfo fonts;
+    fonts.valid = 1;
+    fonts.latin = {5, 100, FONTSTYLE(kWeightBold)};
+    WPROPFont::Defined defined{};
+    defined[static_cast<size_t>(CGlbLang::LangCat::Latin)] = FontField::Size;
+    defined[static_cast<size_t>(CGlbLang::LangCat::RTL)] = FontField::TypeNum;
+    Bytes font = Words({0x02, 0, 0x01}, 2);
+    const Bytes info = Words({1, 5, 0, 0, 100, 0, 0, kWeightBold, 0, 0});
+    font.insert(font.end(), info.begin(), info.end());
+    expect(WPROPFont(fonts, defined), font);
+}
+
 TEST_F(PropertyArchive, ABulletOfLevelFiveKeepsItsFillOnTheFirstLevelOnly)
 {
     const WFillHandle red = Red(33);

@@ -566,6 +566,15 @@ TEST_F(PropertyRecord, ABulletKeepsWhatItsLevelStores)
             }
         }
     }
+    // A bullet without paint has none after its record, at any level, for a reader looks only for what it announces.
+    WTXT_LevelListStyle unpainted = HangingBullet(fill);
+    unpainted.GetLevelStyle(0).SetFillHandle(nullptr);
+    for (const int level : {0, 2, 3, 4, 5, 6, 7}) {
+        const auto read = RoundTrip(WPROPBullet(unpainted), level);
+        EXPECT_EQ(WPROPBullet::Cast(*read).GetValue().GetLevelStyle(0).GetFillHandle(), nullptr);
+        EXPECT_EQ(BlocksOf(STYLEIO_BlockType::RecordFill), 0u);
+    }
+
     // The record of hanging bullets holds the fill, and the fill follows it once more.
     RoundTrip(written, 6);
     EXPECT_EQ(BlocksOf(STYLEIO_BlockType::Fill), 1u);

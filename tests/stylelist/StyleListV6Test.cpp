@@ -153,12 +153,13 @@ TEST_F(StyleListV6, AParagraphStyleComesBackUnderItsIdWithItsOwnValues)
         EXPECT_EQ(back->GetTabs(), given.GetTabs());
         EXPECT_EQ(back->GetUnderlines(), given.GetUnderlines());
         EXPECT_EQ(back->GetJustify(), TXT_Justify::Right);
-        const WTXT_LevelStyle& bullet = back->GetLevelListStyle().GetLevelStyle(0);
+        const WTXT_LevelListStyle bullets = back->GetLevelListStyle();
+        const WTXT_LevelStyle& bullet = bullets.GetLevelStyle(0);
         EXPECT_EQ(RedOf(bullet.GetFillHandle()), 77);
         ASSERT_NE(bullet.GetOutlineHandle(), nullptr);
         EXPECT_EQ(bullet.GetOutlineHandle()->GetPLMOutline()->width, 100);
         EXPECT_EQ(bullet.GetFirstCharIndent(), 321);
-        EXPECT_EQ(back->GetLevelListStyle().GetLevelStyle(1).GetFillHandle(), nullptr);
+        EXPECT_EQ(bullets.GetLevelStyle(1).GetFillHandle(), nullptr);
     }
 }
 
