@@ -503,9 +503,9 @@ bool TextImp::Replace(const CGlbChar* text, bool keepStyle)
     m_stream->selection.SetSelection(CharIndex(freshIndex, 0));
     const bool imported = ImpImport().ImportTXT(text, CGlbLang()) != 0;
 
-    for (int32_t i = 0; i < oldCount; ++i) {
-        if (keepStyle && NumParagraphs() > oldCount)
-            _Paragraph(oldCount).ReplaceWithLanguageFont(firstAttributes);
+    for (int32_t remaining = oldCount; remaining > 0; --remaining) {
+        if (keepStyle && NumParagraphs() > remaining)
+            _Paragraph(remaining).ReplaceWithLanguageFont(firstAttributes);
         m_paragraphs->RemoveAt(0);
     }
 

@@ -106,7 +106,8 @@ TEST_F(GlobalUndo, RestoresTextListsFontsAndLayoutAndRedoesThem)
     EXPECT_EQ(StateOf(text), edited);
 
     // The restored lists are the text's own: numbering goes on in them.
-    text.APIUndo().GlobalUndo(undoAgain.release());
+    Snapshot last(text.APIUndo().GlobalUndo(undoAgain.release()));
+    ASSERT_TRUE(last);
     MakeListItem(text._Paragraph(3));
     EXPECT_THAT(NumberedParagraphsOf(text),
                 ElementsAre(u"Heading in plain", u"1. first item", u"2. second item", u"3. closing words"));
