@@ -147,7 +147,9 @@ const FontMappingEntry* FindMapping(const FontMappingTable& table, const FONTREM
 {
     // Numbers name faces only in the process that gave them; a font that names its face is found by that name.
     const auto sameFont = [&](const FontMappingEntry& entry) {
-        return font.faceName.empty() ? entry.oldTypeNum == font.typeNum : SameFaceName(entry.oldFaceName, font.faceName);
+        if (font.faceName.empty())
+            return entry.oldTypeNum == font.typeNum;
+        return SameFaceName(entry.oldFaceName, font.faceName) && entry.oldCharSet == font.charSet;
     };
     for (const FontMappingEntry& entry : table) {
         if (sameFont(entry) && (!sameStyle || entry.oldStyle == font.style))

@@ -297,3 +297,16 @@ TEST_F(ParagraphRoundTrip, ADropCapOfAnOlderRecordIsADropCapAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParagraphRoundTrip, AParagraphDroppedBeforeTheLoadEndsLeavesTheStyleListWhole)
+{
+    TextImp& text = ParagraphText({u"kept"});
+    const RecordedTextStream saved = Saved(text._Paragraph(0), 14);
+    Loaded(text, saved, 14).reset();
+    EXPECT_EQ(m_info->styleList->EndLoad(0), 1);
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"kept");
+}
+
+} // namespace

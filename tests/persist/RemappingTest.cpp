@@ -52,6 +52,11 @@ std::vector<CGlbChar> NoPlaceholderText(void*, const std::vector<CGlbChar>&)
     return {};
 }
 
+std::vector<CGlbChar> OneCharacter(void*, const std::vector<CGlbChar>&)
+{
+    return {CGlbChar(U'1')};
+}
+
 std::vector<CGlbChar> PlaceholderText(void*, const std::vector<CGlbChar>&)
 {
     return {CGlbChar(U'P'), CGlbChar(U'H'), CGlbChar()};
@@ -168,6 +173,17 @@ TEST_F(Remapping, APlaceholderFieldTakesTheHostsTextAsItsNameAndLosesWhatItShowe
     ASSERT_TRUE(field->GetName().has_value());
     EXPECT_EQ(CGlbChar::GlbStrToWStr(*field->GetName()), u"PH");
     EXPECT_EQ(CGlbChar::GlbStrToWStr(*text._Character({0, 1}).GetFieldData()->GetName()), u"n");
+}
+
+/// An answer of one character makes the placeholder field its plain text; other fields lose what they showed.
+TEST_F(Remapping, AOneCharacterAnswerUnwrapsThePlaceholderField)
+{
+    TextImp& text = ParagraphText({u"a#xy-#zb"});
+    MakeField(text._Paragraph(0), 1, 2, FieldTypes::Placeholder);
+    MakeField(text._Paragraph(0), 5, 1, FieldTypes::Custom);
+    TextImp& loaded = Load(Save(text, kNewest, &OneCharacter));
+    EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u"axy-#b"});
+    EXPECT_EQ(KindsOf(loaded._Paragraph(0)), (std::vector<CharKind>{Plain, Plain, Plain, Plain, FieldMarker, Plain}));
 }
 
 TEST_F(Remapping, AFieldCannotBeSavedWithoutAPlaceholderFunction)
@@ -303,6 +319,32 @@ TEST_F(Remapping, ArtisticTextKeepsItsListSettings)
     const bool before = text._Paragraph(0).GetAttributes().GetLevelOn();
     text.OnLoadedAndRemappedInternal(kNewest);
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetLevelOn(), before);
+}
+
+/// Replaces a fill by a green one, made with `new` as the callback's contract asks.
+int MakeGreen(void** handle, void*)
+{
+    PLM_FILL green;
+    green.type = PlmFillType::Uniform;
+    green.color = CLR_COLORSPEC::MakeRGB(0, 160, 0);
+    *handle = new WFillHandle(green);
+    return 1;
+}
+
+/// Frames of records before frame styles kept their fills as handles, which a host's callback may replace.
+TEST_F(Remapping, AFramesLoadedFillIsReplacedByTheHostsOne)
+{
+    TextImp& text = ParagraphText({u"framed"});
+    PLM_FILL red;
+    red.type = PlmFillType::Uniform;
+    red.color = CLR_COLORSPEC::MakeRGB(200, 0, 0);
+    text._Frame(0).SetFrameFill(std::make_shared<WFillHandle>(red));
+    TextImp& loaded = Load(Save(text, 11));
+    ASSERT_EQ(loaded.LoadedFramePaints().size(), 1u);
+    ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, nullptr, &MakeGreen, nullptr, 1), 1);
+    const WFillHandle* fill = loaded.Frame(0).GetFrameFill();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(0, 160, 0));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QmkTxt/FieldData.h>
 #include <QmkTxt/Formatter.h>
 #include <QmkTxt/Style.h>
+#include <QmkUtl/DocVersion.h>
 #include <BvnClr/Color.h>
 #include <BvnFOM/Fill.h>
 #include <control/Fonts.h>
@@ -51,7 +52,8 @@ protected:
     }
 
     /// Reads one record; when a text comes back, the reader must have taken all that was written and no more.
-    TextImp* Load(const RecordedTextStream& recorded, bool sixteenBit = false, TextStreamFailure failure = {})
+    TextImp* Load(const RecordedTextStream& recorded, bool sixteenBit = false, TextStreamFailure failure = {},
+                  bool expectWhole = true)
     {
         OpenStream(0);
         TextStreamReaderHost host(recorded, failure, &CopyOfWrittenStyle);
@@ -62,6 +64,8 @@ protected:
         m_info->loadedTexts.clear();
         if (!text)
             return nullptr;
+        if (!expectWhole)
+            return &Keep(text);
         EXPECT_TRUE(host.AtEnd());
         if (m_info->streamVersion != kUncountedIdentities) {
             EXPECT_EQ(count, static_cast<int>(host.BytesRead()));
@@ -290,6 +294,25 @@ TEST_F(TextRecord, ACutOrForgedRecordGivesNoText)
     EXPECT_EQ(Load(longExtra), nullptr);
 }
 
+/// Any four bytes of a record forged to all ones, where a count or a length may stand, end the read without harm:
+/// the sanitizers watch the reads, and no count is trusted with an allocation.
+TEST_F(TextRecord, AnyFieldForgedToAllOnesIsReadWithoutHarm)
+{
+    TextImp& text = ParagraphText({u"forged", u"fields"});
+    for (const int version : {kSixteenBit, 5, 11, kNewest}) {
+        const RecordedTextStream recorded = Save(text, version);
+        // The newest form ends in long style texts, whose bytes hold no counts.
+        const size_t end = std::min<size_t>(recorded.bytes.size(), 400);
+        int refused = 0;
+        for (size_t offset = 0; offset + 4 <= end; ++offset) {
+            RecordedTextStream forged = recorded;
+            std::fill_n(forged.bytes.begin() + static_cast<ptrdiff_t>(offset), 4, uint8_t{0xFF});
+            refused += Load(forged, version == kSixteenBit, {}, false) == nullptr ? 1 : 0;
+        }
+        EXPECT_GT(refused, 0) << version;
+    }
+}
+
 TEST_F(TextRecord, AWriterThatRefusesAnyBlockFailsTheSave)
 {
     TextImp& text = ParagraphText({u"refused", u"later"});
@@ -445,27 +468,36 @@ TEST_F(TextRecord, AWholeTextComesBackTheSameInAFreshEngine)
     text.ReformatAllText();
     Formatted(text);
 
+    TextStreamWriterHost writer;
+    int written = 0;
+    const WDocVersion document{22, 0};
+    ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &written, document), 1);
+    ASSERT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &written, nullptr, 1, m_sheet), 1);
+    ASSERT_EQ(QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &written), 1);
+
     TEXTINITDATA data;
     TEXTINFO* fresh = QmkTxt::Text::Initialize(&data);
     ASSERT_NE(fresh, nullptr);
     {
-        const RecordedTextStream recorded = Save(text, kNewest);
-        fresh->streamOpen = true;
-        TextStreamReaderHost host(recorded, {}, &CopyOfWrittenStyle);
+        TextStreamReaderHost host(writer.Recorded(), {}, &CopyOfWrittenStyle);
         int count = 0;
+        ASSERT_EQ(QmkTxt::Text::BeginLoad(fresh, host.Context(), &TextStreamReaderHost::Read, &count), 1);
         std::unique_ptr<QmkTxt::Text> read(
             CreateTEXT(fresh, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0));
         ASSERT_NE(read, nullptr);
-        fresh->streamOpen = false;
-        fresh->loadedTexts.clear();
+        ASSERT_EQ(QmkTxt::Text::EndLoad(fresh, host.Context(), &TextStreamReaderHost::Read, &count, 0, 0), 1);
+        EXPECT_TRUE(host.AtEnd());
         TextImp& loaded = TextImp::From(*read);
-        ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, KeepStoredFont, nullptr, nullptr, 1), 1);
-        loaded.OnLoadedAndRemappedInternal(kNewest);
+        loaded.OnLoadedAndRemapped(document);
 
         EXPECT_EQ(loaded.Formatter().GetFormatterID(), EFormatterID::Version17);
         EXPECT_EQ(loaded.NumFrames(), 2);
         EXPECT_EQ(loaded.Frame(1).GetNumberOfColumns(), 2);
-        EXPECT_EQ(LooksOf(loaded), LooksOf(text));
+        const std::vector<std::string> looks = LooksOf(text);
+        const std::vector<std::string> loadedLooks = LooksOf(loaded);
+        ASSERT_EQ(loadedLooks.size(), looks.size());
+        for (size_t index = 0; index < looks.size(); ++index)
+            EXPECT_EQ(loadedLooks[index], looks[index]) << index;
         EXPECT_EQ(ListsOf(loaded), ListsOf(text));
         EXPECT_EQ(ListsOf(loaded), (std::vector<std::vector<int32_t>>{{1, 2}}));
         Formatted(loaded);
