@@ -137,9 +137,7 @@ TEST_F(RangeChanges, AFillCallbackReachesTheSelectionAndASelectedBullet)
     int looks = 0;
     ASSERT_TRUE(text.DoSpecialFillOutlFn({.onPaint = Repaint, .context = &looks, .recordUndo = true}));
     EXPECT_GE(looks, 2) << "the bullet's look and the text's";
-    const auto isRed = [&](CharIndex index) {
-        return Paints(text._Character(index).GetFill(LookMode::Stored), kRed);
-    };
+    const auto isRed = [&](CharIndex index) { return Paints(text._Character(index).GetFill(LookMode::Stored), kRed); };
     EXPECT_TRUE(isRed({0, 0})) << "the bullet, through its list level";
     EXPECT_TRUE(isRed({0, 1}));
     EXPECT_TRUE(isRed({0, 2}));

@@ -59,7 +59,7 @@ protected:
                 return loaded;
             loaded.push_back(&Keep(text));
         }
-        m_endLoad = QmkTxt::Text::EndLoad(m_info, host.Context(), &TextStreamReaderHost::Read, &count, 0, 0);
+        m_endLoad = QmkTxt::Text::EndLoad(m_info, host.Context(), &TextStreamReaderHost::Read, &count, 0, m_codePage);
         for (TextImp* text : loaded)
             text->OnLoadedAndRemapped(version);
         // A load of 16-bit texts alone leaves the font list unread.
@@ -95,6 +95,8 @@ protected:
     }
 
     Styles::StyleSheet m_sheet;
+    /// What the host says the names of the oldest font lists are written in.
+    unsigned m_codePage = 0;
     int m_endSave = -1;
     int m_endLoad = -1;
 };
@@ -212,6 +214,33 @@ TEST_F(Documents, AFailedMappingStillDecodesTheWaitingCharacters)
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(m_endLoad, 0);
     EXPECT_EQ(ParagraphsOf(*loaded[0]), std::vector<std::u16string>{u"kept anyway"});
+}
+
+/// In version 3 the paragraph's font alone said that its text was right to left.
+TEST_F(Documents, AHebrewParagraphFontOfVersion3GivesARightToLeftEntry)
+{
+    // The font list of version 3 keeps no character sets: the code page of the load stands for them.
+    const auto loadedWith = [&](uint8_t charSet, unsigned codePage) -> const CHARACTERARRAY& {
+        m_codePage = codePage;
+        TextImp& text = ParagraphText({u"text"});
+        TXT_Attributes font;
+        font.SetTypeNum(CharacterStyle::Latin, HostControl::TypeNumOf(u"Liberation Sans", charSet));
+        font.SetUseTypeNum(CharacterStyle::Latin, true);
+        text._Paragraph(0).SetParagraphAttributes(font);
+        text._Paragraph(0).RebuildLegacyStyle();
+        const std::vector<TextImp*> loaded = LoadDocument(SaveDocument({&text}, {8, 0}), 1, {8, 0}, false);
+        if (loaded.size() != 1)
+            throw std::runtime_error("the text did not load");
+        return loaded[0]->_Paragraph(0).Characters();
+    };
+    const CHARACTERARRAY& latin = loadedWith(ANSI_CHARSET, 1252);
+    const CHARACTERARRAY& hebrew = loadedWith(HEBREW_CHARSET, 1255);
+    EXPECT_FALSE(latin.IsRTLEnabled());
+    EXPECT_TRUE(hebrew.IsRTLEnabled());
+    ASSERT_EQ(hebrew.GetCharInfoCount(), latin.GetCharInfoCount() + 1);
+    const CHARINFO& added = hebrew.GetCharInfo(hebrew.GetCharInfoCount() - 1);
+    EXPECT_TRUE(added.UseLangID());
+    EXPECT_TRUE(added.GetGlbLang().IsRTL());
 }
 
 } // namespace

@@ -52,6 +52,11 @@ std::vector<CGlbChar> NoPlaceholderText(void*, const std::vector<CGlbChar>&)
     return {};
 }
 
+std::vector<CGlbChar> OneCharacter(void*, const std::vector<CGlbChar>&)
+{
+    return {CGlbChar(U'1')};
+}
+
 std::vector<CGlbChar> PlaceholderText(void*, const std::vector<CGlbChar>&)
 {
     return {CGlbChar(U'P'), CGlbChar(U'H'), CGlbChar()};
@@ -168,6 +173,17 @@ TEST_F(Remapping, APlaceholderFieldTakesTheHostsTextAsItsNameAndLosesWhatItShowe
     ASSERT_TRUE(field->GetName().has_value());
     EXPECT_EQ(CGlbChar::GlbStrToWStr(*field->GetName()), u"PH");
     EXPECT_EQ(CGlbChar::GlbStrToWStr(*text._Character({0, 1}).GetFieldData()->GetName()), u"n");
+}
+
+/// An answer of one character makes the placeholder field its plain text; other fields lose what they showed.
+TEST_F(Remapping, AOneCharacterAnswerUnwrapsThePlaceholderField)
+{
+    TextImp& text = ParagraphText({u"a#xy-#zb"});
+    MakeField(text._Paragraph(0), 1, 2, FieldTypes::Placeholder);
+    MakeField(text._Paragraph(0), 5, 1, FieldTypes::Custom);
+    TextImp& loaded = Load(Save(text, kNewest, &OneCharacter));
+    EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u"axy-#b"});
+    EXPECT_EQ(KindsOf(loaded._Paragraph(0)), (std::vector<CharKind>{Plain, Plain, Plain, Plain, FieldMarker, Plain}));
 }
 
 TEST_F(Remapping, AFieldCannotBeSavedWithoutAPlaceholderFunction)
