@@ -116,6 +116,36 @@ TEST_F(CharacterRecords, AVersion6RecordIsLaidOutFieldByField)
     EXPECT_EQ(m_read.GetCharInfo(0).refCount, 2);
 }
 
+TEST_F(CharacterRecords, OlderCharacterWordsDecodeFieldByField)
+{
+    // Version 1: no entries, one 12-byte record whose word has nibble 6 (right to left) and kern -2 (0xFFE).
+    ASSERT_EQ(LoadBytes({0, 0, 0, 0, 1, 0, 0, 0,                     //
+                         9, 9, 9, 9, 'x', 0, 0, 0, 0xE6, 0xFF, 0, 0, //
+                         0, 0, 0, 0},
+                        1),
+              1);
+    EXPECT_EQ(ReadCodes(), u"x");
+    EXPECT_EQ(ReadAt(0).Kind(), CharKind::Plain);
+    EXPECT_TRUE(ReadAt(0).IsRTL());
+    EXPECT_EQ(ReadAt(0).GetKerning(), -2);
+
+    // Version 3: two words, then a code of one byte and one of two. The first word is a right-to-left drop cap
+    // (code 9 in bits 1-4), kern 5 in bits 5-16, the auxiliary state 2 and the ignored bit; the second only says
+    // that its code is wide.
+    ASSERT_EQ(LoadBytes({0, 0, 0, 0, 2, 0, 0, 0,    //
+                         0xB2, 0, 0, 0xC0, 1, 0, 0, 0, //
+                         'x', 0x41, 0x01, 0},
+                        3),
+              1);
+    EXPECT_EQ(ReadCodes(), u"x\u0141");
+    EXPECT_EQ(ReadAt(0).Kind(), CharKind::DropCap);
+    EXPECT_EQ(ReadAt(0).GetKerning(), 5);
+    EXPECT_EQ(ReadAt(0).GetAuxiliaryState(), 2);
+    EXPECT_EQ(ReadAt(0).GetSpellState(), SpellState::Ignored);
+    EXPECT_EQ(ReadAt(1).Kind(), CharKind::Plain);
+    EXPECT_EQ(ReadAt(1).GetSpellState(), SpellState::Unchecked);
+}
+
 TEST_F(CharacterRecords, EveryVersionKeepsTheCharactersAndTheSizeOfAWord)
 {
     TypeText(u"Hi big");
