@@ -522,7 +522,7 @@ bool TextImp::Replace(const CGlbChar* text, bool keepStyle)
 
 bool TextImp::DeleteCharacters(const CharRange& range)
 {
-    // A session that the host has open stays open: ending it would end the host's edit, and its undo.
+    // An edit that the host has begun goes on: ending it here would end the host's editing, and its undo.
     const bool began = GetEditMode() == EditMode::None;
     if (began && !BeginEdit(EditMode::TextTool, nullptr, false))
         return false;

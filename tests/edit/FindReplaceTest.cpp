@@ -235,7 +235,7 @@ TEST_F(FindReplace, FindParagraphWithStyleStepsThroughTheStyledParagraphs)
     EXPECT_EQ(Selected(text), Range(2, 0, 1));
 }
 
-TEST_F(FindReplace, DeletingCharactersLeavesTheHostsSessionOpen)
+TEST_F(FindReplace, DeletingCharactersLeavesTheHostsEditOpen)
 {
     TextImp& idle = ParagraphText({u"abcdef"});
     EXPECT_TRUE(idle.DeleteCharacters(Range(0, 1, 3)));
