@@ -246,11 +246,12 @@ int TextImp::PadColumnBreakWithSoftReturn(int32_t column, int32_t frame)
             return std::pair(-1, -1);
         return std::pair(_Line(*line).frameIndex, _Line(*line).columnIndex);
     };
-    const int32_t lastColumn = _Frame(frame).GetNumberOfColumns() - 1;
+    // Only the last column of the last frame has nowhere to push the text on to: returns there would only hide it.
+    const bool lastPlace = column == _Frame(frame).GetNumberOfColumns() - 1 && frame + 1 >= NumFrames();
 
     formatBoth();
     for (auto place = caretPlace(); place == std::pair(frame, column);) {
-        if (column == lastColumn) {
+        if (lastPlace) {
             const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
             const std::optional<LineRange> inColumn = lines ? GetFirstAndLastLinesInColumn(column, *lines)
                                                             : std::nullopt;

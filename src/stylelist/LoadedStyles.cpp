@@ -235,6 +235,12 @@ int WStyleList::RemapStyle(uint32_t id, WStyle* handle)
     return 1;
 }
 
+bool WStyleList::ForgetLoadedHandle(const WStyle* handle)
+{
+    // The load gives its handles their uses only at its end.
+    return std::erase(m_remappedHandles, handle) > 0;
+}
+
 int WStyleList::CreateStyleForTheLoadedInnerStyle(WInnerStyle* style)
 {
     std::unique_ptr<WStyle> handle = CreateStyleForInnerStyle(style);

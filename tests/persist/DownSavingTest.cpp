@@ -68,6 +68,36 @@ TEST_F(DownSaving, ColumnBreaksBecomeReturnsThatKeepTheNextColumnsStart)
     EXPECT_TRUE(StartsWith(after[1], u"second"));
 }
 
+TEST_F(DownSaving, TheTextAfterABreakAtAFramesEndStaysInTheNextFrame)
+{
+    const std::u16string chars = std::u16string(u"first frame") + kColumnBreak + u"second frame";
+    TextImp& text = MakeText({chars}, RectangleFrame(3 * kInch, 3 * kInch));
+    AppendFrame(text, RectangleFrame(3 * kInch, 3 * kInch, 2));
+    const auto frameOfSecond = [&] {
+        Formatted(text);
+        const std::vector<std::u16string> lines = LinesOf(text);
+        for (int32_t index = 0; index < text.NumLines(); ++index) {
+            if (lines[index].find(u"second") != std::u16string::npos)
+                return text._Line(index).frameIndex;
+        }
+        return -1;
+    };
+    ASSERT_EQ(frameOfSecond(), 1);
+
+    EXPECT_NE(text.ConvertColumnBreakInfo(), 0);
+
+    EXPECT_EQ(text.DoesContainColumnBreakCharacter(), 0);
+    EXPECT_EQ(frameOfSecond(), 1);
+}
+
+TEST_F(DownSaving, ABreakInTheLastColumnBecomesALineBreak)
+{
+    const std::u16string chars = std::u16string(u"last") + kColumnBreak + u"after";
+    TextImp& text = ParagraphText({chars});
+    EXPECT_NE(text.ConvertColumnBreakInfo(), 0);
+    EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"last\rafter"});
+}
+
 TEST_F(DownSaving, PaddingStopsWhereNoReturnCanBeInserted)
 {
     // A paragraph cannot begin with a line break, so the caret at its start takes none.
