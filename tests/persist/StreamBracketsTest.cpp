@@ -125,6 +125,8 @@ TEST_F(FontList, RecordsHaveTheLayoutOfTheirStreamVersion)
     std::ranges::copy(greekPanose, wide.begin() + 8);
     PutWide(wide, 18, u"Courier New");
     wide[86] = GREEK_CHARSET;
+    PutWide(wide, 88, NVKGetFace(greek)->secondName);
+    ASSERT_FALSE(NVKGetFace(greek)->secondName.empty());
     Put32(wide, 152, static_cast<uint32_t>(NVKGetFace(greek)->technology));
     PutWide(wide, 156, *NVKGetPostScriptFaceName(greek, kBold));
     ASSERT_FALSE(NVKGetPostScriptFaceName(greek, kBold)->empty());
@@ -153,11 +155,13 @@ TEST_F(FontList, MapsStoredFontsByNameOntoFacesNumberedOtherwise)
 {
     const int arial = TypeNumOf(u"Arial");
     const int greek = TypeNumOf(u"Courier New", GREEK_CHARSET);
-    const int times = TypeNumOf(u"Times New Roman");
+    // A family that shows itself, so that no second name can stand in for it.
+    const int garamond = TypeNumOf(u"EB Garamond");
+    ASSERT_EQ(NVKGetFace(garamond)->secondName, u"EB Garamond");
     FONTSTYLE boldItalic(kWeightBold << 1);
     for (const int version : {4, 5, 14}) {
-        const HostList list = ListOf(version, {{arial, boldItalic}, {greek, kBold}, {times, kBold}});
-        const HostControl::ScopedFontMapping elsewhere({.numberShift = 5, .hiddenFamilies = {u"Times New Roman"}});
+        const HostList list = ListOf(version, {{arial, boldItalic}, {greek, kBold}, {garamond, kBold}});
+        const HostControl::ScopedFontMapping elsewhere({.numberShift = 5, .hiddenFamilies = {u"EB Garamond"}});
         const std::optional<FontMappingTable> table =
             BuildFontMappingTable(list.get(), version, CP_WESTERN, nullptr);
         ASSERT_TRUE(table) << version;
@@ -173,6 +177,23 @@ TEST_F(FontList, MapsStoredFontsByNameOntoFacesNumberedOtherwise)
         EXPECT_EQ(NVKGetCharSet((*table)[1].newTypeNum), version < 5 ? ANSI_CHARSET : GREEK_CHARSET) << version;
         EXPECT_EQ((*table)[2].newTypeNum, NVKGetDefaultFontNum()) << "the hidden family takes the default";
     }
+}
+
+TEST_F(FontList, MapsAFaceThatAnotherFamilyShowsByThatFamily)
+{
+    // A document asked for a family that is not installed, and another showed it; the record keeps both names.
+    const std::optional<NVKFACE> face = NVKGetFaceFromFamily(u"Quite Absent Sans", ANSI_CHARSET);
+    ASSERT_TRUE(face && face->isSubstituted);
+    const int shown = face->typeNum;
+    ASSERT_FALSE(face->secondName.empty());
+    ASSERT_NE(face->secondName, face->name);
+    const HostList list = ListOf(14, {{shown, kBold}});
+    const HostControl::ScopedFontMapping elsewhere({.numberShift = 3});
+    const std::optional<FontMappingTable> table = BuildFontMappingTable(list.get(), 14, CP_WESTERN, nullptr);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 1u);
+    EXPECT_FALSE((*table)[0].replaced);
+    EXPECT_EQ(NameOf((*table)[0].newTypeNum), face->secondName);
 }
 
 TEST_F(FontList, RefusesImagesAndRecordsThatNameNoFont)
