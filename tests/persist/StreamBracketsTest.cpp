@@ -506,3 +506,42 @@ TEST_F(StreamBrackets, ADocumentCutAtAnyByteLoadsPromptlyAndLeavesTheEngineFitFo
         EXPECT_EQ(ended, 1) << "a whole document loads after the cut ones";
     }
 }
+
+TEST_F(StreamBrackets, AForgedOrCutFileStreamLoadsPromptlyAndLeavesTheEngineFitForTheNext)
+{
+    // Through a file stream, fills, outlines and styles travel as archived objects inside the records.
+    // Paragraph styles are archived from version 9.0 and frame fills from 14.10; the style texts of 22.0 make its
+    // records long, so they are cut in longer steps.
+    const std::pair<WDocVersion, size_t> cases[] = {{{9, 0}, 31}, {{22, 0}, 97}};
+    for (const auto& [version, cutStep] : cases) {
+        TextImp& text = ParagraphText({u"forged", u"bytes"});
+        text._Frame(0).SetFrameFill(
+            std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(255, 0, 0))));
+        std::vector<uint8_t> saved;
+        const BvnUtils::Stream out = BvnUtils::MemStream::Create(saved);
+        ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, *out, version), 1);
+        ASSERT_EQ(text.Save(*out, 1), 1);
+        ASSERT_EQ(QmkTxt::Text::EndSave(m_info, *out), 1);
+
+        const auto load = [&](std::span<const uint8_t> bytes) {
+            const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+            EXPECT_EQ(QmkTxt::Text::BeginLoad(m_info, *in), 1);
+            QmkTxt::Text* loaded = CreateTEXT(m_info, *in, 0);
+            const int ended = QmkTxt::Text::EndLoad(m_info, *in, 0, CP_WESTERN);
+            EXPECT_FALSE(m_info->streamOpen);
+            EXPECT_TRUE(m_info->loadedTexts.empty());
+            delete loaded;
+            return ended;
+        };
+        // Every byte of the record's head, then steps that are prime to the widths of the fields.
+        constexpr size_t kHead = 64;
+        for (size_t cut = 0; cut < saved.size(); cut += cut < kHead ? 1 : cutStep)
+            EXPECT_EQ(load(std::span(saved).first(cut)), 0) << cut;
+        for (size_t at = 0; at + 4 <= saved.size(); at += cutStep + 4) {
+            std::vector<uint8_t> forged = saved;
+            std::fill_n(forged.begin() + static_cast<std::ptrdiff_t>(at), 4, uint8_t{0xFF});
+            load(forged);
+        }
+        EXPECT_EQ(load(saved), 1) << "a whole document loads after the broken ones";
+    }
+}
