@@ -2,6 +2,7 @@
 
 #include <BvnUtl/List.h>
 #include <BvnUtl/Memory.h>
+#include <BvnUtils/Archive.h>
 #include <BvnUtils/Stream.h>
 #include <QmkFnt/FontManager.h>
 #include <QmkFnt/FontMapping.h>
@@ -416,6 +417,43 @@ TEST_F(StreamAdapters, CarryFillsAndOutlinesAsArchiveObjects)
     WStyle* style = nullptr;
     EXPECT_EQ(ReadFromFileStream(in.get(), &style, 0, TEXTIO_BlockType::Style), 0);
     EXPECT_EQ(style, nullptr);
+    EXPECT_FALSE(in->IsGood());
+}
+
+TEST_F(StreamAdapters, HandEachReaderAnObjectOfItsOwnWhenTheHostKeepsAnArchiveOverTheStream)
+{
+    // The host's archive shares its references with the adapters', so the second fill is stored as a reference.
+    Bytes bytes;
+    const BvnUtils::Stream stream = BvnUtils::MemStream::Create(bytes);
+    const WFillHandle red(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(255, 0, 0)));
+    const WStyle style;
+    {
+        const ArchiveCreator host(*stream);
+        for (int twice = 0; twice < 2; ++twice)
+            ASSERT_EQ(WriteToFileStream(stream.get(), &red, 0, TEXTIO_BlockType::Fill), 1);
+        for (int twice = 0; twice < 2; ++twice)
+            ASSERT_EQ(WriteToFileStream(stream.get(), &style, 0, TEXTIO_BlockType::Style), 1);
+    }
+
+    const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+    const ArchiveCreator host(*in);
+    WFillHandle* first = nullptr;
+    WFillHandle* second = nullptr;
+    ASSERT_EQ(ReadFromFileStream(in.get(), &first, 0, TEXTIO_BlockType::Fill), 1);
+    const std::unique_ptr<WFillHandle> ownedFirst(first);
+    ASSERT_EQ(ReadFromFileStream(in.get(), &second, 0, TEXTIO_BlockType::Fill), 1);
+    ASSERT_NE(second, first);
+    const std::unique_ptr<WFillHandle> ownedSecond(second);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->SameContentsAs(red));
+
+    // A second handle to a style would point into what the first one owns.
+    WStyle* firstStyle = nullptr;
+    ASSERT_EQ(ReadFromFileStream(in.get(), &firstStyle, 0, TEXTIO_BlockType::Style), 1);
+    const std::unique_ptr<WStyle> ownedStyle(firstStyle);
+    WStyle* again = firstStyle;
+    EXPECT_EQ(ReadFromFileStream(in.get(), &again, 0, TEXTIO_BlockType::Style), 0);
+    EXPECT_EQ(again, nullptr);
     EXPECT_FALSE(in->IsGood());
 }
 
