@@ -330,6 +330,8 @@ TEST_F(StyleBlock, OldLevelsStoreBulletIndentsInTheOldModelAndReadThemBack)
     const std::vector<uint8_t> old = Words({500, 0, static_cast<uint32_t>(width + 700), 0});
     EXPECT_NE(std::ranges::search(Bytes(), old).begin(), Bytes().end());
     EXPECT_EQ(PropertyIn(style, Indents), indents);
+    EXPECT_EQ(style.GetTextAttributes()->GetIndents(), (TXT_Indents{0, 0, 500, 0})) << "the writing list is unchanged";
+    EXPECT_EQ(style.GetTextAttributes()->GetBulletFirstCharIndent(0), 200);
 
     WStyleList fresh;
     fresh.CreateDefaultStyles();
