@@ -358,7 +358,7 @@ TEST_F(TextRecord, AnyFieldForgedToAllOnesIsReadWithoutHarm)
 TEST_F(TextRecord, AWriterThatRefusesAnyBlockFailsTheSave)
 {
     TextImp& text = ParagraphText({u"refused", u"later"});
-    for (const int version : {kSixteenBit, 2, 9, kNewest}) {
+    for (int version = kSixteenBit; version <= kNewest; ++version) {
         TextStreamWriterHost counter;
         int count = 0;
         OpenStream(version);
