@@ -340,6 +340,32 @@ TEST_F(StyleBlock, OldLevelsStoreBulletIndentsInTheOldModelAndReadThemBack)
     EXPECT_EQ(back.GetBulletFirstCharIndent(0), 200);
 }
 
+TEST_F(StyleBlock, AnOldLoadConvertsOnlyTheIndentsThatItBrought)
+{
+    TXT_Attributes given = WithEverything();
+    SetBulletWithGap(given);
+    m_list.SelectStyle(&NamedStyle(u"List", given));
+    ASSERT_EQ(Write(m_list, {12, 50}), 1);
+    const RecordedStyleStream withList = m_block;
+    WStyleList empty;
+    ASSERT_EQ(Write(empty, {12, 50}), 1);
+    const RecordedStyleStream withNothing = m_block;
+
+    // The style that the first load brought is in today's model when the second one ends, as is one of the list's.
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    m_block = withList;
+    Load(fresh, {12, 50});
+    m_block = withNothing;
+    for (WStyleList* list : {&fresh, &m_list}) {
+        Load(*list, {12, 50});
+        ASSERT_NE(list->GetStyle(u"List"), nullptr);
+        const TXT_Attributes& kept = *list->GetStyle(u"List")->GetTextAttributes();
+        EXPECT_EQ(kept.GetIndents(), (TXT_Indents{0, 0, 500, 0}));
+        EXPECT_EQ(kept.GetBulletFirstCharIndent(0), 200);
+    }
+}
+
 TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTheyWere)
 {
     TXT_Attributes bulleted = WithEverything();
