@@ -495,6 +495,39 @@ TEST_F(HandLaidBlock, PropertiesThatAreTheirOwnAncestorsAreLinkedToNone)
     EXPECT_EQ(fresh.GetStyle(u"T")->GetTextAttributes()->GetBeforeParaSpacing(), 7);
 }
 
+TEST_F(StyleBlock, StylesThatNameEachOtherAsParentsEndUpInATree)
+{
+    // Unnamed paragraph styles without properties: 1 below 2 below 1, and 3 below itself.
+    ByteWriter block;
+    block.U32(3);
+    block.Zeros(12 * sizeof(uint32_t));
+    for (const auto& [id, parent] : {std::pair{1u, 2u}, {2u, 1u}, {3u, 3u}}) {
+        block.Bytes(Words({3, id, parent, 0, 0, 0}));
+        block.Zeros(12 * sizeof(uint32_t));
+    }
+    m_block = {.bytes = block.Take()};
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    ASSERT_EQ(Read(fresh, {22, 0}), 1);
+    ASSERT_TRUE(m_reader->AtEnd());
+    fresh.FixLoadedStyles();
+    WParagraphTextStyle texts[3];
+    for (uint32_t id = 1; id <= 3; ++id)
+        ASSERT_EQ(fresh.RemapStyle(id, &texts[id - 1]), 1);
+    fresh.EndLoad(0);
+
+    const size_t styles = fresh.GetInnerStyles().size();
+    for (const WParagraphTextStyle& text : texts) {
+        ASSERT_NE(text.GetInnerStyle(), nullptr);
+        std::vector<const WInnerStyle*> chain;
+        for (const WInnerStyle* style = text.GetInnerStyle(); style && chain.size() <= styles;
+             style = style->GetParent())
+            chain.push_back(style);
+        EXPECT_LE(chain.size(), styles);
+        EXPECT_NE(text.GetTextAttributes(), nullptr);
+    }
+}
+
 } // namespace
 
 namespace {
