@@ -163,6 +163,8 @@ public:
     int FixLoadedStyles();
     /// Binds the handle to the loaded style of a stored id.
     int RemapStyle(uint32_t id, WStyle* handle);
+    /// For a handle that goes before the load ends: true when the load had it, which then holds no use for it.
+    bool ForgetLoadedHandle(const WStyle* handle);
     int RemapV6Style(uint32_t id, WStyle* handle);
     /// The id under which the oldest streams store the style's inner style, or 0 for none. Ids start at 10 and hold
     /// until the end of the next load.
@@ -237,6 +239,8 @@ private:
     void TakeUse(WInnerStyle& style);
     /// Deletes one of the list's styles, listed or not, and every reference that the list has to it.
     void RemoveStyleFromTheList(WInnerStyle& style);
+    /// Takes a style out of the running load's styles and ids.
+    void ForgetLoaded(const WInnerStyle& style);
 
     void Unregister(const WInnerStyle& style);
     /// Unregisters the style and makes it an unnamed one.

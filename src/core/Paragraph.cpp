@@ -251,7 +251,8 @@ std::unique_ptr<WStyle> PARAGRAPH::ExchangeLegacyStyle(std::unique_ptr<WStyle> s
     if (WStyleList* list = GetTextInfo().styleList) {
         if (style)
             list->Add(style.get());
-        if (list->IsValidStyle(m_legacyStyle.get()))
+        // A handle that a load brought and has not yet ended holds no use to give back.
+        if (!list->ForgetLoadedHandle(m_legacyStyle.get()) && list->IsValidStyle(m_legacyStyle.get()))
             list->Delete(m_legacyStyle.get());
     }
     return std::exchange(m_legacyStyle, std::move(style));
