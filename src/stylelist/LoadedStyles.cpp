@@ -422,6 +422,7 @@ int WStyleList::EndLoad(int discard)
     m_overrideDefaultStyles = false;
     if (m_formatLevel != styleio::kNoLevel)
         AdjustDependentStylesAfterReading(m_formatLevel);
+    MarkStylesBeforeRead(false);
     m_formatLevel = styleio::kNoLevel;
     return 1;
 }
