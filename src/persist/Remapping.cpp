@@ -45,6 +45,8 @@ void ResolveStoredStyle(PARAGRAPH& paragraph, WStyleList* styles, int version)
     TextImp& text = paragraph._GetText();
     std::unique_ptr<WStyle> handle = NewLegacyStyle(text.IsArtisticText());
     if (styles && styles->RemapStyle(*id, handle.get())) {
+        // The paragraph takes its use of the style here, so the end of the load must not give the handle another.
+        styles->ForgetLoadedHandle(handle.get());
         paragraph.ExchangeLegacyStyle(std::move(handle));
         if (version < kFirstVersionWithStyleText)
             TakeLegacyStyleAttributes(paragraph);
