@@ -17,8 +17,7 @@
 
 namespace {
 
-/// From this stream version paragraphs carry their attributes themselves, not through their legacy style.
-constexpr int kFirstVersionWithStyleText = 12;
+constexpr int kFirstVersionWithStyleText = streamversion::kFirstWithStyleText;
 
 std::unique_ptr<WStyle> NewLegacyStyle(bool artistic)
 {
@@ -103,6 +102,7 @@ bool RemapParagraph(PARAGRAPH& paragraph, void* context, FontRemapCallback remap
 
     if (attributes.UseDirection() && attributes.GetRTL())
         paragraph.Characters().SetRTLEnabled(true);
+    paragraph.CollectIgnoredWords();
     return true;
 }
 
