@@ -235,6 +235,8 @@ private:
     void TakeUse(WInnerStyle& style);
     /// Deletes one of the list's styles, listed or not, and every reference that the list has to it.
     void RemoveStyleFromTheList(WInnerStyle& style);
+    /// Takes a style out of the running load's styles and ids.
+    void ForgetLoaded(const WInnerStyle& style);
 
     void Unregister(const WInnerStyle& style);
     /// Unregisters the style and makes it an unnamed one.

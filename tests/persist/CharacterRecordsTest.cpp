@@ -4,6 +4,8 @@
 #include "support/TextStreamHost.h"
 
 #include <BvnFOM/FOMStyleSheet.h>
+#include <BvnFOM/Outline.h>
+#include <QmkTxt/FieldData.h>
 #include <gmock/gmock.h>
 
 #include <string>
@@ -405,8 +407,22 @@ TEST_F(CharacterRecords, ARecordCutAnywhereFailsCleanly)
     CHARINFO& entry = GiveOwnEntry(m_chars.GetAt(2), CGlbLang("HEB"));
     entry.SetTypeSize(CGlbLang("HEB"), 20 * kPoint);
     entry.SetUseTypeSize(CGlbLang("HEB"), true);
+    // Whatever the later forms carry beside the style, so that the cut falls inside each of them too.
+    CHARINFO& linked = GiveOwnEntry(m_chars.GetAt(1), CGlbLang("DEU"));
+    linked.SetCharFill(std::make_shared<WFillHandle>(), nullptr);
+    linked.SetCharOutline(std::make_shared<WOutlineHandle>());
+    linked.SetCharBackFill(std::make_shared<WFillHandle>(), nullptr);
+    linked.SetAnchor(u"a");
+    linked.SetUseAnchor(true);
+    linked.SetHotLink(u"link");
+    linked.SetUseHotLink(true);
+    GlbString name = CGlbChar::WStrToGlbStr(u"total");
+    name.push_back(CGlbChar());
+    const FieldData field(FieldTypes::Edit, name.data());
+    linked.SetFieldData(&field);
+    linked.SetUseFieldData(true);
     m_chars.CreateFittedKernInfo();
-    for (const int version : {-1, 0, 2, 3, 5, 6, 11, 12, 14}) {
+    for (const int version : {-1, 0, 2, 3, 5, 6, 7, 10, 11, 12, 13, 14}) {
         const RecordedTextStream recorded = Save(version);
         for (size_t cut = 0; cut < recorded.bytes.size(); ++cut) {
             EXPECT_EQ(Load(recorded, version, {.atByte = cut}), 0) << "version " << version << ", cut at " << cut;
