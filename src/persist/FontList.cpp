@@ -128,6 +128,8 @@ void WideField(ByteWriter& out, std::u16string_view name, size_t fieldUnits)
 struct FontFacts
 {
     BvnStringT face;
+    /// The family that shows the face, which a mapping falls back on when the face itself is not installed.
+    BvnStringT secondName;
     uint8_t charSet = ANSI_CHARSET;
     uint32_t codePage = 0;
     FONTTECH technology = FONTTECH::Any;
@@ -141,6 +143,7 @@ std::optional<FontFacts> FactsOf(int typeNum)
         return std::nullopt;
     FontFacts facts;
     facts.face = face->name;
+    facts.secondName = face->secondName;
     facts.charSet = NVKGetCharSet(typeNum).value_or(face->charSet);
     facts.codePage = NVKGetCodePage(typeNum).value_or(CodePageOfCharSet(facts.charSet));
     facts.technology = face->technology;
@@ -186,8 +189,7 @@ std::vector<uint8_t> WideRecord(int typeNum, FONTSTYLE style, const FontFacts& f
     out.Zeros(kWideGapBytes);
     out.U8(facts.charSet);
     out.Zeros(1);
-    // The font manager keeps no second name for a face.
-    WideField(out, {}, kWideNameUnits);
+    WideField(out, FirstUnits(facts.secondName, kNameCharacters), kWideNameUnits);
     out.I32(static_cast<int32_t>(facts.technology));
     WideField(out, NVKGetPostScriptFaceName(typeNum, style).value_or(BvnStringT{}), kPostScriptUnits);
     return out.Take();

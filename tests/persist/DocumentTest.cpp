@@ -39,8 +39,10 @@ protected:
         TextStreamWriterHost host;
         int count = 0;
         EXPECT_EQ(QmkTxt::Text::BeginSave(m_info, host.Context(), &TextStreamWriterHost::Write, &count, version), 1);
+        m_textEnds.clear();
         for (TextImp* text : texts) {
             EXPECT_EQ(text->Save(host.Context(), &TextStreamWriterHost::Write, &count, nullptr, 1, m_sheet), 1);
+            m_textEnds.push_back(host.Recorded().bytes.size());
         }
         m_endSave = QmkTxt::Text::EndSave(m_info, host.Context(), &TextStreamWriterHost::Write, &count);
         return host.Recorded();
@@ -61,6 +63,10 @@ protected:
             if (!text)
                 return loaded;
             loaded.push_back(&Keep(text));
+            // Each text takes exactly the bytes that its save wrote, so the next one starts where it should.
+            if (index < m_textEnds.size()) {
+                EXPECT_EQ(host.BytesRead(), m_textEnds[index]) << "text " << index;
+            }
         }
         m_endLoad = QmkTxt::Text::EndLoad(m_info, host.Context(), &TextStreamReaderHost::Read, &count, 0, m_codePage);
         for (TextImp* text : loaded)
@@ -102,6 +108,8 @@ protected:
     unsigned m_codePage = 0;
     int m_endSave = -1;
     int m_endLoad = -1;
+    /// Where each text of the last save ended in its stream.
+    std::vector<size_t> m_textEnds;
 };
 
 constexpr int32_t k36Points = 36 * kInch / 72;
@@ -162,7 +170,8 @@ TEST_F(Documents, LoadedFontsKeepTheirFacesByNameAndAMissingOneIsReplaced)
         EXPECT_EQ(m_endLoad, 1) << streamVersion;
         EXPECT_EQ(FaceAt(*loaded[0], {0, 0}), u"Liberation Serif") << streamVersion;
         EXPECT_NE(FaceAt(*loaded[1], {0, 0}), u"EB Garamond") << streamVersion;
-        EXPECT_NE(FaceAt(*loaded[1], {0, 0}), u"") << streamVersion;
+        EXPECT_EQ(FaceAt(*loaded[1], {0, 0}), NVKGetFace(NVKGetDefaultFontNum())->name)
+            << streamVersion << ": the face the process puts in place of a missing one";
         EXPECT_EQ(loaded[0]->HasNonTrivialFontMapping(), 0) << streamVersion;
         EXPECT_NE(loaded[1]->HasNonTrivialFontMapping(), 0) << streamVersion;
     }
