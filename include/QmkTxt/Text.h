@@ -330,6 +330,10 @@ public:
     /// Moves an edge, a column side or a gutter of a frame as far as the drag goes, and lays the text out again. A
     /// drag of a column or gutter that the frame does not have changes nothing.
     virtual TXT_RESULT StretchTextFrame(const STRETCHINFO& request) = 0;
+    /// Changes the spacing of every paragraph of the frame, so that its text grows by `factor` across or down.
+    virtual void ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor) = 0;
+    /// The same, but across the frame by kerning its characters.
+    virtual void ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor) = 0;
     /// The text flows through more than one frame.
     virtual bool IsLinked() const = 0;
     /// Puts the caret at the first character that the frame shows, so that a copy of the frame starts there.

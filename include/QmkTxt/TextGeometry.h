@@ -32,6 +32,20 @@ enum class StretchKind : int32_t
     GutterEnd = 5,
 };
 
+/// What a frame handle stretches or squeezes when it changes the spacing of a whole frame.
+enum class SPACINGTYPE : int32_t
+{
+    InterChar = 0,
+    InterWord = 1,
+    InterLine = 2,
+    /// Before and after each paragraph.
+    Paragraph = 3,
+    InterCharAndWord = 4,
+    ParagraphAndLine = 5,
+    /// Between runs of different languages; only a paragraph changes it.
+    InterLanguage = 6,
+};
+
 struct STRETCHINFO
 {
     StretchKind kind = StretchKind::Top;

@@ -12,6 +12,7 @@
 #include <QmkTxt/EditingUnits.h>
 #include <QmkTxt/FittedText.h>
 #include <QmkTxt/Paragraph.h>
+#include <QmkTxt/TextGeometry.h>
 #include <QmkTxt/TextQueries.h>
 
 #include "chars/CharacterArray.h"
@@ -426,6 +427,22 @@ public:
     bool MatchesParagraphAttributes(const TXT_Attributes& record, SimpleCharRange& range) const;
     /// Of the marked characters, or, with `extendToWords`, of the words they are in. The bullet keeps its case.
     bool ChangeCase(TEXTCASE mode, bool extendToWords);
+
+    /// How AdjustKern moves the kerning of each character.
+    struct KernChange
+    {
+        /// Without it, one step up or down.
+        bool useAmount = false;
+        bool increase = false;
+        /// In percent of a space, or, `relativeToSize`, a length that each character's space width turns into one.
+        int32_t amount = 0;
+        bool relativeToSize = false;
+    };
+    /// Of the characters from `first` to `last`, both included and moved into the paragraph. Always true.
+    bool AdjustKern(int32_t first, int32_t last, const KernChange& change);
+    /// Stretches or squeezes one kind of spacing: by `factor` where the spacing is relative and `additive` is
+    /// false, else by `amount`, a length. Horizontal amounts become relative to the first character's space width.
+    bool ChangeSpacing(SPACINGTYPE type, double factor, int32_t amount, bool additive);
 
     NodeMove& GetNodeMove() { return m_nodeMove; }
     const NodeMove& GetNodeMove() const { return m_nodeMove; }

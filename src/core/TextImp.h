@@ -850,6 +850,9 @@ public:
 
     /// One step of kerning at the caret, or over the selection, up or down.
     TXT_RESULT AdjustUserKern(bool increase, __DVXDC* dc);
+    void ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor) override;
+    void ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor) override;
+    void ChangeKerningandLeading(int32_t frame, SPACINGTYPE type, double factor);
 
     bool Find(__DVXDC* dc, const CGlbChar* text, const TXT_FindOptions& options) override;
     CharRange Find(const TXT_Attributes* attributes, const CGlbChar* text, bool matchCase, CharIndex start) override;

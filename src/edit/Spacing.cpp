@@ -1,0 +1,444 @@
+// Stretching and squeezing the spacing of a frame, and kerning the selection step by step.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
+#include <QmkTxt/OnscreenEditing.h>
+
+#include "core/CharConstants.h"
+#include "core/Paragraph.h"
+#include "core/TextImp.h"
+#include "edit/PartialBackup.h"
+#include "edit/UndoImp.h"
+#include "format/LineArray.h"
+#include "format/LineFit.h"
+
+using namespace QmkTxt;
+using BvnMath::ClampToInt32;
+using BvnMath::RoundToInt32;
+using BvnMath::TruncateToInt32;
+using UNDOOPERATION = UndoAPI::UNDOOPERATION;
+
+namespace {
+
+/// Kerning is stored in twentieths of a space, and may squeeze a character by one space at most.
+constexpr int32_t kMinKerning = -20;
+constexpr int32_t kMaxKerning = 2047;
+constexpr int32_t kKerningStepsPerSpace = 20;
+constexpr int32_t kPercent = 100;
+/// Inter-character spacing may take away the character's whole width, and no more.
+constexpr int32_t kMinInterCharSpacing = -TXT_Spacing::kWhole;
+/// A relative spacing of nothing grows from one line's worth.
+constexpr int32_t kOneLine = TXT_Spacing::kWhole;
+
+constexpr auto kParagraphsChanged = static_cast<int32_t>(LocalUndoKind::ParagraphsChanged);
+
+bool IsHorizontal(SPACINGTYPE type)
+{
+    return type == SPACINGTYPE::InterChar || type == SPACINGTYPE::InterWord || type == SPACINGTYPE::InterCharAndWord;
+}
+
+bool ChangesInterChar(SPACINGTYPE type)
+{
+    return type == SPACINGTYPE::InterChar || type == SPACINGTYPE::InterCharAndWord;
+}
+
+bool ChangesInterWord(SPACINGTYPE type)
+{
+    return type == SPACINGTYPE::InterWord || type == SPACINGTYPE::InterCharAndWord;
+}
+
+bool ChangesParagraphSpacing(SPACINGTYPE type)
+{
+    return type == SPACINGTYPE::Paragraph || type == SPACINGTYPE::ParagraphAndLine;
+}
+
+bool ChangesLineSpacing(SPACINGTYPE type)
+{
+    return type == SPACINGTYPE::InterLine || type == SPACINGTYPE::ParagraphAndLine;
+}
+
+/// floor(v + 0.5): halves go up, also below zero.
+int32_t RoundHalfUp(double value)
+{
+    return TruncateToInt32(std::floor(value + 0.5));
+}
+
+/// A quotient over a count that may leave nothing to share the extent among.
+double Share(double extent, int64_t divisor)
+{
+    return divisor > 0 ? extent / static_cast<double>(divisor) : 0.0;
+}
+
+/// A word starts at a tab, or at a printing character after a space or control character other than a tab.
+bool IsWordStart(const PARAGRAPH& paragraph, int32_t index, int32_t lineStart)
+{
+    const CGlbChar ch = paragraph.GetCharacter(index).GetGlbChar();
+    if (index == lineStart || ch == HTABCHAR)
+        return true;
+    const CGlbChar before = paragraph.GetCharacter(index - 1).GetGlbChar();
+    return ch > SPACE && before <= SPACE && before != HTABCHAR;
+}
+
+/// The characters of a line that its paragraph has.
+std::optional<SimpleCharRange> CharactersOf(const WLine& line)
+{
+    const PARAGRAPH& paragraph = line._Paragraph();
+    const int32_t first = std::max(line.GetFirstCharIndex(), 0);
+    const int32_t last = std::min(line.GetLastCharIndex(), paragraph.NumCharacters() - 1);
+    if (first > last)
+        return std::nullopt;
+    return SimpleCharRange(first, last);
+}
+
+std::vector<int32_t> WordStartsOf(const PARAGRAPH& paragraph, SimpleCharRange chars)
+{
+    std::vector<int32_t> starts;
+    for (int32_t i = chars.first; i <= chars.last; ++i) {
+        if (IsWordStart(paragraph, i, chars.first))
+            starts.push_back(i);
+    }
+    return starts;
+}
+
+/// What the frame operations know of a frame before they change it.
+struct FrameSpan
+{
+    LineRange lines;
+    int32_t firstParagraph = 0;
+    int32_t lastParagraph = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+
+    int64_t NumLines() const { return int64_t{lines.last} - lines.first + 1; }
+    int64_t NumParagraphs() const { return int64_t{lastParagraph} - firstParagraph + 1; }
+};
+
+std::optional<FrameSpan> SpanOf(const TextImp& text, const LINEARRAY& lines, int32_t frame)
+{
+    if (frame < 0 || frame >= text.NumFrames())
+        return std::nullopt;
+    const std::optional<LineRange> inFrame = lines.GetFirstAndLastLinesInFrame(frame, LineScope::All);
+    if (!inFrame || inFrame->first < 0 || inFrame->last < inFrame->first)
+        return std::nullopt;
+    const RECT box = text._Frame(frame).GetBoundingBox().box;
+    if (!BvnMath::IsValidRect(box))
+        return std::nullopt;
+    return FrameSpan{.lines = *inFrame,
+                     .firstParagraph = lines.GetLine(inFrame->first).paragraphIndex,
+                     .lastParagraph = lines.GetLine(inFrame->last).paragraphIndex,
+                     .width = int64_t{box.right} - box.left,
+                     .height = std::abs(int64_t{box.top} - box.bottom)};
+}
+
+/// The widest line's character count and the most word starts in a line, over the lines with characters.
+struct LineCounts
+{
+    int64_t maxChars = 0;
+    int64_t maxWordStarts = 0;
+};
+
+LineCounts CountLines(const LINEARRAY& lines, LineRange range)
+{
+    LineCounts counts;
+    for (int32_t i = range.first; i <= range.last; ++i) {
+        const WLine& line = lines.GetLine(i);
+        const std::optional<SimpleCharRange> chars = CharactersOf(line);
+        if (!chars)
+            continue;
+        counts.maxChars = std::max<int64_t>(counts.maxChars, int64_t{chars->last} - chars->first + 1);
+        counts.maxWordStarts =
+            std::max<int64_t>(counts.maxWordStarts, std::ssize(WordStartsOf(line._Paragraph(), *chars)));
+    }
+    return counts;
+}
+
+/// A length along the page, as long in the frame's own space. The sign stays.
+double IntoFrameSpace(const TextImp& text, int32_t frame, double amount)
+{
+    if (!text.IsArtisticText())
+        return amount;
+    MATRIX inverse = text.Frame(frame).GetTransfo();
+    if (!inverse.Invert(MATRIX::kEpsilon))
+        return amount;
+    const double length = std::hypot(inverse.xx * amount, inverse.yx * amount);
+    return std::copysign(length, amount);
+}
+
+/// 0.5 toward the side the factor moves the spacing.
+double RoundingFor(double factor)
+{
+    return factor >= 1.0 ? 0.5 : -0.5;
+}
+
+/// A relative paragraph spacing that is nothing grows from one line.
+int32_t Scaled(int32_t current, double factor)
+{
+    return TruncateToInt32((current != 0 ? current : kOneLine) * factor);
+}
+
+int32_t Added(int32_t current, int32_t amount)
+{
+    return ClampToInt32(int64_t{current} + amount);
+}
+
+} // namespace
+
+// ---- The paragraph
+
+bool PARAGRAPH::AdjustKern(int32_t first, int32_t last, const KernChange& change)
+{
+    last = std::min(last, NumCharacters() - 1);
+    first = std::clamp(first, 0, std::max(last, 0));
+    if (IsEmpty() || last < first)
+        return true;
+
+    for (int32_t i = last; i >= first; --i) {
+        CHARACTER& character = GetCharacter(i);
+        int32_t kerning = character.GetKerning();
+        if (!change.useAmount) {
+            kerning += change.increase ? 1 : -1;
+        } else {
+            double percent = change.amount;
+            if (change.relativeToSize) {
+                // A character without a space width has nothing to kern by.
+                const int32_t spaceWidth = character.GetFontMetric3();
+                percent = spaceWidth != 0 ? RoundHalfUp(static_cast<double>(change.amount) * kPercent / spaceWidth) : 0;
+            }
+            const int32_t step = RoundToInt32(percent / kPercent * kKerningStepsPerSpace);
+            kerning = change.relativeToSize ? Added(kerning, step) : step;
+        }
+        character.SetKerning(std::clamp(kerning, kMinKerning, kMaxKerning));
+    }
+    return true;
+}
+
+bool PARAGRAPH::ChangeSpacing(SPACINGTYPE type, double factor, int32_t amount, bool additive)
+{
+    const TXT_Attributes& inForce = StyleInForce(*this, {ParagraphUse::InterCharSpacing});
+    TXT_Spacing spacing = inForce.GetSpacing();
+    spacing.spacingMethod = StyleInForce(*this, {ParagraphUse::SpacingMethod}).GetSpacingMethod();
+    spacing.interLineSpacing = StyleInForce(*this, {ParagraphUse::InterLineSpacing}).GetInterLineSpacing();
+    spacing.beforeParaSpacing = StyleInForce(*this, {ParagraphUse::BeforeParaSpacing}).GetBeforeParaSpacing();
+    spacing.afterParaSpacing = StyleInForce(*this, {ParagraphUse::AfterParaSpacing}).GetAfterParaSpacing();
+
+    TXT_Attributes record;
+    record.SetSpacing(spacing);
+    record.EnableAllAttrs(false);
+
+    if (IsHorizontal(type)) {
+        // Horizontal spacing is kept in proportion to the font. An empty paragraph measures by its end.
+        const int32_t spaceWidth = m_chars.GetAtClamped(0).GetFontMetric3();
+        if (spaceWidth == 0)
+            return true;
+        amount = RoundHalfUp(static_cast<double>(amount) * TXT_Spacing::kWhole / spaceWidth);
+    }
+    if (ChangesInterChar(type)) {
+        record.SetInterCharSpacing(std::max(Added(spacing.interCharSpacing, amount), kMinInterCharSpacing));
+        record.SetUseInterCharSpacing(true);
+    }
+    if (ChangesInterWord(type)) {
+        record.SetInterWordSpacing(std::max(Added(spacing.interWordSpacing, amount), 0));
+        record.SetUseInterWordSpacing(true);
+    }
+    if (type == SPACINGTYPE::InterLanguage) {
+        record.SetInterLangSpacing(std::max(Added(spacing.interLangSpacing, amount), 0));
+        record.SetUseInterLangSpacing(true);
+    }
+
+    const bool scale = spacing.spacingMethod != TXT_SpacingMethod::Absolute && !additive;
+    const auto change = [&](int32_t current) {
+        return std::max(scale ? Scaled(current, factor) : Added(current, amount), 0);
+    };
+    if (ChangesParagraphSpacing(type)) {
+        record.SetBeforeParaSpacing(change(spacing.beforeParaSpacing));
+        record.SetAfterParaSpacing(change(spacing.afterParaSpacing));
+        record.SetUseBeforeParaSpacing(true);
+        record.SetUseAfterParaSpacing(true);
+    }
+    if (ChangesLineSpacing(type)) {
+        record.SetInterLineSpacing(change(spacing.interLineSpacing));
+        record.SetUseInterLineSpacing(true);
+    }
+    SetParagraphAttributes(record);
+    return true;
+}
+
+// ---- The frame
+
+void TextImp::ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor)
+{
+    ClearCharacterNodes();
+    const std::optional<FrameSpan> span = SpanOf(*this, *m_lines, frame);
+    if (!span || type == SPACINGTYPE::InterLanguage)
+        return;
+
+    const LineCounts counts = IsHorizontal(type) ? CountLines(*m_lines, span->lines) : LineCounts{};
+    const int64_t paragraphs = IsArtisticText() ? span->NumLines() : span->NumParagraphs();
+    int64_t divisor = 0;
+    switch (type) {
+    case SPACINGTYPE::InterChar: divisor = counts.maxChars - 1; break;
+    case SPACINGTYPE::InterWord: divisor = counts.maxWordStarts - 1; break;
+    case SPACINGTYPE::InterLine: divisor = span->NumLines() - 1; break;
+    case SPACINGTYPE::Paragraph: divisor = paragraphs - 1; break;
+    case SPACINGTYPE::InterCharAndWord: divisor = counts.maxWordStarts + counts.maxChars - 2; break;
+    case SPACINGTYPE::ParagraphAndLine: divisor = span->NumParagraphs() + span->NumLines() - 2; break;
+    case SPACINGTYPE::InterLanguage: return;
+    }
+    const double extent = static_cast<double>(IsHorizontal(type) ? span->width : span->height);
+    double amount = std::trunc(Share(extent * (factor - 1.0), divisor));
+    amount = std::trunc(IntoFrameSpace(*this, frame, amount));
+
+    for (int32_t index = span->firstParagraph; index <= span->lastParagraph; ++index)
+        _Paragraph(index).ChangeSpacing(type, factor, TruncateToInt32(amount), /*additive=*/false);
+
+    const int32_t firstLine = CurrentLine(CharIndex(span->firstParagraph, 0), LineScope::All);
+    if (IsHorizontal(type)) {
+        SetRebreak(firstLine, REBREAKTYPE::RebreakAll);
+    } else {
+        for (int32_t line = std::max(firstLine, 0); line <= span->lines.last; ++line)
+            SetRebreak(line, REBREAKTYPE::Reposition);
+    }
+    m_stream->MarkChanged();
+}
+
+void TextImp::ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor)
+{
+    if (m_frames.IDExists(frame))
+        ChangeKerningandLeading(m_frames.GetIndex(frame), type, factor);
+}
+
+void TextImp::ChangeKerningandLeading(int32_t frame, SPACINGTYPE type, double factor)
+{
+    const std::optional<FrameSpan> span = SpanOf(*this, *m_lines, frame);
+    if (!span || type == SPACINGTYPE::InterLanguage)
+        return;
+    const double rounding = RoundingFor(factor);
+
+    if (!IsHorizontal(type)) {
+        int64_t heights = 0;
+        for (int32_t line = span->lines.first; line <= span->lines.last; ++line) {
+            TXT_LinePosData data;
+            if (GetLinePosData(line, data))
+                heights += int64_t{data.top} - data.bottom;
+        }
+        int64_t divisor = 0;
+        switch (type) {
+        case SPACINGTYPE::InterLine: divisor = span->NumLines() - 1; break;
+        case SPACINGTYPE::Paragraph: divisor = span->NumParagraphs() - 1; break;
+        default: divisor = span->NumParagraphs() + span->NumLines() - 2; break;
+        }
+        const double frameAmount =
+            divisor > 0 ? std::trunc(Share(static_cast<double>(span->height) * (factor - 1.0), divisor) + rounding)
+                        : 0.0;
+        const double lineHeight = std::trunc(static_cast<double>(heights) / span->NumLines() + rounding);
+
+        for (int32_t index = span->firstParagraph; index <= span->lastParagraph; ++index) {
+            // Each paragraph starts again from the frame's amount, in the unit its own method reads.
+            PARAGRAPH& paragraph = _Paragraph(index);
+            double amount = frameAmount;
+            if (StyleInForce(paragraph, {ParagraphUse::SpacingMethod}).GetSpacingMethod() !=
+                TXT_SpacingMethod::Absolute)
+                amount = lineHeight != 0 ? std::floor(amount * TXT_Spacing::kWhole / lineHeight + 0.5) : 0.0;
+            if (IsArtisticText())
+                amount = RoundToInt32(IntoFrameSpace(*this, frame, amount));
+            paragraph.ChangeSpacing(type, factor, TruncateToInt32(amount), /*additive=*/true);
+        }
+    } else {
+        for (int32_t index = span->lines.first; index <= span->lines.last; ++index) {
+            const WLine& line = _Line(index);
+            const std::optional<SimpleCharRange> chars = CharactersOf(line);
+            if (!chars)
+                continue;
+            PARAGRAPH& paragraph = line._Paragraph();
+            const int64_t n = int64_t{chars->last} - chars->first + 1;
+            const std::vector<int32_t> starts =
+                type == SPACINGTYPE::InterCharAndWord ? std::vector<int32_t>{} : WordStartsOf(paragraph, *chars);
+            const int64_t s = std::ssize(starts);
+            if (n <= 1)
+                continue;
+            int64_t divisor = 0;
+            switch (type) {
+            case SPACINGTYPE::InterChar: divisor = n - s - 2; break;
+            case SPACINGTYPE::InterWord: divisor = s - 1; break;
+            default: divisor = n + s - 2; break;
+            }
+            double amount =
+                divisor > 0
+                    ? std::trunc(Share(static_cast<double>(span->width) * (factor - 1.0), divisor) + rounding)
+                    : 0.0;
+            if (IsArtisticText())
+                amount = RoundToInt32(IntoFrameSpace(*this, frame, amount));
+            const PARAGRAPH::KernChange kern{
+                .useAmount = true, .amount = TruncateToInt32(amount), .relativeToSize = true};
+
+            if (type == SPACINGTYPE::InterChar) {
+                for (int32_t i = chars->first; i <= chars->last;) {
+                    const SimpleCharRange word = paragraph.GetWordBounds(i);
+                    const int32_t wordFirst = std::max(word.first, chars->first);
+                    const int32_t wordLast = std::min(word.last, chars->last);
+                    if (wordFirst <= wordLast)
+                        paragraph.AdjustKern(wordFirst, wordLast, kern);
+                    i = std::max(wordLast, i) + 1;
+                }
+            } else if (type == SPACINGTYPE::InterWord) {
+                for (const int32_t start : starts) {
+                    if (start != chars->first)
+                        paragraph.AdjustKern(start - 1, start, kern);
+                }
+            } else {
+                paragraph.AdjustKern(chars->first, chars->last, kern);
+            }
+        }
+    }
+
+    const int32_t firstLine = CurrentLine(CharIndex(span->firstParagraph, 0), LineScope::All);
+    if (type == SPACINGTYPE::Paragraph) {
+        for (int32_t line = std::max(firstLine, 0); line <= span->lines.last; ++line)
+            SetRebreak(line, REBREAKTYPE::Reposition);
+    } else {
+        SetRebreak(firstLine, REBREAKTYPE::RebreakAll);
+    }
+    m_stream->MarkChanged();
+}
+
+// ---- Kerning keys
+
+TXT_RESULT TextImp::AdjustUserKern(bool increase, __DVXDC* dc)
+{
+    const EditMode mode = GetEditMode();
+    if ((mode != EditMode::TextTool && mode != EditMode::Uniform) || NumParagraphs() == 0)
+        return TXT_RESULT::Failed;
+
+    const PARAGRAPH::KernChange step{.increase = increase};
+    const SELECTION& selection = m_stream->selection;
+    const CharIndex start = selection.GetSelectionStart();
+    if (selection.IsSelectionEmpty()) {
+        const CharIndex caret = selection.GetSelectionPoint();
+        m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Kerning), kParagraphsChanged, caret.paragraph,
+                                caret.paragraph, kNoIndex, kNoIndex, UndoImp::kMayCombine);
+        const int32_t index = std::max(caret.character - 1, 0);
+        _Paragraph(caret.paragraph).AdjustKern(index, index, step);
+    } else {
+        const CharRange range = GetInclusiveSelection();
+        m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Kerning), kParagraphsChanged,
+                                range.start.paragraph, range.end.paragraph, kNoIndex, kNoIndex,
+                                UndoImp::kMayCombine);
+        for (int32_t index = range.start.paragraph; index <= range.end.paragraph; ++index) {
+            PARAGRAPH& paragraph = _Paragraph(index);
+            const int32_t first = index == range.start.paragraph ? range.start.character : 0;
+            const int32_t last =
+                index == range.end.paragraph ? range.end.character : paragraph.NumCharacters() - 1;
+            paragraph.AdjustKern(first, last, step);
+        }
+    }
+
+    m_stream->MarkChanged();
+    const int32_t line = CurrentLine(start, LineScope::All);
+    SetRebreak(line, REBREAKTYPE::RebreakAll);
+    const std::unique_ptr<WPartialBackup> backup = BackupData(BackupType::FullCopies);
+    return LazyBreakFormat(dc, line, 1, *backup, true, kNoBound, kNoBound);
+}
