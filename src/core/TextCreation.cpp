@@ -112,7 +112,11 @@ TextImp::TextImp(const TextImp& source, QmkTxt::IDuplicationContext& context)
     SetStreamData(options);
 }
 
-TextImp::~TextImp() = default;
+TextImp::~TextImp()
+{
+    // A text that goes before its load ends takes no part in the end of the load.
+    std::erase(m_info->loadedTexts, this);
+}
 
 TextImp* TextImp::Duplicate(BvnUtl::IDuplicationContext* context) const
 {

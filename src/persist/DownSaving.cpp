@@ -96,6 +96,13 @@ bool SamePlaces(const std::vector<TXT_LinePosData>& before, const std::vector<TX
     });
 }
 
+/// The first and last lines that a column of a frame shows, as the frame was last formatted.
+std::optional<LineRange> ColumnLines(const TextImp& text, int32_t frame, int32_t column)
+{
+    const std::optional<LineRange> lines = text._Lines().GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
+    return lines ? text.GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
+}
+
 /// Lays the text out again, to the end of every frame.
 void Reformat(TextImp& text)
 {
@@ -198,8 +205,7 @@ int TextImp::ConvertColumnBreakInfoforAllColumn(int32_t frame, int& converted)
 
 int TextImp::RemoveColumnBreakfromCurrentFrameColumn(int32_t frame, int32_t column)
 {
-    const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
-    const std::optional<LineRange> inColumn = lines ? GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
+    const std::optional<LineRange> inColumn = ColumnLines(*this, frame, column);
     if (!inColumn)
         return 0;
     const WLine& last = _Line(inColumn->last);
@@ -239,25 +245,27 @@ int TextImp::PadColumnBreakWithSoftReturn(int32_t column, int32_t frame)
         if (frame + 1 < NumFrames())
             FormatFrame(frame + 1);
     };
-    // The column of the character at the caret: the text that the returns push on, not the line they leave.
-    const auto caretPlace = [&] {
-        const std::optional<int32_t> line = m_lines->FindLineOfChar(m_stream->selection.GetMovableSelectionPoint());
-        if (!line || *line > m_stream->lastValidLine)
-            return std::pair(-1, -1);
-        return std::pair(_Line(*line).frameIndex, _Line(*line).columnIndex);
+    // The line of the text that the returns push on: the character at the caret, or the start of the next paragraph
+    // when the caret ends its own, since the returns then only lengthen the paragraph before it.
+    const auto pushedLine = [&]() -> std::optional<int32_t> {
+        CharIndex pushed = m_stream->selection.GetMovableSelectionPoint();
+        if (pushed.paragraph >= 0 && pushed.paragraph + 1 < NumParagraphs() &&
+            pushed.character >= _Paragraph(pushed.paragraph).NumCharacters())
+            pushed = {pushed.paragraph + 1, 0};
+        const std::optional<int32_t> line = m_lines->FindLineOfChar(pushed);
+        return line && *line <= m_stream->lastValidLine ? line : std::nullopt;
+    };
+    const auto placeOf = [&](std::optional<int32_t> line) {
+        return line ? std::pair(_Line(*line).frameIndex, _Line(*line).columnIndex) : std::pair(-1, -1);
     };
     // Only the last column of the last frame has nowhere to push the text on to: returns there would only hide it.
     const bool lastPlace = column == _Frame(frame).GetNumberOfColumns() - 1 && frame + 1 >= NumFrames();
 
     formatBoth();
-    for (auto place = caretPlace(); place == std::pair(frame, column);) {
+    for (std::optional<int32_t> line = pushedLine(); placeOf(line) == std::pair(frame, column); line = pushedLine()) {
         if (lastPlace) {
-            const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
-            const std::optional<LineRange> inColumn = lines ? GetFirstAndLastLinesInColumn(column, *lines)
-                                                            : std::nullopt;
-            const std::optional<int32_t> caretLine =
-                m_lines->FindLineOfChar(m_stream->selection.GetMovableSelectionPoint());
-            if (!inColumn || !caretLine || *caretLine >= inColumn->last)
+            const std::optional<LineRange> inColumn = ColumnLines(*this, frame, column);
+            if (!inColumn || *line >= inColumn->last)
                 break;
         }
         // A return that is refused, or that leaves the caret where it was, would be tried for ever.
@@ -266,7 +274,6 @@ int TextImp::PadColumnBreakWithSoftReturn(int32_t column, int32_t frame)
             m_stream->selection.GetMovableSelectionPoint() == before)
             break;
         formatBoth();
-        place = caretPlace();
     }
     return 1;
 }
@@ -353,10 +360,7 @@ bool TextImp::ConvertFirstLinePosSpacingForV8(FrameID id)
 void TextImp::ForceParaBreaksForV8Columns(WFrame& frame)
 {
     const int32_t index = frame.Index();
-    const auto columnLines = [&](int32_t column) -> std::optional<LineRange> {
-        const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(index, LineScope::Valid);
-        return lines ? GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
-    };
+    const auto columnLines = [&](int32_t column) { return ColumnLines(*this, index, column); };
 
     for (int32_t column = 0; column + 1 < frame.GetNumberOfColumns(); ++column) {
         const std::optional<LineRange> here = columnLines(column);
@@ -372,7 +376,8 @@ void TextImp::ForceParaBreaksForV8Columns(WFrame& frame)
         if (IsColumnBreakAt(paragraph, last.lastChar))
             continue;
 
-        std::unique_ptr<PARAGRAPH> tail = paragraph.Split(last.lastChar + 1, {.asItStands = true, .continueList = false});
+        std::unique_ptr<PARAGRAPH> tail =
+            paragraph.Split(last.lastChar + 1, {.asItStands = true, .continueList = false});
         if (!tail)
             continue;
         PARAGRAPH& added = _Paragraphs().InsertAt(paragraphIndex + 1, std::move(tail));
@@ -400,8 +405,7 @@ void TextImp::ConvertFirstParaSpacingInV8Columns(WFrame& frame)
 {
     const int32_t index = frame.Index();
     for (int32_t column = 0; column < frame.GetNumberOfColumns(); ++column) {
-        const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(index, LineScope::Valid);
-        const std::optional<LineRange> inColumn = lines ? GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
+        const std::optional<LineRange> inColumn = ColumnLines(*this, index, column);
         if (!inColumn)
             continue;
         PARAGRAPH& paragraph = _Paragraph(_Line(inColumn->first).paragraphIndex);
