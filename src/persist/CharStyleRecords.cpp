@@ -997,13 +997,23 @@ uint32_t JsonFontFlag(size_t index)
     return Bit(JsonFlag::kFirstFontBit + static_cast<int>(index));
 }
 
-bool WriteJson(TextStreamWriter& out, const CHARINFO& entry, const Writing& writing)
+bool WriteJson(TextStreamWriter& out, const CHARINFO& stored, const Writing& writing)
 {
     const int version = writing.streamVersion;
-    const CGlbLang lang = entry.GetGlbLang();
-    Attachments attachments = AttachmentsOf(entry, version);
-    if (version == kFieldLanguageOmittedVersion && attachments.field && lang == writing.paraAttrs->GetGlbLang())
+    Attachments attachments = AttachmentsOf(stored, version);
+    if (version == kFieldLanguageOmittedVersion && attachments.field &&
+        stored.GetGlbLang() == writing.paraAttrs->GetGlbLang())
         attachments.language = false;
+
+    // The style holds every category, and a record without a language reads back in the reader's: what the entry
+    // shows must stand there, or its characters change their look.
+    std::unique_ptr<CHARINFO> moved;
+    const CGlbLang readBack = writing.fallbackLanguage;
+    if (!attachments.language && !readBack.IsNULL() &&
+        GetLanguageCategory(readBack) != GetLanguageCategory(stored.GetGlbLang()))
+        moved = CopyInLanguage(stored, stored.GetGlbLang(), readBack);
+    const CHARINFO& entry = moved ? *moved : stored;
+    const CGlbLang lang = entry.GetGlbLang();
 
     uint32_t flags = 0;
     const auto flag = [&](bool on, uint32_t bit) {
@@ -1130,6 +1140,22 @@ bool ReadCharStyle32(TextStreamReader& in, CHARINFO& entry, const CharStyleReadi
         return false;
     }
     return form->read(in, entry, reading);
+}
+
+std::unique_ptr<CHARINFO> CopyInLanguage(const CHARINFO& entry, CGlbLang shown, CGlbLang target)
+{
+    auto copy = std::make_unique<CHARINFO>(entry);
+    Styles::Style& style = copy->GetCharacterStyle();
+    if (const Styles::Style* held = entry.GetCharacterStyle().GetSubstyle(GetLanguageCategory(shown), /*inherited=*/true))
+        style.SetSubstyle(GetLanguageCategory(target), *held);
+    else
+        style.ClearProperty(GetLanguageCategory(target));
+    copy->UpdateSubstyleCache();
+    copy->ClearCharacterStyleCache();
+    copy->SetGlbLang(target);
+    for (const FontProperty property : QmkTxt::kFontProperties)
+        copy->SetUseFontProperty(target, property, entry.UseFontProperty(shown, property));
+    return copy;
 }
 
 CGlbLang LanguageOfLoaderCodePage(uint32_t codePage)

@@ -41,6 +41,8 @@ struct CharStyleWriting
     int streamVersion = 0;
     const TXT_Attributes* paraAttrs = nullptr;
     const Styles::StyleSheet* styleSheet = nullptr;
+    /// The language that a reader gives an entry whose record stores none; null where that is not known.
+    CGlbLang fallbackLanguage{};
 };
 
 /// The 36-byte record of the 16-bit form.
@@ -67,6 +69,9 @@ struct LegacyStyleTable
 /// Empty when the version writes the table as it is.
 LegacyStyleTable PrepareLegacyStyleTable(const CHARACTERARRAY& chars, int streamVersion,
                                          const TXT_Attributes& paraAttrs);
+
+/// A copy of the entry in the target language, which shows there what the entry holds in the category of `shown`.
+std::unique_ptr<CHARINFO> CopyInLanguage(const CHARINFO& entry, CGlbLang shown, CGlbLang target);
 
 /// The language of a code page, or of the system's when that page is not the language's own.
 CGlbLang LanguageOfLoaderCodePage(uint32_t codePage);

@@ -197,6 +197,24 @@ TEST_F(FontList, MapsAFaceThatAnotherFamilyShowsByThatFamily)
     EXPECT_EQ(NameOf((*table)[0].newTypeNum), face->secondName);
 }
 
+TEST_F(FontList, NamesASymbolFontInLettersThatReadBack)
+{
+    // A symbol font's character set has a code page of symbols, but its name is written in letters.
+    const int wingdings = TypeNumOf(u"Wingdings", SYMBOL_CHARSET);
+    ASSERT_EQ(NVKGetCharSet(wingdings), SYMBOL_CHARSET);
+    for (const int version : {4, 5}) {
+        const HostList list = ListOf(version, {{wingdings, kBold}});
+        const std::vector<Bytes> records = RecordsOf(list.get());
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(std::string(records[0].begin() + 18, records[0].begin() + 27), "Wingdings") << version;
+        const HostControl::ScopedFontMapping elsewhere({.numberShift = 3});
+        const std::optional<FontMappingTable> table = BuildFontMappingTable(list.get(), version, CP_WESTERN, nullptr);
+        ASSERT_TRUE(table && table->size() == 1u);
+        EXPECT_FALSE((*table)[0].replaced) << version;
+        EXPECT_EQ(NameOf((*table)[0].newTypeNum), u"Wingdings") << version;
+    }
+}
+
 TEST_F(FontList, RefusesImagesAndRecordsThatNameNoFont)
 {
     const int arial = TypeNumOf(u"Arial");
