@@ -112,7 +112,11 @@ TextImp::TextImp(const TextImp& source, QmkTxt::IDuplicationContext& context)
     SetStreamData(options);
 }
 
-TextImp::~TextImp() = default;
+// A text that goes while a load is open is no longer one that the load's end remaps.
+TextImp::~TextImp()
+{
+    std::erase(m_info->loadedTexts, this);
+}
 
 TextImp* TextImp::Duplicate(BvnUtl::IDuplicationContext* context) const
 {

@@ -220,8 +220,20 @@ int WStyleList::RemapStyle(uint32_t id, WStyle* handle)
     if (found == m_loadedIds->end() || !found->second)
         return 0;
     handle->SetInnerStyle(found->second);
-    m_remappedHandles.push_back(handle);
+    // A load of the version-6 form has no end that would count the handle's use, so its texts take their own.
+    if (!m_loadingV6)
+        m_remappedHandles.push_back(handle);
     return 1;
+}
+
+bool WStyleList::IsAwaitingEndLoad(const WStyle* handle) const
+{
+    return handle && std::ranges::find(m_remappedHandles, handle) != m_remappedHandles.end();
+}
+
+bool WStyleList::ForgetAwaitingHandle(const WStyle* handle)
+{
+    return handle && std::erase(m_remappedHandles, handle) > 0;
 }
 
 int WStyleList::CreateStyleForTheLoadedInnerStyle(WInnerStyle* style)
