@@ -55,3 +55,31 @@ enum class DELETIONTYPE : int32_t
     /// Nothing when nothing is selected.
     SelectionOnly = 5,
 };
+
+/// How a change of case treats the characters. The values are the host's.
+enum class TEXTCASE : int32_t
+{
+    /// The first character of each sentence upper case, the others lower case.
+    Sentence = 0,
+    Lower = 1,
+    Upper = 2,
+    /// The first character of each word upper case, the others lower case.
+    Title = 3,
+    /// A character that is its own lower-case form becomes upper case, any other lower case.
+    Toggle = 4,
+};
+
+/// How the next occurrence of a string is looked for.
+struct TXT_FindOptions
+{
+    /// Otherwise from the selection on, when there is one.
+    bool fromStart = false;
+    bool matchCase = false;
+    /// Letters and digits of a text font may not touch the occurrence on either side.
+    bool wholeWord = false;
+    /// The search ends at the end of the text instead of going round to its other end.
+    bool stopAtEnd = false;
+    /// As stopAtEnd, and the selection is cleared there.
+    bool clearAtEnd = false;
+    bool forward = true;
+};

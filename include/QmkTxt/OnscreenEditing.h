@@ -148,6 +148,8 @@ QMKTXT_API void TXTEDT_SetNewStream(TXT_OnscreenEditStateData* state, bool isNew
 /// Whether the keyboard writes from right to left.
 QMKTXT_API int TXTEDT_GetRTLKeyboard();
 QMKTXT_API void SetTextEditInWireFrameMode(TXT_OnscreenEditStateData* state, bool wireFrame);
+/// The host's function that Text::ChangeFontSize calls for each type size, as a TypeSizeCallback; null forgets it.
+QMKTXT_API void TXTSetFontSizeFnPtr(void* function);
 
 /// A key message, or a command number of the host, for a text of the engine's own. A key-down leaves the command it
 /// stands for in `message`. `dc`, `eventFlags` and `redraw` may be null.

@@ -164,9 +164,9 @@ public:
     /// Binds the handle to the loaded style of a stored id.
     int RemapStyle(uint32_t id, WStyle* handle);
     /// A handle that the running load bound or was brought holds no use before the load ends, which gives it one.
-    bool IsAwaitingEndLoad(const WStyle* handle) const;
-    /// Lets go of such a handle, which is about to be deleted; false for any other handle.
-    bool ForgetAwaitingHandle(const WStyle* handle);
+    bool IsLoadedHandle(const WStyle* handle) const;
+    /// For a handle that goes before the load ends: true when the load had it, which then holds no use for it.
+    bool ForgetLoadedHandle(const WStyle* handle);
     int RemapV6Style(uint32_t id, WStyle* handle);
     /// The id under which the oldest streams store the style's inner style, or 0 for none. Ids start at 10 and hold
     /// until the end of the next load.

@@ -22,6 +22,7 @@
 #include <QmkTxt/Results.h>
 #include <QmkTxt/TextGeometry.h>
 #include <QmkTxt/StyleCallbacks.h>
+#include <QmkTxt/TextCallbacks.h>
 #include <QmkTxt/TextQueries.h>
 #include <QmkUtl/DocVersion.h>
 #include <Styles/Style.h>
@@ -428,6 +429,27 @@ public:
     virtual void UpdateSelectionHilighting(__DVXDC* dc, CharRange& oldRange, CharRange& newRange) = 0;
 
     // Finding and changing
+
+    /// Selects the next occurrence of the string. True when one was found; an empty string is never found.
+    virtual bool Find(__DVXDC* dc, const CGlbChar* text, const TXT_FindOptions& options) = 0;
+    /// The first occurrence at or after the start of the string, of characters with the attributes, or of both; the
+    /// end is one past its last character. The invalid range when there is none. The selection stays.
+    virtual CharRange Find(const TXT_Attributes* attributes, const CGlbChar* text, bool matchCase, CharIndex start) = 0;
+    /// Selects the next whole paragraph in the style. True when there was one.
+    virtual bool FindParagraphWithStyle(__DVXDC* dc, const WStyle* style, bool fromStart) = 0;
+    /// Replaces the selection, keeping the look of what it replaces and, with `keepCase`, its case. Without a language
+    /// the replaced characters keep theirs. False when a character could not be inserted.
+    virtual bool Replace(__DVXDC* dc, const CGlbChar* text, bool keepCase, CGlbLang language) = 0;
+    /// Replaces all the text by the string; `keepStyle` keeps the first paragraph's style and fonts.
+    virtual bool Replace(const CGlbChar* text, bool keepStyle) = 0;
+    /// From the range's start up to its end. True when that was done.
+    virtual bool DeleteCharacters(const CharRange& range) = 0;
+    /// Of the selection while the text is edited, else of the whole text; at a bare caret, of its word.
+    virtual bool SetTextCase(TEXTCASE mode) = 0;
+    virtual bool SetTextCase(TEXTCASE mode, FrameID from, FrameID to) = 0;
+    /// Has the host's font-size function change the type sizes of the selection, or of the text outside editing. The
+    /// frames do not narrow that. False without such a function.
+    virtual bool ChangeFontSize(CHARFONTDATA* data, FrameID from, FrameID to) = 0;
 
     // Joining and splitting texts
 

@@ -41,6 +41,9 @@ using GraphicFileCallback = int (*)(uint32_t file, uint32_t& replacement, void* 
 
 struct __DVXDC;
 
+/// The host's record for its own font-size function, which the engine hands on unread.
+struct CHARFONTDATA;
+
 /// A change of the fills and outlines of some characters, which the host works out one look at a time.
 struct TXT_PaintChange
 {

@@ -5,6 +5,10 @@
 #include <QmkTxt/Export.h>
 
 class IBavinCmn_Doc;
+class TXT_FarEastRules;
+/// A whole text as it was, for the host's own undo. The host owns each one it is given, and hands it back to
+/// UndoAPI::GlobalUndo or to UndoAPI::DiscardGlobalUndo.
+struct TEXTUNDO;
 
 namespace QmkTxt {
 class Text;
@@ -114,6 +118,22 @@ public:
     /// Of the latest record that can be undone, or redone. None while the text is not recording; std::out_of_range
     /// when there is no such record.
     virtual UNDOOPERATION GetOperationType(bool undo) const = 0;
+
+    // Snapshots of the whole text, for a host that undoes by putting texts back. Null for no memory.
+
+    /// A copy of what the text holds; the text stays as it is.
+    virtual TEXTUNDO* GetGlobalUndo() = 0;
+    /// The text's own frames, paragraphs, lists and lines, for a host that still points at them; the text goes on
+    /// with copies.
+    virtual TEXTUNDO* ExtractGlobalUndo() = 0;
+    /// Puts the text back as the snapshot has it, takes the snapshot, and answers one of what it replaced, for redo.
+    /// The East-Asian rules are not put back: see GetUndoFEOptions. On failure, null, with the text and the snapshot
+    /// as they were.
+    virtual TEXTUNDO* GlobalUndo(TEXTUNDO* snapshot) = 0;
+    /// Copies the snapshot's East-Asian rules; nothing when either is null.
+    virtual void GetUndoFEOptions(const TEXTUNDO* snapshot, TXT_FarEastRules* rules) const = 0;
+    /// Nothing for null.
+    static void DiscardGlobalUndo(TEXTUNDO* snapshot);
 
 protected:
     ~UndoAPI() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <BvnCharacter/GlbChar.h>
+#include <BvnCharacter/GlbLang.h>
 #include <QmkTxt/ImportAPI.h>
 
 #include "core/BaseImp.h"
@@ -8,4 +10,8 @@ class ImportImp final : public ImportAPI, private BaseImp
 {
 public:
     explicit ImportImp(TextImp& text) : BaseImp(text) {}
+
+    /// Inserts plain text at the caret, as if it were typed, with line breaks breaking paragraphs. 1 when every
+    /// character went in.
+    int ImportTXT(const CGlbChar* text, const CGlbLang& language);
 };

@@ -2,6 +2,7 @@
 #include "clipboard/FieldImp.h"
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicFiles.h"
+#include "clipboard/ImportImp.h"
 
 bool FieldImp::HasField() const
 {
@@ -50,4 +51,9 @@ bool ClipBoardImp::InsertGlyph(WPARAM)
 EG_Data_Interface* EG_Data_Base::LoadNoThrow(void*, TEXTIO_Reader, int*, TEXTINFO&)
 {
     return nullptr;
+}
+
+int ImportImp::ImportTXT(const CGlbChar*, const CGlbLang&)
+{
+    return 0;
 }

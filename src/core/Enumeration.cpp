@@ -89,21 +89,6 @@ private:
     FontEnumeration m_mode;
 };
 
-struct Scaling
-{
-    double factor;
-    bool lastWasInRange = false;
-};
-
-int ScaleSize(int32_t* size, void* context)
-{
-    Scaling& scaling = *static_cast<Scaling*>(context);
-    const int32_t scaled = BvnMath::TruncateToInt32(*size * scaling.factor);
-    scaling.lastWasInRange = scaled > TXT_Attributes::kMinTypeSize && scaled < TXT_Attributes::kMaxTypeSize;
-    *size = std::clamp(scaled, TXT_Attributes::kMinTypeSize, TXT_Attributes::kMaxTypeSize);
-    return 1;
-}
-
 } // namespace
 
 bool TextImp::ForEachParagraph(const std::function<bool(IParagraph&)>& visit, bool rebuildPaint) const
@@ -166,11 +151,4 @@ bool TextImp::Enumerate(void* context, TypeSizeCallback callback, const FrameSco
     SetRebreak(0, REBREAKTYPE::RebreakAll);
     m_stream->outlineBoxValid = false;
     return goOn;
-}
-
-bool TextImp::ChangeCharsSize(double factor, FrameID from, FrameID to)
-{
-    Scaling scaling{factor};
-    Enumerate(&scaling, ScaleSize, from, to);
-    return scaling.lastWasInRange;
 }

@@ -247,12 +247,12 @@ TabStop PARAGRAPH::GetTab(int32_t position, bool ownTabs) const
 
 std::unique_ptr<WStyle> PARAGRAPH::ExchangeLegacyStyle(std::unique_ptr<WStyle> style)
 {
-    // The use is taken first, since both handles may name one inner style. A handle of a running load has its use
-    // only from the load's end, so before that there is none to take or give back.
+    // The use is taken first, since both handles may name one inner style. A handle that a running load bound or
+    // was brought has its use only from the load's end, so before that there is none to take or give back.
     if (WStyleList* list = GetTextInfo().styleList) {
-        if (style && !list->IsAwaitingEndLoad(style.get()))
+        if (style && !list->IsLoadedHandle(style.get()))
             list->Add(style.get());
-        if (!list->ForgetAwaitingHandle(m_legacyStyle.get()) && list->IsValidStyle(m_legacyStyle.get()))
+        if (!list->ForgetLoadedHandle(m_legacyStyle.get()) && list->IsValidStyle(m_legacyStyle.get()))
             list->Delete(m_legacyStyle.get());
     }
     return std::exchange(m_legacyStyle, std::move(style));

@@ -406,6 +406,28 @@ public:
 
     // ---- edit/: finding and changing
 
+    /// How a string compares with the characters at a position.
+    enum class MatchResult
+    {
+        Match = 0,
+        NoMatch = 1,
+        /// The string does not fit before the limit, or the match cannot be judged: nothing further on matches.
+        NoRoom = 2,
+    };
+    /// The string at the position, up to but not including `limit`; a match gives `found`.
+    MatchResult MatchAt(std::span<const CGlbChar> text, bool matchCase, bool wholeWord, int32_t position,
+                        int32_t limit, CharInterval& found) const;
+    /// Whether the characters from `start` up to `end` stand as a word of their own. Nothing for a bad range.
+    std::optional<bool> IsWholeWordMatch(int32_t start, int32_t end) const;
+    /// Replaces the characters from `start` up to `end` by the string, each new one with the look of the one it
+    /// replaces. Without a language the replaced characters keep theirs. Answers how many characters were inserted.
+    int32_t ReplaceChars(int32_t start, int32_t end, std::span<const CGlbChar> text, bool keepCase, CGlbLang language);
+    /// Whether the paragraph and its characters from `range.first` to `range.last`, both included, have the
+    /// attributes that the record uses; the range narrows to the characters that have them.
+    bool MatchesParagraphAttributes(const TXT_Attributes& record, SimpleCharRange& range) const;
+    /// Of the marked characters, or, with `extendToWords`, of the words they are in. The bullet keeps its case.
+    bool ChangeCase(TEXTCASE mode, bool extendToWords);
+
     NodeMove& GetNodeMove() { return m_nodeMove; }
     const NodeMove& GetNodeMove() const { return m_nodeMove; }
 

@@ -851,6 +851,20 @@ public:
     /// One step of kerning at the caret, or over the selection, up or down.
     TXT_RESULT AdjustUserKern(bool increase, __DVXDC* dc);
 
+    bool Find(__DVXDC* dc, const CGlbChar* text, const TXT_FindOptions& options) override;
+    CharRange Find(const TXT_Attributes* attributes, const CGlbChar* text, bool matchCase, CharIndex start) override;
+    bool FindParagraphWithStyle(__DVXDC* dc, const WStyle* style, bool fromStart) override;
+    bool Replace(__DVXDC* dc, const CGlbChar* text, bool keepCase, CGlbLang language) override;
+    bool Replace(const CGlbChar* text, bool keepStyle) override;
+    bool DeleteCharacters(const CharRange& range) override;
+
+    bool SetTextCase(TEXTCASE mode) override;
+    bool SetTextCase(TEXTCASE mode, FrameID from, FrameID to) override;
+    bool SetTextCase(TEXTCASE mode, const FrameScope& frames);
+    /// False when the last size met had to be limited, or there was none.
+    bool ChangeCharsSize(double factor, const FrameScope& frames);
+    bool ChangeFontSize(CHARFONTDATA* data, FrameID from, FrameID to) override;
+
     // ---- language/
 
     bool IsRTLControlsEnabled() const override;

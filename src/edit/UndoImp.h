@@ -66,6 +66,10 @@ public:
     bool DoesAppSupportUndoRedo() const override;
     void ResetCombineUndos() override;
     UNDOOPERATION GetOperationType(bool undo) const override;
+    TEXTUNDO* GetGlobalUndo() override;
+    TEXTUNDO* ExtractGlobalUndo() override;
+    TEXTUNDO* GlobalUndo(TEXTUNDO* snapshot) override;
+    void GetUndoFEOptions(const TEXTUNDO* snapshot, TXT_FarEastRules* rules) const override;
 
     // The stack.
 
@@ -137,6 +141,11 @@ private:
     /// The records that are only moved: the host does and undoes their edits.
     int32_t MoveOnly(Records& from, Records& to, bool undo);
     int32_t PublicUndoRedo(UNDOOPERATION& operation, bool undo);
+
+    /// Copies of everything that describes the text; std::runtime_error when one cannot be made.
+    std::unique_ptr<TEXTUNDO> MakeSnapshot() const;
+    /// After a restore the selection must lie in the restored text.
+    void KeepSelectionInText() const;
 
     std::unique_ptr<TEXTLOCALUNDO> m_stack;
     ILocalUndoNotifier* m_notifier = nullptr;

@@ -4,11 +4,6 @@
 
 #include <QmkTxt/OnscreenEditing.h>
 
-bool PARAGRAPH::DoSpecialFillOutlFn(bool, FillOutlineCallback, void*, GraphicFileCallback, bool)
-{
-    return true;
-}
-
 int TextImp::RenderGlyphClusterNodes(__DVXDC*, int32_t, bool, bool)
 {
     return 1;

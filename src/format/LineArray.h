@@ -27,6 +27,8 @@ public:
     void SwapContents(LINEARRAY& other);
 
     bool HasText() const { return m_text != nullptr; }
+    /// For lines that have left their text, as in a snapshot of it.
+    void SetText(TextImp* text) { m_text = text; }
     const QmkTxt::IText& GetText() const override;
     TextImp& _GetText() const;
 

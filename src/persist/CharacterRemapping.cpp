@@ -359,10 +359,6 @@ private:
     CHARACTERARRAY& m_characters;
 };
 
-} // namespace
-
-namespace {
-
 /// A font in the script of the language, when the stored one is of another category.
 std::optional<int> FontInScriptOf(const TXT_Attributes& fonts, CGlbLang language)
 {

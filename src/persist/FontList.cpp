@@ -402,6 +402,7 @@ std::optional<FontMappingTable> BuildFontMappingTable(HostMemoryBlock* list, int
         entry.oldTypeNum = font->typeNum;
         entry.oldStyle = font->style;
         entry.oldFaceName = font->face;
+        entry.oldCharSet = font->charSet;
         entry.key = NVKAddFontInfoToBeMapped(mapping.Get(), font->face, font->charSet, font->style, font->panose,
                                              font->secondName, font->technology, nullptr, nullptr);
     }

@@ -47,8 +47,9 @@ struct FontMappingEntry
     uint32_t key = 0;
     int32_t newTypeNum = 0;
     FONTSTYLE newStyle{};
-    /// The face that the document named, which is what finds a font that its text names too.
+    /// The face that the document named, in its character set, which is what finds a font that its text names too.
     BvnPlatform::BvnStringT oldFaceName;
+    uint8_t oldCharSet = 0;
     /// No face of that name is installed, and the mapping chose another.
     bool replaced = false;
 };

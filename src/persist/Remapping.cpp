@@ -56,6 +56,17 @@ void ResolveStoredStyle(PARAGRAPH& paragraph, WStyleList* styles, int version)
     paragraph.RebuildLegacyStyle();
 }
 
+/// A drop cap that arrives with the waiting characters carries its size and shifts, as old streams keep it; the
+/// paragraph reader gives those of later streams back to the paragraph in the same way.
+void RestoreDropCap(PARAGRAPH& paragraph)
+{
+    if (!paragraph.HasDropCap())
+        return;
+    int32_t savedSize = 0;
+    paragraph.ApplyDropCapAttributes(DropCapMode::Off, savedSize);
+    paragraph.Characters().SetCharKind(0, CharKind::DropCap);
+}
+
 /// The paragraph's fonts take those that the characters' remapping found, in each language category.
 void TakeRemappedFonts(TXT_Attributes& attributes, const TXT_Attributes& remapped, int version)
 {
@@ -78,11 +89,14 @@ bool RemapParagraph(PARAGRAPH& paragraph, void* context, FontRemapCallback remap
 
     TXT_Attributes& attributes = paragraph.GetAttributes();
     if (remapFont || remapFill || remapOutline) {
+        const bool charactersWaited = !paragraph.Characters().PendingCharacters().empty();
         TXT_Attributes remapped;
         if (!paragraph.Characters().RemapAfterRead(context, remap.document, remapFont, remapFill, remapOutline,
                                                    attributes, remapped, &remap, version))
             return false;
         TakeRemappedFonts(attributes, remapped, version);
+        if (charactersWaited)
+            RestoreDropCap(paragraph);
     }
 
     if (attributes.UseDirection() && attributes.GetRTL())
@@ -133,7 +147,9 @@ const FontMappingEntry* FindMapping(const FontMappingTable& table, const FONTREM
 {
     // Numbers name faces only in the process that gave them; a font that names its face is found by that name.
     const auto sameFont = [&](const FontMappingEntry& entry) {
-        return font.faceName.empty() ? entry.oldTypeNum == font.typeNum : SameFaceName(entry.oldFaceName, font.faceName);
+        if (font.faceName.empty())
+            return entry.oldTypeNum == font.typeNum;
+        return SameFaceName(entry.oldFaceName, font.faceName) && entry.oldCharSet == font.charSet;
     };
     for (const FontMappingEntry& entry : table) {
         if (sameFont(entry) && (!sameStyle || entry.oldStyle == font.style))

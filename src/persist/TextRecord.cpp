@@ -240,10 +240,9 @@ bool PrepareCopy(const TextImp& text, PARAGRAPH& copy, int version, void* contex
     return true;
 }
 
-bool WriteParagraph(TextStreamWriter& out, const PARAGRAPH& paragraph, int version, void* context,
+bool WriteParagraph(TextStreamWriter& out, PARAGRAPH& live, int version, void* context,
                     QmkTxt::PlaceholderTextFunction placeholder, const Styles::StyleSheet& sheet)
 {
-    PARAGRAPH& live = const_cast<PARAGRAPH&>(paragraph);
     live.CleanupCharacterStyles(/*trim=*/true);
     if (!NeedsWorkingCopy(live, version))
         return live.Write32(out, version, sheet, live.GetLegacyStyle()) != 0;
@@ -416,7 +415,7 @@ int TextImp::Save32(TextStreamWriter& out, QmkTxt::PlaceholderTextFunction place
         return 0;
     if (!out.U32(static_cast<uint32_t>(NumParagraphs())))
         return 0;
-    for (const PARAGRAPH& paragraph : m_paragraphs->All()) {
+    for (PARAGRAPH& paragraph : m_paragraphs->All()) {
         if (!WriteParagraph(out, paragraph, version, out.Context(), placeholder, sheet))
             return 0;
     }

@@ -226,14 +226,15 @@ int WStyleList::RemapStyle(uint32_t id, WStyle* handle)
     return 1;
 }
 
-bool WStyleList::IsAwaitingEndLoad(const WStyle* handle) const
+bool WStyleList::IsLoadedHandle(const WStyle* handle) const
 {
     return handle && std::ranges::find(m_remappedHandles, handle) != m_remappedHandles.end();
 }
 
-bool WStyleList::ForgetAwaitingHandle(const WStyle* handle)
+bool WStyleList::ForgetLoadedHandle(const WStyle* handle)
 {
-    return handle && std::erase(m_remappedHandles, handle) > 0;
+    // The load gives its handles their uses only at its end.
+    return std::erase(m_remappedHandles, handle) > 0;
 }
 
 int WStyleList::CreateStyleForTheLoadedInnerStyle(WInnerStyle* style)

@@ -68,6 +68,14 @@ TEST_F(DownSaving, ColumnBreaksBecomeReturnsThatKeepTheNextColumnsStart)
     EXPECT_TRUE(StartsWith(after[1], u"second"));
 }
 
+TEST_F(DownSaving, ABreakInTheLastColumnBecomesALineBreak)
+{
+    const std::u16string chars = std::u16string(u"last") + kColumnBreak + u"after";
+    TextImp& text = ParagraphText({chars});
+    EXPECT_NE(text.ConvertColumnBreakInfo(), 0);
+    EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"last\rafter"});
+}
+
 TEST_F(DownSaving, PaddingStopsWhereNoReturnCanBeInserted)
 {
     // A paragraph cannot begin with a line break, so the caret at its start takes none.

@@ -70,7 +70,7 @@ protected:
 
     static const Styles::StyleSheet& Sheet()
     {
-        static const Styles::StyleSheet sheet;
+        static Styles::StyleSheet sheet;
         return sheet;
     }
 };

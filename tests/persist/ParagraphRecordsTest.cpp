@@ -32,7 +32,7 @@ protected:
 
     static const Styles::StyleSheet& Sheet()
     {
-        static const Styles::StyleSheet sheet;
+        static Styles::StyleSheet sheet;
         return sheet;
     }
 };
@@ -294,6 +294,19 @@ TEST_F(ParagraphRoundTrip, ADropCapOfAnOlderRecordIsADropCapAgain)
         EXPECT_TRUE(read->HasDropCap()) << version;
         EXPECT_EQ(CharsOf(*read), u"Drop cap");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParagraphRoundTrip, AParagraphDroppedBeforeTheLoadEndsLeavesTheStyleListWhole)
+{
+    TextImp& text = ParagraphText({u"kept"});
+    const RecordedTextStream saved = Saved(text._Paragraph(0), 14);
+    Loaded(text, saved, 14).reset();
+    EXPECT_EQ(m_info->styleList->EndLoad(0), 1);
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"kept");
 }
 
 } // namespace

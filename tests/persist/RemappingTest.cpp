@@ -8,6 +8,7 @@
 
 #include <control/Fonts.h>
 #include "persist/TextStream.h"
+#include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -19,20 +20,6 @@ using HostControl::TypeNumOf;
 
 constexpr int kNewest = 14;
 constexpr CGlbLang kEnglish{"ENU"};
-
-void* StyleOfSameKind(const void* written)
-{
-    const auto& style = *static_cast<const WStyle*>(written);
-    const TXT_Attributes* none = nullptr;
-    if (STY2IsArtisticTextStyle(&style))
-        return new WArtisticTextStyle(style, none);
-    return new WParagraphTextStyle(style, none);
-}
-
-int KeepFont(FONTREMAPDATA*, void*)
-{
-    return 0;
-}
 
 /// Maps fonts by number, as a table that the test fills, and marks the fonts it replaced.
 int MapByNumber(FONTREMAPDATA* font, void* context)
@@ -65,6 +52,11 @@ std::vector<CGlbChar> NoPlaceholderText(void*, const std::vector<CGlbChar>&)
     return {};
 }
 
+std::vector<CGlbChar> OneCharacter(void*, const std::vector<CGlbChar>&)
+{
+    return {CGlbChar(U'1')};
+}
+
 std::vector<CGlbChar> PlaceholderText(void*, const std::vector<CGlbChar>&)
 {
     return {CGlbChar(U'P'), CGlbChar(U'H'), CGlbChar()};
@@ -88,7 +80,7 @@ protected:
     TextImp& Load(const RecordedTextStream& recorded)
     {
         m_info->streamOpen = true;
-        TextStreamReaderHost host(recorded, {}, &StyleOfSameKind);
+        TextStreamReaderHost host(recorded, {}, &CopyOfWrittenStyle);
         int count = 0;
         QmkTxt::Text* text =
             CreateTEXT(m_info, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0);
@@ -183,6 +175,17 @@ TEST_F(Remapping, APlaceholderFieldTakesTheHostsTextAsItsNameAndLosesWhatItShowe
     EXPECT_EQ(CGlbChar::GlbStrToWStr(*text._Character({0, 1}).GetFieldData()->GetName()), u"n");
 }
 
+/// An answer of one character makes the placeholder field its plain text; other fields lose what they showed.
+TEST_F(Remapping, AOneCharacterAnswerUnwrapsThePlaceholderField)
+{
+    TextImp& text = ParagraphText({u"a#xy-#zb"});
+    MakeField(text._Paragraph(0), 1, 2, FieldTypes::Placeholder);
+    MakeField(text._Paragraph(0), 5, 1, FieldTypes::Custom);
+    TextImp& loaded = Load(Save(text, kNewest, &OneCharacter));
+    EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u"axy-#b"});
+    EXPECT_EQ(KindsOf(loaded._Paragraph(0)), (std::vector<CharKind>{Plain, Plain, Plain, Plain, FieldMarker, Plain}));
+}
+
 TEST_F(Remapping, AFieldCannotBeSavedWithoutAPlaceholderFunction)
 {
     TextImp& text = ParagraphText({u"a#b"});
@@ -196,7 +199,7 @@ TEST_F(Remapping, CharactersOfVersion5WaitForTheRemap)
     TextImp& text = ParagraphText({u"waiting"});
     TextImp& loaded = Load(Save(text, 5));
     EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u""});
-    ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, KeepFont, nullptr, nullptr, 1), 1);
+    ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, KeepStoredFont, nullptr, nullptr, 1), 1);
     EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u"waiting"});
     EXPECT_EQ(loaded.HasNonTrivialFontMapping(), 0);
 }
@@ -216,7 +219,7 @@ TEST_F(Remapping, AReplacedFontMarksTheTextAndAKeptOneDoesNot)
 
         TextImp& same = Load(recorded);
         const std::map<int32_t, int32_t> identity{{serif, serif}};
-        ASSERT_EQ(same.RemapAfterRead(const_cast<std::map<int32_t, int32_t>*>(&identity), nullptr, KeepFont, nullptr,
+        ASSERT_EQ(same.RemapAfterRead(const_cast<std::map<int32_t, int32_t>*>(&identity), nullptr, KeepStoredFont, nullptr,
                                       nullptr, 1),
                   1);
         EXPECT_EQ(same.HasNonTrivialFontMapping(), 0) << version;
@@ -263,7 +266,7 @@ TEST_F(Remapping, ARefusedBindingFailsTheRemapAndLeavesNoOverride)
 
     BindCalls calls{.answer = 0};
     TXT_Attributes scratch;
-    EXPECT_EQ(paragraph.Characters().RemapAfterRead(&calls, nullptr, &KeepFont, &KeepHandle, nullptr,
+    EXPECT_EQ(paragraph.Characters().RemapAfterRead(&calls, nullptr, &KeepStoredFont, &KeepHandle, nullptr,
                                                     paragraph.GetAttributes(), scratch, nullptr, kNewest),
               0);
     EXPECT_TRUE(entry.loadedFill.IsEmpty());
@@ -281,7 +284,7 @@ TEST_F(Remapping, ASymbolFontCharacterIsReadAgainInItsCodePage)
     ASSERT_EQ(paragraph.GetCharacter(0).GetUnvalidatedCodePage(LookMode::Stored), 42u);
 
     TXT_Attributes scratch;
-    ASSERT_EQ(paragraph.Characters().RemapAfterRead(nullptr, nullptr, &KeepFont, nullptr, nullptr,
+    ASSERT_EQ(paragraph.Characters().RemapAfterRead(nullptr, nullptr, &KeepStoredFont, nullptr, nullptr,
                                                     paragraph.GetAttributes(), scratch, nullptr, kNewest),
               1);
     CGlbChar expected;
@@ -316,6 +319,32 @@ TEST_F(Remapping, ArtisticTextKeepsItsListSettings)
     const bool before = text._Paragraph(0).GetAttributes().GetLevelOn();
     text.OnLoadedAndRemappedInternal(kNewest);
     EXPECT_EQ(text._Paragraph(0).GetAttributes().GetLevelOn(), before);
+}
+
+/// Replaces a fill by a green one, made with `new` as the callback's contract asks.
+int MakeGreen(void** handle, void*)
+{
+    PLM_FILL green;
+    green.type = PlmFillType::Uniform;
+    green.color = CLR_COLORSPEC::MakeRGB(0, 160, 0);
+    *handle = new WFillHandle(green);
+    return 1;
+}
+
+/// Frames of records before frame styles kept their fills as handles, which a host's callback may replace.
+TEST_F(Remapping, AFramesLoadedFillIsReplacedByTheHostsOne)
+{
+    TextImp& text = ParagraphText({u"framed"});
+    PLM_FILL red;
+    red.type = PlmFillType::Uniform;
+    red.color = CLR_COLORSPEC::MakeRGB(200, 0, 0);
+    text._Frame(0).SetFrameFill(std::make_shared<WFillHandle>(red));
+    TextImp& loaded = Load(Save(text, 11));
+    ASSERT_EQ(loaded.LoadedFramePaints().size(), 1u);
+    ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, nullptr, &MakeGreen, nullptr, 1), 1);
+    const WFillHandle* fill = loaded.Frame(0).GetFrameFill();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(0, 160, 0));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QmkFnt/FontManager.h>
 #include <QmkFnt/FontMapping.h>
 #include <QmkTxt/StyleList.h>
+#include <Styles/StyleSheet.h>
 #include <Windows/CodePages.h>
 #include <control/Fonts.h>
 
@@ -15,6 +16,7 @@
 #include "persist/FontList.h"
 #include "persist/StreamAdapters.h"
 #include "persist/StreamVersion.h"
+#include "support/StreamStyles.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -249,13 +251,24 @@ TEST_F(StreamBrackets, ADocumentWithoutFontsWritesAnEmptyList)
 
 TEST_F(StreamBrackets, ARefusedWriteFailsTheEndOfTheSaveAndClosesIt)
 {
+    // The oldest versions write the style list after the fonts.
     TextImp& text = ParagraphText({u"one"});
-    for (const int refused : {0, 1}) {
-        TextStreamWriterHost host({.atBlock = refused});
-        ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, host.Context(), &TextStreamWriterHost::Write, nullptr, {22, 0}), 1);
-        ASSERT_TRUE(ListFontsForSave(text));
-        EXPECT_EQ(QmkTxt::Text::EndSave(m_info, host.Context(), &TextStreamWriterHost::Write, nullptr), 0);
-        EXPECT_FALSE(m_info->streamOpen);
+    for (const WDocVersion version : {WDocVersion{6, 10}, WDocVersion{22, 0}}) {
+        const auto endSave = [&](TextStreamWriterHost& host) {
+            EXPECT_EQ(QmkTxt::Text::BeginSave(m_info, host.Context(), &TextStreamWriterHost::Write, nullptr, version),
+                      1);
+            EXPECT_TRUE(ListFontsForSave(text));
+            return QmkTxt::Text::EndSave(m_info, host.Context(), &TextStreamWriterHost::Write, nullptr);
+        };
+        TextStreamWriterHost whole;
+        ASSERT_EQ(endSave(whole), 1);
+        const int blocks = static_cast<int>(whole.Blocks().size());
+        EXPECT_EQ(blocks > 2, version.GetVersion().major < 8);
+        for (int refused = 0; refused < blocks; ++refused) {
+            TextStreamWriterHost host({.atBlock = refused});
+            EXPECT_EQ(endSave(host), 0) << refused;
+            EXPECT_FALSE(m_info->streamOpen);
+        }
     }
     EXPECT_EQ(QmkTxt::Text::EndSave(m_info, nullptr, &TextStreamWriterHost::Write, nullptr), 0) << "none is open";
 }
@@ -399,4 +412,76 @@ TEST_F(StreamBrackets, AFileStreamTakesTheVersionRegisteredForIt)
     }
     ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, *stream), 1);
     EXPECT_EQ(m_info->streamVersion, streamversion::kNewest) << "an unregistered stream is of the running version";
+}
+
+TEST_F(StreamBrackets, AFailedMappingFailsTheLoadButTextsStillGetTheirCharacters)
+{
+    // Texts of version 5 hold their characters as stored bytes until the end of the load decodes them.
+    TextImp& text = ParagraphText({u"late", u"and later"});
+    const int storedFont = text._Character({0, 0}).GetTypeNum(LookMode::Stored);
+    std::vector<uint8_t> bytes;
+    const BvnUtils::Stream out = BvnUtils::MemStream::Create(bytes);
+    ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, *out, {10, 0}), 1);
+    ASSERT_EQ(text.Save(*out, 1), 1);
+    ASSERT_EQ(QmkTxt::Text::EndSave(m_info, *out), 1);
+
+    for (const bool fail : {true, false}) {
+        const HostControl::ScopedFontMapping mapping({.failMapping = fail});
+        const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+        ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, *in), 1);
+        TextImp& loaded = Keep(CreateTEXT(m_info, *in, 0));
+        EXPECT_EQ(QmkTxt::Text::EndLoad(m_info, *in, 0, CP_WESTERN), fail ? 0 : 1);
+        EXPECT_EQ(ParagraphsOf(loaded), (std::vector<std::u16string>{u"late", u"and later"})) << fail;
+        EXPECT_EQ(loaded._Character({1, 2}).GetTypeNum(LookMode::Stored), storedFont) << fail;
+        EXPECT_EQ(in->GetPosition(), bytes.size());
+        EXPECT_FALSE(m_info->streamOpen);
+    }
+}
+
+TEST_F(StreamBrackets, ADocumentCutAtAnyByteLoadsPromptlyAndLeavesTheEngineFitForTheNext)
+{
+    for (const WDocVersion version : {WDocVersion{6, 10}, WDocVersion{22, 0}}) {
+        TextImp& text = ParagraphText({u"cut short"});
+        TextStreamWriterHost writer;
+        ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, writer.Context(), &TextStreamWriterHost::Write, nullptr, version), 1);
+        ASSERT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, nullptr, nullptr, 1, Styles::StyleSheet()),
+                  1);
+        ASSERT_EQ(QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, nullptr), 1);
+        const RecordedTextStream& saved = writer.Recorded();
+
+        const auto load = [&](TextStreamFailure cut) {
+            TextStreamReaderHost reader(saved, cut, HandlesOfTheirOwn(*m_info->styleList));
+            EXPECT_EQ(QmkTxt::Text::BeginLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, nullptr), 1);
+            QmkTxt::Text* loaded = CreateTEXT(m_info, reader.Context(), &TextStreamReaderHost::Read, {}, nullptr,
+                                              nullptr, 0, 0);
+            const int ended =
+                QmkTxt::Text::EndLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, nullptr, 0, CP_WESTERN);
+            EXPECT_FALSE(m_info->streamOpen);
+            if (loaded)
+                Keep(loaded);
+            return std::pair(loaded != nullptr, ended);
+        };
+        // Every byte of the font list's length and its first record's, a few of the text itself, and enough of the
+        // rest to cut each record of the font list and of the style list that may follow.
+        TextStreamReaderHost whole(saved, {}, HandlesOfTheirOwn(*m_info->styleList));
+        ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, whole.Context(), &TextStreamReaderHost::Read, nullptr), 1);
+        Keep(CreateTEXT(m_info, whole.Context(), &TextStreamReaderHost::Read, {}, nullptr, nullptr, 0, 0));
+        const size_t textEnd = whole.BytesRead();
+        m_info->streamOpen = false;
+        m_info->loadedTexts.clear();
+        std::vector<size_t> cuts = {0, textEnd / 2, textEnd - 1};
+        constexpr size_t kHeads = 12;
+        constexpr size_t kStep = 7;
+        for (size_t cut = textEnd; cut < saved.bytes.size(); cut += cut < textEnd + kHeads ? 1 : kStep)
+            cuts.push_back(cut);
+        cuts.push_back(saved.bytes.size() - 1);
+        for (const size_t cut : cuts) {
+            const auto [read, ended] = load({.atByte = cut});
+            EXPECT_EQ(read, cut >= textEnd) << cut;
+            EXPECT_EQ(ended, 0) << cut;
+        }
+        const auto [read, ended] = load({});
+        EXPECT_TRUE(read);
+        EXPECT_EQ(ended, 1) << "a whole document loads after the cut ones";
+    }
 }

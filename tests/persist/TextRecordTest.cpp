@@ -3,6 +3,7 @@
 #include <QmkTxt/FieldData.h>
 #include <QmkTxt/Formatter.h>
 #include <QmkTxt/Style.h>
+#include <QmkUtl/DocVersion.h>
 #include <BvnClr/Color.h>
 #include <BvnFOM/Fill.h>
 #include <control/Fonts.h>
@@ -12,6 +13,7 @@
 #include "persist/ByteWriter.h"
 #include "persist/TextStream.h"
 #include "support/Layout.h"
+#include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -26,22 +28,6 @@ constexpr int kSixteenBit = -1;
 constexpr int kNewest = 14;
 /// Version 2 stores the identities of fills and outlines in blocks that the running count leaves out.
 constexpr int kUncountedIdentities = 2;
-
-/// A new handle onto the style that was written, as a host's archive gives it back.
-void* StyleOfSameKind(const void* written)
-{
-    const auto& style = *static_cast<const WStyle*>(written);
-    const TXT_Attributes* none = nullptr;
-    if (STY2IsArtisticTextStyle(&style))
-        return new WArtisticTextStyle(style, none);
-    return new WParagraphTextStyle(style, none);
-}
-
-/// A font-remap callback that keeps every font: what a load does where the mapping changes nothing.
-int KeepFont(FONTREMAPDATA*, void*)
-{
-    return 0;
-}
 
 class TextRecord : public TextTest
 {
@@ -66,10 +52,11 @@ protected:
     }
 
     /// Reads one record; when a text comes back, the reader must have taken all that was written and no more.
-    TextImp* Load(const RecordedTextStream& recorded, bool sixteenBit = false, TextStreamFailure failure = {})
+    TextImp* Load(const RecordedTextStream& recorded, bool sixteenBit = false, TextStreamFailure failure = {},
+                  bool expectWhole = true)
     {
         OpenStream(0);
-        TextStreamReaderHost host(recorded, failure, &StyleOfSameKind);
+        TextStreamReaderHost host(recorded, failure, &CopyOfWrittenStyle);
         int count = -1;
         QmkTxt::Text* text = CreateTEXT(m_info, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr,
                                         0, sixteenBit ? 1 : 0);
@@ -77,6 +64,8 @@ protected:
         m_info->loadedTexts.clear();
         if (!text)
             return nullptr;
+        if (!expectWhole)
+            return &Keep(text);
         EXPECT_TRUE(host.AtEnd());
         if (m_info->streamVersion != kUncountedIdentities) {
             EXPECT_EQ(count, static_cast<int>(host.BytesRead()));
@@ -85,7 +74,7 @@ protected:
     }
 
     /// As a load ends: fonts that map onto themselves, and the characters of old streams decoded.
-    static void Remap(TextImp& text) { EXPECT_EQ(text.RemapAfterRead(nullptr, nullptr, KeepFont, nullptr, nullptr, 1), 1); }
+    static void Remap(TextImp& text) { EXPECT_EQ(text.RemapAfterRead(nullptr, nullptr, KeepStoredFont, nullptr, nullptr, 1), 1); }
 
     TextImp& RoundTrip(TextImp& text, int version)
     {
@@ -263,11 +252,26 @@ TEST_F(TextRecord, LevelListsComeBackWithoutEntriesOutsideTheText)
 TEST_F(TextRecord, ACutOrForgedRecordGivesNoText)
 {
     TextImp& text = ParagraphText({u"cut anywhere", u"second"});
-    for (const int version : {kSixteenBit, 5, 11, kNewest}) {
+    for (const int version : {kSixteenBit, 5, 11}) {
         const RecordedTextStream recorded = Save(text, version);
         for (size_t end = 0; end < recorded.bytes.size(); ++end)
             EXPECT_EQ(Load(recorded, version == kSixteenBit, {.atByte = end}), nullptr) << version << " " << end;
         ASSERT_NE(Load(recorded, version == kSixteenBit), nullptr);
+    }
+
+    // The style texts of the newest form are long: it is cut at the start, inside and at the end of every block.
+    OpenStream(kNewest);
+    TextStreamWriterHost blocks;
+    int written = 0;
+    ASSERT_EQ(text.Save(blocks.Context(), &TextStreamWriterHost::Write, &written, nullptr, 1, m_sheet), 1);
+    const RecordedTextStream newest = blocks.Recorded();
+    for (const TextStreamBlock& block : blocks.Blocks()) {
+        const size_t length = block.type == TEXTIO_BlockType::Bytes ? static_cast<size_t>(block.length) : 4;
+        for (const size_t end : {block.offset, block.offset + 1, block.offset + length - 1}) {
+            if (end < newest.bytes.size()) {
+                EXPECT_EQ(Load(newest, false, {.atByte = end}), nullptr) << end;
+            }
+        }
     }
 
     // The paragraph count of the newest form, forged: it follows the header, of 41 bytes, and the frame block.
@@ -281,6 +285,32 @@ TEST_F(TextRecord, ACutOrForgedRecordGivesNoText)
     ASSERT_EQ(forged.bytes[paragraphsAt], 1);
     std::fill_n(forged.bytes.begin() + static_cast<ptrdiff_t>(paragraphsAt), 4, uint8_t{0xFF});
     EXPECT_EQ(Load(forged), nullptr);
+
+    // An extra length of 2^31 - 1 is passed over in pieces until the stream ends.
+    RecordedTextStream longExtra = Save(one, kNewest);
+    const size_t extraLengthAt = 6 * 4;
+    for (const auto& [offset, byte] : {std::pair{0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0x7F}})
+        longExtra.bytes[extraLengthAt + offset] = static_cast<uint8_t>(byte);
+    EXPECT_EQ(Load(longExtra), nullptr);
+}
+
+/// Any four bytes of a record forged to all ones, where a count or a length may stand, end the read without harm:
+/// the sanitizers watch the reads, and no count is trusted with an allocation.
+TEST_F(TextRecord, AnyFieldForgedToAllOnesIsReadWithoutHarm)
+{
+    TextImp& text = ParagraphText({u"forged", u"fields"});
+    for (const int version : {kSixteenBit, 5, 11, kNewest}) {
+        const RecordedTextStream recorded = Save(text, version);
+        // The newest form ends in long style texts, whose bytes hold no counts.
+        const size_t end = std::min<size_t>(recorded.bytes.size(), 400);
+        int refused = 0;
+        for (size_t offset = 0; offset + 4 <= end; ++offset) {
+            RecordedTextStream forged = recorded;
+            std::fill_n(forged.bytes.begin() + static_cast<ptrdiff_t>(offset), 4, uint8_t{0xFF});
+            refused += Load(forged, version == kSixteenBit, {}, false) == nullptr ? 1 : 0;
+        }
+        EXPECT_GT(refused, 0) << version;
+    }
 }
 
 TEST_F(TextRecord, AWriterThatRefusesAnyBlockFailsTheSave)
@@ -438,33 +468,98 @@ TEST_F(TextRecord, AWholeTextComesBackTheSameInAFreshEngine)
     text.ReformatAllText();
     Formatted(text);
 
+    TextStreamWriterHost writer;
+    int written = 0;
+    const WDocVersion document{22, 0};
+    ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &written, document), 1);
+    ASSERT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &written, nullptr, 1, m_sheet), 1);
+    ASSERT_EQ(QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &written), 1);
+
     TEXTINITDATA data;
     TEXTINFO* fresh = QmkTxt::Text::Initialize(&data);
     ASSERT_NE(fresh, nullptr);
     {
-        const RecordedTextStream recorded = Save(text, kNewest);
-        fresh->streamOpen = true;
-        TextStreamReaderHost host(recorded, {}, &StyleOfSameKind);
+        TextStreamReaderHost host(writer.Recorded(), {}, &CopyOfWrittenStyle);
         int count = 0;
+        ASSERT_EQ(QmkTxt::Text::BeginLoad(fresh, host.Context(), &TextStreamReaderHost::Read, &count), 1);
         std::unique_ptr<QmkTxt::Text> read(
             CreateTEXT(fresh, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0));
         ASSERT_NE(read, nullptr);
-        fresh->streamOpen = false;
-        fresh->loadedTexts.clear();
+        ASSERT_EQ(QmkTxt::Text::EndLoad(fresh, host.Context(), &TextStreamReaderHost::Read, &count, 0, 0), 1);
+        EXPECT_TRUE(host.AtEnd());
         TextImp& loaded = TextImp::From(*read);
-        ASSERT_EQ(loaded.RemapAfterRead(nullptr, nullptr, KeepFont, nullptr, nullptr, 1), 1);
-        loaded.OnLoadedAndRemappedInternal(kNewest);
+        loaded.OnLoadedAndRemapped(document);
 
         EXPECT_EQ(loaded.Formatter().GetFormatterID(), EFormatterID::Version17);
         EXPECT_EQ(loaded.NumFrames(), 2);
         EXPECT_EQ(loaded.Frame(1).GetNumberOfColumns(), 2);
-        EXPECT_EQ(LooksOf(loaded), LooksOf(text));
+        const std::vector<std::string> looks = LooksOf(text);
+        const std::vector<std::string> loadedLooks = LooksOf(loaded);
+        ASSERT_EQ(loadedLooks.size(), looks.size());
+        for (size_t index = 0; index < looks.size(); ++index)
+            EXPECT_EQ(loadedLooks[index], looks[index]) << index;
         EXPECT_EQ(ListsOf(loaded), ListsOf(text));
         EXPECT_EQ(ListsOf(loaded), (std::vector<std::vector<int32_t>>{{1, 2}}));
         Formatted(loaded);
         EXPECT_EQ(LayoutOf(loaded), LayoutOf(text));
     }
     QmkTxt::Text::Shutdown(fresh);
+}
+
+/// Before version 12 a drop cap travels as a character with its own size; the live text keeps its own form.
+TEST_F(TextRecord, ADropCapComesBackAndTheSavedTextStaysAsItWas)
+{
+    TextImp& text = ParagraphText({u"Drop capped paragraph"});
+    TXT_Attributes dropCap;
+    dropCap.SetDropCapOn(true);
+    dropCap.SetUseDropCapOn(true);
+    text._Paragraph(0).SetParagraphAttributes(dropCap);
+    text._Paragraph(0).UpdateDropCapChar();
+    ASSERT_TRUE(text._Paragraph(0).HasDropCap());
+    const std::vector<std::string> before = LooksOf(text);
+    for (const int version : {5, 11, kNewest}) {
+        TextImp& loaded = RoundTrip(text, version);
+        EXPECT_TRUE(loaded._Paragraph(0).HasDropCap()) << version;
+        EXPECT_EQ(LooksOf(loaded), before) << version;
+        EXPECT_EQ(LooksOf(text), before) << version;
+    }
+}
+
+/// Records before version 3 fit artistic text to a path as a whole; the first frame takes the settings, brought into
+/// range as old readers did.
+TEST_F(TextRecord, TheTextWideFitOfOldRecordsGoesToTheFirstFrame)
+{
+    ByteWriter bytes;
+    bytes.U32(kStoredTrue); // artistic
+    bytes.U32(0);
+    bytes.U32(0);
+    bytes.U32(0);
+    bytes.U32(8);
+    bytes.U32(2);
+    bytes.U32(0);
+    bytes.I32(0);
+    bytes.I32(0);
+    bytes.U32(1); // fitted
+    for (const int32_t value : {1, 4, 0, 0, 500, 7, 900, 9})
+        bytes.I32(value); // orientation 4, placement 7 and alignment 9 are out of range
+    bytes.U32(1);           // one frame
+    bytes.U32(3);           // its identity
+    for (const double value : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0})
+        bytes.F64(value);
+    bytes.U32(0); // paragraphs
+    TextImp* loaded = Load({.bytes = bytes.Take()});
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->NumFrames(), 1);
+    const FITTED_TEXT_PARAMETERS* fitted = loaded->Frame(0).GetFittedTextParamters();
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_TRUE(fitted->legacy);
+    EXPECT_TRUE(fitted->data.otherSide);
+    EXPECT_EQ(fitted->data.orientation, FitOrientation::Rotated);
+    EXPECT_EQ(fitted->data.distance, 500);
+    EXPECT_EQ(fitted->data.verticalPlacement, FitPlacement::Baseline);
+    EXPECT_EQ(fitted->data.explicitDistance, 0);
+    EXPECT_EQ(fitted->data.alignment, 1);
+    EXPECT_EQ(loaded->Formatter().GetFormatterID(), EFormatterID::Version15);
 }
 
 } // namespace

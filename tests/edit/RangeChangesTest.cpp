@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+
+#include <QmkTxt/OnscreenEditing.h>
+
+#include "edit/UndoImp.h"
+#include "support/FormattingTest.h"
+#include "support/Paints.h"
+#include "support/Paragraphs.h"
+#include "support/TextTest.h"
+
+namespace {
+
+using namespace QmkTxt;
+using testing::ElementsAre;
+using Operation = UndoAPI::UNDOOPERATION;
+
+class RangeChanges : public TextTest
+{
+protected:
+    TextImp& Edited(Paragraphs paragraphs)
+    {
+        TextImp& text = ParagraphText(paragraphs);
+        EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+        text.ImpUndo().EnableLocalUndo(true);
+        return text;
+    }
+    static void Select(TextImp& text, CharIndex from, CharIndex to)
+    {
+        text.GetStreamInfo().selection.SetSelection(CharRange(from, to));
+    }
+    static int32_t SizeAt(const TextImp& text, CharIndex index)
+    {
+        return text._Character(index).GetTypeSize(LookMode::Stored);
+    }
+};
+
+TEST_F(RangeChanges, EachCaseModeOverTheWholeText)
+{
+    struct Case
+    {
+        TEXTCASE mode;
+        std::u16string_view result;
+    };
+    const Case cases[] = {
+        {TEXTCASE::Sentence, u"Hello world. Bye"}, {TEXTCASE::Lower, u"hello world. bye"},
+        {TEXTCASE::Upper, u"HELLO WORLD. BYE"},    {TEXTCASE::Title, u"Hello World. Bye"},
+        {TEXTCASE::Toggle, u"Hello WOrld. Bye"},
+    };
+    for (const auto& [mode, result] : cases) {
+        TextImp& text = ParagraphText({u"hELLO woRLD. bYE", u"日本 ok"});
+        ASSERT_TRUE(text.SetTextCase(mode));
+        EXPECT_EQ(CharsOf(text._Paragraph(0)), result) << static_cast<int>(mode);
+        EXPECT_EQ(CharsOf(text._Paragraph(1)).substr(0, 2), u"日本") << "East-Asian characters stay";
+    }
+}
+
+TEST_F(RangeChanges, ACaretChangesItsWordAndASelectionJustItself)
+{
+    TextImp& text = Edited({u"one two three"});
+    text.GetStreamInfo().selection.SetSelection(CharIndex(0, 5));
+    ASSERT_TRUE(text.SetTextCase(TEXTCASE::Upper));
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"one TWO three");
+    EXPECT_EQ(text.ImpUndo().GetOperationType(true), Operation::ChangeCase);
+
+    Select(text, {0, 9}, {0, 11});
+    ASSERT_TRUE(text.SetTextCase(TEXTCASE::Toggle));
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"one TWO tHRee");
+    Operation operation;
+    EXPECT_NE(text.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"one TWO three");
+}
+
+TEST_F(RangeChanges, ScalingSizesClampsAndTellsAboutTheLastSize)
+{
+    struct Case
+    {
+        int32_t size;
+        double factor;
+        int32_t scaled;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {100, 1.5, 150, true},
+        {100000, 1000, TXT_Attributes::kMaxTypeSize, false},
+        {5, 0.5, TXT_Attributes::kMinTypeSize, false},
+        {9, 0.5, TXT_Attributes::kMinTypeSize, false},
+    };
+    for (const auto& [size, factor, scaled, inRange] : cases) {
+        TextImp& text = ParagraphText({u"ab"});
+        text._Paragraph(0).MergeAttributes(Sized(size));
+        ResizeChars(text._Paragraph(0), 0, 1, size);
+        EXPECT_EQ(text.ChangeCharsSize(factor, FrameID::NotGiven, FrameID::NotGiven), inRange) << size;
+        EXPECT_EQ(SizeAt(text, {0, 1}), scaled) << size;
+        EXPECT_EQ(text._Paragraph(0).GetAttributes().GetTypeSize(CharacterStyle::Latin), scaled) << size;
+    }
+}
+
+int Doubled(int32_t* size, void*)
+{
+    *size *= 2;
+    return 1;
+}
+
+TEST_F(RangeChanges, TheHostsSizeFunctionChangesOnlyTheSelection)
+{
+    TextImp& text = Edited({u"abcd"});
+    ResizeChars(text._Paragraph(0), 0, 3, 1000);
+    Select(text, {0, 1}, {0, 3});
+    TXTSetFontSizeFnPtr(nullptr);
+    EXPECT_FALSE(text.ChangeFontSize(nullptr, FrameID::NotGiven, FrameID::NotGiven));
+    EXPECT_EQ(text.ImpUndo().GetOperationType(true), Operation::TypeSize) << "recorded even so";
+
+    TXTSetFontSizeFnPtr(reinterpret_cast<void*>(&Doubled));
+    EXPECT_TRUE(text.ChangeFontSize(nullptr, FrameID::NotGiven, FrameID::NotGiven));
+    TXTSetFontSizeFnPtr(nullptr);
+    std::vector<int32_t> sizes;
+    for (int32_t i = 0; i < 4; ++i)
+        sizes.push_back(SizeAt(text, {0, i}));
+    EXPECT_THAT(sizes, ElementsAre(1000, 2000, 2000, 1000));
+}
+
+/// Gives every character it is shown a red fill, and counts the looks it was shown.
+int Repaint(const WFillHandle*, const WOutlineHandle*, WFillHandle** fill, WOutlineHandle**, void* context)
+{
+    ++*static_cast<int*>(context);
+    *fill = new WFillHandle(PLM_FILL::MakeUniform(kRed));
+    return 1;
+}
+
+TEST_F(RangeChanges, AFillCallbackReachesTheSelectionAndASelectedBullet)
+{
+    TextImp& text = Edited({u"item", u"plain"});
+    MakeListItem(text._Paragraph(0));
+    ASSERT_TRUE(text._Paragraph(0).HasBullet());
+    Select(text, {0, 0}, {0, 3});
+
+    int looks = 0;
+    ASSERT_TRUE(text.DoSpecialFillOutlFn({.onPaint = Repaint, .context = &looks, .recordUndo = true}));
+    EXPECT_GE(looks, 2) << "the bullet's look and the text's";
+    const auto isRed = [&](CharIndex index) {
+        return Paints(text._Character(index).GetFill(LookMode::Stored), kRed);
+    };
+    EXPECT_TRUE(isRed({0, 0})) << "the bullet, through its list level";
+    EXPECT_TRUE(isRed({0, 1}));
+    EXPECT_TRUE(isRed({0, 2}));
+    EXPECT_FALSE(isRed({0, 4}));
+    EXPECT_FALSE(isRed({1, 0}));
+}
+
+} // namespace
