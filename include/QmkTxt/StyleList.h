@@ -200,12 +200,16 @@ private:
     {
         InnerStyles::iterator position;
         bool listed = false;
+        /// It was in the list before the running read began, so it holds nothing of an older format.
+        bool beforeRead = false;
     };
 
     int LoadStyle(void* context, STYLEIO_Reader reader, int* total, int level, unsigned codePage);
     bool LoadStyle(StyleStreamReader& in, int level, uint32_t codePage);
     bool WriteSelectedStyles(StyleStreamWriter& out, int level, uint32_t codePage);
-    /// Converts the indents of every paragraph style from the model of the level.
+    /// Marks the styles that the list has before a read, or clears the marks.
+    void MarkStylesBeforeRead(bool marked);
+    /// Converts the indents of the paragraph styles that came with the running read from the model of the level.
     void AdjustDependentStylesAfterReading(int level);
     /// The handle from the map, and its inner style, when it has one.
     WInnerStyle* RegisteredInnerStyle(const StylesByName& styles, std::u16string_view name, WStyle*& handle) const;
@@ -237,6 +241,8 @@ private:
     void TakeUse(WInnerStyle& style);
     /// Deletes one of the list's styles, listed or not, and every reference that the list has to it.
     void RemoveStyleFromTheList(WInnerStyle& style);
+    /// Takes a style out of the running load's styles and ids.
+    void ForgetLoaded(const WInnerStyle& style);
 
     void Unregister(const WInnerStyle& style);
     /// Unregisters the style and makes it an unnamed one.

@@ -122,14 +122,14 @@ public:
     // Snapshots of the whole text, for a host that undoes by putting texts back. Null for no memory.
 
     /// A copy of what the text holds; the text stays as it is.
-    virtual TEXTUNDO* GetGlobalUndo() = 0;
+    [[nodiscard]] virtual TEXTUNDO* GetGlobalUndo() = 0;
     /// The text's own frames, paragraphs, lists and lines, for a host that still points at them; the text goes on
     /// with copies.
-    virtual TEXTUNDO* ExtractGlobalUndo() = 0;
+    [[nodiscard]] virtual TEXTUNDO* ExtractGlobalUndo() = 0;
     /// Puts the text back as the snapshot has it, takes the snapshot, and answers one of what it replaced, for redo.
     /// The East-Asian rules are not put back: see GetUndoFEOptions. On failure, null, with the text and the snapshot
     /// as they were.
-    virtual TEXTUNDO* GlobalUndo(TEXTUNDO* snapshot) = 0;
+    [[nodiscard]] virtual TEXTUNDO* GlobalUndo(TEXTUNDO* snapshot) = 0;
     /// Copies the snapshot's East-Asian rules; nothing when either is null.
     virtual void GetUndoFEOptions(const TEXTUNDO* snapshot, TXT_FarEastRules* rules) const = 0;
     /// Nothing for null.

@@ -127,14 +127,19 @@ bool SameParagraphValues(const ParagraphStyle& wanted, const ParagraphStyle& own
     using P = const ParagraphStyle&;
     static constexpr Check kChecks[] = {
         {&ParagraphStyle::UseJustify, [](P a, P b) { return a.GetJustify() == b.GetJustify(); }},
-        {&ParagraphStyle::UseInterCharSpacing, [](P a, P b) { return a.GetInterCharSpacing() == b.GetInterCharSpacing(); }},
-        {&ParagraphStyle::UseInterLangSpacing, [](P a, P b) { return a.GetInterLangSpacing() == b.GetInterLangSpacing(); }},
-        {&ParagraphStyle::UseInterWordSpacing, [](P a, P b) { return a.GetInterWordSpacing() == b.GetInterWordSpacing(); }},
+        {&ParagraphStyle::UseInterCharSpacing,
+         [](P a, P b) { return a.GetInterCharSpacing() == b.GetInterCharSpacing(); }},
+        {&ParagraphStyle::UseInterLangSpacing,
+         [](P a, P b) { return a.GetInterLangSpacing() == b.GetInterLangSpacing(); }},
+        {&ParagraphStyle::UseInterWordSpacing,
+         [](P a, P b) { return a.GetInterWordSpacing() == b.GetInterWordSpacing(); }},
         {&ParagraphStyle::UseSpacingMethod, [](P a, P b) { return a.GetSpacingMethod() == b.GetSpacingMethod(); }},
-        {&ParagraphStyle::UseInterLineSpacing, [](P a, P b) { return a.GetInterLineSpacing() == b.GetInterLineSpacing(); }},
+        {&ParagraphStyle::UseInterLineSpacing,
+         [](P a, P b) { return a.GetInterLineSpacing() == b.GetInterLineSpacing(); }},
         {&ParagraphStyle::UseBeforeParaSpacing,
          [](P a, P b) { return a.GetBeforeParaSpacing() == b.GetBeforeParaSpacing(); }},
-        {&ParagraphStyle::UseAfterParaSpacing, [](P a, P b) { return a.GetAfterParaSpacing() == b.GetAfterParaSpacing(); }},
+        {&ParagraphStyle::UseAfterParaSpacing,
+         [](P a, P b) { return a.GetAfterParaSpacing() == b.GetAfterParaSpacing(); }},
         {&ParagraphStyle::UseMaxInterCharSpacing,
          [](P a, P b) { return a.GetMaxInterCharSpacing() == b.GetMaxInterCharSpacing(); }},
         {&ParagraphStyle::UseMaxInterWordSpacing,
@@ -144,7 +149,8 @@ bool SameParagraphValues(const ParagraphStyle& wanted, const ParagraphStyle& own
         {&ParagraphStyle::UseTabs, [](P a, P b) { return a.IsTabsEqual(b); }},
         {&ParagraphStyle::UseLeftMargin, [](P a, P b) { return a.GetLeftMargin() == b.GetLeftMargin(); }},
         {&ParagraphStyle::UseRightMargin, [](P a, P b) { return a.GetRightMargin() == b.GetRightMargin(); }},
-        {&ParagraphStyle::UseFirstLineIndent, [](P a, P b) { return a.GetFirstLineIndent() == b.GetFirstLineIndent(); }},
+        {&ParagraphStyle::UseFirstLineIndent,
+         [](P a, P b) { return a.GetFirstLineIndent() == b.GetFirstLineIndent(); }},
         {&ParagraphStyle::UseRestOfLinesIndent,
          [](P a, P b) { return a.GetRestOfLinesIndent() == b.GetRestOfLinesIndent(); }},
         {&ParagraphStyle::UseHyphenation, [](P a, P b) { return a.GetHyphenate() == b.GetHyphenate(); }},
@@ -155,9 +161,8 @@ bool SameParagraphValues(const ParagraphStyle& wanted, const ParagraphStyle& own
         {&ParagraphStyle::UseLevelOn, [](P, P b) { return b.GetLevelOn(); }},
         {&ParagraphStyle::UseLevelListStyle, [](P a, P b) { return a.IsLevelListStyleEqual(b); }},
     };
-    return std::ranges::all_of(kChecks, [&](const Check& check) {
-        return !(wanted.*check.used)() || check.same(wanted, own);
-    });
+    return std::ranges::all_of(kChecks,
+                               [&](const Check& check) { return !(wanted.*check.used)() || check.same(wanted, own); });
 }
 
 /// The entry of the style list that a paragraph style stands for: its name looked up among the named styles.
@@ -294,9 +299,8 @@ int32_t PARAGRAPH::ReplaceChars(int32_t start, int32_t end, std::span<const CGlb
         CGlbChar code = text[i];
         if (keepCase && language.IsNULL())
             code = i < inPlace ? caseKeeper.Follow(model.code, code) : caseKeeper.Extend(code);
-        const CharInsertion insertion{.code = code,
-                                      .language = language.IsNULL() ? model.language : language,
-                                      .attributes = &model.look};
+        const CharInsertion insertion{
+            .code = code, .language = language.IsNULL() ? model.language : language, .attributes = &model.look};
         if (InsertChar(start + i, insertion, Reshape::Later) < 0)
             break;
         ++inserted;
@@ -390,8 +394,7 @@ CharRange TextImp::Find(const TXT_Attributes* attributes, const CGlbChar* text, 
         }
         for (int32_t at = from; at + static_cast<int32_t>(search.size()) <= paragraph.NumCharacters(); ++at) {
             CharInterval found;
-            if (paragraph.MatchAt(search, matchCase, false, at, paragraph.NumCharacters(), found) !=
-                MatchResult::Match)
+            if (paragraph.MatchAt(search, matchCase, false, at, paragraph.NumCharacters(), found) != MatchResult::Match)
                 continue;
             // The attributes must be those of every matched character, and of none beside them.
             const SimpleCharRange matched(found.start, found.end - 1);
@@ -415,8 +418,8 @@ bool TextImp::FindParagraphWithStyle(__DVXDC*, const WStyle* style, bool fromSta
     int32_t first = 0;
     if (!fromStart && NumParagraphs() > 0) {
         first = std::clamp(low.paragraph, 0, NumParagraphs() - 1);
-        const bool wholeParagraphSelected = low.paragraph == high.paragraph && low.character == 0 &&
-                                            high.character == NumCharacters(low.paragraph);
+        const bool wholeParagraphSelected =
+            low.paragraph == high.paragraph && low.character == 0 && high.character == NumCharacters(low.paragraph);
         if (wholeParagraphSelected)
             ++first;
     }
@@ -457,8 +460,8 @@ bool TextImp::Replace(__DVXDC* dc, const CGlbChar* text, bool keepCase, CGlbLang
 
     const CharIndex start = selected.start;
     PARAGRAPH& paragraph = _Paragraph(start.paragraph);
-    const int32_t count = paragraph.ReplaceChars(start.character, selected.end.character, replacement, keepCase,
-                                                 language);
+    const int32_t count =
+        paragraph.ReplaceChars(start.character, selected.end.character, replacement, keepCase, language);
     m_stream->selection.SetSelection(CharRange(start, {start.paragraph, start.character + count}));
     const int32_t line = CurrentLine(start, LineScope::All);
     SetRebreak(line, REBREAKTYPE::RebreakAll);
@@ -500,9 +503,9 @@ bool TextImp::Replace(const CGlbChar* text, bool keepStyle)
     m_stream->selection.SetSelection(CharIndex(freshIndex, 0));
     const bool imported = ImpImport().ImportTXT(text, CGlbLang()) != 0;
 
-    for (int32_t i = 0; i < oldCount; ++i) {
-        if (keepStyle && NumParagraphs() > oldCount)
-            _Paragraph(oldCount).ReplaceWithLanguageFont(firstAttributes);
+    for (int32_t remaining = oldCount; remaining > 0; --remaining) {
+        if (keepStyle && NumParagraphs() > remaining)
+            _Paragraph(remaining).ReplaceWithLanguageFont(firstAttributes);
         m_paragraphs->RemoveAt(0);
     }
 
@@ -519,7 +522,7 @@ bool TextImp::Replace(const CGlbChar* text, bool keepStyle)
 
 bool TextImp::DeleteCharacters(const CharRange& range)
 {
-    // A session that the host has open stays open: ending it would end the host's edit, and its undo.
+    // An edit that the host has begun goes on: ending it here would end the host's editing, and its undo.
     const bool began = GetEditMode() == EditMode::None;
     if (began && !BeginEdit(EditMode::TextTool, nullptr, false))
         return false;

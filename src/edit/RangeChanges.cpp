@@ -45,16 +45,12 @@ int32_t SentenceStart(const PARAGRAPH& paragraph, int32_t index)
 bool StartsUpperCase(const PARAGRAPH& paragraph, int32_t index, TEXTCASE mode)
 {
     switch (mode) {
-    case TEXTCASE::Sentence:
-        return SentenceStart(paragraph, index) == index;
-    case TEXTCASE::Title:
-        return paragraph.GetWordBounds(index).first == index;
-    case TEXTCASE::Upper:
-        return true;
+    case TEXTCASE::Sentence: return SentenceStart(paragraph, index) == index;
+    case TEXTCASE::Title: return paragraph.GetWordBounds(index).first == index;
+    case TEXTCASE::Upper: return true;
     case TEXTCASE::Toggle:
         return paragraph.GetCharacter(index).GetGlbChar() == paragraph.GetCharacter(index).GetLowerCase();
-    case TEXTCASE::Lower:
-        break;
+    case TEXTCASE::Lower: break;
     }
     return false;
 }
@@ -121,8 +117,7 @@ bool PARAGRAPH::ChangeCase(TEXTCASE mode, bool extendToWords)
         CHARACTER& character = GetCharacter(i);
         if (!character.IsMarked() || character.IsFarEast())
             continue;
-        const CGlbChar changed =
-            StartsUpperCase(*this, i, mode) ? character.GetUpperCase() : character.GetLowerCase();
+        const CGlbChar changed = StartsUpperCase(*this, i, mode) ? character.GetUpperCase() : character.GetLowerCase();
         if (changed != character.GetGlbChar()) {
             character.SetGlbChar(changed);
             character.SetSpellState(SpellState::Unchecked);
@@ -146,8 +141,8 @@ bool PARAGRAPH::DoSpecialFillOutlFn(bool apply, FillOutlineCallback onPaint, voi
         // The bullet shows what its list level says, so the level takes the host's answer.
         const CHARACTER& bullet = GetCharacter(0);
         const CHARINFO& entry = bullet.GetOwnEntry();
-        const WFillHandle* fill = useEffective ? bullet.GetFill(LookMode::Stored)
-                                               : (entry.UseCharFill() ? entry.GetCharFill() : nullptr);
+        const WFillHandle* fill =
+            useEffective ? bullet.GetFill(LookMode::Stored) : (entry.UseCharFill() ? entry.GetCharFill() : nullptr);
         const WOutlineHandle* outline = useEffective ? bullet.GetOutline(LookMode::Stored)
                                                      : (entry.UseCharOutline() ? entry.GetCharOutline() : nullptr);
         PaintAnswer answer = AskForPaint(onPaint, context, fill, outline);

@@ -660,6 +660,29 @@ private:
     int m_streamVersion = 0;
 };
 
+/// Runs one reader over the emptied array. The array then holds the whole record, or after any failure no characters
+/// and entry 0 alone; entry 0 keeps the language that it had before either way.
+template <typename Read> int ReadWhole(CHARACTERARRAY& chars, TextStreamReader& in, Read read)
+{
+    const CGlbLang baseLanguage = chars.GetCharInfo(CHARACTERARRAY::kBaseEntry).GetGlbLang();
+    chars.ResetForRead(baseLanguage);
+    chars.FreeCharInfos();
+    bool done = false;
+    try {
+        ArrayReader reader(chars, in, baseLanguage);
+        done = read(reader);
+    } catch (...) {
+        done = false;
+    }
+    if (!done) {
+        chars.ResetForRead(baseLanguage);
+        return 0;
+    }
+    SettleCounts(chars);
+    chars.SetValid(true);
+    return 1;
+}
+
 // Writing ------------------------------------------------------------------------------------------------------------
 
 /// Writes the characters of one array as their stream version has them, each from a working copy, so that saving
@@ -810,44 +833,15 @@ void CHARACTERARRAY::ResetForRead(CGlbLang baseLanguage)
 
 int CHARACTERARRAY::Read16(TextStreamReader& in)
 {
-    const CGlbLang baseLanguage = GetCharInfo(kBaseEntry).GetGlbLang();
-    ResetForRead(baseLanguage);
-    FreeCharInfos();
-    bool read = false;
-    try {
-        read = ArrayReader(*this, in, baseLanguage).Read16();
-    } catch (...) {
-        read = false;
-    }
-    if (!read) {
-        ResetForRead(baseLanguage);
-        return 0;
-    }
-    SettleCounts(*this);
-    m_valid = true;
-    return 1;
+    return ReadWhole(*this, in, [&](ArrayReader& reader) { return reader.Read16(); });
 }
 
 int CHARACTERARRAY::Read32(TextStreamReader& in, const QmkTxt::TextReadMetaData& meta, int streamVersion,
                            TEXTINFO& info, unsigned loaderOption, const Styles::StyleSheet& sheet)
 {
-    const CGlbLang baseLanguage = GetCharInfo(kBaseEntry).GetGlbLang();
-    ResetForRead(baseLanguage);
-    FreeCharInfos();
-    bool read = false;
-    try {
-        read = in.Context() && streamVersion >= 0 &&
-               ArrayReader(*this, in, baseLanguage).Read32(meta, streamVersion, info, loaderOption, sheet);
-    } catch (...) {
-        read = false;
-    }
-    if (!read) {
-        ResetForRead(baseLanguage);
-        return 0;
-    }
-    SettleCounts(*this);
-    m_valid = true;
-    return 1;
+    return ReadWhole(*this, in, [&](ArrayReader& reader) {
+        return in.Context() && streamVersion >= 0 && reader.Read32(meta, streamVersion, info, loaderOption, sheet);
+    });
 }
 
 int CHARACTERARRAY::Write16(TextStreamWriter& out, const TXT_Attributes& paraAttrs)

@@ -239,24 +239,29 @@ int TextImp::PadColumnBreakWithSoftReturn(int32_t column, int32_t frame)
         if (frame + 1 < NumFrames())
             FormatFrame(frame + 1);
     };
-    // The column of the character at the caret: the text that the returns push on, not the line they leave.
-    const auto caretPlace = [&] {
-        const std::optional<int32_t> line = m_lines->FindLineOfChar(m_stream->selection.GetMovableSelectionPoint());
-        if (!line || *line > m_stream->lastValidLine)
-            return std::pair(-1, -1);
-        return std::pair(_Line(*line).frameIndex, _Line(*line).columnIndex);
+    // The line of the text that the returns push on: the character at the caret, or the start of the next paragraph
+    // when the caret ends its own, since the returns then only lengthen the paragraph before it.
+    const auto pushedLine = [&]() -> std::optional<int32_t> {
+        CharIndex pushed = m_stream->selection.GetMovableSelectionPoint();
+        if (pushed.paragraph >= 0 && pushed.paragraph + 1 < NumParagraphs() &&
+            pushed.character >= _Paragraph(pushed.paragraph).NumCharacters())
+            pushed = {pushed.paragraph + 1, 0};
+        const std::optional<int32_t> line = m_lines->FindLineOfChar(pushed);
+        return line && *line <= m_stream->lastValidLine ? line : std::nullopt;
     };
-    const int32_t lastColumn = _Frame(frame).GetNumberOfColumns() - 1;
+    const auto placeOf = [&](std::optional<int32_t> line) {
+        return line ? std::pair(_Line(*line).frameIndex, _Line(*line).columnIndex) : std::pair(-1, -1);
+    };
+    // Only the last column of the last frame has nowhere to push the text on to: returns there would only hide it.
+    const bool lastPlace = column == _Frame(frame).GetNumberOfColumns() - 1 && frame + 1 >= NumFrames();
 
     formatBoth();
-    for (auto place = caretPlace(); place == std::pair(frame, column);) {
-        if (column == lastColumn) {
+    for (std::optional<int32_t> line = pushedLine(); placeOf(line) == std::pair(frame, column); line = pushedLine()) {
+        if (lastPlace) {
             const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
-            const std::optional<LineRange> inColumn = lines ? GetFirstAndLastLinesInColumn(column, *lines)
-                                                            : std::nullopt;
-            const std::optional<int32_t> caretLine =
-                m_lines->FindLineOfChar(m_stream->selection.GetMovableSelectionPoint());
-            if (!inColumn || !caretLine || *caretLine >= inColumn->last)
+            const std::optional<LineRange> inColumn =
+                lines ? GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
+            if (!inColumn || *line >= inColumn->last)
                 break;
         }
         // A return that is refused, or that leaves the caret where it was, would be tried for ever.
@@ -265,7 +270,6 @@ int TextImp::PadColumnBreakWithSoftReturn(int32_t column, int32_t frame)
             m_stream->selection.GetMovableSelectionPoint() == before)
             break;
         formatBoth();
-        place = caretPlace();
     }
     return 1;
 }
@@ -371,7 +375,8 @@ void TextImp::ForceParaBreaksForV8Columns(WFrame& frame)
         if (IsColumnBreakAt(paragraph, last.lastChar))
             continue;
 
-        std::unique_ptr<PARAGRAPH> tail = paragraph.Split(last.lastChar + 1, {.asItStands = true, .continueList = false});
+        std::unique_ptr<PARAGRAPH> tail =
+            paragraph.Split(last.lastChar + 1, {.asItStands = true, .continueList = false});
         if (!tail)
             continue;
         PARAGRAPH& added = _Paragraphs().InsertAt(paragraphIndex + 1, std::move(tail));

@@ -154,6 +154,15 @@ int WStyleList::AddStyleToLoadedList(WStyle* handle)
     return 1;
 }
 
+void WStyleList::ForgetLoaded(const WInnerStyle& style)
+{
+    // A load of the oldest form never ends, so a text bound to one of its styles may be gone long before the next.
+    if (m_loadedStyles)
+        std::erase(*m_loadedStyles, &style);
+    if (m_loadedIds)
+        std::erase_if(*m_loadedIds, [&](const auto& entry) { return entry.second == &style; });
+}
+
 int WStyleList::AddLoadedStyleToTheMap(uint32_t id, WInnerStyle* style)
 {
     if (!style)
@@ -220,7 +229,7 @@ int WStyleList::RemapStyle(uint32_t id, WStyle* handle)
     if (found == m_loadedIds->end() || !found->second)
         return 0;
     handle->SetInnerStyle(found->second);
-    // A load of the version-6 form has no end that would count the handle's use, so its texts take their own.
+    // The handles of a load of the oldest form live with their texts alone: no end of that load counts them.
     if (!m_loadingV6)
         m_remappedHandles.push_back(handle);
     return 1;
@@ -363,7 +372,9 @@ void WStyleList::RegisterLoadedHandles()
 
 void WStyleList::DeleteUnusedLoadedStyles()
 {
-    for (WInnerStyle* style : *m_loadedStyles) {
+    // Removing a style takes it out of the loaded ones.
+    const std::vector<WInnerStyle*> loaded = *m_loadedStyles;
+    for (WInnerStyle* style : loaded) {
         if (!m_places.contains(style))
             continue;
         if (style->GetUseCount() > 0) {
@@ -418,6 +429,7 @@ int WStyleList::EndLoad(int discard)
     m_overrideDefaultStyles = false;
     if (m_formatLevel != styleio::kNoLevel)
         AdjustDependentStylesAfterReading(m_formatLevel);
+    MarkStylesBeforeRead(false);
     m_formatLevel = styleio::kNoLevel;
     return 1;
 }

@@ -82,6 +82,8 @@ void WStyleList::Delete(WStyle* style)
     if (!IsListed(inner))
         return;
 
+    // Its holder lets go of the handle, which a running load must no longer reach.
+    std::erase(m_remappedHandles, style);
     inner->DecrementUseCount();
     if (inner->GetUseCount() == 0) {
         RemoveStyleFromTheList(*inner);
@@ -251,7 +253,10 @@ void WStyleList::RemoveStyleFromTheList(WInnerStyle& style)
         return;
 
     Unregister(style);
+    ForgetLoaded(style);
     for (const auto& duplicate : m_treeDuplicates)
         duplicate->Forget(style);
+    std::erase(m_lastLoadedStyles, &style);
+    m_ids16.erase(&style);
     (entry.mapped().listed ? m_listed : m_unlisted).erase(entry.mapped().position);
 }

@@ -151,6 +151,8 @@ int WStyleList::Read32(void* context, STYLEIO_Reader reader, int* total, const W
                        unsigned codePage)
 {
     const int level = StyleIOLevelFromVersion(version);
+    if (m_formatLevel == kNoLevel)
+        MarkStylesBeforeRead(true);
     m_formatLevel = level;
     m_loadingV6 = false;
     for (WInnerStyle* style : GetInnerStyles())
@@ -270,9 +272,19 @@ void WInnerStyle::SelectProperties(bool selected)
 
 // The indents of bulleted paragraphs
 
+void WStyleList::MarkStylesBeforeRead(bool marked)
+{
+    for (Place& place : m_places | std::views::values)
+        place.beforeRead = marked;
+}
+
 void WStyleList::AdjustDependentStylesAfterReading(int level)
 {
+    // The list's own styles, and those of an earlier read, are in today's model already: a second conversion would
+    // move their indents.
+    const auto cameWithTheRead = [this](const WInnerStyle* style) { return !m_places.at(style).beforeRead; };
     ConvertedProps converted(GetPropertyBag());
-    for (WInnerStyle* style : GetInnerStyles() | std::views::filter(IsParagraphStyle))
+    for (WInnerStyle* style : GetInnerStyles() | std::views::filter(IsParagraphStyle) |
+                                  std::views::filter(cameWithTheRead))
         style->AdjustDependentStylesAfterReading(level, converted);
 }

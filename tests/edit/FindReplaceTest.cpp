@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <control/DeviceContexts.h>
 #include <control/Fonts.h>
 
 #include "edit/UndoImp.h"
 #include "support/FormattingTest.h"
+#include "support/Layout.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
 
@@ -54,8 +56,7 @@ TEST_F(FindReplace, RepeatedFindWalksTheOccurrencesBothWays)
     std::vector<CharRange> forward;
     for (int i = 0; i < 5 && Find(text, u"cat"); ++i)
         forward.push_back(Selected(text));
-    EXPECT_THAT(forward, ElementsAre(Range(0, 0, 3), Range(0, 8, 11), Range(2, 2, 5), Range(2, 9, 12),
-                                     Range(0, 0, 3)))
+    EXPECT_THAT(forward, ElementsAre(Range(0, 0, 3), Range(0, 8, 11), Range(2, 2, 5), Range(2, 9, 12), Range(0, 0, 3)))
         << "going round to the start";
 
     std::vector<CharRange> backward;
@@ -85,6 +86,23 @@ TEST_F(FindReplace, StopFlagsEndTheSearchAtTheEndOfTheText)
     EXPECT_FALSE(Find(text, u"t two"));
 }
 
+TEST_F(FindReplace, WithADeviceContextTheFoundParagraphIsLaidOutAndTheEndClearsTheSelection)
+{
+    HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 60);
+    TextImp& text = Edited({u"one", u"two", u"three cat"});
+    text.ReformatAllText();
+    ASSERT_EQ(text.GetStreamInfo().lastValidLine, kNoIndex);
+
+    ASSERT_TRUE(text.Find(page.DC(), Glb(u"cat").data(), {}));
+    EXPECT_EQ(Selected(text), Range(2, 6, 9));
+    const int32_t foundLine = text.CurrentLine({2, 6}, LineScope::All);
+    ASSERT_GE(foundLine, 0);
+    EXPECT_GE(text.GetStreamInfo().lastValidLine, foundLine);
+
+    EXPECT_FALSE(text.Find(page.DC(), Glb(u"cat").data(), {.clearAtEnd = true}));
+    EXPECT_EQ(Selected(text), Range(2, 6, 6)) << "collapsed to its start";
+}
+
 TEST_F(FindReplace, WholeWordsAreBoundedBySpacesPunctuationAndParagraphEnds)
 {
     struct Case
@@ -93,9 +111,8 @@ TEST_F(FindReplace, WholeWordsAreBoundedBySpacesPunctuationAndParagraphEnds)
         bool found;
     };
     const Case cases[] = {
-        {u"cat", true},        {u"(cat).", true},  {u"a cat b", true}, {u"cats", false},
-        {u"bobcat", false},    {u"cat9", false},   {u"écat", false},   {u"caté", false},
-        {u"é cat é", true},
+        {u"cat", true},   {u"(cat).", true}, {u"a cat b", true}, {u"cats", false},   {u"bobcat", false},
+        {u"cat9", false}, {u"écat", false},  {u"caté", false},   {u"é cat é", true},
     };
     for (const auto& [paragraph, found] : cases) {
         TextImp& text = Edited({paragraph});
@@ -133,8 +150,8 @@ TEST_F(FindReplace, CaseKeepingCopiesTheCaseAndEachOldLook)
         std::u16string_view result;
     };
     const Case cases[] = {
-        {u"CAT", u"dog", u"DOG"},   {u"Cat", u"dog", u"Dog"},     {u"cat", u"dog", u"dog"},
-        {u"cat", u"Dog", u"dog"},   {u"CAT", u"doggy", u"DOGGY"}, {u"cat", u"DOGGY", u"doggy"},
+        {u"CAT", u"dog", u"DOG"},     {u"Cat", u"dog", u"Dog"},     {u"cat", u"dog", u"dog"},
+        {u"cat", u"Dog", u"dog"},     {u"CAT", u"doggy", u"DOGGY"}, {u"cat", u"DOGGY", u"doggy"},
         {u"Cat", u"doggy", u"Doggy"}, {u"CAT", u"do", u"DO"},
     };
     for (const auto& [old, replacement, result] : cases) {
@@ -168,6 +185,20 @@ TEST_F(FindReplace, ReplacingKeepsTrailingSpacesAndTakesALanguage)
     EXPECT_EQ(CharsOf(text._Paragraph(0)), u"xyz Haus") << "no case keeping in another language";
     EXPECT_EQ(text._Character({0, 7}).GetGlbLang(), CGlbLang("DEU"));
     EXPECT_EQ(text._Character({0, 0}).GetGlbLang(), CGlbLang("ENU"));
+}
+
+TEST_F(FindReplace, AReplacementWithADeviceContextIsLaidOutAtOnce)
+{
+    HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 60);
+    TextImp& text = ParagraphText({u"short words here"}, kInch);
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    Formatted(text);
+    Select(text, {0, 0}, {0, 5});
+    ASSERT_TRUE(text.Replace(page.DC(), Glb(u"a good deal longer").data(), false, CGlbLang()));
+    const std::vector<std::u16string> expected =
+        LinesOf(Formatted(ParagraphText({u"a good deal longer words here"}, kInch)));
+    ASSERT_GT(expected.size(), 1u);
+    EXPECT_EQ(LinesOf(text), expected);
 }
 
 TEST_F(FindReplace, AReplacementStopsAtAFullParagraphAndSelectsWhatWentIn)
@@ -204,7 +235,7 @@ TEST_F(FindReplace, FindParagraphWithStyleStepsThroughTheStyledParagraphs)
     EXPECT_EQ(Selected(text), Range(2, 0, 1));
 }
 
-TEST_F(FindReplace, DeletingCharactersLeavesTheHostsSessionOpen)
+TEST_F(FindReplace, DeletingCharactersLeavesTheHostsEditOpen)
 {
     TextImp& idle = ParagraphText({u"abcdef"});
     EXPECT_TRUE(idle.DeleteCharacters(Range(0, 1, 3)));

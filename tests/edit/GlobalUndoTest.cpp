@@ -45,8 +45,8 @@ protected:
     /// Two frames, a numbered list and a word in another font.
     TextImp& Mixed()
     {
-        TextImp& text = ParagraphText({u"Heading in plain", u"first item", u"second item", u"closing words"},
-                                      2 * kInch, kInch / 2);
+        TextImp& text =
+            ParagraphText({u"Heading in plain", u"first item", u"second item", u"closing words"}, 2 * kInch, kInch / 2);
         AppendFrame(text, RectangleFrame(2 * kInch, 2 * kInch, 2));
         MakeListItem(text._Paragraph(1));
         MakeListItem(text._Paragraph(2));
@@ -84,8 +84,8 @@ TEST_F(GlobalUndo, RestoresTextListsFontsAndLayoutAndRedoesThem)
 {
     TextImp& text = Mixed();
     const TextState before = StateOf(text);
-    ASSERT_THAT(before.paragraphs, ElementsAre(u"Heading in plain", u"1. first item", u"2. second item",
-                                               u"closing words"));
+    ASSERT_THAT(before.paragraphs,
+                ElementsAre(u"Heading in plain", u"1. first item", u"2. second item", u"closing words"));
     ASSERT_EQ(before.frames, 2);
 
     Snapshot taken(text.APIUndo().GetGlobalUndo());
@@ -106,10 +106,11 @@ TEST_F(GlobalUndo, RestoresTextListsFontsAndLayoutAndRedoesThem)
     EXPECT_EQ(StateOf(text), edited);
 
     // The restored lists are the text's own: numbering goes on in them.
-    text.APIUndo().GlobalUndo(undoAgain.release());
+    Snapshot last(text.APIUndo().GlobalUndo(undoAgain.release()));
+    ASSERT_TRUE(last);
     MakeListItem(text._Paragraph(3));
-    EXPECT_THAT(NumberedParagraphsOf(text), ElementsAre(u"Heading in plain", u"1. first item", u"2. second item",
-                                                       u"3. closing words"));
+    EXPECT_THAT(NumberedParagraphsOf(text),
+                ElementsAre(u"Heading in plain", u"1. first item", u"2. second item", u"3. closing words"));
 }
 
 TEST_F(GlobalUndo, ASnapshotOutlivesTheStateItCameFrom)
@@ -173,9 +174,9 @@ TEST_F(GlobalUndo, ASelectionThatNoLongerFitsCollapsesToAValidCaret)
         CharRange expected;
     };
     const Case cases[] = {
-        {{0, 1}, {0, 3}, {{0, 1}, {0, 3}}},     // both still there: the selection stays
-        {{0, 2}, {1, 4}, {{0, 5}, {0, 5}}},     // the caret is gone
-        {{1, 3}, {0, 2}, {{0, 2}, {0, 2}}},     // only the fixed point is gone
+        {{0, 1}, {0, 3}, {{0, 1}, {0, 3}}}, // both still there: the selection stays
+        {{0, 2}, {1, 4}, {{0, 5}, {0, 5}}}, // the caret is gone
+        {{1, 3}, {0, 2}, {{0, 2}, {0, 2}}}, // only the fixed point is gone
     };
     for (const auto& [fixed, movable, expected] : cases) {
         Snapshot back(text.APIUndo().GetGlobalUndo());

@@ -4,6 +4,7 @@
 
 #include "edit/UndoImp.h"
 #include "support/FormattingTest.h"
+#include "support/Layout.h"
 #include "support/Paints.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
@@ -68,6 +69,23 @@ TEST_F(RangeChanges, ACaretChangesItsWordAndASelectionJustItself)
     Operation operation;
     EXPECT_NE(text.ImpUndo().LocalUndo(operation), 0);
     EXPECT_EQ(CharsOf(text._Paragraph(0)), u"one TWO three");
+}
+
+TEST_F(RangeChanges, InCharacterNodeEditingOnlyTheSelectedNodesChange)
+{
+    TextImp& text = ParagraphText({u"abc def"});
+    Formatted(text);
+    ASSERT_TRUE(text.BeginEdit(EditMode::CharacterNodes, FrameID{1}, nullptr, false));
+    for (const int32_t i : {1, 2, 5})
+        text._Character({0, i}).SetNodeSelected(true);
+    ASSERT_TRUE(text.SetTextCase(TEXTCASE::Upper));
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"aBC dEf");
+}
+
+/// Answers that the host stops.
+int Refuse(const WFillHandle*, const WOutlineHandle*, WFillHandle**, WOutlineHandle**, void*)
+{
+    return 0;
 }
 
 TEST_F(RangeChanges, ScalingSizesClampsAndTellsAboutTheLastSize)
@@ -137,13 +155,15 @@ TEST_F(RangeChanges, AFillCallbackReachesTheSelectionAndASelectedBullet)
     int looks = 0;
     ASSERT_TRUE(text.DoSpecialFillOutlFn({.onPaint = Repaint, .context = &looks, .recordUndo = true}));
     EXPECT_GE(looks, 2) << "the bullet's look and the text's";
-    const auto isRed = [&](CharIndex index) {
-        return Paints(text._Character(index).GetFill(LookMode::Stored), kRed);
-    };
+    const auto isRed = [&](CharIndex index) { return Paints(text._Character(index).GetFill(LookMode::Stored), kRed); };
     EXPECT_TRUE(isRed({0, 0})) << "the bullet, through its list level";
     EXPECT_TRUE(isRed({0, 1}));
     EXPECT_TRUE(isRed({0, 2}));
     EXPECT_FALSE(isRed({0, 4}));
+    EXPECT_FALSE(isRed({1, 0}));
+
+    Select(text, {1, 0}, {1, 5});
+    EXPECT_FALSE(text.DoSpecialFillOutlFn({.onPaint = Refuse, .recordUndo = true}));
     EXPECT_FALSE(isRed({1, 0}));
 }
 

@@ -4,6 +4,8 @@
 #include "support/TextStreamHost.h"
 
 #include <BvnFOM/FOMStyleSheet.h>
+#include <BvnFOM/Outline.h>
+#include <QmkTxt/FieldData.h>
 #include <gmock/gmock.h>
 
 #include <string>
@@ -114,6 +116,36 @@ TEST_F(CharacterRecords, AVersion6RecordIsLaidOutFieldByField)
     EXPECT_EQ(ReadCodes(), u"A");
     EXPECT_EQ(m_read.GetCharInfo(0).GetGlbLang(), kEnglish);
     EXPECT_EQ(m_read.GetCharInfo(0).refCount, 2);
+}
+
+TEST_F(CharacterRecords, OlderCharacterWordsDecodeFieldByField)
+{
+    // Version 1: no entries, one 12-byte record whose word has nibble 6 (right to left) and kern -2 (0xFFE).
+    ASSERT_EQ(LoadBytes({0, 0, 0, 0, 1, 0, 0, 0,                     //
+                         9, 9, 9, 9, 'x', 0, 0, 0, 0xE6, 0xFF, 0, 0, //
+                         0, 0, 0, 0},
+                        1),
+              1);
+    EXPECT_EQ(ReadCodes(), u"x");
+    EXPECT_EQ(ReadAt(0).Kind(), CharKind::Plain);
+    EXPECT_TRUE(ReadAt(0).IsRTL());
+    EXPECT_EQ(ReadAt(0).GetKerning(), -2);
+
+    // Version 3: two words, then a code of one byte and one of two. The first word is a right-to-left drop cap
+    // (code 9 in bits 1-4), kern 5 in bits 5-16, the auxiliary state 2 and the ignored bit; the second only says
+    // that its code is wide.
+    ASSERT_EQ(LoadBytes({0, 0, 0, 0, 2, 0, 0, 0,    //
+                         0xB2, 0, 0, 0xC0, 1, 0, 0, 0, //
+                         'x', 0x41, 0x01, 0},
+                        3),
+              1);
+    EXPECT_EQ(ReadCodes(), u"x\u0141");
+    EXPECT_EQ(ReadAt(0).Kind(), CharKind::DropCap);
+    EXPECT_EQ(ReadAt(0).GetKerning(), 5);
+    EXPECT_EQ(ReadAt(0).GetAuxiliaryState(), 2);
+    EXPECT_EQ(ReadAt(0).GetSpellState(), SpellState::Ignored);
+    EXPECT_EQ(ReadAt(1).Kind(), CharKind::Plain);
+    EXPECT_EQ(ReadAt(1).GetSpellState(), SpellState::Unchecked);
 }
 
 TEST_F(CharacterRecords, EveryVersionKeepsTheCharactersAndTheSizeOfAWord)
@@ -375,8 +407,22 @@ TEST_F(CharacterRecords, ARecordCutAnywhereFailsCleanly)
     CHARINFO& entry = GiveOwnEntry(m_chars.GetAt(2), CGlbLang("HEB"));
     entry.SetTypeSize(CGlbLang("HEB"), 20 * kPoint);
     entry.SetUseTypeSize(CGlbLang("HEB"), true);
+    // Whatever the later forms carry beside the style, so that the cut falls inside each of them too.
+    CHARINFO& linked = GiveOwnEntry(m_chars.GetAt(1), CGlbLang("DEU"));
+    linked.SetCharFill(std::make_shared<WFillHandle>(), nullptr);
+    linked.SetCharOutline(std::make_shared<WOutlineHandle>());
+    linked.SetCharBackFill(std::make_shared<WFillHandle>(), nullptr);
+    linked.SetAnchor(u"a");
+    linked.SetUseAnchor(true);
+    linked.SetHotLink(u"link");
+    linked.SetUseHotLink(true);
+    GlbString name = CGlbChar::WStrToGlbStr(u"total");
+    name.push_back(CGlbChar());
+    const FieldData field(FieldTypes::Edit, name.data());
+    linked.SetFieldData(&field);
+    linked.SetUseFieldData(true);
     m_chars.CreateFittedKernInfo();
-    for (const int version : {-1, 0, 2, 3, 5, 6, 11, 12, 14}) {
+    for (const int version : {-1, 0, 2, 3, 5, 6, 7, 10, 11, 12, 13, 14}) {
         const RecordedTextStream recorded = Save(version);
         for (size_t cut = 0; cut < recorded.bytes.size(); ++cut) {
             EXPECT_EQ(Load(recorded, version, {.atByte = cut}), 0) << "version " << version << ", cut at " << cut;

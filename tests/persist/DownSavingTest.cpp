@@ -16,7 +16,10 @@ constexpr char16_t kOptionalHyphen = u'\u00AD';
 class DownSaving : public TextTest
 {
 protected:
-    TextImp& TwoColumns(Paragraphs paragraphs) { return MakeText(paragraphs, ColumnsFrame(2, 2 * kInch, kInch / 4, 3 * kInch)); }
+    TextImp& TwoColumns(Paragraphs paragraphs)
+    {
+        return MakeText(paragraphs, ColumnsFrame(2, 2 * kInch, kInch / 4, 3 * kInch));
+    }
 
     /// The characters of the first line of each column of the first frame.
     static std::vector<std::u16string> ColumnStarts(TextImp& text)
@@ -51,21 +54,54 @@ TEST_F(DownSaving, AnEmptyTextHasNothingToConvert)
 
 TEST_F(DownSaving, ColumnBreaksBecomeReturnsThatKeepTheNextColumnsStart)
 {
-    const std::u16string chars = std::u16string(u"the first column") + kColumnBreak + u"second column text";
-    TextImp& text = TwoColumns({chars});
-    ASSERT_EQ(text.DoesContainColumnBreakCharacter(), 1);
-    const std::vector<std::u16string> before = ColumnStarts(text);
-    ASSERT_EQ(before.size(), 2u);
-    ASSERT_TRUE(StartsWith(before[1], u"second"));
+    const auto expectNextColumnStart = [](TextImp& text) {
+        ASSERT_EQ(text.DoesContainColumnBreakCharacter(), 1);
+        const std::vector<std::u16string> before = ColumnStarts(text);
+        ASSERT_EQ(before.size(), 2u);
+        ASSERT_TRUE(StartsWith(before[1], u"second"));
 
-    const int result = text.ConvertColumnBreakInfo();
+        const int result = text.ConvertColumnBreakInfo();
 
-    EXPECT_EQ(result & 1, 1);
-    EXPECT_NE(result & ~1, 0) << "a break was converted";
+        EXPECT_EQ(result & 1, 1);
+        EXPECT_NE(result & ~1, 0) << "a break was converted";
+        EXPECT_EQ(text.DoesContainColumnBreakCharacter(), 0);
+        const std::vector<std::u16string> after = ColumnStarts(text);
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_TRUE(StartsWith(after[1], u"second"));
+    };
+    const std::u16string first = std::u16string(u"the first column") + kColumnBreak;
+    const std::u16string both = first + u"second column text";
+    {
+        SCOPED_TRACE("within a paragraph");
+        expectNextColumnStart(TwoColumns({both}));
+    }
+    {
+        // The returns then lengthen the paragraph, and push the next one on.
+        SCOPED_TRACE("at a paragraph's end");
+        expectNextColumnStart(TwoColumns({first, u"second column text"}));
+    }
+}
+
+TEST_F(DownSaving, TheTextAfterABreakAtAFramesEndStaysInTheNextFrame)
+{
+    const std::u16string chars = std::u16string(u"first frame") + kColumnBreak + u"second frame";
+    TextImp& text = MakeText({chars}, RectangleFrame(3 * kInch, 3 * kInch));
+    AppendFrame(text, RectangleFrame(3 * kInch, 3 * kInch, 2));
+    const auto frameOfSecond = [&] {
+        Formatted(text);
+        const std::vector<std::u16string> lines = LinesOf(text);
+        for (int32_t index = 0; index < text.NumLines(); ++index) {
+            if (lines[index].find(u"second") != std::u16string::npos)
+                return text._Line(index).frameIndex;
+        }
+        return -1;
+    };
+    ASSERT_EQ(frameOfSecond(), 1);
+
+    EXPECT_NE(text.ConvertColumnBreakInfo(), 0);
+
     EXPECT_EQ(text.DoesContainColumnBreakCharacter(), 0);
-    const std::vector<std::u16string> after = ColumnStarts(text);
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_TRUE(StartsWith(after[1], u"second"));
+    EXPECT_EQ(frameOfSecond(), 1);
 }
 
 TEST_F(DownSaving, ABreakInTheLastColumnBecomesALineBreak)

@@ -340,6 +340,32 @@ TEST_F(StyleBlock, OldLevelsStoreBulletIndentsInTheOldModelAndReadThemBack)
     EXPECT_EQ(back.GetBulletFirstCharIndent(0), 200);
 }
 
+TEST_F(StyleBlock, AnOldLoadConvertsOnlyTheIndentsThatItBrought)
+{
+    TXT_Attributes given = WithEverything();
+    SetBulletWithGap(given);
+    m_list.SelectStyle(&NamedStyle(u"List", given));
+    ASSERT_EQ(Write(m_list, {12, 50}), 1);
+    const RecordedStyleStream withList = m_block;
+    WStyleList empty;
+    ASSERT_EQ(Write(empty, {12, 50}), 1);
+    const RecordedStyleStream withNothing = m_block;
+
+    // The style that the first load brought is in today's model when the second one ends, as is one of the list's.
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    m_block = withList;
+    Load(fresh, {12, 50});
+    m_block = withNothing;
+    for (WStyleList* list : {&fresh, &m_list}) {
+        Load(*list, {12, 50});
+        ASSERT_NE(list->GetStyle(u"List"), nullptr);
+        const TXT_Attributes& kept = *list->GetStyle(u"List")->GetTextAttributes();
+        EXPECT_EQ(kept.GetIndents(), (TXT_Indents{0, 0, 500, 0}));
+        EXPECT_EQ(kept.GetBulletFirstCharIndent(0), 200);
+    }
+}
+
 TEST_F(StyleBlock, AWriterThatRefusesAnyBlockFailsTheWriteAndLeavesTheStylesAsTheyWere)
 {
     TXT_Attributes bulleted = WithEverything();
@@ -467,6 +493,39 @@ TEST_F(HandLaidBlock, PropertiesThatAreTheirOwnAncestorsAreLinkedToNone)
     fresh.EndLoad(0);
     ASSERT_NE(fresh.GetStyle(u"T"), nullptr);
     EXPECT_EQ(fresh.GetStyle(u"T")->GetTextAttributes()->GetBeforeParaSpacing(), 7);
+}
+
+TEST_F(StyleBlock, StylesThatNameEachOtherAsParentsEndUpInATree)
+{
+    // Unnamed paragraph styles without properties: 1 below 2 below 1, and 3 below itself.
+    ByteWriter block;
+    block.U32(3);
+    block.Zeros(12 * sizeof(uint32_t));
+    for (const auto& [id, parent] : {std::pair{1u, 2u}, {2u, 1u}, {3u, 3u}}) {
+        block.Bytes(Words({3, id, parent, 0, 0, 0}));
+        block.Zeros(12 * sizeof(uint32_t));
+    }
+    m_block = {.bytes = block.Take()};
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    ASSERT_EQ(Read(fresh, {22, 0}), 1);
+    ASSERT_TRUE(m_reader->AtEnd());
+    fresh.FixLoadedStyles();
+    WParagraphTextStyle texts[3];
+    for (uint32_t id = 1; id <= 3; ++id)
+        ASSERT_EQ(fresh.RemapStyle(id, &texts[id - 1]), 1);
+    fresh.EndLoad(0);
+
+    const size_t styles = fresh.GetInnerStyles().size();
+    for (const WParagraphTextStyle& text : texts) {
+        ASSERT_NE(text.GetInnerStyle(), nullptr);
+        std::vector<const WInnerStyle*> chain;
+        for (const WInnerStyle* style = text.GetInnerStyle(); style && chain.size() <= styles;
+             style = style->GetParent())
+            chain.push_back(style);
+        EXPECT_LE(chain.size(), styles);
+        EXPECT_NE(text.GetTextAttributes(), nullptr);
+    }
 }
 
 } // namespace

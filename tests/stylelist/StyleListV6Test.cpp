@@ -1,5 +1,6 @@
 #include <QmkTxt/QuillStyleInfo.h>
 #include <QmkTxt/StyleDefaults.h>
+#include <Styles/StyleSheet.h>
 #include <gmock/gmock.h>
 
 #include "StyleListTest.h"
@@ -374,6 +375,56 @@ TEST_F(StyleListV6, AHostRecordBecomesALoadedStyleWithWhatItsFlagsUse)
     EXPECT_EQ(style.GetAvailableProperties(), (PropertyKinds{Justify, Direction}))
         << "no fill and no font without their use flags, and always a direction";
     EXPECT_EQ(WPROPJustify::Cast(*style.GetOwnProperty(Justify)).GetValue(), TXT_Justify::Centre);
+}
+
+TEST_F(StyleListV6, AStyleWhoseLastTextLetGoIsForgottenByTheLoad)
+{
+    const TXT_Attributes given = WithSize(4321);
+    WParagraphTextStyle style = UsedStyle(given);
+    style.SetName(u"Gone");
+    const auto id = static_cast<uint32_t>(m_list.GetID16ForStyle(&style));
+
+    // Through the oldest form, whose load has no end of its own, and through the block of the newer ones, whose load
+    // the text leaves before it ends.
+    for (const bool oldest : {true, false}) {
+        m_list.SelectStyle(&style);
+        RecordedStyleStream recorded;
+        uint32_t storedId = id;
+        if (oldest) {
+            recorded = Written(m_list);
+        } else {
+            StyleStreamWriterHost writer;
+            int total = 0;
+            ASSERT_EQ(m_list.Write32(writer.Context(), StyleStreamWriterHost::Write, &total, WDocVersion(22, 0), 1252),
+                      1);
+            recorded = writer.Recorded();
+            storedId = writer.NumberOf(style.GetInnerStyle());
+        }
+
+        WStyleList engine;
+        engine.CreateDefaultStyles();
+        StyleStreamReaderHost reader(recorded);
+        int total = 0;
+        ASSERT_EQ(oldest ? engine.ReadV6_32(reader.Context(), StyleStreamReaderHost::Read, &total)
+                         : engine.Read32(reader.Context(), StyleStreamReaderHost::Read, &total, WDocVersion(22, 0),
+                                         1252),
+                  1);
+        ASSERT_EQ(engine.FixLoadedStyles(), 1);
+        // A loaded paragraph binds the style, and its text is then deleted.
+        auto text = std::make_unique<WParagraphTextStyle>();
+        ASSERT_EQ(engine.RemapStyle(storedId, text.get()), 1);
+        engine.Add(text.get());
+        engine.Delete(text.get());
+        text.reset();
+
+        WParagraphTextStyle later;
+        EXPECT_EQ(engine.RemapStyle(storedId, &later), 0) << "the style is gone";
+        Styles::StyleSheet sheet;
+        engine.ConvertToNewStyles(sheet);
+        EXPECT_EQ(sheet.GetStyle(u"Gone"), nullptr);
+        EXPECT_EQ(engine.EndLoad(0), 1);
+        EXPECT_EQ(engine.GetStyle(u"Gone"), nullptr);
+    }
 }
 
 } // namespace
