@@ -444,6 +444,8 @@ public:
     /// Checks the spelling of the word at the position; a word that holds the caret stays pending. False without a
     /// speller, or for a language that is not checked. Any output may be null.
     bool SpellCheckWord(int32_t position, int32_t caret, bool* changed, int32_t* firstChanged, int32_t* wordEnd);
+    /// After a load: each word that holds an ignored character joins the ignore list, and all of it is ignored.
+    void CollectIgnoredWords();
 
     // ---- clipboard/
 

@@ -112,9 +112,9 @@ TextImp::TextImp(const TextImp& source, QmkTxt::IDuplicationContext& context)
     SetStreamData(options);
 }
 
-// A text that goes while a load is open is no longer one that the load's end remaps.
 TextImp::~TextImp()
 {
+    // A text that goes before its load ends takes no part in the end of the load.
     std::erase(m_info->loadedTexts, this);
 }
 

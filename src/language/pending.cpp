@@ -33,6 +33,8 @@ bool PARAGRAPH::TypeAndSpellAssist(int32_t)
     return false;
 }
 
+void PARAGRAPH::CollectIgnoredWords() {}
+
 void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle, CGlbLang, bool) {}
 
 void GCPHelper::FindOpenTypeSuggestions(GlbStringView, const GAPITextRangeProperties&) {}

@@ -7,6 +7,7 @@
 #include "chars/CharacterArray.h"
 #include "core/Paragraph.h"
 #include "persist/Remapping.h"
+#include "persist/StreamVersion.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace {
 
 // The stream versions from which what is named holds.
 /// Names of fonts are stored, and the mapping is not to override a name that it kept.
-constexpr int kFirstVersionWithStyleText = 12;
+constexpr int kFirstVersionWithStyleText = streamversion::kFirstWithStyleText;
 /// Characters are read straight into the array.
 constexpr int kFirstVersionWithoutLoadBuffer = 6;
 /// The far-east font is mapped like the others, rather than derived from the Latin one.

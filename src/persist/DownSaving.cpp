@@ -96,6 +96,13 @@ bool SamePlaces(const std::vector<TXT_LinePosData>& before, const std::vector<TX
     });
 }
 
+/// The first and last lines that a column of a frame shows, as the frame was last formatted.
+std::optional<LineRange> ColumnLines(const TextImp& text, int32_t frame, int32_t column)
+{
+    const std::optional<LineRange> lines = text._Lines().GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
+    return lines ? text.GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
+}
+
 /// Lays the text out again, to the end of every frame.
 void Reformat(TextImp& text)
 {
@@ -198,8 +205,7 @@ int TextImp::ConvertColumnBreakInfoforAllColumn(int32_t frame, int& converted)
 
 int TextImp::RemoveColumnBreakfromCurrentFrameColumn(int32_t frame, int32_t column)
 {
-    const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
-    const std::optional<LineRange> inColumn = lines ? GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
+    const std::optional<LineRange> inColumn = ColumnLines(*this, frame, column);
     if (!inColumn)
         return 0;
     const WLine& last = _Line(inColumn->last);
@@ -258,9 +264,7 @@ int TextImp::PadColumnBreakWithSoftReturn(int32_t column, int32_t frame)
     formatBoth();
     for (std::optional<int32_t> line = pushedLine(); placeOf(line) == std::pair(frame, column); line = pushedLine()) {
         if (lastPlace) {
-            const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
-            const std::optional<LineRange> inColumn =
-                lines ? GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
+            const std::optional<LineRange> inColumn = ColumnLines(*this, frame, column);
             if (!inColumn || *line >= inColumn->last)
                 break;
         }
@@ -356,10 +360,7 @@ bool TextImp::ConvertFirstLinePosSpacingForV8(FrameID id)
 void TextImp::ForceParaBreaksForV8Columns(WFrame& frame)
 {
     const int32_t index = frame.Index();
-    const auto columnLines = [&](int32_t column) -> std::optional<LineRange> {
-        const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(index, LineScope::Valid);
-        return lines ? GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
-    };
+    const auto columnLines = [&](int32_t column) { return ColumnLines(*this, index, column); };
 
     for (int32_t column = 0; column + 1 < frame.GetNumberOfColumns(); ++column) {
         const std::optional<LineRange> here = columnLines(column);
@@ -404,8 +405,7 @@ void TextImp::ConvertFirstParaSpacingInV8Columns(WFrame& frame)
 {
     const int32_t index = frame.Index();
     for (int32_t column = 0; column < frame.GetNumberOfColumns(); ++column) {
-        const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(index, LineScope::Valid);
-        const std::optional<LineRange> inColumn = lines ? GetFirstAndLastLinesInColumn(column, *lines) : std::nullopt;
+        const std::optional<LineRange> inColumn = ColumnLines(*this, index, column);
         if (!inColumn)
             continue;
         PARAGRAPH& paragraph = _Paragraph(_Line(inColumn->first).paragraphIndex);

@@ -84,6 +84,13 @@ uint8_t CharSetOfCodePage(uint32_t codePage)
     return language == CGlbLang() ? ANSI_CHARSET : language.GetCharSet();
 }
 
+/// The code page in which a name is written for a font of that code page. A symbol font's code page holds symbols,
+/// not letters, so its name is written in the Western one.
+uint32_t NameCodePage(uint32_t codePage)
+{
+    return codePage == CP_SYMBOL ? CP_WESTERN : codePage;
+}
+
 /// The first code units of the text, without splitting a surrogate pair.
 std::u16string_view FirstUnits(std::u16string_view text, size_t units)
 {
@@ -128,8 +135,11 @@ void WideField(ByteWriter& out, std::u16string_view name, size_t fieldUnits)
 struct FontFacts
 {
     BvnStringT face;
+    /// The family that shows the face, which a mapping falls back on when the face itself is not installed.
+    BvnStringT secondName;
     uint8_t charSet = ANSI_CHARSET;
-    uint32_t codePage = 0;
+    /// The code page in which the narrow forms write the face's name.
+    uint32_t nameCodePage = 0;
     FONTTECH technology = FONTTECH::Any;
     PANOSE panose{};
 };
@@ -141,8 +151,9 @@ std::optional<FontFacts> FactsOf(int typeNum)
         return std::nullopt;
     FontFacts facts;
     facts.face = face->name;
+    facts.secondName = face->secondName;
     facts.charSet = NVKGetCharSet(typeNum).value_or(face->charSet);
-    facts.codePage = NVKGetCodePage(typeNum).value_or(CodePageOfCharSet(facts.charSet));
+    facts.nameCodePage = NameCodePage(NVKGetCodePage(typeNum).value_or(CodePageOfCharSet(facts.charSet)));
     facts.technology = face->technology;
     facts.panose = NVKGetPanoseNumber(typeNum).value_or(PANOSE{});
     return facts;
@@ -162,7 +173,7 @@ std::vector<uint8_t> NarrowRecord(int typeNum, FONTSTYLE style, const FontFacts&
         WFontNameScriptCharSet::MapFontCharsetToFontScript(facts.face, facts.charSet).value_or(facts.face);
     ByteWriter out;
     WriteHead(out, typeNum, style, facts);
-    NarrowField(out, NarrowName(face, facts.codePage, kOldNameBytes - 1), kOldNameBytes);
+    NarrowField(out, NarrowName(face, facts.nameCodePage, kOldNameBytes - 1), kOldNameBytes);
     return out.Take();
 }
 
@@ -171,7 +182,7 @@ std::vector<uint8_t> NarrowCharSetRecord(int typeNum, FONTSTYLE style, const Fon
     ByteWriter out;
     WriteHead(out, typeNum, style, facts);
     const std::u16string_view face = FirstUnits(facts.face, kNameCharacters);
-    NarrowField(out, NarrowName(face, facts.codePage, kCharSetNameBytes - 1), kCharSetNameBytes);
+    NarrowField(out, NarrowName(face, facts.nameCodePage, kCharSetNameBytes - 1), kCharSetNameBytes);
     out.Zeros(kCharSetGapBytes);
     out.U8(facts.charSet);
     NarrowField(out, {}, kCharSetSecondNameBytes);
@@ -186,8 +197,7 @@ std::vector<uint8_t> WideRecord(int typeNum, FONTSTYLE style, const FontFacts& f
     out.Zeros(kWideGapBytes);
     out.U8(facts.charSet);
     out.Zeros(1);
-    // The font manager keeps no second name for a face.
-    WideField(out, {}, kWideNameUnits);
+    WideField(out, FirstUnits(facts.secondName, kNameCharacters), kWideNameUnits);
     out.I32(static_cast<int32_t>(facts.technology));
     WideField(out, NVKGetPostScriptFaceName(typeNum, style).value_or(BvnStringT{}), kPostScriptUnits);
     return out.Take();
@@ -277,14 +287,14 @@ std::optional<StoredFont> DecodeRecord(std::span<const uint8_t> record, RecordFo
 
     switch (form) {
     case RecordForm::Narrow:
-        font.face = MultiByteToWideChar(codePage, NarrowText(in.Bytes(kOldNameBytes)));
+        font.face = MultiByteToWideChar(NameCodePage(codePage), NarrowText(in.Bytes(kOldNameBytes)));
         font.charSet = CharSetOfCodePage(codePage);
         break;
     case RecordForm::NarrowCharSet: {
         const std::span<const uint8_t> face = in.Bytes(kCharSetNameBytes);
         in.Skip(kCharSetGapBytes);
         font.charSet = in.U8();
-        const uint32_t ownCodePage = CodePageOfCharSet(font.charSet);
+        const uint32_t ownCodePage = NameCodePage(CodePageOfCharSet(font.charSet));
         font.face = MultiByteToWideChar(ownCodePage, NarrowText(face));
         font.secondName = MultiByteToWideChar(ownCodePage, NarrowText(in.Bytes(kCharSetSecondNameBytes)));
         break;

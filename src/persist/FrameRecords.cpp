@@ -22,14 +22,14 @@
 namespace {
 
 // The stream versions at which a frame's record changed.
-constexpr int kFrameHeaderVersion = 1;      ///< Paragraph text stores its shape, columns and geometry.
+constexpr int kFrameHeaderVersion = 1; ///< Paragraph text stores its shape, columns and geometry.
 constexpr int kRightToLeftColumnsVersion = 4;
-constexpr int kFittedPerFrameVersion = 3;   ///< Each frame says whether it is fitted to a path.
-constexpr int kNoClampingFitVersion = 6;    ///< The 32-byte path settings are taken as they stand.
-constexpr int kFlaggedFitVersion = 8;       ///< The 40-byte path settings with the mirror flags.
+constexpr int kFittedPerFrameVersion = 3; ///< Each frame says whether it is fitted to a path.
+constexpr int kNoClampingFitVersion = 6;  ///< The 32-byte path settings are taken as they stand.
+constexpr int kFlaggedFitVersion = 8;     ///< The 40-byte path settings with the mirror flags.
 constexpr int kFirstLinePoseVersion = 9;
-constexpr int kFramePaintVersion = 10;      ///< Fill, outline and margin.
-constexpr int kFrameStyleVersion = 12;      ///< The frame style as JSON, in place of the separate numbers.
+constexpr int kFramePaintVersion = 10; ///< Fill, outline and margin.
+constexpr int kFrameStyleVersion = 12; ///< The frame style as JSON, in place of the separate numbers.
 
 constexpr int kMatrixBytes = 48;
 constexpr int kFlaggedFitBytes = 40;
@@ -80,6 +80,13 @@ struct FitLimits
 constexpr uint32_t kLastPlacement = static_cast<uint32_t>(FitPlacement::Baseline);
 constexpr uint32_t kFirstBadAlignment = 5;
 constexpr int32_t kFallbackAlignment = 1;
+/// The 32-byte record written for older readers keeps only the alignments up to this one.
+constexpr int32_t kLastWrittenLegacyAlignment = 3;
+
+/// Readers of the 40-byte form know every orientation; those of the 32-byte form all but the upright one in the
+/// path's space.
+constexpr uint32_t kFirstBadOrientation = static_cast<uint32_t>(FitOrientation::UprightInPathSpace) + 1;
+constexpr uint32_t kFirstBadLegacyOrientation = static_cast<uint32_t>(FitOrientation::UprightInPathSpace);
 
 FITTEXTDATA DataOf(FITTEXTDATA32 numbers, FitLimits limits)
 {
@@ -309,7 +316,8 @@ bool ReadFittedData(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& 
         std::optional<ByteReader> record = Fixed(in, bytes, kFlaggedFitBytes);
         if (!record)
             return false;
-        FITTEXTDATA data = DataOf(ReadFitNumbers(*record), {.firstBadOrientation = 5, .clamp = true});
+        FITTEXTDATA data =
+            DataOf(ReadFitNumbers(*record), {.firstBadOrientation = kFirstBadOrientation, .clamp = true});
         data.mirrorVertically = record->U32() != 0;
         data.mirrorHorizontally = record->U32() != 0;
         frame.SetFittedTextParamters(ParametersOf(data, false));
@@ -318,7 +326,7 @@ bool ReadFittedData(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& 
     std::optional<ByteReader> record = Fixed(in, bytes, FITTEXTDATA32::kBytes);
     if (!record)
         return false;
-    const FitLimits limits{.firstBadOrientation = 4, .clamp = version < kNoClampingFitVersion};
+    const FitLimits limits{.firstBadOrientation = kFirstBadLegacyOrientation, .clamp = version < kNoClampingFitVersion};
     frame.SetFittedTextParamters(ParametersOf(DataOf(ReadFitNumbers(*record), limits), true));
     return true;
 }
@@ -508,7 +516,7 @@ void FitToPathImp::ConvertFromFitTextData(int32_t, const FITTED_TEXT_PARAMETERS&
             out.verticalPlacement = static_cast<int32_t>(FitPlacement::Baseline);
             out.explicitDistance = 0;
         }
-        if (out.alignment < 0 || out.alignment > 3)
+        if (out.alignment < 0 || out.alignment > kLastWrittenLegacyAlignment)
             out.alignment = kFallbackAlignment;
         return;
     }
@@ -558,7 +566,7 @@ FITTEXTDATA32 ReadFitNumbers(ByteReader& in)
 std::unique_ptr<FITTED_TEXT_PARAMETERS> LegacyFitParameters(const FITTEXTDATA32& data)
 {
     auto parameters = std::make_unique<FITTED_TEXT_PARAMETERS>();
-    parameters->data = DataOf(data, {.firstBadOrientation = 4, .clamp = true});
+    parameters->data = DataOf(data, {.firstBadOrientation = kFirstBadLegacyOrientation, .clamp = true});
     parameters->legacy = true;
     return parameters;
 }

@@ -17,8 +17,7 @@
 
 namespace {
 
-/// From this stream version paragraphs carry their attributes themselves, not through their legacy style.
-constexpr int kFirstVersionWithStyleText = 12;
+constexpr int kFirstVersionWithStyleText = streamversion::kFirstWithStyleText;
 
 std::unique_ptr<WStyle> NewLegacyStyle(bool artistic)
 {
@@ -45,6 +44,8 @@ void ResolveStoredStyle(PARAGRAPH& paragraph, WStyleList* styles, int version)
     TextImp& text = paragraph._GetText();
     std::unique_ptr<WStyle> handle = NewLegacyStyle(text.IsArtisticText());
     if (styles && styles->RemapStyle(*id, handle.get())) {
+        // The paragraph takes its use of the style here, so the end of the load must not give the handle another.
+        styles->ForgetLoadedHandle(handle.get());
         paragraph.ExchangeLegacyStyle(std::move(handle));
         if (version < kFirstVersionWithStyleText)
             TakeLegacyStyleAttributes(paragraph);
@@ -101,6 +102,7 @@ bool RemapParagraph(PARAGRAPH& paragraph, void* context, FontRemapCallback remap
 
     if (attributes.UseDirection() && attributes.GetRTL())
         paragraph.Characters().SetRTLEnabled(true);
+    paragraph.CollectIgnoredWords();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "persist/StreamAdapters.h"
 
 #include <span>
+#include <type_traits>
 
 #include <BvnFOM/Fill.h>
 #include <BvnFOM/Outline.h>
@@ -67,15 +68,35 @@ int ReadValue(AbstractFileStream& stream, void* block)
     return 1;
 }
 
-ArchiveObject* CreateFill()
+/// Makes the object of one record, and remembers it. A host that keeps an archive of its own over the stream shares
+/// its references with ours, so a record may instead refer to an object that an earlier block returned, and that
+/// object is not ours to hand over.
+class RecordFactory : public ArchiveObjectFactory
 {
-    return new WFillHandle();
-}
+public:
+    explicit RecordFactory(ArchiveObjectFactory& classes) : m_classes(classes) {}
 
-ArchiveObject* CreateOutline()
+    ArchiveObject* CreateObject(std::u16string_view className) override
+    {
+        ArchiveObject* object = m_classes.CreateObject(className);
+        if (!m_made)
+            m_made = object;
+        return object;
+    }
+
+    bool Made(const ArchiveObject* object) const { return object && object == m_made; }
+
+private:
+    ArchiveObjectFactory& m_classes;
+    const ArchiveObject* m_made = nullptr;
+};
+
+/// Makes an empty object of one class, whatever name the record stores; the archive refuses one of another class.
+template <typename T> class OneClass : public ArchiveObjectFactory
 {
-    return new WOutlineHandle();
-}
+public:
+    ArchiveObject* CreateObject(std::u16string_view) override { return new T(); }
+};
 
 int WriteObject(AbstractFileStream& stream, const ArchiveObject* object)
 {
@@ -83,18 +104,44 @@ int WriteObject(AbstractFileStream& stream, const ArchiveObject* object)
     return archive.WriteObject(object) ? 1 : 0;
 }
 
-/// Hands the reader's caller an object of the class it asked for, or none. An object of another class, or one that
-/// could not be read whole, is deleted.
-template <typename T> int TakeObject(AbstractFileStream& stream, ArchiveObject* read, void* block)
+template <typename T> T* CopyOfShared(ArchiveObject* shared)
 {
-    T* object = dynamic_cast<T*>(read);
-    if (!stream.IsGood() || (read && !object)) {
-        delete read;
-        stream.ClearGood();
-        object = nullptr;
+    if constexpr (std::is_same_v<T, WStyle>)
+        return nullptr;
+    else {
+        const T* object = dynamic_cast<const T*>(shared);
+        return object ? new T(*object) : nullptr;
+    }
+}
+
+/// Hands the reader's caller an object of the class it asked for, or none. An object of another class, or one that
+/// could not be read whole, is deleted. An object that an earlier block returned stays with its first reader: a fill or
+/// an outline is handed on as a copy, and a style, whose copy would point into what another handle owns, is refused.
+template <typename T> int TakeObject(AbstractFileStream& stream, ArchiveObject* read, bool made, void* block)
+{
+    T* object = nullptr;
+    if (made) {
+        object = dynamic_cast<T*>(read);
+        if (!object || !stream.IsGood()) {
+            delete read;
+            object = nullptr;
+            stream.ClearGood();
+        }
+    } else if (read) {
+        object = stream.IsGood() ? CopyOfShared<T>(read) : nullptr;
+        if (!object)
+            stream.ClearGood();
     }
     *static_cast<T**>(block) = object;
     return stream.IsGood() ? 1 : 0;
+}
+
+template <typename T> int ReadObjectOf(AbstractFileStream& stream, ArchiveObjectFactory& classes, void* block)
+{
+    ArchiveCreator archive(stream);
+    RecordFactory factory(classes);
+    ArchiveObject* read = archive.ReadObject(factory);
+    return TakeObject<T>(stream, read, factory.Made(read), block);
 }
 
 int ReadObject(AbstractFileStream& stream, void* block, TEXTIO_BlockType type)
@@ -102,17 +149,19 @@ int ReadObject(AbstractFileStream& stream, void* block, TEXTIO_BlockType type)
     // A stream that has failed before cannot tell a stored null from a broken record.
     if (!block || !stream.IsGood())
         return 0;
-    ArchiveCreator archive(stream);
     switch (type) {
     case TEXTIO_BlockType::Style: {
-        WStyleFactory factory;
-        return TakeObject<WStyle>(stream, archive.ReadObject(factory), block);
+        WStyleFactory styles;
+        return ReadObjectOf<WStyle>(stream, styles, block);
     }
-    case TEXTIO_BlockType::Outline:
-        return TakeObject<WOutlineHandle>(stream, archive.ReadObject(&CreateOutline), block);
+    case TEXTIO_BlockType::Outline: {
+        OneClass<WOutlineHandle> outlines;
+        return ReadObjectOf<WOutlineHandle>(stream, outlines, block);
+    }
     default: break;
     }
-    return TakeObject<WFillHandle>(stream, archive.ReadObject(&CreateFill), block);
+    OneClass<WFillHandle> fills;
+    return ReadObjectOf<WFillHandle>(stream, fills, block);
 }
 
 } // namespace

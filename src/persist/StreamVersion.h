@@ -14,6 +14,9 @@ inline constexpr int kFirstWithoutStyleList = 2;
 /// Font list records are 52 bytes before this version, 88 bytes at it and 288 bytes after it.
 inline constexpr int kNarrowFontRecordWithCharSet = 5;
 inline constexpr int kWideFontRecord = 6;
+/// From this version paragraphs carry their attributes, drop cap and shifts themselves, and fonts are stored by name;
+/// before it a paragraph's attributes come through its legacy style.
+inline constexpr int kFirstWithStyleText = 12;
 
 } // namespace streamversion
 

@@ -14,6 +14,7 @@
 #include "persist/FitTextRecord.h"
 #include "persist/FontList.h"
 #include "persist/StreamAdapters.h"
+#include "persist/StreamVersion.h"
 #include "persist/TextStream.h"
 #include "render/RasterImp.h"
 
@@ -34,14 +35,13 @@ constexpr int kFirstVersionWithFramesFitted = 3;
 constexpr int kFirstVersionKeepingEditFields = 9;
 constexpr int kFirstVersionWithFormatterID = 12;
 /// Before this, a drop cap travels as an ordinary character with its own size, and so do the paragraph's shifts.
-constexpr int kFirstVersionWithStyleText = 12;
+constexpr int kFirstVersionWithStyleText = streamversion::kFirstWithStyleText;
 constexpr int kFirstVersionWithLevelLists = 14;
 
 /// What laid out the texts of streams that do not say.
 constexpr EFormatterID kFormatterOfUnmarkedStreams = EFormatterID::Version15;
 
-/// The 16-bit form of the record.
-constexpr int kSixteenBitVersion = -1;
+constexpr int kSixteenBitVersion = streamversion::kSixteenBit;
 
 /// A level whose paragraph is not in the text, which a reader passes over.
 constexpr uint32_t kNoParagraph = 0xFFFFFFFFu;

@@ -6,6 +6,7 @@
 #include "core/ParagraphArray.h"
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
+#include "persist/StreamVersion.h"
 #include "persist/TextStream.h"
 
 #include <limits>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kSixteenBitVersion = -1;
+constexpr int kSixteenBitVersion = streamversion::kSixteenBit;
 constexpr uint32_t kLargestCount = std::numeric_limits<uint16_t>::max();
 
 bool WriteU16(TextStreamWriter& out, uint32_t value)

@@ -229,9 +229,7 @@ int WStyleList::RemapStyle(uint32_t id, WStyle* handle)
     if (found == m_loadedIds->end() || !found->second)
         return 0;
     handle->SetInnerStyle(found->second);
-    // The handles of a load of the oldest form live with their texts alone: no end of that load counts them.
-    if (!m_loadingV6)
-        m_remappedHandles.push_back(handle);
+    m_remappedHandles.push_back(handle);
     return 1;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QmkFnt/FontManager.h>
 #include <QmkTxt/Formatter.h>
+#include <QmkTxt/Style.h>
+#include <QmkTxt/StyleList.h>
 #include <BvnUtils/Stream.h>
 #include <QmkUtl/DocVersion.h>
 #include <Styles/StyleSheet.h>
@@ -12,6 +14,7 @@
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,8 +39,10 @@ protected:
         TextStreamWriterHost host;
         int count = 0;
         EXPECT_EQ(QmkTxt::Text::BeginSave(m_info, host.Context(), &TextStreamWriterHost::Write, &count, version), 1);
+        m_textEnds.clear();
         for (TextImp* text : texts) {
             EXPECT_EQ(text->Save(host.Context(), &TextStreamWriterHost::Write, &count, nullptr, 1, m_sheet), 1);
+            m_textEnds.push_back(host.Recorded().bytes.size());
         }
         m_endSave = QmkTxt::Text::EndSave(m_info, host.Context(), &TextStreamWriterHost::Write, &count);
         return host.Recorded();
@@ -58,6 +63,10 @@ protected:
             if (!text)
                 return loaded;
             loaded.push_back(&Keep(text));
+            // Each text takes exactly the bytes that its save wrote, so the next one starts where it should.
+            if (index < m_textEnds.size()) {
+                EXPECT_EQ(host.BytesRead(), m_textEnds[index]) << "text " << index;
+            }
         }
         m_endLoad = QmkTxt::Text::EndLoad(m_info, host.Context(), &TextStreamReaderHost::Read, &count, 0, m_codePage);
         for (TextImp* text : loaded)
@@ -99,6 +108,8 @@ protected:
     unsigned m_codePage = 0;
     int m_endSave = -1;
     int m_endLoad = -1;
+    /// Where each text of the last save ended in its stream.
+    std::vector<size_t> m_textEnds;
 };
 
 constexpr int32_t k36Points = 36 * kInch / 72;
@@ -159,7 +170,8 @@ TEST_F(Documents, LoadedFontsKeepTheirFacesByNameAndAMissingOneIsReplaced)
         EXPECT_EQ(m_endLoad, 1) << streamVersion;
         EXPECT_EQ(FaceAt(*loaded[0], {0, 0}), u"Liberation Serif") << streamVersion;
         EXPECT_NE(FaceAt(*loaded[1], {0, 0}), u"EB Garamond") << streamVersion;
-        EXPECT_NE(FaceAt(*loaded[1], {0, 0}), u"") << streamVersion;
+        EXPECT_EQ(FaceAt(*loaded[1], {0, 0}), NVKGetFace(NVKGetDefaultFontNum())->name)
+            << streamVersion << ": the face the process puts in place of a missing one";
         EXPECT_EQ(loaded[0]->HasNonTrivialFontMapping(), 0) << streamVersion;
         EXPECT_NE(loaded[1]->HasNonTrivialFontMapping(), 0) << streamVersion;
     }
@@ -241,6 +253,48 @@ TEST_F(Documents, AHebrewParagraphFontOfVersion3GivesARightToLeftEntry)
     const CHARINFO& added = hebrew.GetCharInfo(hebrew.GetCharInfoCount() - 1);
     EXPECT_TRUE(added.UseLangID());
     EXPECT_TRUE(added.GetGlbLang().IsRTL());
+}
+
+} // namespace
+
+namespace {
+
+/// A text that the host drops before the load ends takes no part in the end of the load; the others still do.
+TEST_F(Documents, ATextDroppedBeforeTheEndOfTheLoadIsLeftOut)
+{
+    const WDocVersion version{10, 0};
+    const RecordedTextStream recorded =
+        SaveDocument({&ParagraphText({u"dropped"}), &ParagraphText({u"kept"})}, version);
+    TextStreamReaderHost host(recorded, {}, &CopyOfWrittenStyle);
+    int count = 0;
+    ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, host.Context(), &TextStreamReaderHost::Read, &count), 1);
+    delete CreateTEXT(m_info, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0);
+    TextImp& kept = Keep(CreateTEXT(m_info, host.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0));
+    EXPECT_EQ(QmkTxt::Text::EndLoad(m_info, host.Context(), &TextStreamReaderHost::Read, &count, 0, 0), 1);
+    EXPECT_EQ(ParagraphsOf(kept), std::vector<std::u16string>{u"kept"});
+}
+
+/// A paragraph bound to a loaded style holds one use of it, which it gives back when it goes: a style that only a
+/// dropped text used leaves the list.
+TEST_F(Documents, ATextBoundToALoadedStyleGivesItsUseBack)
+{
+    const WDocVersion version{6, 10};
+    TextImp& text = ParagraphText({u"own style"});
+    TXT_Attributes record;
+    record.SetTypeSize(CharacterStyle::Latin, 123456);
+    record.SetUseTypeSize(CharacterStyle::Latin, true);
+    ASSERT_TRUE(text.SetTextAttributes(record, QmkTxt::CharRange{{0, 0}, {0, 9}}));
+    const std::vector<TextImp*> loaded = LoadDocument(SaveDocument({&text}, version), 1, version, false);
+    ASSERT_EQ(loaded.size(), 1u);
+    const WStyle* style = loaded[0]->_Paragraph(0).GetLegacyStyle();
+    ASSERT_NE(style, nullptr);
+    const WInnerStyle* inner = style->GetInnerStyle();
+    ASSERT_EQ(loaded[0]->_Paragraph(0).GetAttributes().GetTypeSize(CharacterStyle::Latin), 123456);
+    const auto listed = [&] { return std::ranges::count(m_info->styleList->GetInnerStyles(), inner) > 0; };
+    ASSERT_TRUE(listed());
+
+    Delete(*loaded[0]);
+    EXPECT_FALSE(listed());
 }
 
 } // namespace

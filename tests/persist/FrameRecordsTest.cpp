@@ -360,7 +360,11 @@ TEST_F(FrameRecords, AFrameStyleThatIsNoJSONObjectFailsTheRead)
 TEST_F(FrameRecords, ACutOrForgedBlockReadsNothing)
 {
     for (const int version : {3, 11, 14}) {
-        const RecordedTextStream whole = Save(TwoColumnText(), version);
+        // Cuts inside the paints' blocks too.
+        TextImp& text = TwoColumnText();
+        text._Frame(0).SetFrameFill(UniformFill(kRed));
+        text._Frame(0).SetFrameOutline(SolidOutline(2000, kBlue));
+        const RecordedTextStream whole = Save(text, version);
         for (size_t cut = 0; cut < whole.bytes.size(); ++cut)
             EXPECT_EQ(Read(EmptyText(), whole, version, {.atByte = cut}), 0) << version << " " << cut;
 

@@ -7,6 +7,7 @@
 #include <Styles/StyleSheet.h>
 
 #include <control/Fonts.h>
+#include "persist/FontList.h"
 #include "persist/TextStream.h"
 #include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
@@ -345,6 +346,51 @@ TEST_F(Remapping, AFramesLoadedFillIsReplacedByTheHostsOne)
     const WFillHandle* fill = loaded.Frame(0).GetFrameFill();
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(0, 160, 0));
+}
+
+} // namespace
+
+namespace {
+
+/// The rule of the end of a load: an entry of the same font and style gives the new font and style, wherever it
+/// stands; failing that the first entry of the font gives the new font and its weight alone.
+TEST(FontRemapRule, TakesTheExactEntryElseTheWeightOfTheFirstEntryOfTheFont)
+{
+    constexpr uint32_t kUnderlined = 1u << 18;
+    constexpr uint32_t kReservedBit = 1u << 31;
+    const FONTSTYLE asked = FONTSTYLE::FromWord(0x10 | kUnderlined);
+    const FontMappingTable table{
+        {.oldTypeNum = 7, .oldStyle = FONTSTYLE(0x20), .newTypeNum = 70, .newStyle = FONTSTYLE::FromWord(0x40 | 3u << 24)},
+        // The reserved bit is not compared.
+        {.oldTypeNum = 7, .oldStyle = FONTSTYLE::FromWord(asked.ToWord() | kReservedBit), .newTypeNum = 71,
+         .newStyle = FONTSTYLE::FromWord(0x80)},
+        {.oldTypeNum = 8, .oldStyle = FONTSTYLE(0x20), .newTypeNum = 80, .newStyle = FONTSTYLE::FromWord(0x100 | 2u << 21)},
+    };
+    struct Case
+    {
+        int32_t font;
+        FONTSTYLE style;
+        int answer;
+        int32_t newFont;
+        uint32_t newStyle;
+    };
+    const Case cases[] = {
+        {7, asked, 1, 71, 0x80},
+        {8, asked, 1, 80, 0x100 | kUnderlined},
+        {9, asked, 0, 9, asked.ToWord()},
+    };
+    for (const auto& [font, style, answer, newFont, newStyle] : cases) {
+        FONTREMAPDATA record{.typeNum = font, .style = style};
+        FontMappingTable copy = table;
+        EXPECT_EQ(RemapFontByTable(&record, &copy), answer) << font;
+        EXPECT_EQ(record.typeNum, newFont) << font;
+        EXPECT_EQ(record.style.ToWord(), newStyle) << font;
+    }
+
+    FontMappingTable empty;
+    FONTREMAPDATA record{.typeNum = 7, .style = asked};
+    EXPECT_EQ(RemapFontByTable(&record, &empty), 0);
+    EXPECT_EQ(record.typeNum, 7);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <BvnUtl/List.h>
 #include <BvnUtl/Memory.h>
+#include <BvnUtils/Archive.h>
 #include <BvnUtils/Stream.h>
 #include <QmkFnt/FontManager.h>
 #include <QmkFnt/FontMapping.h>
@@ -125,6 +126,8 @@ TEST_F(FontList, RecordsHaveTheLayoutOfTheirStreamVersion)
     std::ranges::copy(greekPanose, wide.begin() + 8);
     PutWide(wide, 18, u"Courier New");
     wide[86] = GREEK_CHARSET;
+    PutWide(wide, 88, NVKGetFace(greek)->secondName);
+    ASSERT_FALSE(NVKGetFace(greek)->secondName.empty());
     Put32(wide, 152, static_cast<uint32_t>(NVKGetFace(greek)->technology));
     PutWide(wide, 156, *NVKGetPostScriptFaceName(greek, kBold));
     ASSERT_FALSE(NVKGetPostScriptFaceName(greek, kBold)->empty());
@@ -153,11 +156,13 @@ TEST_F(FontList, MapsStoredFontsByNameOntoFacesNumberedOtherwise)
 {
     const int arial = TypeNumOf(u"Arial");
     const int greek = TypeNumOf(u"Courier New", GREEK_CHARSET);
-    const int times = TypeNumOf(u"Times New Roman");
+    // A family that shows itself, so that no second name can stand in for it.
+    const int garamond = TypeNumOf(u"EB Garamond");
+    ASSERT_EQ(NVKGetFace(garamond)->secondName, u"EB Garamond");
     FONTSTYLE boldItalic(kWeightBold << 1);
     for (const int version : {4, 5, 14}) {
-        const HostList list = ListOf(version, {{arial, boldItalic}, {greek, kBold}, {times, kBold}});
-        const HostControl::ScopedFontMapping elsewhere({.numberShift = 5, .hiddenFamilies = {u"Times New Roman"}});
+        const HostList list = ListOf(version, {{arial, boldItalic}, {greek, kBold}, {garamond, kBold}});
+        const HostControl::ScopedFontMapping elsewhere({.numberShift = 5, .hiddenFamilies = {u"EB Garamond"}});
         const std::optional<FontMappingTable> table =
             BuildFontMappingTable(list.get(), version, CP_WESTERN, nullptr);
         ASSERT_TRUE(table) << version;
@@ -172,6 +177,41 @@ TEST_F(FontList, MapsStoredFontsByNameOntoFacesNumberedOtherwise)
         // Before version 5 the records keep no character set, and the code page of the load stands for it.
         EXPECT_EQ(NVKGetCharSet((*table)[1].newTypeNum), version < 5 ? ANSI_CHARSET : GREEK_CHARSET) << version;
         EXPECT_EQ((*table)[2].newTypeNum, NVKGetDefaultFontNum()) << "the hidden family takes the default";
+    }
+}
+
+TEST_F(FontList, MapsAFaceThatAnotherFamilyShowsByThatFamily)
+{
+    // A document asked for a family that is not installed, and another showed it; the record keeps both names.
+    const std::optional<NVKFACE> face = NVKGetFaceFromFamily(u"Quite Absent Sans", ANSI_CHARSET);
+    ASSERT_TRUE(face && face->isSubstituted);
+    const int shown = face->typeNum;
+    ASSERT_FALSE(face->secondName.empty());
+    ASSERT_NE(face->secondName, face->name);
+    const HostList list = ListOf(14, {{shown, kBold}});
+    const HostControl::ScopedFontMapping elsewhere({.numberShift = 3});
+    const std::optional<FontMappingTable> table = BuildFontMappingTable(list.get(), 14, CP_WESTERN, nullptr);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 1u);
+    EXPECT_FALSE((*table)[0].replaced);
+    EXPECT_EQ(NameOf((*table)[0].newTypeNum), face->secondName);
+}
+
+TEST_F(FontList, NamesASymbolFontInLettersThatReadBack)
+{
+    // A symbol font's character set has a code page of symbols, but its name is written in letters.
+    const int wingdings = TypeNumOf(u"Wingdings", SYMBOL_CHARSET);
+    ASSERT_EQ(NVKGetCharSet(wingdings), SYMBOL_CHARSET);
+    for (const int version : {4, 5}) {
+        const HostList list = ListOf(version, {{wingdings, kBold}});
+        const std::vector<Bytes> records = RecordsOf(list.get());
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(std::string(records[0].begin() + 18, records[0].begin() + 27), "Wingdings") << version;
+        const HostControl::ScopedFontMapping elsewhere({.numberShift = 3});
+        const std::optional<FontMappingTable> table = BuildFontMappingTable(list.get(), version, CP_WESTERN, nullptr);
+        ASSERT_TRUE(table && table->size() == 1u);
+        EXPECT_FALSE((*table)[0].replaced) << version;
+        EXPECT_EQ(NameOf((*table)[0].newTypeNum), u"Wingdings") << version;
     }
 }
 
@@ -398,6 +438,43 @@ TEST_F(StreamAdapters, CarryFillsAndOutlinesAsArchiveObjects)
     EXPECT_FALSE(in->IsGood());
 }
 
+TEST_F(StreamAdapters, HandEachReaderAnObjectOfItsOwnWhenTheHostKeepsAnArchiveOverTheStream)
+{
+    // The host's archive shares its references with the adapters', so the second fill is stored as a reference.
+    Bytes bytes;
+    const BvnUtils::Stream stream = BvnUtils::MemStream::Create(bytes);
+    const WFillHandle red(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(255, 0, 0)));
+    const WStyle style;
+    {
+        const ArchiveCreator host(*stream);
+        for (int twice = 0; twice < 2; ++twice)
+            ASSERT_EQ(WriteToFileStream(stream.get(), &red, 0, TEXTIO_BlockType::Fill), 1);
+        for (int twice = 0; twice < 2; ++twice)
+            ASSERT_EQ(WriteToFileStream(stream.get(), &style, 0, TEXTIO_BlockType::Style), 1);
+    }
+
+    const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+    const ArchiveCreator host(*in);
+    WFillHandle* first = nullptr;
+    WFillHandle* second = nullptr;
+    ASSERT_EQ(ReadFromFileStream(in.get(), &first, 0, TEXTIO_BlockType::Fill), 1);
+    const std::unique_ptr<WFillHandle> ownedFirst(first);
+    ASSERT_EQ(ReadFromFileStream(in.get(), &second, 0, TEXTIO_BlockType::Fill), 1);
+    ASSERT_NE(second, first);
+    const std::unique_ptr<WFillHandle> ownedSecond(second);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->SameContentsAs(red));
+
+    // A second handle to a style would point into what the first one owns.
+    WStyle* firstStyle = nullptr;
+    ASSERT_EQ(ReadFromFileStream(in.get(), &firstStyle, 0, TEXTIO_BlockType::Style), 1);
+    const std::unique_ptr<WStyle> ownedStyle(firstStyle);
+    WStyle* again = firstStyle;
+    EXPECT_EQ(ReadFromFileStream(in.get(), &again, 0, TEXTIO_BlockType::Style), 0);
+    EXPECT_EQ(again, nullptr);
+    EXPECT_FALSE(in->IsGood());
+}
+
 TEST_F(StreamBrackets, AFileStreamTakesTheVersionRegisteredForIt)
 {
     std::vector<uint8_t> bytes;
@@ -483,5 +560,44 @@ TEST_F(StreamBrackets, ADocumentCutAtAnyByteLoadsPromptlyAndLeavesTheEngineFitFo
         const auto [read, ended] = load({});
         EXPECT_TRUE(read);
         EXPECT_EQ(ended, 1) << "a whole document loads after the cut ones";
+    }
+}
+
+TEST_F(StreamBrackets, AForgedOrCutFileStreamLoadsPromptlyAndLeavesTheEngineFitForTheNext)
+{
+    // Through a file stream, fills, outlines and styles travel as archived objects inside the records.
+    // Paragraph styles are archived from version 9.0 and frame fills from 14.10; the style texts of 22.0 make its
+    // records long, so they are cut in longer steps.
+    const std::pair<WDocVersion, size_t> cases[] = {{{9, 0}, 31}, {{22, 0}, 97}};
+    for (const auto& [version, cutStep] : cases) {
+        TextImp& text = ParagraphText({u"forged", u"bytes"});
+        text._Frame(0).SetFrameFill(
+            std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(255, 0, 0))));
+        std::vector<uint8_t> saved;
+        const BvnUtils::Stream out = BvnUtils::MemStream::Create(saved);
+        ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, *out, version), 1);
+        ASSERT_EQ(text.Save(*out, 1), 1);
+        ASSERT_EQ(QmkTxt::Text::EndSave(m_info, *out), 1);
+
+        const auto load = [&](std::span<const uint8_t> bytes) {
+            const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+            EXPECT_EQ(QmkTxt::Text::BeginLoad(m_info, *in), 1);
+            QmkTxt::Text* loaded = CreateTEXT(m_info, *in, 0);
+            const int ended = QmkTxt::Text::EndLoad(m_info, *in, 0, CP_WESTERN);
+            EXPECT_FALSE(m_info->streamOpen);
+            EXPECT_TRUE(m_info->loadedTexts.empty());
+            delete loaded;
+            return ended;
+        };
+        // Every byte of the record's head, then steps that are prime to the widths of the fields.
+        constexpr size_t kHead = 64;
+        for (size_t cut = 0; cut < saved.size(); cut += cut < kHead ? 1 : cutStep)
+            EXPECT_EQ(load(std::span(saved).first(cut)), 0) << cut;
+        for (size_t at = 0; at + 4 <= saved.size(); at += cutStep + 4) {
+            std::vector<uint8_t> forged = saved;
+            std::fill_n(forged.begin() + static_cast<std::ptrdiff_t>(at), 4, uint8_t{0xFF});
+            load(forged);
+        }
+        EXPECT_EQ(load(saved), 1) << "a whole document loads after the broken ones";
     }
 }

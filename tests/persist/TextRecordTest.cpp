@@ -294,6 +294,48 @@ TEST_F(TextRecord, ACutOrForgedRecordGivesNoText)
     EXPECT_EQ(Load(longExtra), nullptr);
 }
 
+/// A small text of every stream version, cut at each of its bytes or with any four bytes forged to all ones: a cut
+/// gives no text, and nothing forged harms the engine for the next load. The long style texts of the newest forms
+/// hold no counts, so inside them a few places stand for all.
+TEST_F(TextRecord, EveryVersionIsCutOrForgedAnywhereWithoutHarm)
+{
+    constexpr int kLongText = 64;
+    TextImp& text = ParagraphText({u"one big word"});
+    SetSize(text, 4, 6, 36 * kInch / 72);
+    for (int version = kSixteenBit; version <= kNewest; ++version) {
+        OpenStream(version);
+        TextStreamWriterHost writer;
+        int count = 0;
+        ASSERT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, nullptr, 1, m_sheet), 1);
+        const RecordedTextStream recorded = writer.Recorded();
+        std::vector<bool> inLongText(recorded.bytes.size(), false);
+        for (const TextStreamBlock& block : writer.Blocks()) {
+            if (block.type == TEXTIO_BlockType::Bytes && block.length > kLongText) {
+                for (size_t at = block.offset + 2; at + 2 < block.offset + static_cast<size_t>(block.length); ++at)
+                    inLongText[at] = at != block.offset + static_cast<size_t>(block.length) / 2;
+            }
+        }
+        const bool sixteenBit = version == kSixteenBit;
+        for (size_t end = 0; end < recorded.bytes.size(); ++end) {
+            if (!inLongText[end]) {
+                EXPECT_EQ(Load(recorded, sixteenBit, {.atByte = end}), nullptr) << version << " " << end;
+            }
+        }
+        for (size_t offset = 0; offset + 4 <= recorded.bytes.size(); ++offset) {
+            if (!inLongText[offset]) {
+                RecordedTextStream forged = recorded;
+                std::fill_n(forged.bytes.begin() + static_cast<ptrdiff_t>(offset), 4, uint8_t{0xFF});
+                Load(forged, sixteenBit, {}, false);
+            }
+        }
+        TextImp* whole = Load(recorded, sixteenBit);
+        ASSERT_NE(whole, nullptr) << version;
+        Remap(*whole);
+        EXPECT_EQ(ParagraphsOf(*whole), std::vector<std::u16string>{u"one big word"}) << version;
+        EXPECT_EQ(SizeAt(*whole, 0, 5), 36 * kInch / 72) << version;
+    }
+}
+
 /// Any four bytes of a record forged to all ones, where a count or a length may stand, end the read without harm:
 /// the sanitizers watch the reads, and no count is trusted with an allocation.
 TEST_F(TextRecord, AnyFieldForgedToAllOnesIsReadWithoutHarm)
@@ -316,7 +358,7 @@ TEST_F(TextRecord, AnyFieldForgedToAllOnesIsReadWithoutHarm)
 TEST_F(TextRecord, AWriterThatRefusesAnyBlockFailsTheSave)
 {
     TextImp& text = ParagraphText({u"refused", u"later"});
-    for (const int version : {kSixteenBit, 2, 9, kNewest}) {
+    for (int version = kSixteenBit; version <= kNewest; ++version) {
         TextStreamWriterHost counter;
         int count = 0;
         OpenStream(version);

@@ -319,17 +319,26 @@ TEST_F(StyleBlock, OldLevelsStoreBulletIndentsInTheOldModelAndReadThemBack)
 {
     TXT_Attributes given = WithEverything();
     SetBulletWithGap(given);
+    // A bullet size at which the style's bullet is 1000 wide.
+    constexpr int32_t kBulletWidth = 1000;
+    TXT_Attributes probe = *UsedStyle(given).GetTextAttributes();
+    for (int32_t size = 100; size < 100000 && probe.GetBulletCharWidth(0, true) != kBulletWidth; ++size)
+        probe.SetBulletTypeSize(0, size);
+    WTXT_LevelListStyle bullets = given.GetLevelListStyle();
+    bullets.GetLevelStyle(0).SetFontTypeSize(probe.GetBulletTypeSize(0));
+    given.SetLevelListStyle(bullets);
     WStyle& style = NamedStyle(u"List", given);
-    const int32_t width = style.GetTextAttributes()->GetBulletCharWidth(0, true);
-    ASSERT_GT(width, 0);
+    ASSERT_EQ(style.GetTextAttributes()->GetBulletCharWidth(0, true), kBulletWidth);
     const WPROPERTY* indents = PropertyIn(style, Indents);
     m_list.SelectStyle(&style);
 
     ASSERT_EQ(Write(m_list, {12, 50}), 1);
     // The bullet starts at the left margin, and the text after the bullet and the gap.
-    const std::vector<uint8_t> old = Words({500, 0, static_cast<uint32_t>(width + 700), 0});
+    const std::vector<uint8_t> old = Words({500, 0, 1700, 0});
     EXPECT_NE(std::ranges::search(Bytes(), old).begin(), Bytes().end());
     EXPECT_EQ(PropertyIn(style, Indents), indents);
+    EXPECT_EQ(style.GetTextAttributes()->GetIndents(), (TXT_Indents{0, 0, 500, 0})) << "the writing list is unchanged";
+    EXPECT_EQ(style.GetTextAttributes()->GetBulletFirstCharIndent(0), 200);
 
     WStyleList fresh;
     fresh.CreateDefaultStyles();
