@@ -163,8 +163,6 @@ public:
     int FixLoadedStyles();
     /// Binds the handle to the loaded style of a stored id.
     int RemapStyle(uint32_t id, WStyle* handle);
-    /// A handle that the running load bound or was brought holds no use before the load ends, which gives it one.
-    bool IsLoadedHandle(const WStyle* handle) const;
     /// For a handle that goes before the load ends: true when the load had it, which then holds no use for it.
     bool ForgetLoadedHandle(const WStyle* handle);
     int RemapV6Style(uint32_t id, WStyle* handle);

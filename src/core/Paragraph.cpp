@@ -247,11 +247,11 @@ TabStop PARAGRAPH::GetTab(int32_t position, bool ownTabs) const
 
 std::unique_ptr<WStyle> PARAGRAPH::ExchangeLegacyStyle(std::unique_ptr<WStyle> style)
 {
-    // The use is taken first, since both handles may name one inner style. A handle that a running load bound or
-    // was brought has its use only from the load's end, so before that there is none to take or give back.
+    // The use is taken first, since both handles may name one inner style.
     if (WStyleList* list = GetTextInfo().styleList) {
-        if (style && !list->IsLoadedHandle(style.get()))
+        if (style)
             list->Add(style.get());
+        // A handle that a load brought and has not yet ended holds no use to give back.
         if (!list->ForgetLoadedHandle(m_legacyStyle.get()) && list->IsValidStyle(m_legacyStyle.get()))
             list->Delete(m_legacyStyle.get());
     }

@@ -208,7 +208,6 @@ public:
     /// Null until built.
     WStyle* GetLegacyStyle() const { return m_legacyStyle.get(); }
     /// Takes a use of the new style, which may be null, and gives back that of the old handle, which it answers.
-    /// Handles of a running load are left to its end.
     std::unique_ptr<WStyle> ExchangeLegacyStyle(std::unique_ptr<WStyle> style);
     /// `fromDefault` derives it from the style list's default instead of the paragraph's last.
     void RebuildLegacyStyle(bool fromDefault = false);

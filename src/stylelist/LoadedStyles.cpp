@@ -233,11 +233,6 @@ int WStyleList::RemapStyle(uint32_t id, WStyle* handle)
     return 1;
 }
 
-bool WStyleList::IsLoadedHandle(const WStyle* handle) const
-{
-    return handle && std::ranges::find(m_remappedHandles, handle) != m_remappedHandles.end();
-}
-
 bool WStyleList::ForgetLoadedHandle(const WStyle* handle)
 {
     // The load gives its handles their uses only at its end.

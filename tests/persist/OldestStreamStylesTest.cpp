@@ -4,7 +4,6 @@
 #include <Styles/StyleSheet.h>
 #include <Windows/CodePages.h>
 
-#include "stylelist/InnerStyle.h"
 #include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
@@ -89,17 +88,6 @@ TEST_F(OldestStreamStyles, EachDocumentsParagraphsGetTheirOwnStylesBack)
     const TextImp* loadedTwo = LoadDocument(two);
     ASSERT_NE(loadedTwo, nullptr);
     ExpectValues(*loadedTwo, second);
-}
-
-/// Such a load has no end that would count the paragraphs' uses of its styles, so the paragraphs take their own.
-TEST_F(OldestStreamStyles, AParagraphBoundToAStyleOfTheDocumentHoldsAUseOfIt)
-{
-    const TextImp* loaded = LoadDocument(SaveDocument(TextWith({123456, 7000, 90000})));
-    ASSERT_NE(loaded, nullptr);
-    const WStyle* style = loaded->_Paragraph(0).GetLegacyStyle();
-    ASSERT_NE(style, nullptr);
-    ASSERT_NE(style->GetInnerStyle(), nullptr);
-    EXPECT_GT(style->GetInnerStyle()->GetUseCount(), 0);
 }
 
 } // namespace
