@@ -997,13 +997,41 @@ uint32_t JsonFontFlag(size_t index)
     return Bit(JsonFlag::kFirstFontBit + static_cast<int>(index));
 }
 
-bool WriteJson(TextStreamWriter& out, const CHARINFO& entry, const Writing& writing)
+/// A copy of the entry in another language, showing in it what the entry shows in its own.
+std::unique_ptr<CHARINFO> MovedToLanguage(const CHARINFO& entry, CGlbLang target)
+{
+    const CGlbLang own = entry.GetGlbLang();
+    auto moved = std::make_unique<CHARINFO>(entry);
+    Styles::Style& style = moved->GetCharacterStyle();
+    if (const Styles::Style* shown = entry.GetCharacterStyle().GetSubstyle(GetLanguageCategory(own), /*inherited=*/true))
+        style.SetSubstyle(GetLanguageCategory(target), *shown);
+    else
+        style.ClearProperty(GetLanguageCategory(target));
+    moved->UpdateSubstyleCache();
+    moved->ClearCharacterStyleCache();
+    moved->SetGlbLang(target);
+    for (const FontProperty property : QmkTxt::kFontProperties)
+        moved->SetUseFontProperty(target, property, entry.UseFontProperty(own, property));
+    return moved;
+}
+
+bool WriteJson(TextStreamWriter& out, const CHARINFO& stored, const Writing& writing)
 {
     const int version = writing.streamVersion;
-    const CGlbLang lang = entry.GetGlbLang();
-    Attachments attachments = AttachmentsOf(entry, version);
-    if (version == kFieldLanguageOmittedVersion && attachments.field && lang == writing.paraAttrs->GetGlbLang())
+    Attachments attachments = AttachmentsOf(stored, version);
+    if (version == kFieldLanguageOmittedVersion && attachments.field &&
+        stored.GetGlbLang() == writing.paraAttrs->GetGlbLang())
         attachments.language = false;
+
+    // The style holds every category, and a record without a language reads back in the reader's: what the entry
+    // shows must stand there, or its characters change their look.
+    std::unique_ptr<CHARINFO> moved;
+    const CGlbLang readBack = writing.fallbackLanguage;
+    if (!attachments.language && !readBack.IsNULL() &&
+        GetLanguageCategory(readBack) != GetLanguageCategory(stored.GetGlbLang()))
+        moved = MovedToLanguage(stored, readBack);
+    const CHARINFO& entry = moved ? *moved : stored;
+    const CGlbLang lang = entry.GetGlbLang();
 
     uint32_t flags = 0;
     const auto flag = [&](bool on, uint32_t bit) {

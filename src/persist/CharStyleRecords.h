@@ -41,6 +41,8 @@ struct CharStyleWriting
     int streamVersion = 0;
     const TXT_Attributes* paraAttrs = nullptr;
     const Styles::StyleSheet* styleSheet = nullptr;
+    /// The language that a reader gives an entry whose record stores none; null where that is not known.
+    CGlbLang fallbackLanguage{};
 };
 
 /// The 36-byte record of the 16-bit form.

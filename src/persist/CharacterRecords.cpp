@@ -880,11 +880,13 @@ int CHARACTERARRAY::Write32(TextStreamWriter& out, int streamVersion, const TXT_
     const int32_t entries = legacy.IsEmpty() ? GetCharInfoCount() : static_cast<int32_t>(legacy.entries.size());
     if (!WriteCount(out, static_cast<uint32_t>(entries)))
         return 0;
-    const CharStyleWriting writing{streamVersion, &paraAttrs, &sheet};
+    CharStyleWriting writing{streamVersion, &paraAttrs, &sheet};
     for (int32_t i = 0; i < entries; ++i) {
         const CHARINFO& entry = legacy.IsEmpty() ? GetCharInfo(i) : *legacy.entries[i];
         if (!WriteCharStyle32(out, entry, writing))
             return 0;
+        // As the reader does, an entry without a language of its own comes back in that of entry 0.
+        writing.fallbackLanguage = GetCharInfo(kBaseEntry).GetGlbLang();
     }
 
     ArrayWriter writer(*this, out, streamVersion, paraAttrs);

@@ -171,6 +171,28 @@ TEST_F(CharacterRecords, EveryVersionKeepsTheCharactersAndTheSizeOfAWord)
     }
 }
 
+TEST_F(CharacterRecords, AnEntryWithoutALanguageOfItsOwnKeepsItsLookInEveryVersion)
+{
+    CHARINFO& base = m_chars.GetCharInfo(CHARACTERARRAY::kBaseEntry);
+    base.SetGlbLang(kJapanese);
+    base.SetUseLangID(true);
+    Type(U'a', kJapanese);
+    // The entry still holds English, but follows entry 0 now that its own language is no longer set.
+    CHARINFO& entry = GiveOwnEntry(m_chars.GetAt(0), kEnglish);
+    entry.SetUseLangID(false);
+    entry.SetTypeSize(kEnglish, 5000);
+    entry.SetUseTypeSize(kEnglish, true);
+    entry.SetTypeSize(kJapanese, 7000);
+    entry.SetUseTypeSize(kJapanese, true);
+    const int32_t shown = m_chars.GetAt(0).GetTypeSize(LookMode::Stored);
+    ASSERT_EQ(shown, 5000);
+
+    for (const int version : {6, 11, 12, 13, 14}) {
+        ASSERT_EQ(Load(Save(version), version), 1) << "version " << version;
+        EXPECT_EQ(ReadAt(0).GetTypeSize(LookMode::Stored), shown) << "version " << version;
+    }
+}
+
 TEST_F(CharacterRecords, KindsAndStatesReadBackAsTheirVersionCanSayThem)
 {
     struct Stored

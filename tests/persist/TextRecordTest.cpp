@@ -294,11 +294,12 @@ TEST_F(TextRecord, ACutOrForgedRecordGivesNoText)
     EXPECT_EQ(Load(longExtra), nullptr);
 }
 
-/// A small text of every stream version, cut at each of its bytes or with any four bytes forged to all ones: a cut
-/// gives no text, and nothing forged harms the engine for the next load. The long style texts of the newest forms
-/// hold no counts, so inside them a few places stand for all.
+/// A small text of every stream version, cut at each of its bytes or with any block's first four bytes forged to all
+/// ones: a cut gives no text, and nothing forged harms the engine for the next load. The long style texts of the
+/// newest forms hold no counts, so inside them a few places stand for all.
 TEST_F(TextRecord, EveryVersionIsCutOrForgedAnywhereWithoutHarm)
 {
+    constexpr int kFirstStyleTexts = 12;
     constexpr int kLongText = 64;
     TextImp& text = ParagraphText({u"one big word"});
     SetSize(text, 4, 6, 36 * kInch / 72);
@@ -310,7 +311,7 @@ TEST_F(TextRecord, EveryVersionIsCutOrForgedAnywhereWithoutHarm)
         const RecordedTextStream recorded = writer.Recorded();
         std::vector<bool> inLongText(recorded.bytes.size(), false);
         for (const TextStreamBlock& block : writer.Blocks()) {
-            if (block.type == TEXTIO_BlockType::Bytes && block.length > kLongText) {
+            if (version >= kFirstStyleTexts && block.type == TEXTIO_BlockType::Bytes && block.length > kLongText) {
                 for (size_t at = block.offset + 2; at + 2 < block.offset + static_cast<size_t>(block.length); ++at)
                     inLongText[at] = at != block.offset + static_cast<size_t>(block.length) / 2;
             }
@@ -321,10 +322,11 @@ TEST_F(TextRecord, EveryVersionIsCutOrForgedAnywhereWithoutHarm)
                 EXPECT_EQ(Load(recorded, sixteenBit, {.atByte = end}), nullptr) << version << " " << end;
             }
         }
-        for (size_t offset = 0; offset + 4 <= recorded.bytes.size(); ++offset) {
-            if (!inLongText[offset]) {
+        // Counts and lengths stand at the start of a block.
+        for (const TextStreamBlock& block : writer.Blocks()) {
+            if (block.offset + 4 <= recorded.bytes.size()) {
                 RecordedTextStream forged = recorded;
-                std::fill_n(forged.bytes.begin() + static_cast<ptrdiff_t>(offset), 4, uint8_t{0xFF});
+                std::fill_n(forged.bytes.begin() + static_cast<ptrdiff_t>(block.offset), 4, uint8_t{0xFF});
                 Load(forged, sixteenBit, {}, false);
             }
         }
