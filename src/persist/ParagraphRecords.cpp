@@ -224,9 +224,9 @@ int PARAGRAPH::Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in
 
 int PARAGRAPH::Read16(TextStreamReader& in, unsigned)
 {
-    uint8_t id[2] = {};
-    if (!in.Raw(std::span(id)))
+    const std::optional<uint16_t> id = in.U16();
+    if (!id)
         return 0;
-    m_storedStyleId = ByteReader(id).U16();
+    m_storedStyleId = *id;
     return m_chars.Read16(in);
 }
