@@ -212,14 +212,19 @@ int PARAGRAPH::Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in
         !m_chars.Read32(in, meta, streamVersion, GetTextInfo(), loaderOption, sheet))
         return 0;
 
-    // Older streams keep the drop cap as an ordinary character that carries its size and shifts. A record that failed
-    // leaves the characters as they came.
-    if (streamVersion < kDropCapCharVersion && HasDropCap()) {
-        int32_t savedSize = 0;
-        ApplyDropCapAttributes(DropCapMode::Off, savedSize);
-        m_chars.SetCharKind(0, CharKind::DropCap);
-    }
+    // A record that failed leaves the characters as they came.
+    if (streamVersion < kDropCapCharVersion)
+        RestoreStoredDropCap();
     return 1;
+}
+
+void PARAGRAPH::RestoreStoredDropCap()
+{
+    if (!HasDropCap())
+        return;
+    int32_t savedSize = 0;
+    ApplyDropCapAttributes(DropCapMode::Off, savedSize);
+    m_chars.SetCharKind(0, CharKind::DropCap);
 }
 
 int PARAGRAPH::Read16(TextStreamReader& in, unsigned)
