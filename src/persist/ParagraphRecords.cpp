@@ -26,6 +26,8 @@ constexpr int kOwnStylesetVersion = 14; ///< Written as it stands, not restated 
 constexpr int kDropCapCharVersion = 12; ///< Before this the drop cap is an ordinary character with its own size.
 
 constexpr int kTransformBytes = 64;
+/// The unused bytes between the orientation and the matrix.
+constexpr size_t kTransformPadding = 4;
 
 /// Within this, a transform counts as the identity.
 constexpr double kIdentityTolerance = 2.220446049250313e-16;
@@ -45,7 +47,7 @@ bool IsIdentity(const MATRIX& matrix)
 void WriteTransform(ByteWriter& out, const FitToPathAPI::FitTxtScaleData& data)
 {
     out.U32(static_cast<uint32_t>(data.orientation));
-    out.Zeros(4);
+    out.Zeros(kTransformPadding);
     for (const double value : {data.matrix.xx, data.matrix.xy, data.matrix.tx, data.matrix.yx, data.matrix.yy,
                                data.matrix.ty})
         out.F64(value);
@@ -57,7 +59,7 @@ FitToPathAPI::FitTxtScaleData DecodeTransform(ByteReader& in)
 {
     FitToPathAPI::FitTxtScaleData data;
     data.orientation = static_cast<FitOrientation>(in.U32());
-    in.Skip(4);
+    in.Skip(kTransformPadding);
     for (double* value : {&data.matrix.xx, &data.matrix.xy, &data.matrix.tx, &data.matrix.yx, &data.matrix.yy,
                           &data.matrix.ty})
         *value = in.F64();
