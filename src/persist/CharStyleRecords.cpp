@@ -997,24 +997,6 @@ uint32_t JsonFontFlag(size_t index)
     return Bit(JsonFlag::kFirstFontBit + static_cast<int>(index));
 }
 
-/// A copy of the entry in another language, showing in it what the entry shows in its own.
-std::unique_ptr<CHARINFO> MovedToLanguage(const CHARINFO& entry, CGlbLang target)
-{
-    const CGlbLang own = entry.GetGlbLang();
-    auto moved = std::make_unique<CHARINFO>(entry);
-    Styles::Style& style = moved->GetCharacterStyle();
-    if (const Styles::Style* shown = entry.GetCharacterStyle().GetSubstyle(GetLanguageCategory(own), /*inherited=*/true))
-        style.SetSubstyle(GetLanguageCategory(target), *shown);
-    else
-        style.ClearProperty(GetLanguageCategory(target));
-    moved->UpdateSubstyleCache();
-    moved->ClearCharacterStyleCache();
-    moved->SetGlbLang(target);
-    for (const FontProperty property : QmkTxt::kFontProperties)
-        moved->SetUseFontProperty(target, property, entry.UseFontProperty(own, property));
-    return moved;
-}
-
 bool WriteJson(TextStreamWriter& out, const CHARINFO& stored, const Writing& writing)
 {
     const int version = writing.streamVersion;
@@ -1029,7 +1011,7 @@ bool WriteJson(TextStreamWriter& out, const CHARINFO& stored, const Writing& wri
     const CGlbLang readBack = writing.fallbackLanguage;
     if (!attachments.language && !readBack.IsNULL() &&
         GetLanguageCategory(readBack) != GetLanguageCategory(stored.GetGlbLang()))
-        moved = MovedToLanguage(stored, readBack);
+        moved = CopyInLanguage(stored, stored.GetGlbLang(), readBack);
     const CHARINFO& entry = moved ? *moved : stored;
     const CGlbLang lang = entry.GetGlbLang();
 
@@ -1158,6 +1140,22 @@ bool ReadCharStyle32(TextStreamReader& in, CHARINFO& entry, const CharStyleReadi
         return false;
     }
     return form->read(in, entry, reading);
+}
+
+std::unique_ptr<CHARINFO> CopyInLanguage(const CHARINFO& entry, CGlbLang shown, CGlbLang target)
+{
+    auto copy = std::make_unique<CHARINFO>(entry);
+    Styles::Style& style = copy->GetCharacterStyle();
+    if (const Styles::Style* held = entry.GetCharacterStyle().GetSubstyle(GetLanguageCategory(shown), /*inherited=*/true))
+        style.SetSubstyle(GetLanguageCategory(target), *held);
+    else
+        style.ClearProperty(GetLanguageCategory(target));
+    copy->UpdateSubstyleCache();
+    copy->ClearCharacterStyleCache();
+    copy->SetGlbLang(target);
+    for (const FontProperty property : QmkTxt::kFontProperties)
+        copy->SetUseFontProperty(target, property, entry.UseFontProperty(shown, property));
+    return copy;
 }
 
 CGlbLang LanguageOfLoaderCodePage(uint32_t codePage)

@@ -70,5 +70,8 @@ struct LegacyStyleTable
 LegacyStyleTable PrepareLegacyStyleTable(const CHARACTERARRAY& chars, int streamVersion,
                                          const TXT_Attributes& paraAttrs);
 
+/// A copy of the entry in the target language, which shows there what the entry holds in the category of `shown`.
+std::unique_ptr<CHARINFO> CopyInLanguage(const CHARINFO& entry, CGlbLang shown, CGlbLang target);
+
 /// The language of a code page, or of the system's when that page is not the language's own.
 CGlbLang LanguageOfLoaderCodePage(uint32_t codePage);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -350,9 +351,9 @@ public:
             return;
         const bool rightToLeftEntry = entry.GetGlbLang().IsRTL();
         if (kindCode == Word::kRightToLeftPlain && !rightToLeftEntry)
-            MoveTo(character, m_rightToLeftEntry);
+            MoveTo(character, m_rightToLeftEntry, m_rightToLeftCopies);
         else if (kindCode != Word::kRightToLeftPlain && rightToLeftEntry)
-            MoveTo(character, m_englishEntry);
+            MoveTo(character, m_englishEntry, m_englishCopies);
     }
 
 private:
@@ -388,11 +389,36 @@ private:
         entry.fontCheckPending = true;
     }
 
-    void MoveTo(CHARACTER& character, int32_t styleIndex)
+    /// A character on entry 0 has nothing of its own to lose and takes the bare entry of the language. Any other takes
+    /// a copy of its entry in that language, one for all characters that leave that entry for it.
+    void MoveTo(CHARACTER& character, int32_t bareIndex, std::map<int32_t, int32_t>& copies)
     {
-        --m_chars.GetCharInfo(character.GetStyleIndex()).refCount;
-        ++m_chars.GetCharInfo(styleIndex).refCount;
-        character.SetStyleIndex(styleIndex);
+        const int32_t from = character.GetStyleIndex();
+        int32_t to = bareIndex;
+        if (from != CHARACTERARRAY::kBaseEntry) {
+            const auto [copy, added] = copies.try_emplace(from, bareIndex);
+            if (added)
+                copy->second = AppendCopy(from, m_chars.GetCharInfo(bareIndex).GetGlbLang()).value_or(bareIndex);
+            to = copy->second;
+        }
+        --m_chars.GetCharInfo(from).refCount;
+        ++m_chars.GetCharInfo(to).refCount;
+        character.SetStyleIndex(to);
+    }
+
+    /// What the record gave the entry stands in the category of no language, as these versions store none.
+    std::optional<int32_t> AppendCopy(int32_t styleIndex, CGlbLang language)
+    {
+        const int32_t index = m_chars.GetCharInfoCount();
+        if (index >= CHARACTERARRAY::kMaxCharInfos)
+            return std::nullopt;
+        std::unique_ptr<CHARINFO> copy = CopyInLanguage(m_chars.GetCharInfo(styleIndex), CGlbLang(), language);
+        // Like the bare entry, the copy has the language that the direction settled, not one to check by its font.
+        copy->refCount = 0;
+        copy->SetUseLangID(true);
+        copy->fontCheckPending = false;
+        m_chars.AppendLoadedCharInfo(std::move(copy));
+        return index;
     }
 
     CHARACTERARRAY& m_chars;
@@ -400,6 +426,9 @@ private:
     bool m_settle;
     int32_t m_englishEntry = -1;
     int32_t m_rightToLeftEntry = -1;
+    /// By the entry that characters leave, the copy that they take.
+    std::map<int32_t, int32_t> m_englishCopies;
+    std::map<int32_t, int32_t> m_rightToLeftCopies;
 };
 
 

@@ -288,6 +288,31 @@ TEST_F(CharacterRecords, OldStreamsTakeTheirLanguagesFromTheLoadersCodePage)
     EXPECT_EQ(ReadAt(1).GetStyleIndex(), 0);
 }
 
+TEST_F(CharacterRecords, ACharacterMovedForItsDirectionUnderAHebrewCodePageKeepsItsAttributes)
+{
+    const CGlbLang hebrew("HEB");
+    TypeText(u"ab");
+    m_chars.GetAt(1).SetRTL(true);
+    CHARINFO& entry = GiveOwnEntry(m_chars.GetAt(0), hebrew);
+    entry.SetTypeSize(hebrew, 20 * kPoint);
+    entry.SetUseTypeSize(hebrew, true);
+    m_chars.SetCharStyleIndex(1, m_chars.GetAt(0).GetStyleIndex());
+    const int32_t styleIndex = m_chars.GetAt(0).GetStyleIndex();
+
+    // Whichever comes first gives the shared entry its language; the other one moves off it, in either direction.
+    for (const bool rightToLeftFirst : {false, true}) {
+        m_chars.GetAt(0).SetRTL(rightToLeftFirst);
+        m_chars.GetAt(1).SetRTL(!rightToLeftFirst);
+        for (const int version : {3, 4}) {
+            ASSERT_EQ(Load(Save(version), version, {}, {}, 1255), 1) << "version " << version;
+            const CHARACTER& moved = ReadAt(1);
+            EXPECT_NE(moved.GetStyleIndex(), styleIndex) << "version " << version;
+            EXPECT_EQ(moved.GetGlbLang().IsRTL(), !rightToLeftFirst) << "version " << version;
+            EXPECT_EQ(moved.GetTypeSize(LookMode::Stored), 20 * kPoint) << "version " << version;
+        }
+    }
+}
+
 TEST_F(CharacterRecords, Version4GivesFarEastCharactersOfEntry0AnEntryOfTheirOwn)
 {
     Type(U'a');
@@ -501,3 +526,4 @@ TEST_F(CharacterRecords, ARefusedBlockFailsTheWrite)
 }
 
 } // namespace
+
