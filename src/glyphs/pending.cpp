@@ -13,8 +13,4 @@ std::shared_ptr<WRunDecorator> MakeOpenTypePromptDecorator(Run)
     return nullptr;
 }
 
-std::shared_ptr<WRunDecorator> MakeRunBBoxDecorator(Run)
-{
-    return nullptr;
-}
 

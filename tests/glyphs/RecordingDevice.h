@@ -2,6 +2,7 @@
 
 #include <BvnMath/Matrix.h>
 #include <QmkCrv/Polycurve.h>
+#include <QmkFnt/DeviceText.h>
 #include <QmkTxt/RenderDev.h>
 
 #include <optional>
@@ -22,6 +23,8 @@ public:
     };
 
     std::vector<Shape> shapes;
+    /// The glyph runs handed over, such as labels.
+    std::vector<GCP_RUN> glyphRuns;
     bool refuses = false;
 
     bool DrawRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
@@ -51,7 +54,7 @@ public:
     bool BeginFillOutlGroup(const IBvnGlyphRun*, RenderType) override { return true; }
     bool SetFontStyle(const IBvnGlyphRun*) override { return true; }
     bool DrawRunChars(const IBvnGlyphRun* const*, int16_t) override { return true; }
-    void DrawGCPRUN(GCP_RUN&) override {}
+    void DrawGCPRUN(GCP_RUN& run) override { glyphRuns.push_back(run); }
     bool EndFillOutlGroup(const IBvnGlyphRun*) override { return true; }
     bool EndFrame() override { return true; }
     bool DrawPoint(const POINT&, const MATRIX*) override { return true; }
