@@ -456,6 +456,9 @@ public:
     int Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in, int streamVersion, unsigned loaderOption,
                const Styles::StyleSheet& sheet);
     int Read16(TextStreamReader& in, unsigned loaderOption);
+    /// Older streams keep the drop cap as an ordinary character that carries its size and shifts: this makes it a
+    /// drop cap again and gives those back to the paragraph.
+    void RestoreStoredDropCap();
     /// The legacy style is that of the paragraph in the text, which a copy that is saved in its place lacks.
     int Write32(TextStreamWriter& out, int streamVersion, const Styles::StyleSheet& sheet, const WStyle* legacyStyle);
 

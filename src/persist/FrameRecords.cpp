@@ -331,14 +331,6 @@ bool ReadFittedData(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& 
     return true;
 }
 
-std::optional<uint16_t> ReadU16(TextStreamReader& in)
-{
-    uint8_t bytes[2] = {};
-    if (!in.Raw(std::span(bytes)))
-        return std::nullopt;
-    return ByteReader(bytes).U16();
-}
-
 bool ReadShapeAndColumns(TextStreamReader& in, FRAMEDATA& frame, int version)
 {
     if (version >= kFrameHeaderVersion) {
@@ -354,7 +346,7 @@ bool ReadShapeAndColumns(TextStreamReader& in, FRAMEDATA& frame, int version)
     if (version >= kFrameHeaderVersion && !(count = in.U32()))
         return false;
     if (version >= kRightToLeftColumnsVersion) {
-        const std::optional<uint16_t> rightToLeft = ReadU16(in);
+        const std::optional<uint16_t> rightToLeft = in.U16();
         if (!rightToLeft)
             return false;
         frame.SetRTLColumns(*rightToLeft != 0);
@@ -396,7 +388,7 @@ bool ReadSettings(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& re
     // Older records know only the legacy placement of the first line.
     bool legacy = true;
     if (version >= kFirstLinePoseVersion) {
-        const std::optional<uint16_t> pose = ReadU16(in);
+        const std::optional<uint16_t> pose = in.U16();
         if (!pose)
             return false;
         legacy = *pose != 0;

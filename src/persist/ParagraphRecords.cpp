@@ -26,6 +26,8 @@ constexpr int kOwnStylesetVersion = 14; ///< Written as it stands, not restated 
 constexpr int kDropCapCharVersion = 12; ///< Before this the drop cap is an ordinary character with its own size.
 
 constexpr int kTransformBytes = 64;
+/// The unused bytes between the orientation and the matrix.
+constexpr size_t kTransformPadding = 4;
 
 /// Within this, a transform counts as the identity.
 constexpr double kIdentityTolerance = 2.220446049250313e-16;
@@ -45,7 +47,7 @@ bool IsIdentity(const MATRIX& matrix)
 void WriteTransform(ByteWriter& out, const FitToPathAPI::FitTxtScaleData& data)
 {
     out.U32(static_cast<uint32_t>(data.orientation));
-    out.Zeros(4);
+    out.Zeros(kTransformPadding);
     for (const double value : {data.matrix.xx, data.matrix.xy, data.matrix.tx, data.matrix.yx, data.matrix.yy,
                                data.matrix.ty})
         out.F64(value);
@@ -57,7 +59,7 @@ FitToPathAPI::FitTxtScaleData DecodeTransform(ByteReader& in)
 {
     FitToPathAPI::FitTxtScaleData data;
     data.orientation = static_cast<FitOrientation>(in.U32());
-    in.Skip(4);
+    in.Skip(kTransformPadding);
     for (double* value : {&data.matrix.xx, &data.matrix.xy, &data.matrix.tx, &data.matrix.yx, &data.matrix.yy,
                           &data.matrix.ty})
         *value = in.F64();
@@ -212,21 +214,26 @@ int PARAGRAPH::Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in
         !m_chars.Read32(in, meta, streamVersion, GetTextInfo(), loaderOption, sheet))
         return 0;
 
-    // Older streams keep the drop cap as an ordinary character that carries its size and shifts. A record that failed
-    // leaves the characters as they came.
-    if (streamVersion < kDropCapCharVersion && HasDropCap()) {
-        int32_t savedSize = 0;
-        ApplyDropCapAttributes(DropCapMode::Off, savedSize);
-        m_chars.SetCharKind(0, CharKind::DropCap);
-    }
+    // A record that failed leaves the characters as they came.
+    if (streamVersion < kDropCapCharVersion)
+        RestoreStoredDropCap();
     return 1;
+}
+
+void PARAGRAPH::RestoreStoredDropCap()
+{
+    if (!HasDropCap())
+        return;
+    int32_t savedSize = 0;
+    ApplyDropCapAttributes(DropCapMode::Off, savedSize);
+    m_chars.SetCharKind(0, CharKind::DropCap);
 }
 
 int PARAGRAPH::Read16(TextStreamReader& in, unsigned)
 {
-    uint8_t id[2] = {};
-    if (!in.Raw(std::span(id)))
+    const std::optional<uint16_t> id = in.U16();
+    if (!id)
         return 0;
-    m_storedStyleId = ByteReader(id).U16();
+    m_storedStyleId = *id;
     return m_chars.Read16(in);
 }

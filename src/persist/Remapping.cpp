@@ -57,17 +57,6 @@ void ResolveStoredStyle(PARAGRAPH& paragraph, WStyleList* styles, int version)
     paragraph.RebuildLegacyStyle();
 }
 
-/// A drop cap that arrives with the waiting characters carries its size and shifts, as old streams keep it; the
-/// paragraph reader gives those of later streams back to the paragraph in the same way.
-void RestoreDropCap(PARAGRAPH& paragraph)
-{
-    if (!paragraph.HasDropCap())
-        return;
-    int32_t savedSize = 0;
-    paragraph.ApplyDropCapAttributes(DropCapMode::Off, savedSize);
-    paragraph.Characters().SetCharKind(0, CharKind::DropCap);
-}
-
 /// The paragraph's fonts take those that the characters' remapping found, in each language category.
 void TakeRemappedFonts(TXT_Attributes& attributes, const TXT_Attributes& remapped, int version)
 {
@@ -96,8 +85,9 @@ bool RemapParagraph(PARAGRAPH& paragraph, void* context, FontRemapCallback remap
                                                    attributes, remapped, &remap, version))
             return false;
         TakeRemappedFonts(attributes, remapped, version);
+        // A drop cap that arrives with the waiting characters carries its size and shifts, as old streams keep it.
         if (charactersWaited)
-            RestoreDropCap(paragraph);
+            paragraph.RestoreStoredDropCap();
     }
 
     if (attributes.UseDirection() && attributes.GetRTL())

@@ -26,14 +26,6 @@ bool WriteU16(TextStreamWriter& out, uint32_t value)
     return out.Raw(field);
 }
 
-std::optional<uint16_t> ReadU16(TextStreamReader& in)
-{
-    uint8_t bytes[2] = {};
-    if (!in.Raw(std::span(bytes)))
-        return std::nullopt;
-    return ByteReader(bytes).U16();
-}
-
 /// The characters refer to entries by their place, so the table is written without gaps.
 void CloseStyleTableGaps(PARAGRAPH& paragraph)
 {
@@ -113,8 +105,8 @@ int TextImp::Save16(TextStreamWriter& out)
 
 int TextImp::ReadStreamInfo16(TEXTINFO& info, TextStreamReader& in, unsigned loaderOption)
 {
-    const auto artistic = ReadU16(in);
-    const auto frames = ReadU16(in);
+    const auto artistic = in.U16();
+    const auto frames = in.U16();
     if (!artistic || !frames)
         return 0;
     m_shared->artistic = *artistic != 0;
@@ -127,7 +119,7 @@ int TextImp::ReadStreamInfo16(TEXTINFO& info, TextStreamReader& in, unsigned loa
         m_frames.BasicInsert(index, frame);
     }
 
-    const auto paragraphs = ReadU16(in);
+    const auto paragraphs = in.U16();
     if (!paragraphs)
         return 0;
     info.streamVersion = kSixteenBitVersion;

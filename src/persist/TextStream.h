@@ -67,6 +67,15 @@ public:
     /// A record of a size that the format fixes, at most one piece.
     std::optional<std::vector<uint8_t>> Raw(size_t length) { return Bytes(length); }
 
+    /// A sixteen-bit field of the oldest records, in the stream's byte order.
+    std::optional<uint16_t> U16()
+    {
+        uint8_t bytes[2] = {};
+        if (!Raw(std::span(bytes)))
+            return std::nullopt;
+        return ByteReader(bytes).U16();
+    }
+
     std::optional<int32_t> I32()
     {
         const std::optional<uint32_t> value = U32();

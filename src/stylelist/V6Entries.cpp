@@ -275,6 +275,8 @@ std::unique_ptr<WPROPERTY> DecodeEntry(PropertyKind kind, std::span<const uint8_
 namespace {
 
 constexpr uint32_t kBoundariesOffset = kListHeaderSize;
+/// A boundary and an entry number each take this.
+constexpr uint32_t kFieldBytes = sizeof(uint32_t);
 
 } // namespace
 
@@ -282,8 +284,8 @@ std::vector<uint8_t> EncodeList(const PList& list)
 {
     const auto& entries = list.Entries();
     const auto count = static_cast<uint32_t>(entries.size());
-    const uint32_t numbersOffset = kBoundariesOffset + 4 * (count + 1);
-    const uint32_t dataOffset = numbersOffset + 4 * count;
+    const uint32_t numbersOffset = kBoundariesOffset + kFieldBytes * (count + 1);
+    const uint32_t dataOffset = numbersOffset + kFieldBytes * count;
     uint32_t size = dataOffset;
     for (const auto& [number, data] : entries)
         size += static_cast<uint32_t>(data.size());
@@ -317,10 +319,10 @@ std::optional<PList> DecodeList(std::span<const uint8_t> block)
         return std::nullopt;
 
     const auto n = static_cast<uint64_t>(count);
-    if (boundariesOffset + 4 * (n + 1) > size || numbersOffset + 4 * n > size)
+    if (boundariesOffset + kFieldBytes * (n + 1) > size || numbersOffset + kFieldBytes * n > size)
         return std::nullopt;
-    ByteReader boundaries(block.subspan(boundariesOffset, 4 * (n + 1)));
-    ByteReader numbers(block.subspan(numbersOffset, 4 * n));
+    ByteReader boundaries(block.subspan(boundariesOffset, kFieldBytes * (n + 1)));
+    ByteReader numbers(block.subspan(numbersOffset, kFieldBytes * n));
     std::vector<uint64_t> bounds(n + 1);
     for (uint64_t& bound : bounds)
         bound = boundaries.U32();

@@ -97,6 +97,7 @@ int StyleStreamReaderHost::Read(void* context, void* block, int length, STYLEIO_
     if (!context)
         return 0;
     auto& self = *static_cast<StyleStreamReaderHost*>(context);
+    self.m_largestRequest = std::max(self.m_largestRequest, static_cast<size_t>(std::max(length, 0)));
     const bool refused = self.m_failure.atBlock == self.m_blocks++;
     return !refused && self.Give(block, length, type) ? 1 : 0;
 }

@@ -77,6 +77,10 @@ public:
 
     size_t BytesRead() const { return m_position; }
     bool AtEnd() const { return m_position == m_recorded.bytes.size(); }
+    /// The calls so far, refused ones included.
+    int Calls() const { return m_blocks; }
+    /// The longest length that one call asked for.
+    size_t LargestRequest() const { return m_largestRequest; }
 
 private:
     bool Give(void* block, int length, STYLEIO_BlockType type);
@@ -88,5 +92,6 @@ private:
     StyleStreamFailure m_failure;
     bool m_takesNarrowStrings;
     int m_blocks = 0;
+    size_t m_largestRequest = 0;
     size_t m_position = 0;
 };
