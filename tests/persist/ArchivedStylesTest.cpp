@@ -47,4 +47,33 @@ TEST_F(ArchivedStyles, AParagraphsStyleComesBackThroughAFileStreamAndJoinsTheLis
     EXPECT_EQ(attributes->GetBeforeParaSpacing(), 4321);
 }
 
+/// A host may drop a text that it read before the load ends, as when the object around it fails to load.
+TEST_F(ArchivedStyles, ATextDroppedBeforeTheLoadEndsLeavesTheLoadAndTheOtherTextWhole)
+{
+    std::vector<uint8_t> bytes;
+    const BvnUtils::Stream out = BvnUtils::MemStream::Create(bytes);
+    const WDocVersionRegistry::Registration registered(*out, {22, 0});
+    ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, *out), 1);
+    ASSERT_EQ(ParagraphText({u"dropped"}).Save(*out, 1), 1);
+    ASSERT_EQ(ParagraphText({u"kept"}).Save(*out, 1), 1);
+    ASSERT_EQ(QmkTxt::Text::EndSave(m_info, *out), 1);
+
+    const BvnUtils::Stream in = BvnUtils::MemStream::Open(bytes);
+    const WDocVersionRegistry::Registration read(*in, {22, 0});
+    ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, *in), 1);
+    std::unique_ptr<TextImp> dropped(&TextImp::From(*CreateTEXT(m_info, *in, CP_WESTERN)));
+    QmkTxt::Text* loaded = CreateTEXT(m_info, *in, CP_WESTERN);
+    ASSERT_NE(loaded, nullptr);
+    TextImp& kept = Keep(loaded);
+    dropped.reset();
+    EXPECT_EQ(QmkTxt::Text::EndLoad(m_info, *in, 0, CP_WESTERN), 1);
+
+    EXPECT_EQ(ParagraphsOf(kept), std::vector<std::u16string>{u"kept"});
+    const WStyle* style = kept._Paragraph(0).GetLegacyStyle();
+    ASSERT_NE(style, nullptr);
+    ASSERT_NE(style->GetInnerStyle(), nullptr);
+    EXPECT_EQ(style->GetInnerStyle()->GetOwner(), m_info->styleList);
+    EXPECT_GT(style->GetInnerStyle()->GetUseCount(), 0);
+}
+
 } // namespace

@@ -181,6 +181,14 @@ TEST_F(DownSaving, TheNewFirstLineIsConvertedWithoutMovingALine)
     EXPECT_TRUE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
 }
 
+TEST_F(DownSaving, AShapedFrameWithTheNewFirstLineCannotBeConverted)
+{
+    // An empty outline holds no line, so the frame keeps the placement that it is given.
+    TextImp& text = MakeText({u"some text"}, ShapedFrame(QmkCrv::Polycurve{}));
+    text._Frame(0).SetLegacyFirstLinePose(FRAMEDATA::LegacyFirstLinePose::Converted);
+    EXPECT_FALSE(text.ConvertFirstLinePosSpacingForV8(text.Frame(0).GetID()));
+}
+
 TEST_F(DownSaving, OnlyRightToLeftParagraphsLoseTheirIndents)
 {
     TXT_Attributes indent;

@@ -405,7 +405,7 @@ protected:
         EXPECT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, nullptr, 1, Sheet()), 1);
         QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &count);
 
-        TextStreamReaderHost reader(writer.Recorded(), {}, HandlesOfTheirOwn(*m_info->styleList));
+        TextStreamReaderHost reader(writer.Recorded(), {}, HandlesOfTheirOwn());
         EXPECT_EQ(QmkTxt::Text::BeginLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, &count), 1);
         QmkTxt::Text* loaded =
             CreateTEXT(m_info, reader.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0);

@@ -113,7 +113,7 @@ protected:
     std::unique_ptr<PARAGRAPH> Loaded(TextImp& text, const RecordedTextStream& recorded, int version,
                                       TextStreamFailure failure = {}, bool* atEnd = nullptr)
     {
-        TextStreamReaderHost host(recorded, failure, HandlesOfTheirOwn(*m_info->styleList));
+        TextStreamReaderHost host(recorded, failure, HandlesOfTheirOwn());
         int count = 0;
         TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
         auto paragraph = std::make_unique<PARAGRAPH>(

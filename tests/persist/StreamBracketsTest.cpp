@@ -527,7 +527,7 @@ TEST_F(StreamBrackets, ADocumentCutAtAnyByteLoadsPromptlyAndLeavesTheEngineFitFo
         const RecordedTextStream& saved = writer.Recorded();
 
         const auto load = [&](TextStreamFailure cut) {
-            TextStreamReaderHost reader(saved, cut, HandlesOfTheirOwn(*m_info->styleList));
+            TextStreamReaderHost reader(saved, cut, HandlesOfTheirOwn());
             EXPECT_EQ(QmkTxt::Text::BeginLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, nullptr), 1);
             QmkTxt::Text* loaded = CreateTEXT(m_info, reader.Context(), &TextStreamReaderHost::Read, {}, nullptr,
                                               nullptr, 0, 0);
@@ -540,7 +540,7 @@ TEST_F(StreamBrackets, ADocumentCutAtAnyByteLoadsPromptlyAndLeavesTheEngineFitFo
         };
         // Every byte of the font list's length and its first record's, a few of the text itself, and enough of the
         // rest to cut each record of the font list and of the style list that may follow.
-        TextStreamReaderHost whole(saved, {}, HandlesOfTheirOwn(*m_info->styleList));
+        TextStreamReaderHost whole(saved, {}, HandlesOfTheirOwn());
         ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, whole.Context(), &TextStreamReaderHost::Read, nullptr), 1);
         Keep(CreateTEXT(m_info, whole.Context(), &TextStreamReaderHost::Read, {}, nullptr, nullptr, 0, 0));
         const size_t textEnd = whole.BytesRead();

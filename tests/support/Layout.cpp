@@ -1,5 +1,9 @@
 #include "support/Layout.h"
 
+#include <BvnMath/Rect.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,8 +18,10 @@ FRAMEDATA ColumnsFrame(int32_t count, int32_t width, int32_t gutter, int32_t hei
 
 FRAMEDATA ShapedFrame(const QmkCrv::Polycurve& outline, uint64_t id)
 {
+    // An empty outline has no box, and the frame then no width.
     const RECT box = outline.GetTightBBox();
-    FRAMEDATA frame = RectangleFrame(box.right - box.left, 0, id);
+    const int64_t width = BvnMath::IsValidRect(box) ? int64_t{box.right} - box.left : 0;
+    FRAMEDATA frame = RectangleFrame(static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), 0, id);
     frame.SetIsRectangular(false);
     frame.GetPolygon().SetCurve(outline);
     return frame;
