@@ -134,7 +134,7 @@ public:
         for (size_t i = 1; i < corners.size(); ++i)
             border.LineTo(corners[i]);
         border.Close();
-        AddCurve(border);
+        AddFrameBorderCurve(border);
         if (m_borderPoints) {
             for (const POINT& corner : corners)
                 m_device.DrawPoint(corner, nullptr);
@@ -147,7 +147,7 @@ public:
         QmkCrv::Polycurve polygon = m_frame.GetPolygon().GetCurve();
         if (!polygon.IsEmpty()) {
             polygon.TransformPoints(m_frame.GetTransfo());
-            AddCurve(polygon);
+            AddFrameBorderCurve(polygon);
             if (m_borderPoints) {
                 const RECT loose = polygon.GetLooseBBox();
                 m_device.DrawPoint({loose.left, loose.top}, nullptr);
@@ -182,7 +182,7 @@ public:
                 QmkCrv::Polycurve line;
                 line.MoveTo(guide.a);
                 line.LineTo(guide.b);
-                AddCurve(line);
+                AddFrameBorderCurve(line);
                 if (m_borderPoints) {
                     m_device.DrawPoint(guide.a, nullptr);
                     m_device.DrawPoint(guide.b, nullptr);
@@ -292,7 +292,7 @@ private:
     static int32_t ClampLowWins(int32_t value, int32_t lo, int32_t hi) { return value < lo ? lo : std::min(value, hi); }
     static int32_t ClampHighWins(int32_t value, int32_t lo, int32_t hi) { return value > hi ? hi : std::max(value, lo); }
 
-    void AddCurve(const QmkCrv::Polycurve& curve)
+    void AddFrameBorderCurve(const QmkCrv::Polycurve& curve)
     {
         auto shown = std::make_shared<Transient::TransientCurve>(Transient::DefaultSurfaceStyle::kLightBluePen);
         const Transient::DottedPen pen =
