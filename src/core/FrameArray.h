@@ -6,6 +6,9 @@
 #include <QmkTxt/Frame.h>
 
 class TextImp;
+namespace Transient {
+class TransientCurve;
+}
 
 class WFrame final : public QmkTxt::IFrame
 {
@@ -33,6 +36,9 @@ public:
     QmkTxt::CharRange GetRangeWithOverflow() const;
     std::unique_ptr<QmkTxt::Text> DuplicateText(QmkTxt::IDuplicationContext& context) const override;
 
+    /// The outline and column guides shown for the frame while it is edited; they go when the list lets them go.
+    std::vector<std::shared_ptr<Transient::TransientCurve>>& BorderCurves() const { return m_borderCurves; }
+
 private:
     friend class FRAMEARRAY;
 
@@ -41,6 +47,7 @@ private:
     TextImp* m_text;
     bool m_upright = true;
     int32_t m_angle = 0;
+    mutable std::vector<std::shared_ptr<Transient::TransientCurve>> m_borderCurves;
 };
 
 /// Owns the frames of a text, or of a snapshot of one. Indexes are the caller's to keep in range.

@@ -48,10 +48,7 @@ constexpr int kFirstAxesVersion = 14;
 /// The only version of the JSON form that leaves out a field entry's language when it is the paragraph's.
 constexpr int kFieldLanguageOmittedVersion = 12;
 
-constexpr uint32_t Bit(int index)
-{
-    return uint32_t{1} << index;
-}
+using textstream::Bit;
 
 /// The flags of the 16-bit and 60-byte records.
 namespace WideFlag {

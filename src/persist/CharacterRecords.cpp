@@ -20,10 +20,7 @@ namespace {
 
 using KernInfo = CHARACTERARRAY::KernInfo;
 
-constexpr uint32_t Bit(int index)
-{
-    return uint32_t{1} << index;
-}
+using textstream::Bit;
 
 // What the stream versions change.
 constexpr int kLastOldRecordVersion = 1;

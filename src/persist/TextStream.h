@@ -21,6 +21,12 @@ inline constexpr int kValueBytes = 4;
 /// A value block that the reader left unfilled, and the value that is stored as 0.
 inline constexpr uint64_t kNoValue = std::numeric_limits<uint64_t>::max();
 
+/// The bit of a record's flag word at the index.
+constexpr uint32_t Bit(int index)
+{
+    return uint32_t{1} << index;
+}
+
 } // namespace textstream
 
 /// Writes the blocks of one record through the host's writer and raises the caller's running count by what raw and
