@@ -16,8 +16,8 @@ namespace Transient {
 namespace {
 
 /// The stock dotted pens: blue for an outline, red for one that warns, as of a frame whose text does not fit.
-constexpr SkColor kPrimaryDots = SkColorSetRGB(0, 120, 215);
-constexpr SkColor kSecondaryDots = SkColorSetRGB(220, 30, 30);
+constexpr COLORREF kPrimaryDots = RGB(0, 120, 215);
+constexpr COLORREF kSecondaryDots = RGB(220, 30, 30);
 /// Pixels drawn, then pixels left, along the line.
 constexpr SkScalar kDotPattern[] = {2, 2};
 /// A stroke this wide or narrower is drawn one pixel wide.
@@ -28,7 +28,8 @@ constexpr SkScalar kPixelCentre = 0.5f;
 SkPaint DottedPaint(DottedPen pen, int32_t width)
 {
     SkPaint paint;
-    paint.setColor(pen == DottedPen::Secondary ? kSecondaryDots : kPrimaryDots);
+    const COLORREF colour = pen == DottedPen::Secondary ? kSecondaryDots : kPrimaryDots;
+    paint.setColor(SkColorSetRGB(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
     paint.setAntiAlias(false);
     paint.setStyle(SkPaint::kStroke_Style);
     paint.setStrokeWidth(width <= kThinnestWidth ? 0 : static_cast<SkScalar>(width));
