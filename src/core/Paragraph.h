@@ -190,6 +190,8 @@ public:
     /// Graphics count, and formatting codes that show nothing do not.
     int32_t CountMarkedPrintableChars(bool withSpaces) const;
     int32_t CountWords() const;
+    /// Whether a second word follows the first, leading blanks aside.
+    bool HasSeveralWords() const;
     void UnmarkBulletOrDropCap();
     /// A selection that goes on into a later paragraph ends one past this one's end.
     CharInterval GetSelectedRange() const;
