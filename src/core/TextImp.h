@@ -489,6 +489,9 @@ public:
     /// being copied themselves, and makes the context forget them.
     static void PerformLevelListHouseKeepingAfterInsertion(TextImp& target, const TextImp& source,
                                                            QmkTxt::IDuplicationContext& context);
+    TXT_BreakApartLevel CanBeBrokenApart() override;
+    bool BreakApart(TXT_BreakApartLevel level, std::unique_ptr<Text>* out, POINT* offset, POINT* sourceShift,
+                    int keepInPlace) override;
 
     // ---- attributes/
 
