@@ -267,8 +267,8 @@ bool PieceCutter::MakePiece()
     options.wraps = shared.wraps;
     options.sameLanguageCategories = shared.sameLanguageCategories;
     options.rightToLeft = last.Characters().IsRTLEnabled();
-    m_piece = std::make_unique<TextImp>(m_source.GetThreadInfo(), m_source._Frame(0), m_source.GetStyleSheet(),
-                                        &last.GetParagraphStyle(), options);
+    m_piece = std::make_unique<TextImp>(m_source.GetThreadInfo(), m_source._Frame(0), last.GetStyleSheet(),
+                                        &last.GetStyleset(), options);
     if (!m_piece->SuccessfullyInitialized())
         return false;
     m_context.emplace(m_source, m_piece.get());
@@ -381,10 +381,10 @@ bool PieceCutter::CutColumn()
     pieceFrame.SetColumns({.count = 1, .equalWidth = true, .column = {{{sourceFrame.GetColumnWidth(column), 0}}}});
     pieceFrame.RecalculateRectangleWidth();
 
-    if (!startsParagraph) {
-        split.DeleteChars(cutAt, split.NumCharacters());
+    // A paragraph that the column takes whole stays behind empty, so that the text keeps one.
+    split.DeleteChars(cutAt, split.NumCharacters());
+    if (!startsParagraph)
         FinishSourceParagraph(split);
-    }
     sourceFrame.SetNumberOfColumns(std::max(column, 1));
     sourceFrame.RecalculateRectangleWidth();
 
@@ -394,8 +394,7 @@ bool PieceCutter::CutColumn()
             return false;
         m_piece->_Paragraphs().InsertAt(m_piece->NumParagraphs(), std::unique_ptr<PARAGRAPH>(next));
     }
-    const int32_t firstToRemove = startsParagraph ? firstParagraph : firstParagraph + 1;
-    for (int32_t paragraph = lastParagraph; paragraph >= firstToRemove; --paragraph)
+    for (int32_t paragraph = lastParagraph; paragraph > firstParagraph; --paragraph)
         m_source._Paragraphs().RemoveAt(paragraph);
 
     m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
@@ -451,7 +450,6 @@ void PieceCutter::CutBullet()
                 source.GetCharClusterWidth(0) + style.GetFirstLineIndent();
         SetIndents(record, 0, 0, 0);
     }
-    const int32_t bulletWidth = source.GetCharClusterWidth(0);
     source.MergeAttributes(record);
     source.UpdateBulletCharacter(false);
 
@@ -459,7 +457,7 @@ void PieceCutter::CutBullet()
     const int32_t placed = piece.InsertChar(1, {.code = SPACE, .preferPrevious = true}, Reshape::Now);
     piece.DeleteChars(placed > 0 ? 2 : 1, piece.NumCharacters());
 
-    const int32_t columnWidth = width > 0 ? BvnMath::ClampToInt32(width) : bulletWidth;
+    const int32_t columnWidth = width > 0 ? BvnMath::ClampToInt32(width) : source.GetCharClusterWidth(0);
     SetColumnWidth(m_piece->_Frame(0), columnWidth);
     NarrowColumn(m_source._Frame(0), columnWidth);
 }
@@ -637,7 +635,8 @@ void PieceCutter::FitToOneLine(TextImp& text)
 
 POINT PieceCutter::Offset(Shape shape) const
 {
-    const POINT pieceOrigin = FirstLineOrigin(*m_piece);
+    // The piece of a bullet is not laid out yet, and its line will stand where the bullet's did.
+    const POINT pieceOrigin = shape == Shape::Bullet ? m_reference.origin : FirstLineOrigin(*m_piece);
     POINT offset{};
     switch (shape) {
     case Shape::Column: {
@@ -748,7 +747,7 @@ void PieceCutter::MeasureSourceShift(Shape shape, POINT& shift)
         Relayout(m_source);
         measure();
     }
-    TurnOntoSkew(frame, shift, /*addWhenRising=*/true);
+    TurnOntoSkew(frame, shift, frame.GetVJustify() != TXT_VJustify::Bottom);
 }
 
 } // namespace
