@@ -192,6 +192,7 @@ private:
     void FitToOneLine(TextImp& text);
 
     POINT Offset(Shape shape) const;
+    int32_t StandingOffsetY();
     void PlaceFrames(Shape shape, int32_t move);
     void SetSourceHeight(Shape shape, int32_t move);
     void GrowRememberedOriginByBullet();
@@ -211,6 +212,8 @@ private:
 
     POINT m_rememberedOrigin{};
     ReferenceLine m_reference;
+    /// The baseline of the source's line where the piece's first line stood.
+    int32_t m_pieceStartY = 0;
     int32_t m_skewCorrection = 0;
     /// Where the word split off stood on the line.
     int32_t m_splitX = 0;
@@ -241,8 +244,9 @@ std::unique_ptr<TextImp> PieceCutter::Cut(POINT& offset, POINT* sourceShift)
         return nullptr;
 
     offset = Offset(*shape);
-    const int32_t move = offset.y;
-    PlaceFrames(*shape, move);
+    PlaceFrames(*shape, offset.y);
+    if (!(IsWordShape(*shape) && m_pieceWraps))
+        offset.y = StandingOffsetY();
     TurnOntoSkew(m_piece->_Frame(0), offset, !PieceVJustifyIs(TXT_VJustify::Bottom));
     m_source.SetRebreak(0, REBREAKTYPE::RebreakAll);
     if (m_level == TXT_BreakApartLevel::Bullet)
@@ -363,6 +367,7 @@ bool PieceCutter::CutColumn()
     const int32_t cutAt = m_source._Line(first).GetFirstCharIndex();
     PARAGRAPH& split = m_source._Paragraph(firstParagraph);
     m_reference = ReadLine(first);
+    m_pieceStartY = m_reference.origin.y;
 
     PARAGRAPH* copy = m_context->FindOrDuplicateMappedInstance(&split);
     if (!copy)
@@ -418,6 +423,7 @@ void PieceCutter::CutParagraph()
     const int32_t last = m_source.NumParagraphs() - 1;
     const int32_t firstLine = std::max(m_source.CurrentLine(CharIndex(last, 0), LineScope::Valid), 0);
     m_reference = ReadLine(firstLine);
+    m_pieceStartY = m_reference.origin.y;
     if (m_source._Frame(0).GetVJustify() == TXT_VJustify::Bottom) {
         const int32_t endLine =
             m_source.CurrentLine(CharIndex(last, SourceLast().NumCharacters()), LineScope::Valid);
@@ -441,6 +447,7 @@ void PieceCutter::CutBullet()
     const ParagraphStyle& style = source.GetAttributes();
     const int level = source.GetLevelIndent();
     m_reference = ReadLine(m_source.GetStreamInfo().lastValidLine);
+    m_pieceStartY = m_rememberedOrigin.y;
 
     TXT_Attributes record = ParagraphRecordOf(source);
     SwitchListAndDropCapOff(record);
@@ -471,6 +478,7 @@ bool PieceCutter::CutLine()
     if (first <= 0)
         return false;
     m_reference = ReadLine(lastLine);
+    m_pieceStartY = m_reference.origin.y;
 
     PARAGRAPH& source = SourceLast();
     PARAGRAPH& piece = PieceFirst();
@@ -522,6 +530,7 @@ bool PieceCutter::CutWord()
     const int32_t lastLine = m_source.GetStreamInfo().lastValidLine;
     const WLine& line = m_source._Line(lastLine);
     m_reference = ReadLine(lastLine);
+    m_pieceStartY = m_reference.origin.y;
     const ParagraphStyle& style = source.GetAttributes();
     if (style.GetFirstLineIndent() + (source.HasBullet() ? 1 : 0) != 0)
         m_reference.origin.x -= style.GetBulletFirstCharIndentCummulative(source.GetLevelIndent());
@@ -664,6 +673,13 @@ POINT PieceCutter::Offset(Shape shape) const
     return offset;
 }
 
+/// The piece's lines follow its frame as it is now, and its first one lands where it stood in the source.
+int32_t PieceCutter::StandingOffsetY()
+{
+    m_piece->FormatFrame(0);
+    return BvnMath::ClampToInt32(int64_t{m_pieceStartY} - FirstLineOrigin(*m_piece).y);
+}
+
 void PieceCutter::PlaceFrames(Shape shape, int32_t offsetY)
 {
     const bool besideOrBelow = shape != Shape::Column && !IsWordShape(shape);
@@ -681,6 +697,7 @@ void PieceCutter::PlaceFrames(Shape shape, int32_t offsetY)
         const int64_t height = PieceVJustifyIs(TXT_VJustify::Bottom) ? move - kPieceGap
                                                                       : pieceFrame.GetRectangleHeight() - move;
         SetRectangleHeight(pieceFrame, height);
+        m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
     }
     if (shape != Shape::Column && !IsWordShape(shape) && !m_keepSourceHeight)
         SetSourceHeight(shape, BvnMath::ClampToInt32(move));

@@ -325,4 +325,18 @@ TEST_F(Pieces, AColumnThatStartsInsideAParagraphTakesTheRestOfIt)
     EXPECT_EQ(LinesOf(Formatted(text)).size() + LinesOf(column).size(), lines.size());
 }
 
+TEST_F(BreakingApart, PiecesOfFramesAlignedAnyWayStayWhereTheyStood)
+{
+    // A centred piece would be centred anew in its frame, unless it is kept in place.
+    for (const TXT_VJustify align :
+         {TXT_VJustify::Top, TXT_VJustify::Centre, TXT_VJustify::Bottom, TXT_VJustify::Full}) {
+        FRAMEDATA frame = RectangleFrame(2 * kInch, 3 * kInch);
+        frame.SetVJustify(align);
+        TextImp& text = MakeText({Words(12), Words(5)}, frame);
+        std::set<Level> levels;
+        SCOPED_TRACE(int(align));
+        ExpectEachLetterWhereItStood(text, levels, align == TXT_VJustify::Centre);
+    }
+}
+
 } // namespace
