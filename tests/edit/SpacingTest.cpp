@@ -187,6 +187,23 @@ TEST_F(Spacing, AbsoluteLineSpacingGetsTheAmountAndRelativeIsMultiplied)
     EXPECT_EQ(SpacingOf(text, 2).interLineSpacing, kOneLine * 3 / 2) << "no spacing grows from one line";
 }
 
+TEST_F(Spacing, ArtisticTextTakesTheAmountAsLongInItsOwnSpace)
+{
+    // Stretched twice as wide, or mirrored too, the text needs half the spacing for the same extra depth.
+    for (const double scale : {1.0, 2.0, -2.0}) {
+        TextImp& text = ArtisticText(u"one two\rthree four\rfive");
+        SetMethod(text, 0, TXT_SpacingMethod::Absolute, kInch / 2);
+        Formatted(text);
+        text._Frame(0).GetTransfo().xx = scale;
+        text._Frame(0).GetTransfo().yy = std::abs(scale);
+        const double depth = static_cast<double>(Depth(text._Frame(0).GetBoundingBox().box));
+        text.ChangeSpacing(0, SPACINGTYPE::InterLine, 1.5);
+        // Three lines, two gaps.
+        const double amount = std::trunc(std::trunc(depth * 0.5 / 2) / std::abs(scale));
+        EXPECT_EQ(SpacingOf(text, 0).interLineSpacing, kInch / 2 + amount) << scale;
+    }
+}
+
 TEST_F(Spacing, KerningAcrossTheFrameMovesTheLettersApart)
 {
     for (const SPACINGTYPE type : {SPACINGTYPE::InterChar, SPACINGTYPE::InterWord, SPACINGTYPE::InterCharAndWord}) {
