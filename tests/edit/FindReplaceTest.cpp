@@ -240,6 +240,26 @@ TEST_F(FindReplace, AnEmptyReplacementOverParagraphsDeletesTheSelection)
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"onree")) << "a caret takes the string typed";
 }
 
+TEST_F(FindReplace, ReplacingTheWholeTextLeavesANewParagraphWithTheFirstOnesFonts)
+{
+    // What the string brings is the import's; the old content goes in or out of an edit session alike.
+    const int32_t serif = HostControl::TypeNumOf(u"Liberation Serif");
+    for (const bool editing : {false, true}) {
+        TextImp& text = editing ? Edited({u"first", u"second"}) : ParagraphText({u"first", u"second"});
+        text._Paragraph(0).MergeAttributes(InFont(u"Liberation Serif"));
+        Select(text, {1, 2}, {1, 4});
+        text.Replace(Glb(u"").data(), false);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"")) << editing;
+        EXPECT_EQ(text._Paragraph(0).GetAttributes().GetTypeNum(CharacterStyle::Latin), serif) << editing;
+        EXPECT_EQ(text.GetEditMode(), editing ? EditMode::TextTool : EditMode::None);
+        EXPECT_EQ(Selected(text), Range(0, 0, 0)) << editing;
+    }
+
+    TextImp& artistic = ArtisticText(u"one\rtwo");
+    artistic.Replace(Glb(u"").data(), true);
+    EXPECT_THAT(ParagraphsOf(artistic), ElementsAre(u""));
+}
+
 TEST_F(FindReplace, FindParagraphWithStyleStepsThroughTheStyledParagraphs)
 {
     TextImp& text = ParagraphText({u"a", u"b", u"c", u"d"});
