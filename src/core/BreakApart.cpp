@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -198,7 +199,8 @@ private:
     bool CutWord();
 
     void FinishSourceParagraph(PARAGRAPH& paragraph);
-    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source);
+    /// `cutLine` is the line that the piece was, as the source had it before the cut.
+    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine);
     void ClearPieceMargins();
     void FitToOneLine(TextImp& text);
 
@@ -499,7 +501,7 @@ bool PieceCutter::CutLine()
     source.DeleteChars(first, source.NumCharacters());
     piece.DeleteChars(0, dropBreak ? first + 1 : first);
     if (!m_source.IsArtisticText())
-        AdjustPieceLineIndents(piece, source);
+        AdjustPieceLineIndents(piece, source, lastLine);
 
     if (m_keepInPlace && PieceVJustifyIs(TXT_VJustify::Centre))
         m_piece->_Frame(0).SetVJustify(TXT_VJustify::Top);
@@ -508,7 +510,7 @@ bool PieceCutter::CutLine()
 }
 
 /// The piece's first line was a later line of its paragraph, and keeps that line's indent.
-void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source)
+void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine)
 {
     const TXT_Attributes& attributes = piece.GetAttributes();
     if (!attributes.GetLevelOn() && !attributes.GetDropCapOn() && !attributes.UseFirstLineIndent() &&
@@ -516,8 +518,7 @@ void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& sour
         return;
 
     TXT_Attributes record = ParagraphRecordOf(piece);
-    const int32_t lastLine = m_source.GetStreamInfo().lastValidLine;
-    const bool capReachesCutLine = piece.GetLinesToDrop() > lastLine;
+    const bool capReachesCutLine = piece.GetLinesToDrop() > cutLine;
     int64_t firstLineIndent = attributes.GetRestOfLinesIndent();
     if (attributes.UseDropCap() && attributes.GetDropCapOn() && (capReachesCutLine || attributes.GetHangingIndent())) {
         firstLineIndent += attributes.GetDropCapSpacingFromText();
@@ -594,9 +595,10 @@ bool PieceCutter::CutWord()
         }
     }
 
+    // A frame that holds one line shows a text that wraps as one that overflows.
     for (TextImp* text : {&m_source, m_piece.get()}) {
         text->FormatFrame(0);
-        if (text->GetStreamInfo().lastValidLine != 0)
+        if (text->GetStreamInfo().lastValidLine != 0 || text->Overflows())
             FitToOneLine(*text);
     }
     m_pieceWraps = m_piece->GetStreamInfo().lastValidLine > 0;
@@ -647,8 +649,10 @@ void PieceCutter::FitToOneLine(TextImp& text)
     Relayout(text);
     if (text.NumLines() == 0)
         return;
+    // A line that is indented needs its indent and the right margin too, or it wraps again.
     const RECT extent = text._Line(0).GetExtents(Measure::IfNeeded);
-    SetColumnWidth(frame, extent.right - extent.left);
+    const int64_t withMargins = int64_t{extent.right} + text._Paragraph(0).GetAttributes().GetRightMargin();
+    SetColumnWidth(frame, BvnMath::ClampToInt32(std::max(int64_t{extent.right} - extent.left, withMargins)));
     Relayout(text);
 }
 
