@@ -478,8 +478,11 @@ void PieceCutter::CutBullet()
     SwitchListAndDropCapOff(record);
     int64_t width = 0;
     if (source.NumCharacters() > 1) {
+        // An indent that takes the bullet in already has its width, as the shift of the source's origin has.
+        const int32_t bullet =
+            style.GetBulletFirstCharIndentIncludesBullet(level) ? 0 : source.GetCharClusterWidth(0);
         width = int64_t{style.GetBulletFirstCharIndent(level)} + style.GetBulletFirstCharIndentCummulative(level) +
-                source.GetCharClusterWidth(0) + style.GetFirstLineIndent();
+                bullet + style.GetFirstLineIndent();
         SetIndents(record, 0, 0, 0);
     }
     source.MergeAttributes(record);
