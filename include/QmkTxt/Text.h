@@ -56,6 +56,18 @@ namespace ColorSystem {
 struct ColorContext;
 }
 
+/// The piece that one call of BreakApart takes from the end of a text.
+enum class TXT_BreakApartLevel : int32_t
+{
+    None = 0, ///< The text cannot be broken apart further.
+    LastChar = 1, ///< Of a text that holds one word of two or more characters.
+    LastWord = 2,
+    LastLine = 3,
+    Bullet = 4, ///< Of the only paragraph.
+    LastParagraph = 5,
+    LastColumn = 6, ///< The last that holds lines.
+};
+
 namespace QmkTxt {
 
 class ICharacter;
@@ -504,6 +516,14 @@ public:
 
     /// A new text of these characters; null on failure.
     virtual std::unique_ptr<Text> DuplicateTextRange(const CharRange& range, IDuplicationContext& context) const = 0;
+    /// What the next BreakApart can take from the text, formatting it first.
+    virtual TXT_BreakApartLevel CanBeBrokenApart() = 0;
+    /// Takes the last piece of the text, of the kind that CanBeBrokenApart names, into a new text that `out` receives.
+    /// `offset` is how far the new text's origin is to move to stand where the piece stood, and `sourceShift`, which
+    /// may be null, how far the text's own origin moved. False, with `out` left alone, when the level is not the one
+    /// that the text can give or an output is missing; false with `out` emptied when the cut failed.
+    virtual bool BreakApart(TXT_BreakApartLevel level, std::unique_ptr<Text>* out, POINT* offset, POINT* sourceShift,
+                            int keepInPlace) = 0;
 
     // Language services
 

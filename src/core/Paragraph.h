@@ -190,6 +190,12 @@ public:
     /// Graphics count, and formatting codes that show nothing do not.
     int32_t CountMarkedPrintableChars(bool withSpaces) const;
     int32_t CountWords() const;
+    /// Whether a second word follows the first, leading blanks aside.
+    bool HasSeveralWords() const;
+    /// Keeps all but the last word, or all but the last character of a word that stands alone, and leaves the copy,
+    /// a copy of this paragraph, with what this one gave up. `position`, which may be null, receives where that
+    /// stood on the paragraph's last line. False for an empty paragraph.
+    bool SplitAtLastWord(PARAGRAPH& copy, POINT* position);
     void UnmarkBulletOrDropCap();
     /// A selection that goes on into a later paragraph ends one past this one's end.
     CharInterval GetSelectedRange() const;
@@ -380,6 +386,8 @@ public:
     bool AppendParagraph(PARAGRAPH& other);
     /// Moves the characters from the index on to a new paragraph, which the caller puts into the text after this one.
     std::unique_ptr<PARAGRAPH> Split(int32_t index, SplitOptions options = {});
+    /// Checks the spelling of the words that wait for it, now that no caret is in them.
+    void CheckWordsLeftBehind();
 
     /// Offers a marked bullet and the marked characters' fills and outlines to the host, and with `apply` takes the
     /// replacements. False when the host stopped.

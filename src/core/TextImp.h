@@ -472,6 +472,9 @@ public:
                                              QmkTxt::IDuplicationContext& context) const override;
     /// Copies a range of another text in at the caret. False, with nothing changed, for a range it does not have.
     bool InsertAtCaret(const Text& source, const CharRange& range, bool oneUndoGroup);
+    TXT_BreakApartLevel CanBeBrokenApart() override;
+    bool BreakApart(TXT_BreakApartLevel level, std::unique_ptr<Text>* out, POINT* offset, POINT* sourceShift,
+                    int keepInPlace) override;
 
     // ---- attributes/
 

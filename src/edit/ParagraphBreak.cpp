@@ -29,22 +29,6 @@ bool AwaitsCheck(const CHARACTER& character)
     return state == SpellState::Pending || state == SpellState::Unchecked;
 }
 
-/// The words of the paragraph that is left behind no longer hold the caret, so they are checked now.
-void CheckWordsLeftBehind(PARAGRAPH& paragraph)
-{
-    const SPELLASSIST_CONTEXT* context = paragraph.GetSpellAssistContext();
-    if (!context || !context->enabled)
-        return;
-    for (int32_t i = 0; i < paragraph.NumCharacters(); ++i) {
-        const CHARACTER& character = paragraph.GetCharacter(i);
-        if (!IsCheckedLanguage(character) || !AwaitsCheck(character))
-            continue;
-        int32_t wordEnd = i;
-        paragraph.SpellCheckWord(i, QmkTxt::kNoIndex, nullptr, nullptr, &wordEnd);
-        i = std::max(i, wordEnd);
-    }
-}
-
 /// The caret goes to the start of the new paragraph, after its bullet; the attributes that were to be typed next
 /// stay pending there.
 void PlaceCaretInNewParagraph(TextImp& text, int32_t paragraph, std::optional<CGlbLang> splitLanguage)
@@ -108,6 +92,21 @@ void LeaveLinesForLater(TextImp& text, int32_t line, int32_t paragraph)
 
 } // namespace
 
+void PARAGRAPH::CheckWordsLeftBehind()
+{
+    const SPELLASSIST_CONTEXT* context = GetSpellAssistContext();
+    if (!context || !context->enabled)
+        return;
+    for (int32_t i = 0; i < NumCharacters(); ++i) {
+        const CHARACTER& character = GetCharacter(i);
+        if (!IsCheckedLanguage(character) || !AwaitsCheck(character))
+            continue;
+        int32_t wordEnd = i;
+        SpellCheckWord(i, QmkTxt::kNoIndex, nullptr, nullptr, &wordEnd);
+        i = std::max(i, wordEnd);
+    }
+}
+
 TXT_RESULT TextImp::BreakParagraphAtCaret(__DVXDC* dc, bool continueList)
 {
     return BreakParagraphAtCaretEx(dc, false, continueList);
@@ -162,7 +161,7 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
 
     const int32_t headEnd = head.ApplyTypeAssist(head.NumCharacters(), m_undo.get(), start.paragraph, false, nullptr,
                                                  TypeAssistMode::WordJustTyped);
-    CheckWordsLeftBehind(head);
+    head.CheckWordsLeftBehind();
 
     if (line < 0)
         return TXT_RESULT::Done;

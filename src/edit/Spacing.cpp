@@ -134,6 +134,26 @@ std::optional<FrameSpan> SpanOf(const TextImp& text, const LINEARRAY& lines, int
                      .height = std::abs(int64_t{box.top} - box.bottom)};
 }
 
+enum class Relayout
+{
+    /// The lines keep their breaks and are placed again, to the frame's last line.
+    Reposition,
+    /// Every line is broken again.
+    Rebreak,
+};
+
+/// From the line that starts the frame's first paragraph on.
+void MarkForLayout(TextImp& text, const FrameSpan& span, Relayout relayout)
+{
+    const int32_t firstLine = text.CurrentLine(CharIndex(span.firstParagraph, 0), LineScope::All);
+    if (relayout == Relayout::Rebreak) {
+        text.SetRebreak(firstLine, REBREAKTYPE::RebreakAll);
+        return;
+    }
+    for (int32_t line = std::max(firstLine, 0); line <= span.lines.last; ++line)
+        text.SetRebreak(line, REBREAKTYPE::Reposition);
+}
+
 /// The widest line's character count and the most word starts in a line, over the lines with characters.
 struct LineCounts
 {
@@ -174,6 +194,21 @@ double RoundingFor(double factor)
     return factor >= 1.0 ? 0.5 : -0.5;
 }
 
+/// The frame's extra length over the gaps, rounded toward the side the factor moves the spacing; nothing where there
+/// is no gap to share it.
+double RoundedShare(int64_t extent, double factor, int64_t divisor)
+{
+    if (divisor <= 0)
+        return 0.0;
+    return std::trunc(Share(static_cast<double>(extent) * (factor - 1.0), divisor) + RoundingFor(factor));
+}
+
+/// Kerning and leading amounts of artistic text are as long in the frame's own space, rounded.
+int32_t ForFrameCharacters(const TextImp& text, int32_t frame, double amount)
+{
+    return text.IsArtisticText() ? RoundToInt32(IntoFrameSpace(text, frame, amount)) : TruncateToInt32(amount);
+}
+
 /// A relative paragraph spacing that is nothing grows from one line.
 int32_t Scaled(int32_t current, double factor)
 {
@@ -185,15 +220,100 @@ int32_t Added(int32_t current, int32_t amount)
     return ClampToInt32(int64_t{current} + amount);
 }
 
+/// The average height of the frame's lines, rounded as the frame's amount is.
+double AverageLineHeight(const TextImp& text, const FrameSpan& span, double factor)
+{
+    int64_t heights = 0;
+    for (int32_t line = span.lines.first; line <= span.lines.last; ++line) {
+        TXT_LinePosData data;
+        if (text.GetLinePosData(line, data))
+            heights += int64_t{data.top} - data.bottom;
+    }
+    return std::trunc(static_cast<double>(heights) / static_cast<double>(span.NumLines()) + RoundingFor(factor));
+}
+
+/// Adds the frame's share of its extra height to each paragraph's vertical spacing.
+void LeadParagraphs(TextImp& text, int32_t frame, const FrameSpan& span, SPACINGTYPE type, double factor)
+{
+    int64_t divisor = 0;
+    switch (type) {
+    case SPACINGTYPE::InterLine: divisor = span.NumLines() - 1; break;
+    case SPACINGTYPE::Paragraph: divisor = span.NumParagraphs() - 1; break;
+    default: divisor = span.NumParagraphs() + span.NumLines() - 2; break;
+    }
+    const double frameAmount = RoundedShare(span.height, factor, divisor);
+    const double lineHeight = AverageLineHeight(text, span, factor);
+
+    for (int32_t index = span.firstParagraph; index <= span.lastParagraph; ++index) {
+        // Each paragraph starts again from the frame's amount, in the unit its own method reads.
+        PARAGRAPH& paragraph = text._Paragraph(index);
+        double amount = frameAmount;
+        if (StyleInForce(paragraph, {ParagraphUse::SpacingMethod}).GetSpacingMethod() != TXT_SpacingMethod::Absolute)
+            amount = lineHeight != 0 ? RoundHalfUp(amount * TXT_Spacing::kWhole / lineHeight) : 0;
+        paragraph.ChangeSpacing(type, factor, ForFrameCharacters(text, frame, amount), /*additive=*/true);
+    }
+}
+
+/// Each word of the line once, as the paragraph delimits its words; the gaps between them stay as they are.
+void KernEachWord(PARAGRAPH& paragraph, SimpleCharRange chars, const PARAGRAPH::KernChange& kern)
+{
+    for (int32_t i = chars.first; i <= chars.last;) {
+        const SimpleCharRange word = paragraph.GetWordBounds(i);
+        // In a gap the paragraph names the word before it, which is kerned already.
+        if (word.last < i) {
+            ++i;
+            continue;
+        }
+        const int32_t last = std::min(word.last, chars.last);
+        paragraph.AdjustKern(std::max(word.first, chars.first), last, kern);
+        i = last + 1;
+    }
+}
+
+/// Shares the frame's extra width among the gaps of one line that the type counts, by kerning its characters.
+void KernLine(TextImp& text, int32_t frame, const FrameSpan& span, const WLine& line, SPACINGTYPE type, double factor)
+{
+    const std::optional<SimpleCharRange> chars = CharactersOf(line);
+    if (!chars)
+        return;
+    PARAGRAPH& paragraph = line._Paragraph();
+    const int64_t n = int64_t{chars->last} - chars->first + 1;
+    if (n <= 1)
+        return;
+    const std::vector<int32_t> starts =
+        type == SPACINGTYPE::InterCharAndWord ? std::vector<int32_t>{} : WordStartsOf(paragraph, *chars);
+    const int64_t s = std::ssize(starts);
+    int64_t divisor = 0;
+    switch (type) {
+    case SPACINGTYPE::InterChar: divisor = n - s - 2; break;
+    case SPACINGTYPE::InterWord: divisor = s - 1; break;
+    default: divisor = n + s - 2; break;
+    }
+    const int32_t amount = ForFrameCharacters(text, frame, RoundedShare(span.width, factor, divisor));
+    const PARAGRAPH::KernChange kern{.useAmount = true, .amount = amount, .relativeToSize = true};
+
+    switch (type) {
+    case SPACINGTYPE::InterChar: KernEachWord(paragraph, *chars, kern); break;
+    case SPACINGTYPE::InterWord:
+        for (const int32_t start : starts) {
+            if (start != chars->first)
+                paragraph.AdjustKern(start - 1, start, kern);
+        }
+        break;
+    default: paragraph.AdjustKern(chars->first, chars->last, kern); break;
+    }
+}
+
 } // namespace
 
 // ---- The paragraph
 
 bool PARAGRAPH::AdjustKern(int32_t first, int32_t last, const KernChange& change)
 {
+    // A range that starts past the last character, as a selection of paragraph breaks alone does, holds none.
     last = std::min(last, NumCharacters() - 1);
-    first = std::clamp(first, 0, std::max(last, 0));
-    if (IsEmpty() || last < first)
+    first = std::max(first, 0);
+    if (last < first)
         return true;
 
     for (int32_t i = last; i >= first; --i) {
@@ -204,9 +324,11 @@ bool PARAGRAPH::AdjustKern(int32_t first, int32_t last, const KernChange& change
         } else {
             double percent = change.amount;
             if (change.relativeToSize) {
-                // A character without a space width has nothing to kern by.
+                // A character without a space width has nothing to kern by, and keeps what it has.
                 const int32_t spaceWidth = character.GetFontMetric3();
-                percent = spaceWidth != 0 ? RoundHalfUp(static_cast<double>(change.amount) * kPercent / spaceWidth) : 0;
+                if (spaceWidth == 0)
+                    continue;
+                percent = RoundHalfUp(static_cast<double>(change.amount) * kPercent / spaceWidth);
             }
             const int32_t step = RoundToInt32(percent / kPercent * kKerningStepsPerSpace);
             kerning = change.relativeToSize ? Added(kerning, step) : step;
@@ -295,13 +417,7 @@ void TextImp::ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor)
     for (int32_t index = span->firstParagraph; index <= span->lastParagraph; ++index)
         _Paragraph(index).ChangeSpacing(type, factor, TruncateToInt32(amount), /*additive=*/false);
 
-    const int32_t firstLine = CurrentLine(CharIndex(span->firstParagraph, 0), LineScope::All);
-    if (IsHorizontal(type)) {
-        SetRebreak(firstLine, REBREAKTYPE::RebreakAll);
-    } else {
-        for (int32_t line = std::max(firstLine, 0); line <= span->lines.last; ++line)
-            SetRebreak(line, REBREAKTYPE::Reposition);
-    }
+    MarkForLayout(*this, *span, IsHorizontal(type) ? Relayout::Rebreak : Relayout::Reposition);
     m_stream->MarkChanged();
 }
 
@@ -316,92 +432,15 @@ void TextImp::ChangeKerningandLeading(int32_t frame, SPACINGTYPE type, double fa
     const std::optional<FrameSpan> span = SpanOf(*this, *m_lines, frame);
     if (!span || type == SPACINGTYPE::InterLanguage)
         return;
-    const double rounding = RoundingFor(factor);
 
-    if (!IsHorizontal(type)) {
-        int64_t heights = 0;
-        for (int32_t line = span->lines.first; line <= span->lines.last; ++line) {
-            TXT_LinePosData data;
-            if (GetLinePosData(line, data))
-                heights += int64_t{data.top} - data.bottom;
-        }
-        int64_t divisor = 0;
-        switch (type) {
-        case SPACINGTYPE::InterLine: divisor = span->NumLines() - 1; break;
-        case SPACINGTYPE::Paragraph: divisor = span->NumParagraphs() - 1; break;
-        default: divisor = span->NumParagraphs() + span->NumLines() - 2; break;
-        }
-        const double frameAmount =
-            divisor > 0 ? std::trunc(Share(static_cast<double>(span->height) * (factor - 1.0), divisor) + rounding)
-                        : 0.0;
-        const double lineHeight = std::trunc(static_cast<double>(heights) / span->NumLines() + rounding);
-
-        for (int32_t index = span->firstParagraph; index <= span->lastParagraph; ++index) {
-            // Each paragraph starts again from the frame's amount, in the unit its own method reads.
-            PARAGRAPH& paragraph = _Paragraph(index);
-            double amount = frameAmount;
-            if (StyleInForce(paragraph, {ParagraphUse::SpacingMethod}).GetSpacingMethod() !=
-                TXT_SpacingMethod::Absolute)
-                amount = lineHeight != 0 ? std::floor(amount * TXT_Spacing::kWhole / lineHeight + 0.5) : 0.0;
-            if (IsArtisticText())
-                amount = RoundToInt32(IntoFrameSpace(*this, frame, amount));
-            paragraph.ChangeSpacing(type, factor, TruncateToInt32(amount), /*additive=*/true);
-        }
+    if (IsHorizontal(type)) {
+        for (int32_t index = span->lines.first; index <= span->lines.last; ++index)
+            KernLine(*this, frame, *span, _Line(index), type, factor);
     } else {
-        for (int32_t index = span->lines.first; index <= span->lines.last; ++index) {
-            const WLine& line = _Line(index);
-            const std::optional<SimpleCharRange> chars = CharactersOf(line);
-            if (!chars)
-                continue;
-            PARAGRAPH& paragraph = line._Paragraph();
-            const int64_t n = int64_t{chars->last} - chars->first + 1;
-            const std::vector<int32_t> starts =
-                type == SPACINGTYPE::InterCharAndWord ? std::vector<int32_t>{} : WordStartsOf(paragraph, *chars);
-            const int64_t s = std::ssize(starts);
-            if (n <= 1)
-                continue;
-            int64_t divisor = 0;
-            switch (type) {
-            case SPACINGTYPE::InterChar: divisor = n - s - 2; break;
-            case SPACINGTYPE::InterWord: divisor = s - 1; break;
-            default: divisor = n + s - 2; break;
-            }
-            double amount =
-                divisor > 0
-                    ? std::trunc(Share(static_cast<double>(span->width) * (factor - 1.0), divisor) + rounding)
-                    : 0.0;
-            if (IsArtisticText())
-                amount = RoundToInt32(IntoFrameSpace(*this, frame, amount));
-            const PARAGRAPH::KernChange kern{
-                .useAmount = true, .amount = TruncateToInt32(amount), .relativeToSize = true};
-
-            if (type == SPACINGTYPE::InterChar) {
-                for (int32_t i = chars->first; i <= chars->last;) {
-                    const SimpleCharRange word = paragraph.GetWordBounds(i);
-                    const int32_t wordFirst = std::max(word.first, chars->first);
-                    const int32_t wordLast = std::min(word.last, chars->last);
-                    if (wordFirst <= wordLast)
-                        paragraph.AdjustKern(wordFirst, wordLast, kern);
-                    i = std::max(wordLast, i) + 1;
-                }
-            } else if (type == SPACINGTYPE::InterWord) {
-                for (const int32_t start : starts) {
-                    if (start != chars->first)
-                        paragraph.AdjustKern(start - 1, start, kern);
-                }
-            } else {
-                paragraph.AdjustKern(chars->first, chars->last, kern);
-            }
-        }
+        LeadParagraphs(*this, frame, *span, type, factor);
     }
 
-    const int32_t firstLine = CurrentLine(CharIndex(span->firstParagraph, 0), LineScope::All);
-    if (type == SPACINGTYPE::Paragraph) {
-        for (int32_t line = std::max(firstLine, 0); line <= span->lines.last; ++line)
-            SetRebreak(line, REBREAKTYPE::Reposition);
-    } else {
-        SetRebreak(firstLine, REBREAKTYPE::RebreakAll);
-    }
+    MarkForLayout(*this, *span, type == SPACINGTYPE::Paragraph ? Relayout::Reposition : Relayout::Rebreak);
     m_stream->MarkChanged();
 }
 
@@ -424,14 +463,12 @@ TXT_RESULT TextImp::AdjustUserKern(bool increase, __DVXDC* dc)
         _Paragraph(caret.paragraph).AdjustKern(index, index, step);
     } else {
         const CharRange range = GetInclusiveSelection();
-        m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Kerning), kParagraphsChanged,
-                                range.start.paragraph, range.end.paragraph, kNoIndex, kNoIndex,
-                                UndoImp::kMayCombine);
+        m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Kerning), kParagraphsChanged, range.start.paragraph,
+                                range.end.paragraph, kNoIndex, kNoIndex, UndoImp::kMayCombine);
         for (int32_t index = range.start.paragraph; index <= range.end.paragraph; ++index) {
             PARAGRAPH& paragraph = _Paragraph(index);
             const int32_t first = index == range.start.paragraph ? range.start.character : 0;
-            const int32_t last =
-                index == range.end.paragraph ? range.end.character : paragraph.NumCharacters() - 1;
+            const int32_t last = index == range.end.paragraph ? range.end.character : paragraph.NumCharacters() - 1;
             paragraph.AdjustKern(first, last, step);
         }
     }

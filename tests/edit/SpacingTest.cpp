@@ -14,6 +14,7 @@ using namespace QmkTxt;
 using Operation = UndoAPI::UNDOOPERATION;
 
 constexpr int32_t kMinInterChar = -1000000;
+constexpr int32_t kOneLine = 1000000;
 
 class Spacing : public TextTest
 {
@@ -142,9 +143,11 @@ TEST_F(Spacing, AOneLineOneWordFrameHasNothingToShareAndStaysSound)
          {SPACINGTYPE::InterChar, SPACINGTYPE::InterWord, SPACINGTYPE::InterLine, SPACINGTYPE::Paragraph,
           SPACINGTYPE::InterCharAndWord, SPACINGTYPE::ParagraphAndLine}) {
         TextImp& text = Formatted(ParagraphText({u"word"}));
-        const int32_t wordSpacing = SpacingOf(text, 0).interWordSpacing;
-        text.ChangeSpacing(0, type, 1.5);
+        const TXT_Spacing before = SpacingOf(text, 0);
         text.ChangeKerningandLeading(FrameID{1}, type, 1.5);
+        EXPECT_EQ(SpacingOf(text, 0), before) << "one line and one paragraph leave no gap to lead";
+        const int32_t wordSpacing = before.interWordSpacing;
+        text.ChangeSpacing(0, type, 1.5);
         if (type == SPACINGTYPE::InterWord) {
             EXPECT_EQ(SpacingOf(text, 0).interWordSpacing, wordSpacing) << "one word start shares nothing";
         }
@@ -175,11 +178,30 @@ TEST_F(Spacing, AbsoluteLineSpacingGetsTheAmountAndRelativeIsMultiplied)
     TextImp& text = ParagraphText({u"one", u"two", u"three"}, 6 * kInch, 3 * kInch);
     SetMethod(text, 0, TXT_SpacingMethod::Absolute, kHalfInch);
     SetMethod(text, 1, TXT_SpacingMethod::CharacterHeight, kRelative);
+    SetMethod(text, 2, TXT_SpacingMethod::CharacterHeight, 0);
     Formatted(text);
     text.ChangeSpacing(0, SPACINGTYPE::InterLine, 1.5);
     // Three lines share the extra half of the frame's three inches.
     EXPECT_EQ(SpacingOf(text, 0).interLineSpacing, kHalfInch + 3 * kInch / 2 / 2);
     EXPECT_EQ(SpacingOf(text, 1).interLineSpacing, kRelative * 3 / 2);
+    EXPECT_EQ(SpacingOf(text, 2).interLineSpacing, kOneLine * 3 / 2) << "no spacing grows from one line";
+}
+
+TEST_F(Spacing, ArtisticTextTakesTheAmountAsLongInItsOwnSpace)
+{
+    // Stretched twice as wide, or mirrored too, the text needs half the spacing for the same extra depth.
+    for (const double scale : {1.0, 2.0, -2.0}) {
+        TextImp& text = ArtisticText(u"one two\rthree four\rfive");
+        SetMethod(text, 0, TXT_SpacingMethod::Absolute, kInch / 2);
+        Formatted(text);
+        text._Frame(0).GetTransfo().xx = scale;
+        text._Frame(0).GetTransfo().yy = std::abs(scale);
+        const double depth = static_cast<double>(Depth(text._Frame(0).GetBoundingBox().box));
+        text.ChangeSpacing(0, SPACINGTYPE::InterLine, 1.5);
+        // Three lines, two gaps.
+        const double amount = std::trunc(std::trunc(depth * 0.5 / 2) / std::abs(scale));
+        EXPECT_EQ(SpacingOf(text, 0).interLineSpacing, kInch / 2 + amount) << scale;
+    }
 }
 
 TEST_F(Spacing, KerningAcrossTheFrameMovesTheLettersApart)
@@ -190,6 +212,29 @@ TEST_F(Spacing, KerningAcrossTheFrameMovesTheLettersApart)
         text.ChangeKerningandLeading(FrameID{1}, type, 1.2);
         EXPECT_THAT(KerningOf(text, 0), testing::Contains(testing::Gt(0))) << static_cast<int>(type);
         EXPECT_GT(Width(TextBox(text)), Width(before)) << static_cast<int>(type);
+    }
+}
+
+TEST_F(Spacing, KerningByCharacterGivesEachLetterOneShareAndTheGapsNone)
+{
+    // The extra fifth of six inches goes to the gaps inside words: letters less word starts less two.
+    struct Case
+    {
+        std::u16string_view chars;
+        int32_t gaps;
+    };
+    const Case cases[] = {{u"one two three", 13 - 3 - 2}, {u"one  two three", 14 - 3 - 2}};
+    for (const auto& [chars, gaps] : cases) {
+        TextImp& text = Formatted(ParagraphText({chars}));
+        text.ChangeKerningandLeading(FrameID{1}, SPACINGTYPE::InterChar, 1.2);
+        const double amount = std::trunc(6.0 * kInch * 0.2 / gaps + 0.5);
+        const double spaceWidth = text._Paragraph(0).GetCharacter(0).GetFontMetric3();
+        const double percent = std::floor(amount * 100 / spaceWidth + 0.5);
+        const int32_t expected = static_cast<int32_t>(std::round(percent / 100 * 20)) * 5;
+        ASSERT_GT(expected, 0);
+        const std::vector<int32_t> kerning = KerningOf(text, 0);
+        for (size_t i = 0; i < chars.size(); ++i)
+            EXPECT_EQ(kerning[i], chars[i] == u' ' ? 0 : expected) << testing::PrintToString(chars) << " at " << i;
     }
 }
 
@@ -224,6 +269,9 @@ TEST_F(Spacing, KerningKeysStepFivePercentAndStopAtMinusOneHundred)
         Command(text, OnscreenCommands::KernLess);
     EXPECT_EQ(KerningOf(text, 0), (std::vector<int32_t>{0, -100, -100, 0, 0, 0}));
     EXPECT_LT(PenAt(text, {0, 4}).x, followingX);
+    Operation pressed;
+    EXPECT_NE(text.ImpUndo().LocalUndo(pressed), 0);
+    EXPECT_THAT(KerningOf(text, 0), testing::Each(0)) << "the presses undo in one step";
 
     text.GetStreamInfo().selection.SetSelection(CharIndex(0, 5));
     text.ImpUndo().ClearLocalUndo();
@@ -245,6 +293,15 @@ TEST_F(Spacing, KerningKeysReachEveryParagraphOfTheSelectionAndUndoAtOnce)
     EXPECT_EQ(KerningOf(text, 2), (std::vector<int32_t>{5, 0, 0}));
     Operation operation;
     EXPECT_NE(text.ImpUndo().LocalUndo(operation), 0);
+    for (int32_t p = 0; p < 3; ++p)
+        EXPECT_THAT(KerningOf(text, p), testing::Each(0)) << p;
+}
+
+TEST_F(Spacing, KerningKeysOverParagraphBreaksAloneKernNothing)
+{
+    TextImp& text = Edited({u"abc", u"", u"def"});
+    text.GetStreamInfo().selection.SetSelection(CharRange({0, 3}, {2, 0}));
+    ASSERT_EQ(text.AdjustUserKern(true, nullptr), TXT_RESULT::Done);
     for (int32_t p = 0; p < 3; ++p)
         EXPECT_THAT(KerningOf(text, p), testing::Each(0)) << p;
 }

@@ -1,0 +1,311 @@
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+
+#include "format/Formatter.h"
+#include "format/Line.h"
+#include "support/Layout.h"
+#include "support/Paragraphs.h"
+#include "support/TextTest.h"
+
+namespace {
+
+using namespace QmkTxt;
+using Level = TXT_BreakApartLevel;
+using testing::ElementsAre;
+
+/// A character that shows, and where it stands in the document.
+struct PlacedChar
+{
+    char16_t code = 0;
+    POINT at{};
+};
+
+/// A text and how far the host has moved it.
+struct PlacedText
+{
+    TextImp* text = nullptr;
+    POINT placement{};
+};
+
+POINT Plus(POINT a, POINT b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+class BreakingApart : public TextTest
+{
+protected:
+    /// Every character that shows, but blanks.
+    static std::vector<PlacedChar> PlacedChars(const PlacedText& placed)
+    {
+        TextImp& text = Formatted(*placed.text);
+        std::vector<PlacedChar> chars;
+        for (int32_t index = 0; index < text.NumLines(); ++index) {
+            const WLine& line = text._Line(index);
+            const PARAGRAPH& paragraph = line._Paragraph();
+            for (int32_t i = line.GetFirstCharIndex(); i <= line.lastChar; ++i) {
+                const CGlbChar code = paragraph.GetCharacter(i).GetGlbChar();
+                if (code <= SPACE)
+                    continue;
+                const POINT at = text._Formatter().GetCharPosition(paragraph, line, i);
+                chars.push_back({code.Code(), Plus(placed.placement, at)});
+            }
+        }
+        return chars;
+    }
+
+    /// Breaks the text and each of its pieces until none can be broken further, as a host does, moving each piece by
+    /// its offset and the source by its shift. Answers the pieces that are left, and the levels that were met.
+    std::vector<PlacedText> BreakDown(TextImp& text, std::set<Level>& levels)
+    {
+        std::vector<PlacedText> pending{{&text, {}}}, done;
+        while (!pending.empty()) {
+            PlacedText placed = pending.back();
+            pending.pop_back();
+            const Level level = placed.text->CanBeBrokenApart();
+            levels.insert(level);
+            if (level == Level::None) {
+                done.push_back(placed);
+                continue;
+            }
+            std::unique_ptr<Text> piece;
+            POINT offset{}, shift{};
+            if (!placed.text->BreakApart(level, &piece, &offset, &shift, 0)) {
+                ADD_FAILURE() << "level " << int(level) << " refused";
+                done.push_back(placed);
+                continue;
+            }
+            pending.push_back({&Keep(piece.release()), Plus(placed.placement, offset)});
+            pending.push_back({placed.text, Plus(placed.placement, shift)});
+        }
+        return done;
+    }
+
+    static std::u16string TextOf(const TextImp& text)
+    {
+        std::u16string chars;
+        for (const std::u16string& paragraph : ParagraphsOf(text))
+            chars += paragraph;
+        return chars;
+    }
+};
+
+TEST_F(BreakingApart, AParagraphHoldsSeveralWordsOnlyWhenASecondFollowsTheFirst)
+{
+    const struct {
+        std::u16string_view chars;
+        bool several;
+    } cases[] = {
+        {u"", false},
+        {u"   ", false},
+        {u"one", false},
+        {u"one  ", false},
+        {u"  \u00A0one", false},
+        {u"one two", true},
+        {u"  a b", true},
+        {u"\u00A0\u00A0one two  ", true},
+        {u"one\ttwo", true},
+    };
+    for (const auto& [chars, several] : cases)
+        EXPECT_EQ(ParagraphText({chars})._Paragraph(0).HasSeveralWords(), several) << testing::PrintToString(chars);
+}
+
+TEST_F(BreakingApart, AFilledTwoColumnTextComesApartIntoCharactersThatStayWhereTheyStood)
+{
+    TextImp& text = MakeText({Words(40), Words(25), Words(30)}, ColumnsFrame(2, 2 * kInch, kInch / 4, 3 * kInch));
+    Formatted(text);
+    ASSERT_EQ(text._Line(text.NumLines() - 1).columnIndex, 1) << "the text fills both columns";
+    ASSERT_FALSE(text.Overflows());
+    const std::u16string before = TextOf(text);
+    std::vector<PlacedChar> original = PlacedChars({&text, {}});
+
+    std::set<Level> levels;
+    const std::vector<PlacedText> pieces = BreakDown(text, levels);
+    EXPECT_THAT(levels, ElementsAre(Level::None, Level::LastChar, Level::LastWord, Level::LastLine,
+                                    Level::LastParagraph, Level::LastColumn));
+
+    std::multiset<char16_t> lettersBefore, lettersAfter;
+    for (const char16_t code : before)
+        if (code > u' ')
+            lettersBefore.insert(code);
+    int32_t worst = 0;
+    for (const PlacedText& piece : pieces) {
+        for (const char16_t code : TextOf(*piece.text))
+            if (code > u' ')
+                lettersAfter.insert(code);
+        for (const PlacedChar& placed : PlacedChars(piece)) {
+            const auto near = std::ranges::min_element(original, {}, [&](const PlacedChar& candidate) {
+                return candidate.code != placed.code ? INT64_MAX
+                                                     : std::abs(int64_t{candidate.at.x} - placed.at.x) +
+                                                           std::abs(int64_t{candidate.at.y} - placed.at.y);
+            });
+            ASSERT_NE(near, original.end());
+            const int32_t distance = std::abs(near->at.x - placed.at.x) + std::abs(near->at.y - placed.at.y);
+            worst = std::max(worst, distance);
+            EXPECT_LT(distance, kInch / 100) << char(placed.code) << " at " << placed.at.x << ", " << placed.at.y;
+            original.erase(near);
+        }
+    }
+    EXPECT_EQ(lettersAfter, lettersBefore);
+    EXPECT_TRUE(original.empty());
+    RecordProperty("pieces", int(pieces.size()));
+    RecordProperty("worst", worst);
+}
+
+TEST_F(BreakingApart, NamesThePieceThatTheNextCallCanTake)
+{
+    const std::u16string longParagraph = Words(30);
+    const struct {
+        TextImp& text;
+        Level level;
+    } cases[] = {
+        {ParagraphText({u"ab", u"cd"}), Level::LastParagraph},
+        {ParagraphText({longParagraph}, kInch), Level::LastLine},
+        {ArtisticText(u"ab cd"), Level::LastWord},
+        {ArtisticText(u"abc"), Level::LastChar},
+        {ArtisticText(u"  abc"), Level::LastChar},
+        {ArtisticText(u"a"), Level::None},
+        {ArtisticText(u"a "), Level::None},
+        {ParagraphText({u""}), Level::None},
+    };
+    for (const auto& [text, level] : cases)
+        EXPECT_EQ(text.CanBeBrokenApart(), level) << testing::PrintToString(ParagraphsOf(text));
+
+    TextImp& twoFrames = ParagraphText({u"ab cd"});
+    AppendFrame(twoFrames, RectangleFrame(kInch, kInch, 2));
+    EXPECT_EQ(twoFrames.CanBeBrokenApart(), Level::None);
+}
+
+TEST_F(BreakingApart, ABulletComesOffOnlyWhenTwoCharactersStandAfterIt)
+{
+    for (const auto& [chars, level] : {std::pair{u"", Level::None}, {u"a", Level::None}, {u"ab", Level::Bullet}}) {
+        TextImp& text = ParagraphText({chars});
+        MakeListItem(text._Paragraph(0));
+        EXPECT_EQ(text.CanBeBrokenApart(), level) << testing::PrintToString(chars);
+    }
+}
+
+class Pieces : public BreakingApart
+{
+protected:
+    /// The source's paragraphs, then the piece's.
+    std::pair<std::vector<std::u16string>, std::vector<std::u16string>> Break(TextImp& text, Level level,
+                                                                              int keepInPlace = 0)
+    {
+        std::unique_ptr<Text> piece;
+        POINT offset{};
+        EXPECT_TRUE(text.BreakApart(level, &piece, &offset, nullptr, keepInPlace));
+        if (!piece)
+            return {ParagraphsOf(text), {}};
+        return {ParagraphsOf(text), ParagraphsOf(Keep(piece.release()))};
+    }
+    using Result = std::pair<std::vector<std::u16string>, std::vector<std::u16string>>;
+};
+
+TEST_F(Pieces, EachLevelTakesItsPieceFromTheEnd)
+{
+    EXPECT_EQ(Break(ParagraphText({u"ab", u"cd"}), Level::LastParagraph), (Result{{u"ab"}, {u"cd"}}));
+    EXPECT_EQ(Break(ArtisticText(u"ab cd"), Level::LastWord), (Result{{u"ab "}, {u"cd"}}));
+    EXPECT_EQ(Break(ParagraphText({u"ab cd"}), Level::LastWord), (Result{{u"ab "}, {u"cd"}}));
+    EXPECT_EQ(Break(ArtisticText(u"abc"), Level::LastChar), (Result{{u"ab"}, {u"c"}}));
+    // Only blanks stand before the word, which is not split off whole.
+    EXPECT_EQ(Break(ArtisticText(u"  abc"), Level::LastChar), (Result{{u"  ab"}, {u"c"}}));
+}
+
+TEST_F(Pieces, TheLastLineTakesAllThatFollowsItsStart)
+{
+    TextImp& text = ParagraphText({Words(12)}, kInch);
+    Formatted(text);
+    const std::vector<std::u16string> lines = LinesOf(text);
+    ASSERT_GT(lines.size(), 2u);
+    const Result result = Break(text, Level::LastLine);
+    EXPECT_THAT(result.second, ElementsAre(lines.back()));
+    EXPECT_EQ(result.first[0] + result.second[0], Words(12));
+}
+
+TEST_F(Pieces, ALineOfArtisticTextLosesOnlyTheLineBreakThatStartedIt)
+{
+    EXPECT_EQ(Break(ArtisticText(u"ab\rcd"), Level::LastLine), (Result{{u"ab"}, {u"cd"}}));
+
+    // Artistic text that wraps breaks lines between words, and the next line starts with a letter.
+    TextImp& wrapping = MakeText({u"alpha beta gamma"}, RectangleFrame(kInch, 3 * kInch), {.artistic = true,
+                                                                                            .wraps = true});
+    Formatted(wrapping);
+    const std::vector<std::u16string> lines = LinesOf(wrapping);
+    ASSERT_GT(lines.size(), 1u);
+    const Result result = Break(wrapping, Level::LastLine);
+    EXPECT_THAT(result.second, ElementsAre(lines.back()));
+    EXPECT_EQ(result.first[0] + result.second[0], u"alpha beta gamma");
+}
+
+TEST_F(Pieces, TheBulletLeavesWithASpaceAndTheTextStays)
+{
+    TextImp& text = ParagraphText({u"ab"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    MakeListItem(paragraph);
+    const std::u16string bullet = CharsOf(paragraph).substr(0, 1);
+
+    const Result result = Break(text, Level::Bullet);
+    EXPECT_THAT(result.first, ElementsAre(u"ab"));
+    EXPECT_THAT(result.second, ElementsAre(bullet + u" "));
+    EXPECT_FALSE(text._Paragraph(0).HasBullet());
+}
+
+TEST_F(Pieces, ARequestForAnotherPieceIsRefusedAndLeavesTheTextAlone)
+{
+    TextImp& text = ParagraphText({u"ab", u"cd"});
+    auto sentinel = std::unique_ptr<Text>(CreateTEXT(m_info, nullptr, false));
+    Text* const held = sentinel.get();
+    POINT offset{7, 7}, shift{7, 7};
+    for (const Level level : {Level::LastWord, Level::LastColumn, Level::None}) {
+        EXPECT_FALSE(text.BreakApart(level, &sentinel, &offset, &shift, 0));
+        EXPECT_EQ(sentinel.get(), held);
+    }
+    EXPECT_EQ(offset.x, 7);
+    EXPECT_EQ(shift.x, 0) << "the shift is reset whatever happens";
+    EXPECT_FALSE(text.BreakApart(Level::LastParagraph, &sentinel, nullptr, nullptr, 0));
+    EXPECT_FALSE(text.BreakApart(Level::LastParagraph, nullptr, &offset, nullptr, 0));
+    EXPECT_EQ(sentinel.get(), held);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab", u"cd"));
+}
+
+TEST_F(Pieces, ALineIsTakenFromAListItemThatAsksForItsBullet)
+{
+    TextImp& text = ParagraphText({Words(12)}, kInch);
+    MakeListItem(text._Paragraph(0));
+    ASSERT_EQ(text.CanBeBrokenApart(), Level::Bullet);
+    const Result result = Break(text, Level::LastLine);
+    ASSERT_EQ(result.second.size(), 1u);
+    EXPECT_TRUE(text._Paragraph(0).HasBullet());
+    EXPECT_EQ(result.first[0].substr(1) + result.second[0], Words(12));
+
+    TextImp& oneLine = ParagraphText({u"ab"});
+    MakeListItem(oneLine._Paragraph(0));
+    std::unique_ptr<Text> piece;
+    POINT offset{};
+    EXPECT_FALSE(oneLine.BreakApart(Level::LastLine, &piece, &offset, nullptr, 0));
+    EXPECT_EQ(piece, nullptr);
+}
+
+TEST_F(Pieces, AColumnThatStartsInsideAParagraphTakesTheRestOfIt)
+{
+    TextImp& text = MakeText({Words(40)}, ColumnsFrame(2, 2 * kInch, kInch / 4, kInch));
+    Formatted(text);
+    ASSERT_EQ(text._Line(text.NumLines() - 1).columnIndex, 1);
+    const std::vector<std::u16string> lines = LinesOf(text);
+
+    std::unique_ptr<Text> piece;
+    POINT offset{};
+    ASSERT_TRUE(text.BreakApart(Level::LastColumn, &piece, &offset, nullptr, 0));
+    TextImp& column = Formatted(Keep(piece.release()));
+    EXPECT_EQ(TextOf(text) + TextOf(column), Words(40));
+    EXPECT_EQ(offset.x, 2 * kInch + kInch / 4);
+    EXPECT_EQ(text._Frame(0).GetNumberOfColumns(), 1);
+    EXPECT_EQ(column._Frame(0).GetNumberOfColumns(), 1);
+    EXPECT_EQ(column._Frame(0).GetColumnWidth(0), 2 * kInch);
+    EXPECT_EQ(LinesOf(Formatted(text)).size() + LinesOf(column).size(), lines.size());
+}
+
+} // namespace
