@@ -512,9 +512,45 @@ public:
     /// frames do not narrow that. False without such a function.
     virtual bool ChangeFontSize(CHARFONTDATA* data, FrameID from, FrameID to) = 0;
 
-    // Joining and splitting texts
+    // Joining and splitting texts. The other text is always one of this engine's.
 
-    /// A new text of these characters; null on failure.
+    /// How Combine separates what it joins from what the text holds. In artistic text the separator is a line break;
+    /// in paragraph text a separated text keeps its paragraphs apart from the receiving text's.
+    enum class ECombineTextFlags : int32_t
+    {
+        /// Separated unless the other text is a single word on a single line.
+        BreakUnlessOneWord = 0,
+        Break = 1,
+        /// Runs on: the other text's first paragraph joins the receiving text's last one.
+        RunOn = 2,
+        /// Separated unless either text is empty.
+        BreakUnlessEmpty = 3,
+    };
+
+    /// Joins a copy of the other text on at the end. 1 when all of it was joined; the other text stays as it was.
+    virtual int Combine(Text* other, ECombineTextFlags mode) = 0;
+    /// Replaces the content by a copy of the other text's. 0, with the old content still there, when that failed.
+    virtual int CopyTextStreamFrom(Text* other) = 0;
+    /// Adds the characters, up to a null one, at the end of a paragraph (the last for an index out of range, and
+    /// always in artistic text), in a new one when asked. True when every character went in.
+    virtual bool AppendText(const CGlbChar* characters, CGlbLang language, bool newParagraph, int32_t paragraph) = 0;
+    /// Adds copies of the other text's frames and paragraphs after this one's. 1 when every paragraph was copied.
+    virtual int AppendText(const Text& other) = 0;
+    /// The same, with the other text's frames and paragraphs going in front.
+    virtual int InsertText(const Text& other) = 0;
+    /// Copies the characters of another text from the range's start up to its end in at the caret, as an edit. True
+    /// when all went in; false, with nothing changed, for a range that is backwards or has an invalid end.
+    virtual bool InsertAtCaret(const Text& source, const CharRange& range, bool oneUndoGroup) = 0;
+    /// Moves the frames after the given one, with the text they show and all that follows it, to a new text. Null,
+    /// with nothing changed, when no frame follows.
+    virtual std::unique_ptr<Text> SplitAfterFrame(const FrameID& frame) = 0;
+    /// Makes a text of one frame and column into artistic text, its lines and paragraphs becoming lines of one
+    /// paragraph. The offset, when given, learns how far the text's origin moves. 0 when refused: while the text is
+    /// edited, for several frames, or when it cannot be laid out.
+    virtual int ConvertToArtisticText(POINT* offset) = 0;
+    /// Makes artistic text into paragraph text; its line breaks stay. 0 when refused, while it is edited.
+    virtual int ConvertToParagraphText(POINT* offset) = 0;
+    /// A new text of these characters, both ends included; null on failure.
     virtual std::unique_ptr<Text> DuplicateTextRange(const CharRange& range, IDuplicationContext& context) const = 0;
     /// What the next BreakApart can take from the text, formatting it first.
     virtual TXT_BreakApartLevel CanBeBrokenApart() = 0;

@@ -28,6 +28,11 @@ EmbeddedGraphic LoadMetafileGraphic(uint32_t, TEXTINFO&)
 
 void ReleaseGraphicFile(uint32_t) {}
 
+bool ImportImp::AssignParagraphEmbeddedFontsDoc(PARAGRAPH&)
+{
+    return false;
+}
+
 bool FieldImp::HandleFieldSelection(__DVXDC*, MOVEMENTTYPE, QmkTxt::CharIndex, bool)
 {
     return false;

@@ -192,6 +192,7 @@ private:
     void FitToOneLine(TextImp& text);
 
     POINT Offset(Shape shape) const;
+    int32_t StandingOffsetY();
     void PlaceFrames(Shape shape, int32_t move);
     void SetSourceHeight(Shape shape, int32_t move);
     void GrowRememberedOriginByBullet();
@@ -211,6 +212,8 @@ private:
 
     POINT m_rememberedOrigin{};
     ReferenceLine m_reference;
+    /// The baseline of the source's line where the piece's first line stood.
+    int32_t m_pieceStartY = 0;
     int32_t m_skewCorrection = 0;
     /// Where the word split off stood on the line.
     int32_t m_splitX = 0;
@@ -241,8 +244,9 @@ std::unique_ptr<TextImp> PieceCutter::Cut(POINT& offset, POINT* sourceShift)
         return nullptr;
 
     offset = Offset(*shape);
-    const int32_t move = offset.y;
-    PlaceFrames(*shape, move);
+    PlaceFrames(*shape, offset.y);
+    if (!(IsWordShape(*shape) && m_pieceWraps))
+        offset.y = StandingOffsetY();
     TurnOntoSkew(m_piece->_Frame(0), offset, !PieceVJustifyIs(TXT_VJustify::Bottom));
     m_source.SetRebreak(0, REBREAKTYPE::RebreakAll);
     if (m_level == TXT_BreakApartLevel::Bullet)
@@ -267,8 +271,8 @@ bool PieceCutter::MakePiece()
     options.wraps = shared.wraps;
     options.sameLanguageCategories = shared.sameLanguageCategories;
     options.rightToLeft = last.Characters().IsRTLEnabled();
-    m_piece = std::make_unique<TextImp>(m_source.GetThreadInfo(), m_source._Frame(0), m_source.GetStyleSheet(),
-                                        &last.GetParagraphStyle(), options);
+    m_piece = std::make_unique<TextImp>(m_source.GetThreadInfo(), m_source._Frame(0), last.GetStyleSheet(),
+                                        &last.GetStyleset(), options);
     if (!m_piece->SuccessfullyInitialized())
         return false;
     m_context.emplace(m_source, m_piece.get());
@@ -363,6 +367,7 @@ bool PieceCutter::CutColumn()
     const int32_t cutAt = m_source._Line(first).GetFirstCharIndex();
     PARAGRAPH& split = m_source._Paragraph(firstParagraph);
     m_reference = ReadLine(first);
+    m_pieceStartY = m_reference.origin.y;
 
     PARAGRAPH* copy = m_context->FindOrDuplicateMappedInstance(&split);
     if (!copy)
@@ -381,10 +386,10 @@ bool PieceCutter::CutColumn()
     pieceFrame.SetColumns({.count = 1, .equalWidth = true, .column = {{{sourceFrame.GetColumnWidth(column), 0}}}});
     pieceFrame.RecalculateRectangleWidth();
 
-    if (!startsParagraph) {
-        split.DeleteChars(cutAt, split.NumCharacters());
+    // A paragraph that the column takes whole stays behind empty, so that the text keeps one.
+    split.DeleteChars(cutAt, split.NumCharacters());
+    if (!startsParagraph)
         FinishSourceParagraph(split);
-    }
     sourceFrame.SetNumberOfColumns(std::max(column, 1));
     sourceFrame.RecalculateRectangleWidth();
 
@@ -394,8 +399,7 @@ bool PieceCutter::CutColumn()
             return false;
         m_piece->_Paragraphs().InsertAt(m_piece->NumParagraphs(), std::unique_ptr<PARAGRAPH>(next));
     }
-    const int32_t firstToRemove = startsParagraph ? firstParagraph : firstParagraph + 1;
-    for (int32_t paragraph = lastParagraph; paragraph >= firstToRemove; --paragraph)
+    for (int32_t paragraph = lastParagraph; paragraph > firstParagraph; --paragraph)
         m_source._Paragraphs().RemoveAt(paragraph);
 
     m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
@@ -419,6 +423,7 @@ void PieceCutter::CutParagraph()
     const int32_t last = m_source.NumParagraphs() - 1;
     const int32_t firstLine = std::max(m_source.CurrentLine(CharIndex(last, 0), LineScope::Valid), 0);
     m_reference = ReadLine(firstLine);
+    m_pieceStartY = m_reference.origin.y;
     if (m_source._Frame(0).GetVJustify() == TXT_VJustify::Bottom) {
         const int32_t endLine =
             m_source.CurrentLine(CharIndex(last, SourceLast().NumCharacters()), LineScope::Valid);
@@ -442,6 +447,7 @@ void PieceCutter::CutBullet()
     const ParagraphStyle& style = source.GetAttributes();
     const int level = source.GetLevelIndent();
     m_reference = ReadLine(m_source.GetStreamInfo().lastValidLine);
+    m_pieceStartY = m_rememberedOrigin.y;
 
     TXT_Attributes record = ParagraphRecordOf(source);
     SwitchListAndDropCapOff(record);
@@ -451,7 +457,6 @@ void PieceCutter::CutBullet()
                 source.GetCharClusterWidth(0) + style.GetFirstLineIndent();
         SetIndents(record, 0, 0, 0);
     }
-    const int32_t bulletWidth = source.GetCharClusterWidth(0);
     source.MergeAttributes(record);
     source.UpdateBulletCharacter(false);
 
@@ -459,7 +464,7 @@ void PieceCutter::CutBullet()
     const int32_t placed = piece.InsertChar(1, {.code = SPACE, .preferPrevious = true}, Reshape::Now);
     piece.DeleteChars(placed > 0 ? 2 : 1, piece.NumCharacters());
 
-    const int32_t columnWidth = width > 0 ? BvnMath::ClampToInt32(width) : bulletWidth;
+    const int32_t columnWidth = width > 0 ? BvnMath::ClampToInt32(width) : source.GetCharClusterWidth(0);
     SetColumnWidth(m_piece->_Frame(0), columnWidth);
     NarrowColumn(m_source._Frame(0), columnWidth);
 }
@@ -473,6 +478,7 @@ bool PieceCutter::CutLine()
     if (first <= 0)
         return false;
     m_reference = ReadLine(lastLine);
+    m_pieceStartY = m_reference.origin.y;
 
     PARAGRAPH& source = SourceLast();
     PARAGRAPH& piece = PieceFirst();
@@ -524,6 +530,7 @@ bool PieceCutter::CutWord()
     const int32_t lastLine = m_source.GetStreamInfo().lastValidLine;
     const WLine& line = m_source._Line(lastLine);
     m_reference = ReadLine(lastLine);
+    m_pieceStartY = m_reference.origin.y;
     const ParagraphStyle& style = source.GetAttributes();
     if (style.GetFirstLineIndent() + (source.HasBullet() ? 1 : 0) != 0)
         m_reference.origin.x -= style.GetBulletFirstCharIndentCummulative(source.GetLevelIndent());
@@ -637,7 +644,8 @@ void PieceCutter::FitToOneLine(TextImp& text)
 
 POINT PieceCutter::Offset(Shape shape) const
 {
-    const POINT pieceOrigin = FirstLineOrigin(*m_piece);
+    // The piece of a bullet is not laid out yet, and its line will stand where the bullet's did.
+    const POINT pieceOrigin = shape == Shape::Bullet ? m_reference.origin : FirstLineOrigin(*m_piece);
     POINT offset{};
     switch (shape) {
     case Shape::Column: {
@@ -665,6 +673,13 @@ POINT PieceCutter::Offset(Shape shape) const
     return offset;
 }
 
+/// The piece's lines follow its frame as it is now, and its first one lands where it stood in the source.
+int32_t PieceCutter::StandingOffsetY()
+{
+    m_piece->FormatFrame(0);
+    return BvnMath::ClampToInt32(int64_t{m_pieceStartY} - FirstLineOrigin(*m_piece).y);
+}
+
 void PieceCutter::PlaceFrames(Shape shape, int32_t offsetY)
 {
     const bool besideOrBelow = shape != Shape::Column && !IsWordShape(shape);
@@ -682,6 +697,7 @@ void PieceCutter::PlaceFrames(Shape shape, int32_t offsetY)
         const int64_t height = PieceVJustifyIs(TXT_VJustify::Bottom) ? move - kPieceGap
                                                                       : pieceFrame.GetRectangleHeight() - move;
         SetRectangleHeight(pieceFrame, height);
+        m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
     }
     if (shape != Shape::Column && !IsWordShape(shape) && !m_keepSourceHeight)
         SetSourceHeight(shape, BvnMath::ClampToInt32(move));
@@ -748,7 +764,7 @@ void PieceCutter::MeasureSourceShift(Shape shape, POINT& shift)
         Relayout(m_source);
         measure();
     }
-    TurnOntoSkew(frame, shift, /*addWhenRising=*/true);
+    TurnOntoSkew(frame, shift, frame.GetVJustify() != TXT_VJustify::Bottom);
 }
 
 } // namespace

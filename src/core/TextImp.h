@@ -46,6 +46,7 @@ struct UDI_RIP_PORT_PARAM;
 struct RIMAGE;
 struct _IFormattedLineBackup;
 struct _IParagraphBackup;
+enum class TypeAssistMode : int32_t;
 
 namespace QmkTxt {
 class IRenderDev;
@@ -468,10 +469,28 @@ public:
 
     // ---- core/: joining and splitting texts
 
+    int Combine(Text* other, ECombineTextFlags mode) override;
+    int CopyTextStreamFrom(Text* other) override;
+    bool AppendText(const CGlbChar* characters, CGlbLang language, bool newParagraph, int32_t paragraph) override;
+    int ConvertToArtisticText(POINT* offset) override;
+    int ConvertToParagraphText(POINT* offset) override;
     std::unique_ptr<Text> DuplicateTextRange(const CharRange& range,
                                              QmkTxt::IDuplicationContext& context) const override;
-    /// Copies a range of another text in at the caret. False, with nothing changed, for a range it does not have.
-    bool InsertAtCaret(const Text& source, const CharRange& range, bool oneUndoGroup);
+    int AppendText(const Text& other) override;
+    int InsertText(const Text& other) override;
+    bool InsertAtCaret(const Text& source, const CharRange& range, bool oneUndoGroup) override;
+    std::unique_ptr<Text> SplitAfterFrame(const FrameID& frame) override;
+    /// One paragraph and no characters.
+    bool IsEmptyText() const;
+    /// What every change of a text's make-up ends with: the insert attributes are stale, all lines are broken anew,
+    /// and every paragraph refers to the text's shared record.
+    void EndRestructuring();
+    /// A copy of the source's shared record and text options, outside any edit.
+    void TakeSharedDataOf(const TextImp& source, QmkTxt::IDuplicationContext& context);
+    /// Destroys the paragraphs that the copied lists of the target brought along from the source without their
+    /// being copied themselves, and makes the context forget them.
+    static void PerformLevelListHouseKeepingAfterInsertion(TextImp& target, const TextImp& source,
+                                                           QmkTxt::IDuplicationContext& context);
     TXT_BreakApartLevel CanBeBrokenApart() override;
     bool BreakApart(TXT_BreakApartLevel level, std::unique_ptr<Text>* out, POINT* offset, POINT* sourceShift,
                     int keepInPlace) override;
@@ -906,6 +925,10 @@ public:
     bool IsRTLControlsEnabled() const override;
     CGlbLang DetermineDefaultLang() const override;
     bool SetLanguageOfInsertAttributes(CGlbLang language) override;
+    /// Answers whether type assist was on.
+    bool EnableTypeAssist(bool enable);
+    /// Corrects the last word of every paragraph, as after a paste.
+    bool DoTypeAssist(int unused, TypeAssistMode mode);
     /// The character under the point becomes the one that spell assist offers its menu for; the selection stays.
     /// Answers the hit test.
     int SetSpellAssistPosition(FrameID frame, const POINT* point);

@@ -67,6 +67,16 @@ bool PARAGRAPH::SpellCheckWord(int32_t, int32_t, bool*, int32_t*, int32_t*)
     return false;
 }
 
+bool TextImp::EnableTypeAssist(bool)
+{
+    return true;
+}
+
+bool TextImp::DoTypeAssist(int, TypeAssistMode)
+{
+    return true;
+}
+
 int TextImp::SetSpellAssistPosition(FrameID, const POINT*)
 {
     return 0;

@@ -58,7 +58,7 @@ protected:
 
     /// Breaks the text and each of its pieces until none can be broken further, as a host does, moving each piece by
     /// its offset and the source by its shift. Answers the pieces that are left, and the levels that were met.
-    std::vector<PlacedText> BreakDown(TextImp& text, std::set<Level>& levels)
+    std::vector<PlacedText> BreakDown(TextImp& text, std::set<Level>& levels, int keepInPlace)
     {
         std::vector<PlacedText> pending{{&text, {}}}, done;
         while (!pending.empty()) {
@@ -72,7 +72,7 @@ protected:
             }
             std::unique_ptr<Text> piece;
             POINT offset{}, shift{};
-            if (!placed.text->BreakApart(level, &piece, &offset, &shift, 0)) {
+            if (!placed.text->BreakApart(level, &piece, &offset, &shift, keepInPlace)) {
                 ADD_FAILURE() << "level " << int(level) << " refused";
                 done.push_back(placed);
                 continue;
@@ -81,6 +81,39 @@ protected:
             pending.push_back({placed.text, Plus(placed.placement, shift)});
         }
         return done;
+    }
+
+    /// Breaks the text down to its last pieces, and finds each letter of it, once, where it stood.
+    void ExpectEachLetterWhereItStood(TextImp& text, std::set<Level>& levels, int keepInPlace = 0)
+    {
+        std::vector<PlacedChar> original = PlacedChars({&text, {}});
+        std::multiset<char16_t> lettersBefore, lettersAfter;
+        for (const char16_t code : TextOf(text))
+            if (code > u' ')
+                lettersBefore.insert(code);
+
+        const std::vector<PlacedText> pieces = BreakDown(text, levels, keepInPlace);
+        for (const PlacedText& piece : pieces) {
+            for (const char16_t code : TextOf(*piece.text))
+                if (code > u' ')
+                    lettersAfter.insert(code);
+            for (const PlacedChar& placed : PlacedChars(piece)) {
+                const auto distance = [&](const PlacedChar& candidate) {
+                    return candidate.code != placed.code
+                               ? INT64_MAX
+                               : std::abs(int64_t{candidate.at.x} - placed.at.x) +
+                                     std::abs(int64_t{candidate.at.y} - placed.at.y);
+                };
+                const auto near = std::ranges::min_element(original, {}, distance);
+                ASSERT_NE(near, original.end()) << "a letter too many";
+                EXPECT_LT(distance(*near), kInch / 100)
+                    << char(placed.code) << " at " << placed.at.x << ", " << placed.at.y << " stood at "
+                    << near->at.x << ", " << near->at.y;
+                original.erase(near);
+            }
+        }
+        EXPECT_EQ(lettersAfter, lettersBefore);
+        EXPECT_TRUE(original.empty()) << original.size() << " letters do not show";
     }
 
     static std::u16string TextOf(const TextImp& text)
@@ -118,40 +151,24 @@ TEST_F(BreakingApart, AFilledTwoColumnTextComesApartIntoCharactersThatStayWhereT
     Formatted(text);
     ASSERT_EQ(text._Line(text.NumLines() - 1).columnIndex, 1) << "the text fills both columns";
     ASSERT_FALSE(text.Overflows());
-    const std::u16string before = TextOf(text);
-    std::vector<PlacedChar> original = PlacedChars({&text, {}});
 
     std::set<Level> levels;
-    const std::vector<PlacedText> pieces = BreakDown(text, levels);
+    ExpectEachLetterWhereItStood(text, levels);
     EXPECT_THAT(levels, ElementsAre(Level::None, Level::LastChar, Level::LastWord, Level::LastLine,
                                     Level::LastParagraph, Level::LastColumn));
+}
 
-    std::multiset<char16_t> lettersBefore, lettersAfter;
-    for (const char16_t code : before)
-        if (code > u' ')
-            lettersBefore.insert(code);
-    int32_t worst = 0;
-    for (const PlacedText& piece : pieces) {
-        for (const char16_t code : TextOf(*piece.text))
-            if (code > u' ')
-                lettersAfter.insert(code);
-        for (const PlacedChar& placed : PlacedChars(piece)) {
-            const auto near = std::ranges::min_element(original, {}, [&](const PlacedChar& candidate) {
-                return candidate.code != placed.code ? INT64_MAX
-                                                     : std::abs(int64_t{candidate.at.x} - placed.at.x) +
-                                                           std::abs(int64_t{candidate.at.y} - placed.at.y);
-            });
-            ASSERT_NE(near, original.end());
-            const int32_t distance = std::abs(near->at.x - placed.at.x) + std::abs(near->at.y - placed.at.y);
-            worst = std::max(worst, distance);
-            EXPECT_LT(distance, kInch / 100) << char(placed.code) << " at " << placed.at.x << ", " << placed.at.y;
-            original.erase(near);
-        }
+TEST_F(BreakingApart, ArtisticTextAndAlignedPiecesKeptInPlaceStayWhereTheyStood)
+{
+    std::set<Level> levels;
+    ExpectEachLetterWhereItStood(ArtisticText(u"one summer\ra heron"), levels);
+    EXPECT_THAT(levels, ElementsAre(Level::None, Level::LastChar, Level::LastWord, Level::LastLine));
+
+    for (const TXT_Justify justify : {TXT_Justify::Right, TXT_Justify::Centre}) {
+        TextImp& text = ParagraphText({u"one summer heron"});
+        text._Paragraph(0).GetAttributes().SetJustify(justify);
+        ExpectEachLetterWhereItStood(text, levels, /*keepInPlace=*/1);
     }
-    EXPECT_EQ(lettersAfter, lettersBefore);
-    EXPECT_TRUE(original.empty());
-    RecordProperty("pieces", int(pieces.size()));
-    RecordProperty("worst", worst);
 }
 
 TEST_F(BreakingApart, NamesThePieceThatTheNextCallCanTake)
@@ -306,6 +323,20 @@ TEST_F(Pieces, AColumnThatStartsInsideAParagraphTakesTheRestOfIt)
     EXPECT_EQ(column._Frame(0).GetNumberOfColumns(), 1);
     EXPECT_EQ(column._Frame(0).GetColumnWidth(0), 2 * kInch);
     EXPECT_EQ(LinesOf(Formatted(text)).size() + LinesOf(column).size(), lines.size());
+}
+
+TEST_F(BreakingApart, PiecesOfFramesAlignedAnyWayStayWhereTheyStood)
+{
+    // A centred piece would be centred anew in its frame, unless it is kept in place.
+    for (const TXT_VJustify align :
+         {TXT_VJustify::Top, TXT_VJustify::Centre, TXT_VJustify::Bottom, TXT_VJustify::Full}) {
+        FRAMEDATA frame = RectangleFrame(2 * kInch, 3 * kInch);
+        frame.SetVJustify(align);
+        TextImp& text = MakeText({Words(12), Words(5)}, frame);
+        std::set<Level> levels;
+        SCOPED_TRACE(int(align));
+        ExpectEachLetterWhereItStood(text, levels, align == TXT_VJustify::Centre);
+    }
 }
 
 } // namespace

@@ -1,0 +1,385 @@
+// Bringing other texts into a text, and handing the end of a text over to a new one.
+
+#include <algorithm>
+#include <vector>
+
+#include <QmkTxt/DuplicationContext.h>
+
+#include "clipboard/ImportImp.h"
+#include "core/LevelList.h"
+#include "core/Paragraph.h"
+#include "core/ParagraphArray.h"
+#include "core/TextImp.h"
+#include "core/TextInfo.h"
+#include "edit/UndoImp.h"
+#include "format/LineArray.h"
+#include "language/TypeAssistMode.h"
+
+using QmkTxt::CharIndex;
+using QmkTxt::DuplicationContext;
+
+namespace {
+
+/// Copies made in the receiving text's style sheet, for the receiving text, which each copied paragraph joins with its
+/// list entry. A list comes along only with a paragraph of it.
+DuplicationContext IncomingContext(TextImp& receiving, const TextImp& source, TextImp& destination,
+                                   QmkTxt::EPreserveFittedTextInfo fitted)
+{
+    DuplicationContext context(receiving.GetHome(),
+                               {.preserveFittedTextInfo = fitted,
+                                .duplicateParagraphLevel = QmkTxt::EDuplicateParagraphLevel::Yes,
+                                .onlyDuplicateLevelListIndirectly = QmkTxt::EOnlyDuplicateLevelListIndirectly::Yes});
+    context.MapInstance(&receiving, &destination);
+    if (&source != &receiving)
+        context.MapInstance(&source, &destination);
+    return context;
+}
+
+/// A copy that left a path behind starts straight, and is shaped and broken anew.
+void ForgetFittedText(PARAGRAPH& paragraph)
+{
+    CHARACTERARRAY& characters = paragraph.Characters();
+    if (!characters.HasFittedKernInfo())
+        return;
+    paragraph.GetFitTxtScaleData() = {};
+    paragraph.SetShaped(false);
+    characters.ClearRunEnds();
+    characters.FreeFittedKernInfo();
+}
+
+/// What a source character becomes when it is inserted at the caret.
+InsertCharType InsertionTypeOf(const CHARACTER& character)
+{
+    switch (character.Kind()) {
+    case CharKind::Symbol: return InsertCharType::Special;
+    case CharKind::FieldMarker: return InsertCharType::FieldMarker;
+    case CharKind::FieldMember: return InsertCharType::FieldMember;
+    case CharKind::EmbeddedGraphic: return InsertCharType::InlineGraphic;
+    default: return InsertCharType::Plain;
+    }
+}
+
+bool Inserted(TXT_RESULT result)
+{
+    return result == TXT_RESULT::Done || result == TXT_RESULT::CaretOutOfView;
+}
+
+/// The look of a source character, in the receiving text's fills and outlines.
+TXT_Attributes LookOf(const CHARACTER& character, BvnFOM::FOMStyleSheet* sheet)
+{
+    TXT_Attributes look;
+    character.GetAttributes(look, /*withKernOffsets=*/false);
+    look.SetUsedCharacterPropertiesFromOverrides();
+    look.BuildCharacterFillAndOutlinesFromStyle(sheet, true, false);
+    look.SetGlbLang(character.GetGlbLang());
+    return look;
+}
+
+/// The paragraph values of a source paragraph, and nothing else.
+TXT_Attributes ParagraphValuesOf(const PARAGRAPH& paragraph)
+{
+    TXT_Attributes values(paragraph.GetAttributes());
+    values.EnableAllAttrs(false);
+    values.EnableAllParaAttrs(true, /*skipArtistic=*/false);
+    return values;
+}
+
+/// Moves the caret paragraph's text from the caret on, and the following paragraphs, into the new text.
+class ParagraphHandOver
+{
+public:
+    ParagraphHandOver(TextImp& text, TextImp& split, DuplicationContext& context)
+        : m_text(text), m_split(split), m_context(context)
+    {}
+
+    /// From the character at `start` on. False when a copy could not be made; what was copied stays.
+    bool CopyFrom(CharIndex start)
+    {
+        m_split._Paragraphs().RemoveRange(0, m_split.NumParagraphs());
+        for (int32_t i = start.paragraph; i < m_text.NumParagraphs(); ++i) {
+            PARAGRAPH* copy = m_context.FindOrDuplicateMappedInstance(&m_text._Paragraph(i));
+            if (!copy)
+                return false;
+            PARAGRAPH& taken = m_split._Paragraphs().InsertAt(m_split.NumParagraphs(), std::unique_ptr<PARAGRAPH>(copy),
+                                                              BulletUpdate::No);
+            if (i == start.paragraph && start.character > 0)
+                taken.DeleteChars(0, start.character);
+        }
+        m_split._LevelLists().AdoptAll(
+            std::unique_ptr<QmkTxt::LEVELLISTARRAY>(m_context.FindOrDuplicateMappedInstance(&m_text._LevelLists())));
+        TextImp::PerformLevelListHouseKeepingAfterInsertion(m_split, m_text, m_context);
+        return true;
+    }
+
+    /// Leaves the receiving text with what lies before `start`.
+    void RemoveFrom(CharIndex start)
+    {
+        const bool keepsHead = start.character > 0;
+        const int32_t first = start.paragraph + (keepsHead ? 1 : 0);
+        if (first < m_text.NumParagraphs())
+            m_text._Paragraphs().RemoveRange(first, m_text.NumParagraphs() - first);
+        if (keepsHead) {
+            PARAGRAPH& head = m_text._Paragraph(start.paragraph);
+            head.DeleteChars(start.character, head.NumCharacters());
+        }
+    }
+
+private:
+    TextImp& m_text;
+    TextImp& m_split;
+    DuplicationContext& m_context;
+};
+
+/// The other text's paragraphs and lists, copied in at the front or the end. False when a copy could not be made.
+bool TakeParagraphsOf(TextImp& text, const TextImp& other, bool inFront)
+{
+    const bool otherEmpty = other.IsEmptyText();
+    if (text.IsEmptyText() && !otherEmpty)
+        text._Paragraphs().RemoveRange(0, text.NumParagraphs());
+    const int32_t first = inFront ? 0 : text.NumParagraphs();
+    const int32_t countBefore = text.NumParagraphs();
+
+    bool complete = true;
+    if (!otherEmpty) {
+        DuplicationContext context = IncomingContext(text, other, text, QmkTxt::EPreserveFittedTextInfo::Yes);
+        PARAGRAPHARRAY& paragraphs = text._Paragraphs();
+        complete = inFront ? paragraphs.InsertDuplicatesAtFront(other._Paragraphs(), context)
+                           : paragraphs.AppendDuplicates(other._Paragraphs(), context);
+        text._LevelLists().AdoptAll(
+            std::unique_ptr<QmkTxt::LEVELLISTARRAY>(context.FindOrDuplicateMappedInstance(&other._LevelLists())));
+    }
+
+    const bool vertical = text.GetSharedData().IsVerticalText();
+    if (text.GetThreadInfo().initialised && other.IsVerticalText() != vertical) {
+        for (PARAGRAPH& paragraph : text._Paragraphs().All())
+            paragraph.SetFarEastFontsVertical(vertical);
+    }
+    text.EndRestructuring();
+
+    const int32_t copied = text.NumParagraphs() - countBefore;
+    for (int32_t i = first; i < first + copied; ++i)
+        ForgetFittedText(text._Paragraph(i));
+    return complete;
+}
+
+/// Each character of the range as if it were typed, with its look, and each paragraph boundary as a break. False when
+/// something did not go in.
+bool CopyInAtCaret(TextImp& text, const TextImp& source, const QmkTxt::CharRange& range)
+{
+    const SELECTION& selection = text.GetStreamInfo().selection;
+    const CharIndex earlier = selection.GetSelectionStart();
+    const bool caretParagraphEmpty = text.NumCharacters(selection.GetMovableSelectionPoint().paragraph) == 0;
+    const bool selectionAtStart = !selection.IsSelectionEmpty() && earlier.character == 0;
+
+    bool done = true;
+    bool handOverParagraph = caretParagraphEmpty || selectionAtStart;
+    int32_t sourceParagraph = range.start.paragraph;
+    // Style indexes are never negative.
+    int32_t previousStyle = QmkTxt::kNoIndex;
+    for (CharIndex at = range.start; !at.IsInvalid() && at < range.end; source.IncrementCharIndex(at, false)) {
+        bool afterBreak = false;
+        if (at.paragraph != sourceParagraph) {
+            sourceParagraph = at.paragraph;
+            // Style indexes count within a paragraph, so an equal one of the next paragraph says nothing.
+            previousStyle = QmkTxt::kNoIndex;
+            if (text.IsArtisticText()) {
+                done &= Inserted(text.InsertChar(InsertCharType::Plain, CRETURN, nullptr,
+                                            {.languageSwitch = false, .formatNow = false}));
+            } else {
+                done &= Inserted(text.BreakParagraphAtCaret(nullptr, source._Paragraph(at.paragraph).HasBullet()));
+                afterBreak = true;
+            }
+        }
+        if (afterBreak || handOverParagraph) {
+            const int32_t target =
+                afterBreak ? text.GetStreamInfo().selection.GetMovableSelectionPoint().paragraph : earlier.paragraph;
+            text.SetTextAttributes(ParagraphValuesOf(source._Paragraph(at.paragraph)), QmkTxt::CharRange(target, 0, target, 0));
+            handOverParagraph = false;
+        }
+
+        const PARAGRAPH& from = source._Paragraph(at.paragraph);
+        if (!from.HasCharacter(at.character))
+            continue;
+        const CHARACTER& character = from.GetCharacter(at.character);
+        if (character.IsBullet())
+            continue;
+
+        std::optional<TXT_Attributes> look;
+        if (character.GetStyleIndex() != previousStyle)
+            look = LookOf(character, text.GetStyleSheet());
+        previousStyle = character.GetStyleIndex();
+        done &= Inserted(text.InsertChar(InsertionTypeOf(character), character.GetGlbChar(), nullptr,
+                                    {.attributes = look ? &*look : nullptr,
+                                     .language = character.GetGlbLang(),
+                                     .languageSwitch = false,
+                                     .formatNow = false}));
+    }
+    return done;
+}
+
+/// A selection that reaches out of what is left of the text becomes a caret at its end.
+void KeepSelectionInText(TextImp& text)
+{
+    SELECTION& selection = text.GetStreamInfo().selection;
+    const auto inText = [&](CharIndex point) {
+        const int32_t last = text.NumParagraphs() - 1;
+        return text.IsValid(point, true) ? point : CharIndex(last, text.NumCharacters(last));
+    };
+    const CharIndex fixed = inText(selection.GetFixedSelectionPoint());
+    const CharIndex movable = inText(selection.GetMovableSelectionPoint());
+    if (fixed != selection.GetFixedSelectionPoint() || movable != selection.GetMovableSelectionPoint())
+        selection = SELECTION(movable);
+}
+} // namespace
+
+bool TextImp::IsEmptyText() const
+{
+    return NumParagraphs() == 1 && NumCharacters() < 1;
+}
+
+int TextImp::AppendText(const Text& otherText)
+{
+    const TextImp& other = dynamic_cast<const TextImp&>(otherText);
+    m_frames.Append(other.m_frames);
+    return TakeParagraphsOf(*this, other, /*inFront=*/false);
+}
+
+int TextImp::InsertText(const Text& otherText)
+{
+    const TextImp& other = dynamic_cast<const TextImp&>(otherText);
+    m_frames.Insert(other.m_frames);
+    return TakeParagraphsOf(*this, other, /*inFront=*/true);
+}
+
+void TextImp::EndRestructuring()
+{
+    m_stream->insertAttributesStale = true;
+    SetRebreak(0, REBREAKTYPE::RebreakAll);
+    BroadcastSharedData();
+}
+
+bool TextImp::InsertAtCaret(const Text& sourceText, const CharRange& range, bool oneUndoGroup)
+{
+    const TextImp& source = From(sourceText);
+    if (range.end < range.start || range.start.IsInvalid() || range.end.IsInvalid())
+        return false;
+
+    m_stream->MarkChanged();
+    const bool typeAssistWasOn = EnableTypeAssist(false);
+    const bool beganEdit = GetEditMode() == EditMode::None && BeginEdit(EditMode::TextTool, nullptr, true);
+
+    std::unique_ptr<UndoImp::TEXTLOCALUNDO> group;
+    bool done = true;
+    if (oneUndoGroup && m_undo->LocalUndoEnabled() && m_stream->localUndoSuspensions < 1) {
+        group = m_undo->BeginGroupUndoRecord();
+        done = group != nullptr;
+    }
+
+    const CharIndex caretBefore = m_stream->selection.GetMovableSelectionPoint();
+    if (done)
+        done = CopyInAtCaret(*this, source, range);
+
+    if (done) {
+        const CharIndex caretAfter = m_stream->selection.GetMovableSelectionPoint();
+        for (int32_t i = std::max(caretBefore.paragraph, 0); i <= caretAfter.paragraph && i < NumParagraphs(); ++i)
+            m_import->AssignParagraphEmbeddedFontsDoc(_Paragraph(i));
+        SetRebreak(std::max(CurrentLine(caretBefore, QmkTxt::LineScope::Valid), 0), REBREAKTYPE::RebreakAll);
+    }
+    if (group)
+        m_undo->EndGroupUndoRecord(std::move(group), UndoAPI::UNDOOPERATION::Paste);
+
+    if (beganEdit)
+        EndEdit(nullptr, nullptr, false);
+    EnableTypeAssist(typeAssistWasOn);
+    DoTypeAssist(1, TypeAssistMode::UpToPosition);
+    Validate();
+    return done;
+}
+
+void TextImp::PerformLevelListHouseKeepingAfterInsertion(TextImp& target, const TextImp& source,
+                                                         QmkTxt::IDuplicationContext& context)
+{
+    std::vector<PARAGRAPH*> strays;
+    const QmkTxt::LEVELLISTARRAY& lists = target._LevelLists();
+    for (int32_t l = 0; l < lists.GetCount(); ++l) {
+        const QmkTxt::LEVELLIST& list = lists.GetAt(l);
+        for (int32_t entry = 0; entry < list.GetCount(); ++entry) {
+            PARAGRAPH* paragraph = list.GetAt(entry)._GetParagraph();
+            if (paragraph && target.m_paragraphs->IndexOf(*paragraph) < 0)
+                strays.push_back(paragraph);
+        }
+    }
+    for (PARAGRAPH* stray : strays) {
+        for (const PARAGRAPH& original : source.m_paragraphs->All()) {
+            if (context.FindMappedInstance(&original) == stray) {
+                context.UnmapInstance(&original);
+                break;
+            }
+        }
+        // Nobody held the copy but its list.
+        std::unique_ptr<PARAGRAPH> owned(stray);
+        owned->RemoveFromLevelList();
+    }
+}
+
+std::unique_ptr<QmkTxt::Text> TextImp::SplitAfterFrame(const FrameID& frame)
+{
+    const int32_t next = m_frames.GetIndex(frame) + 1;
+    if (next >= NumFrames())
+        return nullptr;
+
+    const std::optional<QmkTxt::LineRange> nextLines = m_lines->GetFirstAndLastLinesInFrame(next, QmkTxt::LineScope::Valid);
+    for (int32_t line = nextLines ? nextLines->first : m_lines->Count(); line < m_lines->Count(); ++line)
+        SetRebreak(line, REBREAKTYPE::Reposition);
+
+    const PARAGRAPH& last = _Paragraph(NumParagraphs() - 1);
+    NewTextOptions options;
+    options.artistic = IsArtisticText();
+    options.rightToLeft = last.IsDefaultRTL();
+    FRAMEDATA record(m_frames[next]);
+    auto split = std::make_unique<TextImp>(*m_info, record, last.GetStyleSheet(), &last.GetStyleset(), options);
+    if (!split->SuccessfullyInitialized())
+        return nullptr;
+
+    DuplicationContext context = IncomingContext(*this, *this, *split, QmkTxt::EPreserveFittedTextInfo::Yes);
+    split->TakeSharedDataOf(*this, context);
+
+    // Whatever the frames before the split could not show goes too, so that nothing is left behind what it followed.
+    FormatFrame(next);
+    FormatFrame(NumFrames() - 1);
+    const std::optional<QmkTxt::LineRange> shown = m_lines->GetFirstAndLastLinesInFrame(next, QmkTxt::LineScope::Valid);
+    if (shown) {
+        const WLine& first = _Line(shown->first);
+        const CharIndex start(first.paragraphIndex, first.GetFirstCharIndex());
+        ParagraphHandOver handOver(*this, *split, context);
+        handOver.CopyFrom(start);
+
+        const bool editing = GetEditMode() != EditMode::None;
+        const bool began = !editing && BeginEdit(EditMode::Uniform, nullptr, true);
+        handOver.RemoveFrom(start);
+        if (began)
+            EndEdit(nullptr, nullptr, false);
+        for (int32_t line = m_lines->Count() - 1; line >= shown->first; --line)
+            m_lines->RemoveLine(line);
+        KeepSelectionInText(*this);
+    }
+
+    split->m_frames.RemoveAndFree(0);
+    for (int32_t moved = 0; next < NumFrames(); ++moved)
+        split->m_frames.Insert(moved, m_frames.Remove(next));
+    split->EndRestructuring();
+    EndRestructuring();
+    return split;
+}
+
+void TextImp::TakeSharedDataOf(const TextImp& source, QmkTxt::IDuplicationContext& context)
+{
+    // As a copy of the whole text does: the copy is not being edited, and holds attributes of its own where the
+    // source does.
+    m_shared->CopyFrom(*source.m_shared, context);
+    m_shared->editMode = EditMode::None;
+    TXT_StreamData options;
+    source.GetStreamData(options);
+    SetStreamData(options);
+}
+
