@@ -110,11 +110,16 @@ struct ForwardReader
     {
         reader.read = [this](std::span<uint8_t> out) {
             const size_t count = std::min(out.size(), this->bytes.size() - at);
-            std::memcpy(out.data(), this->bytes.data() + at, count);
+            std::copy_n(this->bytes.begin() + static_cast<ptrdiff_t>(at), count, out.begin());
             at += count;
             return count;
         };
-        reader.seek = [this](uint64_t position) { return position >= at && position <= this->bytes.size() && (at = position, true); };
+        reader.seek = [this](uint64_t position) {
+            if (position < at || position > this->bytes.size())
+                return false;
+            at = position;
+            return true;
+        };
         reader.position = [this] { return static_cast<uint64_t>(at); };
     }
 
