@@ -245,6 +245,7 @@ struct UDI_CALLBACKTABLE
 
 /// The opcodes with which a callback port hands on the text stream.
 namespace UdiOpcode {
+/// The record is a UDISimpleTextRecord.
 inline constexpr int32_t kSimpleText = 115;
 inline constexpr int32_t kBeginTextStream = 116;
 inline constexpr int32_t kEndTextStream = 117;

@@ -331,6 +331,13 @@ UDI_RC PlayOne(Call call, std::span<const uint8_t> fields, bool wide, const Font
         return Decode<Characters>(fields, wide, fonts, [&](const Characters& c) { return Play(port, c); });
     case Call::EndParagraph:
         return plain([&] { return UDITXTEndParagraph(port); });
+    case Call::SimpleText:
+        return Decode<SimpleTextRun>(fields, wide, fonts, [&](const SimpleTextRun& r) {
+            if (r.chars.size() > INT32_MAX / sizeof(CGlbChar))
+                return UDI_RC::Refused;
+            return UDITXTSimpleText(port, r.attributes, r.typeNum, r.style, r.size, r.angle, r.chars.data(),
+                                    static_cast<int32_t>(r.chars.size()));
+        });
     case Call::End:
         break;
     }
@@ -386,7 +393,7 @@ BUDIPLAYER* BUDI_StartPlayer(const BvnUtils::Stream& block)
     Call call{};
     std::span<const uint8_t> fields;
     while (sequence.Next(call, fields)) {
-        player->holdsText = player->holdsText || call == Call::BeginTextStream;
+        player->holdsText = player->holdsText || call == Call::BeginTextStream || call == Call::SimpleText;
         player->holdsOther = player->holdsOther || !IsTextStreamCall(call);
     }
     return sequence.Ended() ? player.release() : nullptr;

@@ -60,13 +60,15 @@ enum class Call : uint16_t
     CharInfo = 21,
     Characters = 22,
     EndParagraph = 23,
+    SimpleText = 24,
 };
 
-/// Calls that belong to a text stream, as a clipboard reader tells text from pictures.
+/// Calls that carry text, as a clipboard reader tells text from pictures.
 constexpr bool IsTextStreamCall(Call call)
 {
     return call == Call::BeginTextStream || call == Call::EndTextStream || call == Call::BeginParagraph ||
-           call == Call::CharInfo || call == Call::Characters || call == Call::EndParagraph || call == Call::TextFrame;
+           call == Call::CharInfo || call == Call::Characters || call == Call::EndParagraph || call == Call::TextFrame ||
+           call == Call::SimpleText;
 }
 
 template <class T, class U>

@@ -143,6 +143,20 @@ void Fields(auto& io, Is<Characters> auto& c)
     io(c.chars, c.styles, c.shifts);
 }
 
+struct SimpleTextRun
+{
+    DISPATTRIB attributes;
+    int32_t typeNum = 0;
+    FONTSTYLE style;
+    int32_t size = 0;
+    int32_t angle = 0;
+    std::vector<CGlbChar> chars;
+};
+void Fields(auto& io, Is<SimpleTextRun> auto& r)
+{
+    io(r.attributes, FontNumber{r.typeNum}, r.style, r.size, r.angle, r.chars);
+}
+
 struct Ending
 {
     std::optional<RECT> extents;

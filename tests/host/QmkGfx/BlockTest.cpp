@@ -110,6 +110,11 @@ UDI_RC Receive(void* context, int32_t opcode, const void* record)
             received.frameHeight = static_cast<const PLMTXTFrameRecord*>(conductor.record)->height;
         break;
     }
+    case UdiOpcode::kSimpleText: {
+        const auto& run = *static_cast<const UDISimpleTextRecord*>(record);
+        received.characters.emplace_back(run.chars, run.chars + run.charBytes / sizeof(CGlbChar));
+        break;
+    }
     case UdiOpcode::kEndParagraph:
         return received.answerAtEndOfParagraph;
     }
@@ -296,6 +301,29 @@ TEST(Block, RefusesForgedCountsWithoutReadingOrAllocatingForThem)
     }
 }
 
+TEST(Block, FindsItsFontsAgainByName)
+{
+    // A block played later or elsewhere: the number stored with the paragraph's font names no font any more.
+    Bytes block = RichText();
+    const int32_t font = NVKGetDefaultFontNum();
+    const std::u16string name = NVKGetFace(font)->name;
+    Bytes named;
+    for (char16_t unit : name) {
+        named.push_back(static_cast<uint8_t>(unit));
+        named.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    const auto at = std::search(block.begin(), block.end(), named.begin(), named.end());
+    ASSERT_NE(at, block.end());
+    // Before the name: the stored number, then the name's count of eight bytes.
+    const int32_t stale = 9999;
+    std::memcpy(&*(at - 12), &stale, sizeof(stale));
+
+    CallbackPort callback;
+    ASSERT_EQ(Play(block, callback.port), UDI_RC::Ok);
+    ASSERT_EQ(callback.received.paragraphs.size(), 1u);
+    EXPECT_EQ(callback.received.paragraphs[0].font.latin.typeNum, font);
+}
+
 TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
 {
     const Bytes picture = Write([](UDIPort* port) {
@@ -307,12 +335,19 @@ TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
         DrawRichText(port, {});
     });
 
+    const Bytes simpleText = Write([](UDIPort* port) {
+        const CGlbChar chars[] = {CGlbChar(U'a'), CGlbChar(U'\U0001F600')};
+        UDITXTSimpleText(port, {}, NVKGetDefaultFontNum(), {}, 1000, 0, chars, 2);
+    });
     const struct
     {
         const Bytes& block;
         bool text;
         bool other;
-    } cases[] = {{RichText(), true, false}, {picture, true, true}, {NestedGraphic(), false, true}};
+    } cases[] = {{RichText(), true, false},
+                 {picture, true, true},
+                 {NestedGraphic(), false, true},
+                 {simpleText, true, false}};
     for (const auto& [block, text, other] : cases) {
         BUDIPLAYER* player = BUDI_StartPlayer(BvnUtils::MemStream::Open(block));
         ASSERT_NE(player, nullptr);
@@ -320,6 +355,12 @@ TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
         EXPECT_EQ(BUDI_HoldsOther(player), other);
         BUDI_TermPlayer(player);
     }
+
+    CallbackPort callback;
+    ASSERT_EQ(Play(simpleText, callback.port), UDI_RC::Ok);
+    EXPECT_THAT(callback.received.opcodes, testing::ElementsAre(UdiOpcode::kSimpleText));
+    EXPECT_THAT(callback.received.characters,
+                testing::ElementsAre(testing::ElementsAre(CGlbChar(U'a'), CGlbChar(U'\U0001F600'))));
 
     RECT extents{};
     EXPECT_TRUE(BUDI_GetExtents(BvnUtils::MemStream::Open(picture), extents));
