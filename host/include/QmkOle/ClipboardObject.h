@@ -13,9 +13,9 @@
 /// Data that offers the formats through the function and, when given, one more format whose block is given now. The
 /// function and the block pass to the object in every case, also when the call fails: the caller keeps neither.
 /// Null when the object cannot be made.
-QMKHOST_API std::shared_ptr<BvnClip::DataObject> CreateGenericClipboardObject(
-    std::span<const BvnClip::format* const> formats, BvnClip::RenderFunction render,
-    const BvnClip::format* extraFormat = nullptr, HGLOBAL extraData = nullptr);
+QMKHOST_API std::shared_ptr<BvnClip::DataObject>
+CreateGenericClipboardObject(std::span<const BvnClip::format* const> formats, BvnClip::RenderFunction render,
+                             const BvnClip::format* extraFormat = nullptr, HGLOBAL extraData = nullptr);
 
 /// The same object, put on the clipboard in place of what it held. False when the clipboard refused it.
 QMKHOST_API bool CreateGenericClipboardObjectAndCopyToClipboard(std::span<const BvnClip::format* const> formats,

@@ -173,8 +173,7 @@ void Fields(auto& io, Is<Ending> auto& e)
 template <class Record>
 UDI_RC Keep(BlockRecorder& recorder, Block::Call call, const Record& record, const RECT* drawn = nullptr);
 
-UDI_RC KeepCall(BlockRecorder& recorder, Block::Call call, std::vector<uint8_t> fields, bool fits,
-                const RECT* drawn);
+UDI_RC KeepCall(BlockRecorder& recorder, Block::Call call, std::vector<uint8_t> fields, bool fits, const RECT* drawn);
 
 template <class Record>
 UDI_RC Keep(BlockRecorder& recorder, Block::Call call, const Record& record, const RECT* drawn)

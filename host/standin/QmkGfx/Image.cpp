@@ -32,7 +32,10 @@ public:
                                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
         return Bytes(bytes);
     }
-    bool U16(uint16_t value) { return Bytes(std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)}); }
+    bool U16(uint16_t value)
+    {
+        return Bytes(std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)});
+    }
     bool Bytes(std::span<const uint8_t> bytes) { return m_writer(bytes); }
 
 private:
@@ -67,7 +70,8 @@ private:
 
 bool WriteHeader(ImageWriter& out, std::span<const uint8_t> tag, const UDIIMG& image)
 {
-    if (!out.Bytes(tag) || !out.U32(static_cast<uint32_t>(image.width)) || !out.U32(static_cast<uint32_t>(image.height)))
+    if (!out.Bytes(tag) || !out.U32(static_cast<uint32_t>(image.width)) ||
+        !out.U32(static_cast<uint32_t>(image.height)))
         return false;
     const std::array<uint8_t, 1> hasClip{image.clip ? uint8_t{1} : uint8_t{0}};
     if (!out.Bytes(hasClip))
@@ -169,8 +173,7 @@ bool UDII_WriteImage(const UDIIWriter& writer, const UDIIMG* image, int32_t form
                 return false;
         return true;
     }
-    case UdiImageFormat::kPacked:
-        return WriteHeader(out, kPackedTag, *image) && WritePacked(out, *image);
+    case UdiImageFormat::kPacked: return WriteHeader(out, kPackedTag, *image) && WritePacked(out, *image);
     }
     return false;
 }

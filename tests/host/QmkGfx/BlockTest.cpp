@@ -1,9 +1,9 @@
-#include <control/Ports.h>
 #include <QmkFnt/FontManager.h>
 #include <QmkGfx/Budi.h>
 #include <QmkGfx/Port.h>
 #include <QmkGfx/TextStream.h>
 #include <QmkTxt/TextStreamRecords.h>
+#include <control/Ports.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -115,8 +115,7 @@ UDI_RC Receive(void* context, int32_t opcode, const void* record)
         received.characters.emplace_back(run.chars, run.chars + run.charBytes / sizeof(CGlbChar));
         break;
     }
-    case UdiOpcode::kEndParagraph:
-        return received.answerAtEndOfParagraph;
+    case UdiOpcode::kEndParagraph: return received.answerAtEndOfParagraph;
     }
     return UDI_RC::Ok;
 }
@@ -197,8 +196,11 @@ void DrawRichText(UDIPort* port, const Bytes& nestedGraphic)
 
 void DrawSquare(UDIPort* port, const RECT& box)
 {
-    const POINT points[] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
-                            {box.left, box.bottom}, {box.left, box.top}};
+    const POINT points[] = {{box.left, box.top},
+                            {box.right, box.top},
+                            {box.right, box.bottom},
+                            {box.left, box.bottom},
+                            {box.left, box.top}};
     const QmkCrv::NodeType types[] = {0x0C, 0x44, 0x44, 0x44, 0x48};
     DISPATTRIB attributes;
     attributes.SetSimpleFill(&kRed);
@@ -251,8 +253,8 @@ TEST(Block, PlaysBackEveryFieldOfTheTextStreamAsItWasGiven)
     EXPECT_EQ(style.fill, kRed);
     EXPECT_EQ(style.graphic, NestedGraphic());
 
-    EXPECT_THAT(got.characters, testing::ElementsAre(testing::ElementsAre(
-                                    CGlbChar(U'A'), CGlbChar(U'\U0001F600'), CGlbChar::FromGlyphIndex(0x123))));
+    EXPECT_THAT(got.characters, testing::ElementsAre(testing::ElementsAre(CGlbChar(U'A'), CGlbChar(U'\U0001F600'),
+                                                                          CGlbChar::FromGlyphIndex(0x123))));
     EXPECT_THAT(got.styleIndexes, testing::ElementsAre(testing::ElementsAre(-1, 0, 0)));
     EXPECT_THAT(got.shiftAngles, testing::ElementsAre(testing::ElementsAre(3, 6, 9)));
     EXPECT_EQ(callback.received.closed, 0) << "the port is still open";
@@ -344,10 +346,8 @@ TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
         const Bytes& block;
         bool text;
         bool other;
-    } cases[] = {{RichText(), true, false},
-                 {picture, true, true},
-                 {NestedGraphic(), false, true},
-                 {simpleText, true, false}};
+    } cases[] = {
+        {RichText(), true, false}, {picture, true, true}, {NestedGraphic(), false, true}, {simpleText, true, false}};
     for (const auto& [block, text, other] : cases) {
         BUDIPLAYER* player = BUDI_StartPlayer(BvnUtils::MemStream::Open(block));
         ASSERT_NE(player, nullptr);

@@ -87,16 +87,16 @@ TEST(PackedBitmap, RefusesABlockThatIsNotOneWholeBitmap)
     };
     const Bytes good = Dib(24);
     const Bytes cases[] = {
-        Bytes(good.begin(), good.end() - 1),      // a row cut short
-        Bytes(good.begin(), good.begin() + 39),  // a header cut short
-        with(good, 0, 12),                        // a header too small
-        with(good, 0, 0xFFFFFFF0),                // a header larger than the block
-        with(good, 4, 0),                         // no width
-        with(good, 4, 0x7FFFFFFF),                // a width whose rows cannot be there
-        with(good, 8, 0),                         // no height
-        with(good, 8, 0x80000000),                // the most negative height
-        with(good, 14, 16),                       // a depth not read
-        with(good, 16, 1),                        // compressed
+        Bytes(good.begin(), good.end() - 1),    // a row cut short
+        Bytes(good.begin(), good.begin() + 39), // a header cut short
+        with(good, 0, 12),                      // a header too small
+        with(good, 0, 0xFFFFFFF0),              // a header larger than the block
+        with(good, 4, 0),                       // no width
+        with(good, 4, 0x7FFFFFFF),              // a width whose rows cannot be there
+        with(good, 8, 0),                       // no height
+        with(good, 8, 0x80000000),              // the most negative height
+        with(good, 14, 16),                     // a depth not read
+        with(good, 16, 1),                      // compressed
     };
     for (const Bytes& bad : cases)
         EXPECT_TRUE(PixelsOf(bad).empty()) << bad.size();
