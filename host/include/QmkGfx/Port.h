@@ -54,10 +54,11 @@ enum class UdiPortKind : int32_t
     /// Stores every drawing and text-stream call it is given, as a block that a player can play again (QmkGfx/Budi.h).
     /// The record is a UDI_BLOCKWRITER.
     BlockWriter = 7,
-    Raster = 9,      ///< Into an image of its own. The record is a UDI_RASTERTARGET.
-    Callback = 13,   ///< Hands every call to the caller's function. The record is a UDI_CALLBACKTABLE.
     /// Rasterises into an image in memory, over what the image holds. The record is a UDI_RIP_PORT_PARAM; the port
     /// puts what it drew into the image when it is destroyed, and answers UdiPortType::kRaster.
+    Raster = 9,
+    Callback = 13,   ///< Hands every call to the caller's function. The record is a UDI_CALLBACKTABLE.
+    /// The same as Raster.
     RasterImage = 21,
 };
 
@@ -216,14 +217,6 @@ struct UDI_BLOCKWRITER
     const PLM_CALLBACK_DATA* callbacks = nullptr;
     int32_t reserved = 0;
     int32_t form = k64Bit;
-};
-
-/// The image a raster port paints into: its size in pixels and the page rectangle that it shows.
-struct UDI_RASTERTARGET
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    RECT page{};
 };
 
 /// The caller's function of a callback port: the context, the opcode and its record. Refused stops a player.

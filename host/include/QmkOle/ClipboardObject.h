@@ -48,7 +48,7 @@ public:
     COleDataSource& operator=(const COleDataSource&) = delete;
     ~COleDataSource();
 
-    /// Takes the block over; it is freed with the source unless a drop keeps it.
+    /// Takes the block over; it is freed with the source, a drop taking a copy.
     void CacheGlobalData(UINT format, HGLOBAL data, const FORMATETC* description = nullptr);
     /// Runs the drag until it ends: the effect of the drop, DROPEFFECT_NONE when nothing was dropped.
     DROPEFFECT DoDragDrop(DROPEFFECT allowed);

@@ -18,6 +18,8 @@ namespace {
 constexpr std::array<uint8_t, 4> kStreamTag{'Q', 'I', 'M', '1'};
 constexpr std::array<uint8_t, 4> kPackedTag{'Q', 'I', 'M', '4'};
 constexpr uint32_t kLargestSide = 32768;
+/// A stored count cannot make more than this: the packed form spreads few bytes over many pixels.
+constexpr uint64_t kMostPixels = uint64_t{1} << 26;
 constexpr uint32_t kOpaque = 0xFF000000;
 constexpr uint16_t kLongestRun = 0xFFFF;
 
@@ -199,7 +201,7 @@ UDIIMG* UDII_ReadImage(const UDIIReader& reader, int32_t type, const ColorSystem
     const std::optional<uint32_t> width = in.U32();
     const std::optional<uint32_t> height = in.U32();
     if (!width || !height || *width == 0 || *height == 0 || *width > kLargestSide || *height > kLargestSide ||
-        !in.Bytes(hasClip) || hasClip[0] > 1)
+        uint64_t{*width} * *height > kMostPixels || !in.Bytes(hasClip) || hasClip[0] > 1)
         return nullptr;
     auto image = std::make_unique<UDIIMG>();
     image->width = static_cast<int32_t>(*width);

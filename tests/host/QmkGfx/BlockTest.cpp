@@ -1,6 +1,8 @@
 #include <QmkFnt/FontManager.h>
 #include <QmkGfx/Budi.h>
+#include <QmkGfx/Image.h>
 #include <QmkGfx/Port.h>
+#include <QmkGfx/RipPort.h>
 #include <QmkGfx/TextStream.h>
 #include <QmkTxt/TextStreamRecords.h>
 #include <control/Ports.h>
@@ -367,6 +369,23 @@ TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
     EXPECT_EQ(extents, (RECT{1000, -200, 1200, -500}));
     EXPECT_FALSE(BUDI_GetExtents(BvnUtils::MemStream::Open(Write([](UDIPort*) {})), extents)) << "draws nothing";
     EXPECT_FALSE(BUDI_GetExtents(BvnUtils::MemStream::Open(Bytes{}), extents));
+}
+
+TEST(Block, RastersWhatItDrawsOnARasterPort)
+{
+    // The left half of a page of 100 by 100 units, on an image of 10 by 10 pixels.
+    const Bytes half = Write([](UDIPort* port) { DrawSquare(port, {0, 100, 50, 0}); });
+    UDI_RIP_PORT_PARAM raster;
+    raster.SetImageDimensions(10, 10);
+    raster.SetMappingRect({0, 100, 100, 0});
+    UDIPort* port = UDICreatePort(UdiPortKind::Raster, &raster);
+    ASSERT_EQ(Play(half, port), UDI_RC::Ok);
+    UDIDestroyPort(port);
+    UDIIMG* image = UDIIMGCreateHeaderFromRIMAGE_Ex(raster.GetWorkingImage(), 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixels[5 * 10 + 2], 0xFFFF0000u);
+    EXPECT_EQ(image->pixels[5 * 10 + 7], 0xFF000000u) << "left unpainted";
+    UDIIMGDestroy(image);
 }
 
 TEST(Block, PlaysOnTwoThreadsAtOnce)

@@ -183,6 +183,20 @@ TEST(StoredImage, RefusesEveryCutAndAnotherType)
     }
 }
 
+TEST(StoredImage, RefusesAPackedImageThatWouldSpreadItsBytesOverTooManyPixels)
+{
+    // 8193 by 8192 pixels, each row one run: some 49 kB that would make a quarter of a gigabyte.
+    constexpr uint32_t kWidth = 8193;
+    constexpr uint32_t kHeight = 8192;
+    Bytes bytes{'Q', 'I', 'M', '4', 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PutU32(bytes, 4, kWidth);
+    PutU32(bytes, 8, kHeight);
+    for (uint32_t row = 0; row < kHeight; ++row)
+        bytes.insert(bytes.end(), {0x01, 0x20, 0xFF, 0x00, 0x00, 0xFF});
+    ForwardReader forward(bytes);
+    EXPECT_EQ(UDII_ReadImage(forward.reader, kUdiImageType, {}), nullptr);
+}
+
 TEST(StoredImage, TakesItsMaskFromWhatARasterImageHadPainted)
 {
     HGLOBAL block = BlockOf(Dib(24));
