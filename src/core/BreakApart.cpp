@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <BvnMath/Rounding.h>
 #include <QmkFnt/Font.h>
@@ -180,14 +182,25 @@ private:
     std::optional<Shape> ShapeToCut() const;
     bool CutPiece(Shape shape);
 
+    /// Where the last column that holds lines begins.
+    struct ColumnStart
+    {
+        int32_t paragraph = 0;
+        int32_t character = 0;
+        /// The line before it belongs to the same paragraph.
+        bool insideParagraph = false;
+    };
+
     bool CutColumn();
+    std::vector<std::unique_ptr<PARAGRAPH>> CopyColumn(const ColumnStart& start, int32_t lastParagraph);
     void CutParagraph();
     void CutBullet();
     bool CutLine();
     bool CutWord();
 
     void FinishSourceParagraph(PARAGRAPH& paragraph);
-    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source);
+    /// `cutLine` is the line that the piece was, as the source had it before the cut.
+    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine);
     void ClearPieceMargins();
     void FitToOneLine(TextImp& text);
 
@@ -221,8 +234,6 @@ private:
     bool m_pieceWraps = false;
     /// A drop cap that reaches beside the cut line keeps the source's frame as tall as it was.
     bool m_keepSourceHeight = false;
-    /// The source paragraph lost its bullet, and its text stands where the bullet stood.
-    int32_t m_sourceRest = 0;
 };
 
 std::unique_ptr<TextImp> PieceCutter::Cut(POINT& offset, POINT* sourceShift)
@@ -362,50 +373,53 @@ bool PieceCutter::CutColumn()
         return false;
 
     const int32_t first = lines->first;
-    const int32_t firstParagraph = m_source._Line(first).paragraphIndex;
+    const ColumnStart start{.paragraph = m_source._Line(first).paragraphIndex,
+                            .character = m_source._Line(first).GetFirstCharIndex(),
+                            .insideParagraph =
+                                first > 0 && m_source._Line(first - 1).paragraphIndex ==
+                                                 m_source._Line(first).paragraphIndex};
     const int32_t lastParagraph = m_source._Line(lines->last).paragraphIndex;
-    const int32_t cutAt = m_source._Line(first).GetFirstCharIndex();
-    PARAGRAPH& split = m_source._Paragraph(firstParagraph);
     m_reference = ReadLine(first);
     m_pieceStartY = m_reference.origin.y;
 
-    PARAGRAPH* copy = m_context->FindOrDuplicateMappedInstance(&split);
-    if (!copy)
+    std::vector<std::unique_ptr<PARAGRAPH>> copies = CopyColumn(start, lastParagraph);
+    if (copies.empty())
         return false;
-    std::unique_ptr<PARAGRAPH> head(copy);
-    const bool startsParagraph = first == 0 || m_source._Line(first - 1).paragraphIndex != firstParagraph;
-    if (!startsParagraph) {
-        std::unique_ptr<PARAGRAPH> tail = head->Split(cutAt, {.asItStands = true, .continueList = false});
-        if (!tail)
-            return false;
-        head = std::move(tail);
-    }
-    m_piece->_Paragraphs().InsertAt(0, std::move(head));
-
+    for (std::unique_ptr<PARAGRAPH>& copy : copies)
+        m_piece->_Paragraphs().InsertAt(m_piece->NumParagraphs(), std::move(copy));
     WFrame& pieceFrame = m_piece->_Frame(0);
     pieceFrame.SetColumns({.count = 1, .equalWidth = true, .column = {{{sourceFrame.GetColumnWidth(column), 0}}}});
     pieceFrame.RecalculateRectangleWidth();
 
     // A paragraph that the column takes whole stays behind empty, so that the text keeps one.
-    split.DeleteChars(cutAt, split.NumCharacters());
-    if (!startsParagraph)
+    PARAGRAPH& split = m_source._Paragraph(start.paragraph);
+    split.DeleteChars(start.character, split.NumCharacters());
+    if (start.insideParagraph)
         FinishSourceParagraph(split);
     sourceFrame.SetNumberOfColumns(std::max(column, 1));
     sourceFrame.RecalculateRectangleWidth();
-
-    for (int32_t paragraph = firstParagraph + 1; paragraph <= lastParagraph; ++paragraph) {
-        PARAGRAPH* next = m_context->FindOrDuplicateMappedInstance(&m_source._Paragraph(paragraph));
-        if (!next)
-            return false;
-        m_piece->_Paragraphs().InsertAt(m_piece->NumParagraphs(), std::unique_ptr<PARAGRAPH>(next));
-    }
-    for (int32_t paragraph = lastParagraph; paragraph > firstParagraph; --paragraph)
+    for (int32_t paragraph = lastParagraph; paragraph > start.paragraph; --paragraph)
         m_source._Paragraphs().RemoveAt(paragraph);
 
     m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
     m_piece->BroadcastSharedData();
     m_piece->FormatFrame(0);
     return true;
+}
+
+/// Copies of what the column shows, all or none, before the source gives up any of it.
+std::vector<std::unique_ptr<PARAGRAPH>> PieceCutter::CopyColumn(const ColumnStart& start, int32_t lastParagraph)
+{
+    std::vector<std::unique_ptr<PARAGRAPH>> copies;
+    for (int32_t paragraph = start.paragraph; paragraph <= lastParagraph; ++paragraph) {
+        PARAGRAPH* copy = m_context->FindOrDuplicateMappedInstance(&m_source._Paragraph(paragraph));
+        if (!copy)
+            return {};
+        copies.emplace_back(copy);
+    }
+    if (start.insideParagraph)
+        copies.front() = copies.front()->Split(start.character, {.asItStands = true, .continueList = false});
+    return copies.front() ? std::move(copies) : decltype(copies){};
 }
 
 /// What was left at the end of a paragraph is a finished word now.
@@ -487,7 +501,7 @@ bool PieceCutter::CutLine()
     source.DeleteChars(first, source.NumCharacters());
     piece.DeleteChars(0, dropBreak ? first + 1 : first);
     if (!m_source.IsArtisticText())
-        AdjustPieceLineIndents(piece, source);
+        AdjustPieceLineIndents(piece, source, lastLine);
 
     if (m_keepInPlace && PieceVJustifyIs(TXT_VJustify::Centre))
         m_piece->_Frame(0).SetVJustify(TXT_VJustify::Top);
@@ -496,7 +510,7 @@ bool PieceCutter::CutLine()
 }
 
 /// The piece's first line was a later line of its paragraph, and keeps that line's indent.
-void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source)
+void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine)
 {
     const TXT_Attributes& attributes = piece.GetAttributes();
     if (!attributes.GetLevelOn() && !attributes.GetDropCapOn() && !attributes.UseFirstLineIndent() &&
@@ -504,8 +518,7 @@ void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& sour
         return;
 
     TXT_Attributes record = ParagraphRecordOf(piece);
-    const int32_t lastLine = m_source.GetStreamInfo().lastValidLine;
-    const bool capReachesCutLine = piece.GetLinesToDrop() > lastLine;
+    const bool capReachesCutLine = piece.GetLinesToDrop() > cutLine;
     int64_t firstLineIndent = attributes.GetRestOfLinesIndent();
     if (attributes.UseDropCap() && attributes.GetDropCapOn() && (capReachesCutLine || attributes.GetHangingIndent())) {
         firstLineIndent += attributes.GetDropCapSpacingFromText();
@@ -582,9 +595,10 @@ bool PieceCutter::CutWord()
         }
     }
 
+    // A frame that holds one line shows a text that wraps as one that overflows.
     for (TextImp* text : {&m_source, m_piece.get()}) {
         text->FormatFrame(0);
-        if (text->GetStreamInfo().lastValidLine != 0)
+        if (text->GetStreamInfo().lastValidLine != 0 || text->Overflows())
             FitToOneLine(*text);
     }
     m_pieceWraps = m_piece->GetStreamInfo().lastValidLine > 0;
@@ -635,8 +649,10 @@ void PieceCutter::FitToOneLine(TextImp& text)
     Relayout(text);
     if (text.NumLines() == 0)
         return;
+    // A line that is indented needs its indent and the right margin too, or it wraps again.
     const RECT extent = text._Line(0).GetExtents(Measure::IfNeeded);
-    SetColumnWidth(frame, extent.right - extent.left);
+    const int64_t withMargins = int64_t{extent.right} + text._Paragraph(0).GetAttributes().GetRightMargin();
+    SetColumnWidth(frame, BvnMath::ClampToInt32(std::max(int64_t{extent.right} - extent.left, withMargins)));
     Relayout(text);
 }
 
