@@ -113,6 +113,14 @@ TXT_Attributes ParagraphRecordOf(const PARAGRAPH& paragraph)
     return record;
 }
 
+TXT_Attributes JustifyRecord(TXT_Justify justify)
+{
+    TXT_Attributes record;
+    record.SetUseJustify(true);
+    record.SetJustify(justify);
+    return record;
+}
+
 void SwitchListAndDropCapOff(TXT_Attributes& record)
 {
     record.SetUseLevelOn(true);
@@ -197,6 +205,9 @@ private:
     void CutBullet();
     bool CutLine();
     bool CutWord();
+    void ReadWordLine(int32_t line);
+    void SetWordColumns(const WLine& line);
+    void KeepAlignedWordsInPlace(TXT_Justify justify);
 
     void FinishSourceParagraph(PARAGRAPH& paragraph);
     /// `cutLine` is the line that the piece was, as the source had it before the cut.
@@ -467,8 +478,11 @@ void PieceCutter::CutBullet()
     SwitchListAndDropCapOff(record);
     int64_t width = 0;
     if (source.NumCharacters() > 1) {
+        // An indent that takes the bullet in already has its width, as the shift of the source's origin has.
+        const int32_t bullet =
+            style.GetBulletFirstCharIndentIncludesBullet(level) ? 0 : source.GetCharClusterWidth(0);
         width = int64_t{style.GetBulletFirstCharIndent(level)} + style.GetBulletFirstCharIndentCummulative(level) +
-                source.GetCharClusterWidth(0) + style.GetFirstLineIndent();
+                bullet + style.GetFirstLineIndent();
         SetIndents(record, 0, 0, 0);
     }
     source.MergeAttributes(record);
@@ -538,11 +552,41 @@ void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& sour
 
 bool PieceCutter::CutWord()
 {
-    PARAGRAPH& source = SourceLast();
-    PARAGRAPH& piece = PieceFirst();
     const int32_t lastLine = m_source.GetStreamInfo().lastValidLine;
-    const WLine& line = m_source._Line(lastLine);
-    m_reference = ReadLine(lastLine);
+    ReadWordLine(lastLine);
+    SetWordColumns(m_source._Line(lastLine));
+    if (!SourceLast().SplitAtLastWord(PieceFirst(), nullptr))
+        return false;
+
+    const ParagraphStyle& style = SourceLast().GetAttributes();
+    if (style.GetDropCapOn()) {
+        TXT_Attributes record;
+        record.SetUseDropCap(true);
+        record.SetDropCap(style.GetDropCap());
+        record.SetDropCapOn(false);
+        m_piece->SetTextAttributes(record, false);
+        FollowDropCap(PieceFirst());
+    }
+    ClearPieceMargins();
+    if (m_keepInPlace && !m_source.IsArtisticText())
+        KeepAlignedWordsInPlace(style.GetJustify());
+
+    // A frame that holds one line shows a text that wraps as one that overflows.
+    for (TextImp* text : {&m_source, m_piece.get()}) {
+        text->FormatFrame(0);
+        if (text->GetStreamInfo().lastValidLine != 0 || text->Overflows())
+            FitToOneLine(*text);
+    }
+    m_pieceWraps = m_piece->GetStreamInfo().lastValidLine > 0;
+    for (TextImp* text : {&m_source, m_piece.get()})
+        text->_Paragraph(0).CleanupCharacterStyles(/*trim=*/false);
+    return true;
+}
+
+void PieceCutter::ReadWordLine(int32_t line)
+{
+    const PARAGRAPH& source = SourceLast();
+    m_reference = ReadLine(line);
     m_pieceStartY = m_reference.origin.y;
     const ParagraphStyle& style = source.GetAttributes();
     if (style.GetFirstLineIndent() + (source.HasBullet() ? 1 : 0) != 0)
@@ -552,9 +596,13 @@ bool PieceCutter::CutWord()
     if (frame.GetRectangleSkew() != 0 && frame.GetRectangleHeight() != 0)
         m_skewCorrection = -BvnMath::RoundToInt32(double(m_reference.origin.y) / frame.GetRectangleHeight() *
                                                   frame.GetRectangleSkew());
+}
 
-    const int32_t lastChar = source.NumCharacters() - 1;
-    const SimpleCharRange lastWord = source.GetWordBounds(lastChar, {.keepFieldsApart = true});
+/// The piece's column starts where its word stood, and the source's ends after what it keeps.
+void PieceCutter::SetWordColumns(const WLine& line)
+{
+    const PARAGRAPH& source = SourceLast();
+    const SimpleCharRange lastWord = source.GetWordBounds(source.NumCharacters() - 1, {.keepFieldsApart = true});
     int32_t split = lastWord.last;
     int32_t restEnd = split - 1;
     if (m_level == TXT_BreakApartLevel::LastWord) {
@@ -567,44 +615,16 @@ bool PieceCutter::CutWord()
     const int32_t restX = formatter.GetCharPosition(source, line, restEnd).x + source.GetCharClusterWidth(restEnd);
     NarrowColumn(m_piece->_Frame(0), m_splitX + m_skewCorrection);
     SetColumnWidth(m_source._Frame(0), restX + m_skewCorrection);
+}
 
-    POINT position{};
-    if (!source.SplitAtLastWord(piece, &position))
-        return false;
-
-    if (style.GetDropCapOn()) {
-        TXT_Attributes record;
-        record.SetUseDropCap(true);
-        record.SetDropCap(style.GetDropCap());
-        record.SetDropCapOn(false);
-        m_piece->SetTextAttributes(record, false);
-        FollowDropCap(PieceFirst());
-    }
-    ClearPieceMargins();
-    if (m_keepInPlace && !m_source.IsArtisticText()) {
-        const TXT_Justify justify = style.GetJustify();
-        if (justify == TXT_Justify::Right || justify == TXT_Justify::Centre) {
-            TXT_Attributes toLeft;
-            toLeft.SetUseJustify(true);
-            toLeft.SetJustify(TXT_Justify::Left);
-            m_piece->SetTextAttributes(toLeft, false);
-            TXT_Attributes toRight;
-            toRight.SetUseJustify(true);
-            toRight.SetJustify(TXT_Justify::Right);
-            m_source.SetTextAttributes(toRight, false);
-        }
-    }
-
-    // A frame that holds one line shows a text that wraps as one that overflows.
-    for (TextImp* text : {&m_source, m_piece.get()}) {
-        text->FormatFrame(0);
-        if (text->GetStreamInfo().lastValidLine != 0 || text->Overflows())
-            FitToOneLine(*text);
-    }
-    m_pieceWraps = m_piece->GetStreamInfo().lastValidLine > 0;
-    for (TextImp* text : {&m_source, m_piece.get()})
-        text->_Paragraph(0).CleanupCharacterStyles(/*trim=*/false);
-    return true;
+/// Centred or right-aligned words stay where they stood: the piece reads from where it starts, and what is left
+/// ends where it ended.
+void PieceCutter::KeepAlignedWordsInPlace(TXT_Justify justify)
+{
+    if (justify != TXT_Justify::Right && justify != TXT_Justify::Centre)
+        return;
+    m_piece->SetTextAttributes(JustifyRecord(TXT_Justify::Left), false);
+    m_source.SetTextAttributes(JustifyRecord(TXT_Justify::Right), false);
 }
 
 void PieceCutter::ClearPieceMargins()
@@ -638,12 +658,8 @@ void PieceCutter::ClearPieceMargins()
 void PieceCutter::FitToOneLine(TextImp& text)
 {
     TXT_Attributes current;
-    if (text.GetTextAttributes(current, false) && current.GetJustify() == TXT_Justify::ForcedFull) {
-        TXT_Attributes record;
-        record.SetUseJustify(true);
-        record.SetJustify(TXT_Justify::Full);
-        text.SetTextAttributes(record, false);
-    }
+    if (text.GetTextAttributes(current, false) && current.GetJustify() == TXT_Justify::ForcedFull)
+        text.SetTextAttributes(JustifyRecord(TXT_Justify::Full), false);
     WFrame& frame = text._Frame(0);
     SetColumnWidth(frame, kUnboundedColumnWidth);
     Relayout(text);

@@ -430,8 +430,10 @@ public:
     /// Whether the characters from `start` up to `end` stand as a word of their own. Nothing for a bad range.
     std::optional<bool> IsWholeWordMatch(int32_t start, int32_t end) const;
     /// Replaces the characters from `start` up to `end` by the string, each new one with the look of the one it
-    /// replaces. Without a language the replaced characters keep theirs. Answers how many characters were inserted.
-    int32_t ReplaceChars(int32_t start, int32_t end, std::span<const CGlbChar> text, bool keepCase, CGlbLang language);
+    /// replaces. Without a language the replaced characters keep theirs. A bullet is never replaced. Answers where
+    /// the string now stands, as far as the paragraph took it.
+    CharInterval ReplaceChars(int32_t start, int32_t end, std::span<const CGlbChar> text, bool keepCase,
+                              CGlbLang language);
     /// Whether the paragraph and its characters from `range.first` to `range.last`, both included, have the
     /// attributes that the record uses; the range narrows to the characters that have them.
     bool MatchesParagraphAttributes(const TXT_Attributes& record, SimpleCharRange& range) const;

@@ -356,4 +356,16 @@ TEST_F(BreakingApart, IndentedParagraphsAndDropCapsComeApartWhereTheyStood)
     ExpectEachLetterWhereItStood(capped, levels);
 }
 
+TEST_F(BreakingApart, AHangingBulletComesOffAndItsItemStaysWhereItStood)
+{
+    std::set<Level> levels;
+    for (const std::u16string& words : {Words(3), Words(14)}) {
+        TextImp& text = ParagraphText({words}, 2 * kInch);
+        text._Paragraph(0).GetAttributes().SetBulletHanging(0, true);
+        MakeListItem(text._Paragraph(0));
+        ExpectEachLetterWhereItStood(text, levels);
+    }
+    EXPECT_TRUE(levels.contains(Level::Bullet));
+}
+
 } // namespace
