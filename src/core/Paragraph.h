@@ -409,6 +409,13 @@ public:
     /// other units. `singleStep` ignores caret stops.
     bool StepCaret(int32_t& position, MOVEMENTTYPE type, bool singleStep) const;
 
+    // ---- edit/: characters edited by their nodes
+
+    /// Ends a drag of its marked characters by their nodes. With `commit` each marked character's shift grows by the
+    /// paragraph's move offset; without, each is shown where its shifts place it again. The paragraph stops moving.
+    /// False when a character could not take its new shift.
+    bool ApplyCharacterMove(bool commit);
+
     // ---- edit/: updating the screen
 
     /// Whether a line of it cannot be erased and drawn again on its own: characters are shifted, rotated or fitted.
