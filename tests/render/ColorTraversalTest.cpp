@@ -192,11 +192,14 @@ TEST_F(TextColors, KeepingTheSelectionWalksOnlyWhatIsSelected)
     EXPECT_TRUE(InModel(text._Character({0, 0}).GetFill(LookMode::Stored)->GetPLMFill()->color, ColorModel::Rgb));
     EXPECT_EQ(text.GetSelectionRange(), CharRange(1, 0, 1, 4));
 
-    // With the selection kept, character-node editing offers nothing to walk.
+    // With the selection kept, character-node editing offers the characters whose nodes are selected.
     TextImp& nodes = PaintedText();
-    ASSERT_TRUE(nodes.BeginEdit(EditMode::CharacterNodes, nullptr, false));
-    EXPECT_NE(converter.ProcessTextStreamFillAndOutline(&nodes), S_OK);
+    ASSERT_TRUE(nodes.BeginEdit(EditMode::CharacterNodes, FrameID(1), nullptr, false));
+    EXPECT_EQ(converter.ProcessTextStreamFillAndOutline(&nodes), S_FALSE);
     EXPECT_EQ(PaintOutside(nodes, ColorModel::Rgb), std::vector<std::string>());
+    nodes._Character({1, 2}).SetNodeSelected(true);
+    EXPECT_EQ(converter.ProcessTextStreamFillAndOutline(&nodes), S_OK);
+    EXPECT_EQ(PaintOutside(nodes, ColorModel::Rgb), std::vector<std::string>({"fill of 1,2", "outline of 1,2"}));
     EXPECT_EQ(nodes.GetEditMode(), EditMode::CharacterNodes);
     text.EndEdit(nullptr, nullptr, false);
     nodes.EndEdit(nullptr, nullptr, false);
