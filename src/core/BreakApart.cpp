@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <BvnMath/Rounding.h>
 #include <QmkFnt/Font.h>
@@ -19,8 +21,6 @@ namespace {
 
 /// The gap left between a frame that keeps the text above and the piece that was taken from below it.
 constexpr int32_t kPieceGap = 7056;
-/// How far a bottom-aligned piece stands above the line it came from.
-constexpr int32_t kBottomAlignedPieceRise = 14111;
 /// Wide enough for any line, so that a text is laid out on one.
 constexpr int32_t kUnboundedColumnWidth = 0x1FFFFFFF;
 
@@ -111,6 +111,14 @@ TXT_Attributes ParagraphRecordOf(const PARAGRAPH& paragraph)
     return record;
 }
 
+TXT_Attributes JustifyRecord(TXT_Justify justify)
+{
+    TXT_Attributes record;
+    record.SetUseJustify(true);
+    record.SetJustify(justify);
+    return record;
+}
+
 void SwitchListAndDropCapOff(TXT_Attributes& record)
 {
     record.SetUseLevelOn(true);
@@ -180,14 +188,28 @@ private:
     std::optional<Shape> ShapeToCut() const;
     bool CutPiece(Shape shape);
 
+    /// Where the last column that holds lines begins.
+    struct ColumnStart
+    {
+        int32_t paragraph = 0;
+        int32_t character = 0;
+        /// The line before it belongs to the same paragraph.
+        bool insideParagraph = false;
+    };
+
     bool CutColumn();
+    std::vector<std::unique_ptr<PARAGRAPH>> CopyColumn(const ColumnStart& start, int32_t lastParagraph);
     void CutParagraph();
     void CutBullet();
     bool CutLine();
     bool CutWord();
+    void ReadWordLine(int32_t line);
+    void SetWordColumns(const WLine& line);
+    void KeepAlignedWordsInPlace(TXT_Justify justify);
 
     void FinishSourceParagraph(PARAGRAPH& paragraph);
-    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source);
+    /// `cutLine` is the line that the piece was, as the source had it before the cut.
+    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine);
     void ClearPieceMargins();
     void FitToOneLine(TextImp& text);
 
@@ -221,8 +243,6 @@ private:
     bool m_pieceWraps = false;
     /// A drop cap that reaches beside the cut line keeps the source's frame as tall as it was.
     bool m_keepSourceHeight = false;
-    /// The source paragraph lost its bullet, and its text stands where the bullet stood.
-    int32_t m_sourceRest = 0;
 };
 
 std::unique_ptr<TextImp> PieceCutter::Cut(POINT& offset, POINT* sourceShift)
@@ -362,50 +382,53 @@ bool PieceCutter::CutColumn()
         return false;
 
     const int32_t first = lines->first;
-    const int32_t firstParagraph = m_source._Line(first).paragraphIndex;
+    const ColumnStart start{.paragraph = m_source._Line(first).paragraphIndex,
+                            .character = m_source._Line(first).GetFirstCharIndex(),
+                            .insideParagraph =
+                                first > 0 && m_source._Line(first - 1).paragraphIndex ==
+                                                 m_source._Line(first).paragraphIndex};
     const int32_t lastParagraph = m_source._Line(lines->last).paragraphIndex;
-    const int32_t cutAt = m_source._Line(first).GetFirstCharIndex();
-    PARAGRAPH& split = m_source._Paragraph(firstParagraph);
     m_reference = ReadLine(first);
     m_pieceStartY = m_reference.origin.y;
 
-    PARAGRAPH* copy = m_context->FindOrDuplicateMappedInstance(&split);
-    if (!copy)
+    std::vector<std::unique_ptr<PARAGRAPH>> copies = CopyColumn(start, lastParagraph);
+    if (copies.empty())
         return false;
-    std::unique_ptr<PARAGRAPH> head(copy);
-    const bool startsParagraph = first == 0 || m_source._Line(first - 1).paragraphIndex != firstParagraph;
-    if (!startsParagraph) {
-        std::unique_ptr<PARAGRAPH> tail = head->Split(cutAt, {.asItStands = true, .continueList = false});
-        if (!tail)
-            return false;
-        head = std::move(tail);
-    }
-    m_piece->_Paragraphs().InsertAt(0, std::move(head));
-
+    for (std::unique_ptr<PARAGRAPH>& copy : copies)
+        m_piece->_Paragraphs().InsertAt(m_piece->NumParagraphs(), std::move(copy));
     WFrame& pieceFrame = m_piece->_Frame(0);
     pieceFrame.SetColumns({.count = 1, .equalWidth = true, .column = {{{sourceFrame.GetColumnWidth(column), 0}}}});
     pieceFrame.RecalculateRectangleWidth();
 
     // A paragraph that the column takes whole stays behind empty, so that the text keeps one.
-    split.DeleteChars(cutAt, split.NumCharacters());
-    if (!startsParagraph)
+    PARAGRAPH& split = m_source._Paragraph(start.paragraph);
+    split.DeleteChars(start.character, split.NumCharacters());
+    if (start.insideParagraph)
         FinishSourceParagraph(split);
     sourceFrame.SetNumberOfColumns(std::max(column, 1));
     sourceFrame.RecalculateRectangleWidth();
-
-    for (int32_t paragraph = firstParagraph + 1; paragraph <= lastParagraph; ++paragraph) {
-        PARAGRAPH* next = m_context->FindOrDuplicateMappedInstance(&m_source._Paragraph(paragraph));
-        if (!next)
-            return false;
-        m_piece->_Paragraphs().InsertAt(m_piece->NumParagraphs(), std::unique_ptr<PARAGRAPH>(next));
-    }
-    for (int32_t paragraph = lastParagraph; paragraph > firstParagraph; --paragraph)
+    for (int32_t paragraph = lastParagraph; paragraph > start.paragraph; --paragraph)
         m_source._Paragraphs().RemoveAt(paragraph);
 
     m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
     m_piece->BroadcastSharedData();
     m_piece->FormatFrame(0);
     return true;
+}
+
+/// Copies of what the column shows, all or none, before the source gives up any of it.
+std::vector<std::unique_ptr<PARAGRAPH>> PieceCutter::CopyColumn(const ColumnStart& start, int32_t lastParagraph)
+{
+    std::vector<std::unique_ptr<PARAGRAPH>> copies;
+    for (int32_t paragraph = start.paragraph; paragraph <= lastParagraph; ++paragraph) {
+        PARAGRAPH* copy = m_context->FindOrDuplicateMappedInstance(&m_source._Paragraph(paragraph));
+        if (!copy)
+            return {};
+        copies.emplace_back(copy);
+    }
+    if (start.insideParagraph)
+        copies.front() = copies.front()->Split(start.character, {.asItStands = true, .continueList = false});
+    return copies.front() ? std::move(copies) : decltype(copies){};
 }
 
 /// What was left at the end of a paragraph is a finished word now.
@@ -453,8 +476,11 @@ void PieceCutter::CutBullet()
     SwitchListAndDropCapOff(record);
     int64_t width = 0;
     if (source.NumCharacters() > 1) {
+        // An indent that takes the bullet in already has its width, as the shift of the source's origin has.
+        const int32_t bullet =
+            style.GetBulletFirstCharIndentIncludesBullet(level) ? 0 : source.GetCharClusterWidth(0);
         width = int64_t{style.GetBulletFirstCharIndent(level)} + style.GetBulletFirstCharIndentCummulative(level) +
-                source.GetCharClusterWidth(0) + style.GetFirstLineIndent();
+                bullet + style.GetFirstLineIndent();
         SetIndents(record, 0, 0, 0);
     }
     source.MergeAttributes(record);
@@ -487,7 +513,7 @@ bool PieceCutter::CutLine()
     source.DeleteChars(first, source.NumCharacters());
     piece.DeleteChars(0, dropBreak ? first + 1 : first);
     if (!m_source.IsArtisticText())
-        AdjustPieceLineIndents(piece, source);
+        AdjustPieceLineIndents(piece, source, lastLine);
 
     if (m_keepInPlace && PieceVJustifyIs(TXT_VJustify::Centre))
         m_piece->_Frame(0).SetVJustify(TXT_VJustify::Top);
@@ -496,7 +522,7 @@ bool PieceCutter::CutLine()
 }
 
 /// The piece's first line was a later line of its paragraph, and keeps that line's indent.
-void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source)
+void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine)
 {
     const TXT_Attributes& attributes = piece.GetAttributes();
     if (!attributes.GetLevelOn() && !attributes.GetDropCapOn() && !attributes.UseFirstLineIndent() &&
@@ -504,8 +530,7 @@ void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& sour
         return;
 
     TXT_Attributes record = ParagraphRecordOf(piece);
-    const int32_t lastLine = m_source.GetStreamInfo().lastValidLine;
-    const bool capReachesCutLine = piece.GetLinesToDrop() > lastLine;
+    const bool capReachesCutLine = piece.GetLinesToDrop() > cutLine;
     int64_t firstLineIndent = attributes.GetRestOfLinesIndent();
     if (attributes.UseDropCap() && attributes.GetDropCapOn() && (capReachesCutLine || attributes.GetHangingIndent())) {
         firstLineIndent += attributes.GetDropCapSpacingFromText();
@@ -525,11 +550,41 @@ void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& sour
 
 bool PieceCutter::CutWord()
 {
-    PARAGRAPH& source = SourceLast();
-    PARAGRAPH& piece = PieceFirst();
     const int32_t lastLine = m_source.GetStreamInfo().lastValidLine;
-    const WLine& line = m_source._Line(lastLine);
-    m_reference = ReadLine(lastLine);
+    ReadWordLine(lastLine);
+    SetWordColumns(m_source._Line(lastLine));
+    if (!SourceLast().SplitAtLastWord(PieceFirst(), nullptr))
+        return false;
+
+    const ParagraphStyle& style = SourceLast().GetAttributes();
+    if (style.GetDropCapOn()) {
+        TXT_Attributes record;
+        record.SetUseDropCap(true);
+        record.SetDropCap(style.GetDropCap());
+        record.SetDropCapOn(false);
+        m_piece->SetTextAttributes(record, false);
+        FollowDropCap(PieceFirst());
+    }
+    ClearPieceMargins();
+    if (m_keepInPlace && !m_source.IsArtisticText())
+        KeepAlignedWordsInPlace(style.GetJustify());
+
+    // A frame that holds one line shows a text that wraps as one that overflows.
+    for (TextImp* text : {&m_source, m_piece.get()}) {
+        text->FormatFrame(0);
+        if (text->GetStreamInfo().lastValidLine != 0 || text->Overflows())
+            FitToOneLine(*text);
+    }
+    m_pieceWraps = m_piece->GetStreamInfo().lastValidLine > 0;
+    for (TextImp* text : {&m_source, m_piece.get()})
+        text->_Paragraph(0).CleanupCharacterStyles(/*trim=*/false);
+    return true;
+}
+
+void PieceCutter::ReadWordLine(int32_t line)
+{
+    const PARAGRAPH& source = SourceLast();
+    m_reference = ReadLine(line);
     m_pieceStartY = m_reference.origin.y;
     const ParagraphStyle& style = source.GetAttributes();
     if (style.GetFirstLineIndent() + (source.HasBullet() ? 1 : 0) != 0)
@@ -539,9 +594,13 @@ bool PieceCutter::CutWord()
     if (frame.GetRectangleSkew() != 0 && frame.GetRectangleHeight() != 0)
         m_skewCorrection = -BvnMath::RoundToInt32(double(m_reference.origin.y) / frame.GetRectangleHeight() *
                                                   frame.GetRectangleSkew());
+}
 
-    const int32_t lastChar = source.NumCharacters() - 1;
-    const SimpleCharRange lastWord = source.GetWordBounds(lastChar, {.keepFieldsApart = true});
+/// The piece's column starts where its word stood, and the source's ends after what it keeps.
+void PieceCutter::SetWordColumns(const WLine& line)
+{
+    const PARAGRAPH& source = SourceLast();
+    const SimpleCharRange lastWord = source.GetWordBounds(source.NumCharacters() - 1, {.keepFieldsApart = true});
     int32_t split = lastWord.last;
     int32_t restEnd = split - 1;
     if (m_level == TXT_BreakApartLevel::LastWord) {
@@ -554,43 +613,16 @@ bool PieceCutter::CutWord()
     const int32_t restX = formatter.GetCharPosition(source, line, restEnd).x + source.GetCharClusterWidth(restEnd);
     NarrowColumn(m_piece->_Frame(0), m_splitX + m_skewCorrection);
     SetColumnWidth(m_source._Frame(0), restX + m_skewCorrection);
+}
 
-    POINT position{};
-    if (!source.SplitAtLastWord(piece, &position))
-        return false;
-
-    if (style.GetDropCapOn()) {
-        TXT_Attributes record;
-        record.SetUseDropCap(true);
-        record.SetDropCap(style.GetDropCap());
-        record.SetDropCapOn(false);
-        m_piece->SetTextAttributes(record, false);
-        FollowDropCap(PieceFirst());
-    }
-    ClearPieceMargins();
-    if (m_keepInPlace && !m_source.IsArtisticText()) {
-        const TXT_Justify justify = style.GetJustify();
-        if (justify == TXT_Justify::Right || justify == TXT_Justify::Centre) {
-            TXT_Attributes toLeft;
-            toLeft.SetUseJustify(true);
-            toLeft.SetJustify(TXT_Justify::Left);
-            m_piece->SetTextAttributes(toLeft, false);
-            TXT_Attributes toRight;
-            toRight.SetUseJustify(true);
-            toRight.SetJustify(TXT_Justify::Right);
-            m_source.SetTextAttributes(toRight, false);
-        }
-    }
-
-    for (TextImp* text : {&m_source, m_piece.get()}) {
-        text->FormatFrame(0);
-        if (text->GetStreamInfo().lastValidLine != 0)
-            FitToOneLine(*text);
-    }
-    m_pieceWraps = m_piece->GetStreamInfo().lastValidLine > 0;
-    for (TextImp* text : {&m_source, m_piece.get()})
-        text->_Paragraph(0).CleanupCharacterStyles(/*trim=*/false);
-    return true;
+/// Centred or right-aligned words stay where they stood: the piece reads from where it starts, and what is left
+/// ends where it ended.
+void PieceCutter::KeepAlignedWordsInPlace(TXT_Justify justify)
+{
+    if (justify != TXT_Justify::Right && justify != TXT_Justify::Centre)
+        return;
+    m_piece->SetTextAttributes(JustifyRecord(TXT_Justify::Left), false);
+    m_source.SetTextAttributes(JustifyRecord(TXT_Justify::Right), false);
 }
 
 void PieceCutter::ClearPieceMargins()
@@ -624,19 +656,17 @@ void PieceCutter::ClearPieceMargins()
 void PieceCutter::FitToOneLine(TextImp& text)
 {
     TXT_Attributes current;
-    if (text.GetTextAttributes(current, false) && current.GetJustify() == TXT_Justify::ForcedFull) {
-        TXT_Attributes record;
-        record.SetUseJustify(true);
-        record.SetJustify(TXT_Justify::Full);
-        text.SetTextAttributes(record, false);
-    }
+    if (text.GetTextAttributes(current, false) && current.GetJustify() == TXT_Justify::ForcedFull)
+        text.SetTextAttributes(JustifyRecord(TXT_Justify::Full), false);
     WFrame& frame = text._Frame(0);
     SetColumnWidth(frame, kUnboundedColumnWidth);
     Relayout(text);
     if (text.NumLines() == 0)
         return;
+    // A line that is indented needs its indent and the right margin too, or it wraps again.
     const RECT extent = text._Line(0).GetExtents(Measure::IfNeeded);
-    SetColumnWidth(frame, extent.right - extent.left);
+    const int64_t withMargins = int64_t{extent.right} + text._Paragraph(0).GetAttributes().GetRightMargin();
+    SetColumnWidth(frame, BvnMath::ClampToInt32(std::max(int64_t{extent.right} - extent.left, withMargins)));
     Relayout(text);
 }
 
@@ -664,12 +694,7 @@ POINT PieceCutter::Offset(Shape shape) const
         break;
     }
 
-    const bool besideOrBelow = shape != Shape::Column && !IsWordShape(shape);
-    if (besideOrBelow && PieceVJustifyIs(TXT_VJustify::Bottom))
-        offset.y = BvnMath::ClampToInt32(int64_t{m_reference.ascent} + m_reference.descent + pieceOrigin.y -
-                                         kBottomAlignedPieceRise);
-    else
-        offset.y = m_reference.origin.y - (IsWordShape(shape) && m_pieceWraps ? 0 : pieceOrigin.y);
+    offset.y = m_reference.origin.y - (IsWordShape(shape) && m_pieceWraps ? 0 : pieceOrigin.y);
     return offset;
 }
 

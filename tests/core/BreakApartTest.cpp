@@ -339,4 +339,33 @@ TEST_F(BreakingApart, PiecesOfFramesAlignedAnyWayStayWhereTheyStood)
     }
 }
 
+TEST_F(BreakingApart, IndentedParagraphsAndDropCapsComeApartWhereTheyStood)
+{
+    TextImp& indented = ParagraphText({Words(14)}, 2 * kInch);
+    TXT_Attributes& attributes = indented._Paragraph(0).GetAttributes();
+    attributes.SetFirstLineIndent(kInch / 4);
+    attributes.SetLeftMargin(kInch / 8);
+    attributes.SetRestOfLinesIndent(kInch / 8);
+    attributes.SetRightMargin(kInch / 8);
+    std::set<Level> levels;
+    ExpectEachLetterWhereItStood(indented, levels);
+
+    // The lines beside the drop cap keep its room when they are taken, and the others do not.
+    TextImp& capped = ParagraphText({Words(14)}, 2 * kInch);
+    TurnDropCapOn(capped._Paragraph(0));
+    ExpectEachLetterWhereItStood(capped, levels);
+}
+
+TEST_F(BreakingApart, AHangingBulletComesOffAndItsItemStaysWhereItStood)
+{
+    std::set<Level> levels;
+    for (const std::u16string& words : {Words(3), Words(14)}) {
+        TextImp& text = ParagraphText({words}, 2 * kInch);
+        text._Paragraph(0).GetAttributes().SetBulletHanging(0, true);
+        MakeListItem(text._Paragraph(0));
+        ExpectEachLetterWhereItStood(text, levels);
+    }
+    EXPECT_TRUE(levels.contains(Level::Bullet));
+}
+
 } // namespace

@@ -55,6 +55,8 @@ namespace CFile {
 QMKHOST_API Stream Create(std::u16string_view path);
 /// Reads the file and takes no writes.
 QMKHOST_API Stream Open(std::u16string_view path);
+/// Reads and writes the file that is there, from its start.
+QMKHOST_API Stream OpenForUpdate(std::u16string_view path);
 
 } // namespace CFile
 

@@ -155,6 +155,9 @@ using FontsByCategory = std::array<int, 3>;
 /// The language of the character. The entry of that language's category is replaced when it does not define the
 /// character. Nothing, with the table untouched, when no font defines it.
 QMKHOST_API std::optional<CGlbLang> NVKGetValidFontAndLangFromChar(CGlbChar ch, FontsByCategory& fonts);
+/// The language of the first character of the text that belongs to a script of its own (not a digit, space or
+/// punctuation); nothing when there is none or no language is known for its script.
+QMKHOST_API std::optional<CGlbLang> NVKGetLanguageForString(std::u16string_view text);
 
 /// The face that shows the marks for spaces, tabs and breaks.
 QMKHOST_API int NVKGetDefaultFormattingCharacterFont();

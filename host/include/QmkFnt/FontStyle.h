@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BvnPlatform/Export.h>
 #include <BvnPlatform/String.h>
 
 #include <compare>
@@ -152,6 +153,9 @@ struct QMKHOST_API VariableAxisValue
 
 /// Axis settings by tag.
 using VariableAxisMap = std::map<uint32_t, VariableAxisValue>;
+
+/// The axes by tag; of two with one tag, the first counts.
+QMKHOST_API VariableAxisMap NVKAxesVector2Map(const std::vector<VariableAxisValue>& axes);
 
 /// A text's own choice of how its glyphs are rasterised.
 enum class NVK_RasterOverRide : int32_t

@@ -6,12 +6,14 @@
 #include <BvnMath/Angle.h>
 #include <BvnMath/Matrix.h>
 #include <BvnPlatform/Export.h>
+#include <BvnUtils/Stream.h>
 #include <QmkCrv/Polycurve.h>
 #include <QmkFnt/FontStyle.h>
 #include <QmkFnt/OpenType.h>
 #include <QmkGfx/Paint.h>
 #include <Windows/Types.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -49,8 +51,8 @@ enum class UDI_RC : int32_t
 enum class UdiPortKind : int32_t
 {
     Display = 1,     ///< On a device context. The record is a PLM_GRAPHICSTATE.
-    /// Stores what it is given, as a block. The record is a UDI_BLOCKWRITER. The stand-in's keeps no drawing: it
-    /// refuses every call but the questions, and its block is empty.
+    /// Stores every drawing and text-stream call it is given, as a block that a player can play again (QmkGfx/Budi.h).
+    /// The record is a UDI_BLOCKWRITER.
     BlockWriter = 7,
     Raster = 9,      ///< Into an image of its own. The record is a UDI_RASTERTARGET.
     Callback = 13,   ///< Hands every call to the caller's function. The record is a UDI_CALLBACKTABLE.
@@ -192,15 +194,28 @@ struct PLM_GRAPHICSTATE
     __DVXDC* display = nullptr;
 };
 
-/// How a block-writer port stores what it is given.
+/// The graphics-engine functions of a host, with which a port may resolve the paint it is handed. The stand-in's
+/// ports resolve nothing: they keep the paint as given.
+struct PLM_CALLBACK_DATA
+{
+    void* context = nullptr;
+    std::array<void*, 8> functions{};
+};
+
+/// How a block-writer port stores what it is given. Its block is complete once the port is destroyed.
 struct UDI_BLOCKWRITER
 {
+    /// The 64-bit form, which holds counts and lengths in 64 bits.
     static constexpr int32_t k64Bit = 2;
+    /// The 32-bit form.
     static constexpr int32_t k32Bit = 1;
 
+    /// Receives the whole block, from its position on, when the port is destroyed.
+    BvnUtils::Stream output;
+    /// May be null.
+    const PLM_CALLBACK_DATA* callbacks = nullptr;
+    int32_t reserved = 0;
     int32_t form = k64Bit;
-    /// Receives the whole block when the port is destroyed.
-    std::vector<uint8_t>* output = nullptr;
 };
 
 /// The image a raster port paints into: its size in pixels and the page rectangle that it shows.
@@ -214,10 +229,13 @@ struct UDI_RASTERTARGET
 /// The caller's function of a callback port: the context, the opcode and its record. Refused stops a player.
 using UDICallbackFunction = UDI_RC (*)(void* context, int32_t opcode, const void* record);
 
-/// A callback port's table. Of the calls, only the drawing entry is called.
+/// A callback port's table of 30 entries, the last of which is the caller's context. The port calls the drawing
+/// entry for every drawing call, and the closing entry, when there is one, once as the port is destroyed (with opcode
+/// 0 and no record), so that the caller can free its context. The other entries are the caller's own.
 struct UDI_CALLBACKTABLE
 {
     static constexpr int kEntries = 30;
+    static constexpr int kClose = 1;
     static constexpr int kDrawing = 26;
 
     UDICallbackFunction functions[kEntries - 1]{};

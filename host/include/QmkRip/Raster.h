@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BvnPlatform/Export.h>
+#include <Windows/GlobalMemory.h>
 #include <Windows/Types.h>
 
 #include <cstdint>
@@ -74,3 +75,16 @@ QMKHOST_API bool RIPDisplay(RIPCOLORSTATE* state, RIPDISPLAY* display, __DVXDC* 
 QMKHOST_API void SkiaBufferToRIMAGEBuffer(const uint8_t* source, uint8_t* target, int32_t sourceWidth,
                                           int32_t sourceHeight, int32_t sourceStride, int32_t targetStride,
                                           Bvn2D::PixelFormat targetFormat, const RECT& rect);
+
+// ---- Images made for inline pictures
+
+/// An image of the packed device-independent bitmap in the block: a header of 40 bytes or more, the colour table and
+/// the rows, uncompressed, of 1, 4, 8, 24 or 32 bits a pixel. Null for a block that is not one whole such bitmap.
+QMKHOST_API RIMAGE* RIPCreateImageFromDIB_New(HGLOBAL dib);
+/// An image with pixels of its own, unpainted, to rasterise into. Mode 1 is the only mode; the resolutions are dots
+/// an inch, and the reserved value is 1.
+QMKHOST_API RIMAGE* RIPCreateImageEx2(int32_t mode, int32_t width, int32_t height, int32_t xResolution,
+                                      int32_t yResolution, int32_t reserved, const ColorSystem::ColorContext& colors);
+/// Takes the alpha plane out of the image, which is left with one of nothing painted. The caller destroys it.
+QMKHOST_API RIPALPHA* RIPTakeAlpha(RIMAGE* image);
+QMKHOST_API void RIPDestroyAlpha(RIPALPHA* alpha);

@@ -154,4 +154,9 @@ Stream CFile::Open(std::u16string_view path)
     return SystemIO::File::Exists(path) ? OpenFile(path, O_RDONLY) : nullptr;
 }
 
+Stream CFile::OpenForUpdate(std::u16string_view path)
+{
+    return SystemIO::File::Exists(path) ? OpenFile(path, O_RDWR) : nullptr;
+}
+
 } // namespace BvnUtils

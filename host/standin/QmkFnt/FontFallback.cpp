@@ -2,6 +2,10 @@
 
 #include "FaceTable.h"
 
+#include <unicode/uscript.h>
+
+#include <algorithm>
+
 using namespace QmkFnt;
 using LangCat = CGlbLang::LangCat;
 
@@ -148,4 +152,21 @@ std::optional<CGlbLang> NVKGetValidFontAndLangFromChar(CGlbChar ch, FontsByCateg
 
     const std::optional<Face> other = FindFaceForChar(ch.CodePoint(), CharSetOf(usual));
     return other ? std::optional(choose(*other)) : std::nullopt;
+}
+
+std::optional<CGlbLang> NVKGetLanguageForString(std::u16string_view text)
+{
+    const CGlbLang usual = CGlbLang().SetFromUserLocale();
+    for (size_t at = 0; at < text.size();) {
+        CGlbChar ch;
+        const size_t used = ch.SetFromUnicode(text.substr(at));
+        at += std::max<size_t>(used, 1);
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(static_cast<UChar32>(ch.CodePoint()), &status);
+        if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN)
+            continue;
+        const std::optional<CharSet> charSet = CharSets::OfChar(ch.CodePoint()).Pick(CharSetOf(usual));
+        return charSet ? std::optional(LanguageOf(*charSet, usual)) : std::nullopt;
+    }
+    return std::nullopt;
 }

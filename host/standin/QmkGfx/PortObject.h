@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockWriter.h"
+
 #include <control/Ports.h>
 #include <QmkFnt/Font.h>
 #include <QmkGfx/Port.h>
@@ -70,8 +72,8 @@ struct UDIPort
     UDI_CALLBACKTABLE callbacks{};
     /// What a raster-image port puts its raster into when it ends.
     RIMAGE* rasterImage = nullptr;
-    UDI_BLOCKWRITER writer{};
-    std::vector<uint8_t> block;
+    /// What a block writer has kept.
+    std::unique_ptr<StandIn::BlockRecorder> recorder;
 
     /// Page units to pixels, with all that is pushed.
     MATRIX DeviceTransform() const;
@@ -80,6 +82,16 @@ struct UDIPort
     HostControl::PortEvent& Log(HostControl::PortCall call);
     /// Hands the call to the caller's function of a callback port; Ok on other ports.
     UDI_RC Forward(int32_t opcode, const void* record) const;
+    /// A block writer keeps a call that it took, the page box of `drawn` widening its extents; the answer is then
+    /// whether the block could hold it. Other ports answer as they did.
+    template <class Record>
+    UDI_RC Keep(UDI_RC answer, StandIn::Block::Call call, const Record& record, const RECT* drawn = nullptr)
+    {
+        if (answer != UDI_RC::Ok || !recorder)
+            return answer;
+        const RECT page = drawn ? StandIn::PageBox(*this, *drawn) : RECT{};
+        return StandIn::Keep(*recorder, call, record, drawn ? &page : nullptr);
+    }
 
     /// Fills and strokes a path in device pixels with the paint. Nothing without a canvas.
     void Paint(const SkPath& devicePath, const OwnedPaint& paint, const RECT& bounds);

@@ -120,7 +120,7 @@ void UDIPort::Paint(const SkPath& path, const OwnedPaint& paint, const RECT& bou
 }
 
 UDI_RC UDIPolyCurve(UDIPort* port, const DISPATTRIB& attributes, int32_t count, const POINT* points,
-                    const NodeType* types, const RECT& bounds, const RECT&)
+                    const NodeType* types, const RECT& bounds, const RECT& drawnBounds)
 {
     if (!port || count < 1 || !points || !types)
         return UDI_RC::Refused;
@@ -132,6 +132,8 @@ UDI_RC UDIPolyCurve(UDIPort* port, const DISPATTRIB& attributes, int32_t count, 
     event.types.assign(types, types + count);
     event.paint = {paint.fill, paint.outline, paint.lens, paint.fillTransform,
                    attributes.link ? std::optional(*attributes.link) : std::nullopt};
+    const StandIn::Block::Curve kept{attributes, event.points, event.types, bounds, drawnBounds};
+    event.answer = port->Keep(event.answer, StandIn::Block::Call::PolyCurve, kept, &drawnBounds);
     if (event.answer != UDI_RC::Ok)
         return event.answer;
     port->Paint(StandIn::DevicePath(event.points, event.types, port->DeviceTransform()), paint, bounds);
@@ -190,12 +192,14 @@ UDI_RC UDIUTLDrawImageFromUDIIMG(UDIPort* port, UDIIMG* image, const RECT* sourc
         return UDI_RC::Refused;
     HostControl::PortEvent& event = port->Log(HostControl::PortCall::DrawImage);
     event.rect = *destination;
+    const StandIn::Block::PlacedImage kept{*image, source ? std::optional(*source) : std::nullopt, *destination};
+    event.answer = port->Keep(event.answer, StandIn::Block::Call::DrawImageFromUDIIMG, kept, destination);
     if (event.answer != UDI_RC::Ok)
         return event.answer;
     return event.answer = PaintImage(*port, *image, source, *destination, MATRIX{});
 }
 
-UDI_RC UDIDrawImage(UDIPort* port, const DISPATTRIB&, int32_t mode, UDIIMG* image, const RECT& destination,
+UDI_RC UDIDrawImage(UDIPort* port, const DISPATTRIB& attributes, int32_t mode, UDIIMG* image, const RECT& destination,
                     const MATRIX& matrix)
 {
     if (!port || !image)
@@ -204,6 +208,9 @@ UDI_RC UDIDrawImage(UDIPort* port, const DISPATTRIB&, int32_t mode, UDIIMG* imag
     event.number = mode;
     event.rect = destination;
     event.transform = matrix;
+    const RECT mapped = BvnMath::GetTransformedBBox(destination, matrix);
+    event.answer = port->Keep(event.answer, StandIn::Block::Call::DrawImage,
+                              StandIn::Block::MappedImage{attributes, mode, *image, destination, matrix}, &mapped);
     if (event.answer != UDI_RC::Ok)
         return event.answer;
     return event.answer = PaintImage(*port, *image, nullptr, destination, matrix);

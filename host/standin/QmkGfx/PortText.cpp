@@ -8,6 +8,7 @@
 
 using HostControl::PortCall;
 using HostControl::PortEvent;
+using namespace StandIn::Block;
 
 namespace {
 
@@ -48,6 +49,7 @@ UDI_RC UDIBeginTextObject(UDIPort* port, const UDITEXTINFO& info)
     event.textInfo = info;
     if (event.answer == UDI_RC::Ok && port->inTextObject)
         event.answer = UDI_RC::Refused;
+    event.answer = port->Keep(event.answer, Call::BeginTextObject, info);
     if (event.answer == UDI_RC::Ok)
         port->inTextObject = true;
     return event.answer;
@@ -60,6 +62,7 @@ UDI_RC UDIEndTextObject(UDIPort* port)
     PortEvent& event = port->Log(PortCall::EndTextObject);
     if (event.answer == UDI_RC::Ok && !port->inTextObject)
         event.answer = UDI_RC::Refused;
+    event.answer = port->Keep(event.answer, Call::EndTextObject, NoFields{});
     if (event.answer == UDI_RC::Ok) {
         port->inTextObject = false;
         port->group.reset();
@@ -79,6 +82,7 @@ UDI_RC UDIBeginTextGroup(UDIPort* port, const DISPATTRIB& attributes, const MATR
     event.rect = extent;
     if (event.answer == UDI_RC::Ok && (!port->inTextObject || port->group))
         event.answer = UDI_RC::Refused;
+    event.answer = port->Keep(event.answer, Call::BeginTextGroup, TextGroup{attributes, transform, extent}, &extent);
     if (event.answer == UDI_RC::Ok)
         port->group = UDIPort::Group{paint, transform, extent};
     return event.answer;
@@ -91,6 +95,7 @@ UDI_RC UDIEndTextGroup(UDIPort* port)
     PortEvent& event = port->Log(PortCall::EndTextGroup);
     if (event.answer == UDI_RC::Ok && !port->group)
         event.answer = UDI_RC::Refused;
+    event.answer = port->Keep(event.answer, Call::EndTextGroup, NoFields{});
     if (event.answer == UDI_RC::Ok) {
         port->group.reset();
         port->font.reset();
@@ -114,6 +119,7 @@ UDI_RC TakeFontStyle(UDIPort& port, PortEvent& event, const UDIFontStyleMessage&
         font.paint = UDIPort::OwnedPaint::From(*message.attributes);
         event.paint = CopyOf(*font.paint, message.attributes->link);
     }
+    event.answer = port.Keep(event.answer, Call::FontStyle, message);
     if (event.answer != UDI_RC::Ok)
         return event.answer;
     for (const auto& [tag, value] : message.axes)
@@ -135,6 +141,10 @@ UDI_RC UDIObjectConductor(UDIPort* port, UDIMSG_TYPE message, const void* record
     event.number = static_cast<int32_t>(message);
     if (message == UDIMSG_TYPE::FontStyle)
         return TakeFontStyle(*port, event, *static_cast<const UDIFontStyleMessage*>(record));
+    if (port->recorder && message != UDIMSG_TYPE::TextFrame)
+        return event.answer = UDI_RC::Tolerated;
+    if (message == UDIMSG_TYPE::TextFrame)
+        event.answer = port->Keep(event.answer, Call::TextFrame, *static_cast<const PLMTXTFrameRecord*>(record));
     if (event.answer != UDI_RC::Ok)
         return event.answer;
     const UDIConductorRecord forwarded{message, record};
@@ -151,6 +161,7 @@ UDI_RC UDIDrawChars(UDIPort* port, int32_t count, const CGlbChar* glyphs, const 
     event.points.assign(positions, positions + count);
     if (event.answer == UDI_RC::Ok && (!port->group || !port->font))
         event.answer = UDI_RC::Refused;
+    event.answer = port->Keep(event.answer, Call::DrawChars, Glyphs{event.glyphs, event.points});
     if (event.answer != UDI_RC::Ok || !port->canvas)
         return event.answer;
     std::vector<uint16_t> indexes;
@@ -183,6 +194,9 @@ UDI_RC UDISimpleGlyphs(UDIPort* port, const DISPATTRIB& attributes, int typeNum,
     event.points.assign(positions, positions + count);
     for (int32_t i = 0; i < count; ++i)
         event.glyphs.push_back(CGlbChar::FromGlyphIndex(glyphs[i]));
+    const SimpleGlyphRun kept{attributes, typeNum, style, size, angle, transform, event.points,
+                              std::vector(glyphs, glyphs + count), bounds};
+    event.answer = port->Keep(event.answer, Call::SimpleGlyphs, kept, &bounds);
     if (event.answer != UDI_RC::Ok || !port->canvas)
         return event.answer;
     const SkPath path =

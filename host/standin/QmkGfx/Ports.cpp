@@ -69,13 +69,14 @@ void GiveOwnRaster(UDIPort& port)
 }
 
 /// Transforms and mappings share one stack: what was pushed last comes off.
-UDI_RC PopPushed(UDIPort* port, PortCall call)
+UDI_RC PopPushed(UDIPort* port, PortCall call, StandIn::Block::Call kept)
 {
     if (!port)
         return UDI_RC::Refused;
     PortEvent& event = port->Log(call);
     if (event.answer == UDI_RC::Ok && port->pushed.empty())
         event.answer = UDI_RC::Refused;
+    event.answer = port->Keep(event.answer, kept, StandIn::Block::NoFields{});
     if (event.answer == UDI_RC::Ok)
         port->pushed.pop_back();
     return event.answer;
@@ -96,24 +97,11 @@ MATRIX UDIPort::DeviceTransform() const
     return m;
 }
 
-namespace {
-
-/// Calls that only ask the port something, and put nothing into what it makes.
-bool IsQuestion(PortCall call)
-{
-    return call == PortCall::Request || call == PortCall::CanDoEffect || call == PortCall::GetClipBox;
-}
-
-} // namespace
-
 UDI_RC UDIPort::AnswerFor(PortCall call) const
 {
     const auto set = setup.answers.find(call);
     if (set != setup.answers.end())
         return set->second;
-    // A block writer keeps no drawing, so it takes none: its empty block is not mistaken for a copy.
-    if (kind == UdiPortKind::BlockWriter && !IsQuestion(call))
-        return UDI_RC::Refused;
     return UDI_RC::Ok;
 }
 
@@ -187,10 +175,12 @@ UDIPort* UDICreatePort(UdiPortKind kind, const void* record, const udi::PortColo
     }
     case UdiPortKind::BlockWriter: {
         const auto& writer = *static_cast<const UDI_BLOCKWRITER*>(record);
-        if (!writer.output)
+        if (!writer.output || (writer.form != UDI_BLOCKWRITER::k64Bit && writer.form != UDI_BLOCKWRITER::k32Bit))
             return nullptr;
         UDIPort* port = StandIn::MakePort(kind, setup);
-        port->writer = writer;
+        port->recorder = std::make_unique<StandIn::BlockRecorder>();
+        port->recorder->wide = writer.form == UDI_BLOCKWRITER::k64Bit;
+        port->recorder->output = writer.output;
         return port;
     }
     case UdiPortKind::Raster: {
@@ -226,8 +216,11 @@ void UDIDestroyPort(UDIPort* port)
 {
     if (!port)
         return;
-    if (port->kind == UdiPortKind::BlockWriter && port->writer.output)
-        *port->writer.output = port->block;
+    if (port->recorder)
+        StandIn::FinishBlock(*port->recorder);
+    if (const UDICallbackFunction close = port->callbacks.functions[UDI_CALLBACKTABLE::kClose];
+        port->kind == UdiPortKind::Callback && close)
+        close(port->callbacks.context, 0, nullptr);
     if (port->rasterImage)
         StandIn::PaintOver(*port->rasterImage, port->raster);
     --g_openPorts;
@@ -341,7 +334,7 @@ UDI_RC UDISetProofColorSettings(UDIPort* port, const ColorSystem::ProofSettings&
     return port ? port->Log(PortCall::SetProofColorSettings).answer : UDI_RC::Refused;
 }
 
-UDI_RC UDIAddClippingRegion(UDIPort* port, const UDIRGN& region, int32_t, int32_t)
+UDI_RC UDIAddClippingRegion(UDIPort* port, const UDIRGN& region, int32_t mode, int32_t pageUnits)
 {
     if (!port || region.kind != UDIRGN::kPolygon || region.count < 1 || !region.points || !region.types)
         return UDI_RC::Refused;
@@ -351,6 +344,9 @@ UDI_RC UDIAddClippingRegion(UDIPort* port, const UDIRGN& region, int32_t, int32_
     event.types.assign(region.types, region.types + region.count);
     if (event.answer != UDI_RC::Ok)
         return event.answer;
+    const StandIn::Block::ClipRegion kept{event.points, event.types, mode, pageUnits};
+    if (port->Keep(UDI_RC::Ok, StandIn::Block::Call::AddClippingRegion, kept) != UDI_RC::Ok)
+        return event.answer = UDI_RC::Refused;
     const QmkCrv::Polycurve shape(event.points, event.types);
     port->clips.push_back(shape.GetTightBBox());
     if (port->canvas) {
@@ -370,6 +366,7 @@ UDI_RC UDIRemoveLastClippingRegion(UDIPort* port)
         return event.answer;
     if (port->clips.empty())
         return event.answer = UDI_RC::Refused;
+    port->Keep(UDI_RC::Ok, StandIn::Block::Call::RemoveClippingRegion, StandIn::Block::NoFields{});
     port->clips.pop_back();
     if (port->canvas)
         port->canvas->restore();
@@ -382,6 +379,7 @@ UDI_RC UDIAddGlobalTransfo(UDIPort* port, const MATRIX& transform)
         return UDI_RC::Refused;
     PortEvent& event = port->Log(PortCall::AddGlobalTransfo);
     event.transform = transform;
+    event.answer = port->Keep(event.answer, StandIn::Block::Call::AddGlobalTransfo, transform);
     if (event.answer == UDI_RC::Ok)
         port->pushed.push_back(transform);
     return event.answer;
@@ -389,7 +387,7 @@ UDI_RC UDIAddGlobalTransfo(UDIPort* port, const MATRIX& transform)
 
 UDI_RC UDIRemoveLastGlobalTransfo(UDIPort* port)
 {
-    return PopPushed(port, PortCall::RemoveGlobalTransfo);
+    return PopPushed(port, PortCall::RemoveGlobalTransfo, StandIn::Block::Call::RemoveGlobalTransfo);
 }
 
 UDI_RC UDIPushMappingMode(UDIPort* port, const RECT& from, const RECT& to)
@@ -402,6 +400,7 @@ UDI_RC UDIPushMappingMode(UDIPort* port, const RECT& from, const RECT& to)
     const double fromHeight = static_cast<double>(from.top) - from.bottom;
     if (fromWidth == 0 || fromHeight == 0)
         event.answer = UDI_RC::Refused;
+    event.answer = port->Keep(event.answer, StandIn::Block::Call::PushMappingMode, StandIn::Block::Mapping{from, to});
     if (event.answer != UDI_RC::Ok)
         return event.answer;
     MATRIX m;
@@ -416,7 +415,7 @@ UDI_RC UDIPushMappingMode(UDIPort* port, const RECT& from, const RECT& to)
 
 UDI_RC UDIPopMappingMode(UDIPort* port)
 {
-    return PopPushed(port, PortCall::PopMappingMode);
+    return PopPushed(port, PortCall::PopMappingMode, StandIn::Block::Call::PopMappingMode);
 }
 
 void PLMCopyFill(PLM_FILL& target, const PLM_FILL& source)

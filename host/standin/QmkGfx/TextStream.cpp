@@ -4,6 +4,7 @@
 
 using HostControl::PortCall;
 using HostControl::PortEvent;
+using namespace StandIn::Block;
 
 namespace {
 
@@ -29,6 +30,7 @@ UDI_RC UDITXTBeginTextStream(UDIPort* port, int artistic, const PLMTXTFrameInfo*
     PortEvent& event = port->Log(PortCall::BeginTextStream);
     event.number = artistic;
     const UDITXTStreamBounds record{artistic, frame};
+    event.answer = port->Keep(event.answer, Call::BeginTextStream, StreamBounds{artistic});
     return Pass(*port, event, UdiOpcode::kBeginTextStream, &record);
 }
 
@@ -38,6 +40,7 @@ UDI_RC UDITXTEndTextStream(UDIPort* port, const PLMTXTFrameInfo* frame)
         return UDI_RC::Refused;
     PortEvent& event = port->Log(PortCall::EndTextStream);
     const UDITXTStreamBounds record{0, frame};
+    event.answer = port->Keep(event.answer, Call::EndTextStream, NoFields{});
     return Pass(*port, event, UdiOpcode::kEndTextStream, &record);
 }
 
@@ -46,6 +49,7 @@ UDI_RC UDITXTBeginParagraph(UDIPort* port, const PLM_TXT_Attributes* attributes)
     if (!port || !attributes)
         return UDI_RC::Refused;
     PortEvent& event = port->Log(PortCall::BeginParagraph);
+    event.answer = port->Keep(event.answer, Call::BeginParagraph, *attributes);
     return Pass(*port, event, UdiOpcode::kBeginParagraph, attributes);
 }
 
@@ -54,6 +58,7 @@ UDI_RC UDITXTCharInfo(UDIPort* port, const PLM_TXT_CharInfo* info)
     if (!port || !info)
         return UDI_RC::Refused;
     PortEvent& event = port->Log(PortCall::CharInfo);
+    event.answer = port->Keep(event.answer, Call::CharInfo, *info);
     PLM_TXT_CharInfo& copy = event.charInfo.emplace(*info);
     if (info->fill)
         event.paint.fill = *info->fill;
@@ -83,6 +88,9 @@ UDI_RC UDITXTCharactersEx(UDIPort* port, int count, const CGlbChar* chars, const
     if (shifts)
         event.shifts.assign(shifts, shifts + count);
     const UDITXTCharacters record{count, chars, styles, shifts};
+    event.answer = port->Keep(event.answer, Call::Characters,
+                              Characters{event.glyphs, event.styles,
+                                         shifts ? std::optional(event.shifts) : std::nullopt});
     return Pass(*port, event, UdiOpcode::kCharacters, &record);
 }
 
@@ -91,5 +99,6 @@ UDI_RC UDITXTEndParagraph(UDIPort* port)
     if (!port)
         return UDI_RC::Refused;
     PortEvent& event = port->Log(PortCall::EndParagraph);
+    event.answer = port->Keep(event.answer, Call::EndParagraph, NoFields{});
     return Pass(*port, event, UdiOpcode::kEndParagraph, nullptr);
 }

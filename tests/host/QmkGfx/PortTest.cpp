@@ -240,29 +240,12 @@ TEST(CallbackPort, HandsTheTextStreamToItsFunctionAndAnswersWithIt)
     UDIDestroyPort(port);
 }
 
-TEST(PortMaking, ABlockWriterThatKeepsNothingTakesNothing)
-{
-    std::vector<uint8_t> block{1};
-    const UDI_BLOCKWRITER writer{UDI_BLOCKWRITER::k64Bit, &block};
-    UDIPort* port = UDICreatePort(UdiPortKind::BlockWriter, &writer);
-    const CGlbChar chars[] = {CGlbChar(U'a')};
-    const int32_t styles[] = {-1};
-    RECT clip{};
-
-    EXPECT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Refused);
-    EXPECT_EQ(UDITXTCharactersEx(port, 1, chars, styles, nullptr), UDI_RC::Refused);
-    EXPECT_EQ(UDIBeginTextObject(port, {}), UDI_RC::Refused);
-    EXPECT_EQ(UDIGetClipBox(port, clip), UDI_RC::Ok);
-    EXPECT_FALSE(UDICanDoEffect(port, UdiEffect::kUnderlines, nullptr));
-    UDIDestroyPort(port);
-    EXPECT_TRUE(block.empty());
-}
-
 TEST(PortMaking, KnowsItsKindsAndCountsWhatIsOpen)
 {
     const int before = OpenPorts();
     std::vector<uint8_t> block;
-    const UDI_BLOCKWRITER writer{UDI_BLOCKWRITER::k64Bit, &block};
+    UDI_BLOCKWRITER writer;
+    writer.output = BvnUtils::MemStream::Create(block);
     const UDI_RASTERTARGET raster{10, 10, {0, 100, 100, 0}};
     UDIPort* written = UDICreatePort(UdiPortKind::BlockWriter, &writer);
     UDIPort* rastered = UDICreatePort(UdiPortKind::Raster, &raster);
