@@ -1,8 +1,8 @@
 #include <QmkFlt/FilterManager.h>
 
 #include <BvnUtils/SystemIO.h>
-#include <control/Filters.h>
 #include <Windows/CodePages.h>
+#include <control/Filters.h>
 
 #include <unistd.h>
 
@@ -33,7 +33,7 @@ Script& TheScript()
     return script;
 }
 
-void Count(int HostControl::FilterActivity::* counter)
+void Count(int HostControl::FilterActivity::*counter)
 {
     const std::lock_guard lock(TheScript().mutex);
     ++(TheScript().activity.*counter);
@@ -50,12 +50,13 @@ BvnPlatform::BvnStringT DecodePlainText(const std::string& bytes)
     if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
         BvnPlatform::BvnStringT text;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+            text.push_back(
+                static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
         return text;
     }
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-    const std::string_view body = std::string_view(bytes).starts_with(kUtf8Mark) ? std::string_view(bytes).substr(3)
-                                                                                   : std::string_view(bytes);
+    const std::string_view body =
+        std::string_view(bytes).starts_with(kUtf8Mark) ? std::string_view(bytes).substr(3) : std::string_view(bytes);
     const BvnPlatform::BvnStringT utf8 = BvnPlatform::FromUtf8(body);
     return utf8.find(u'\uFFFD') == BvnPlatform::BvnStringT::npos ? utf8
                                                                  : MultiByteToWideChar(kWestern, std::string(body));

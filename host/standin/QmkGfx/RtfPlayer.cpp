@@ -124,9 +124,18 @@ TXT_Underlines UsualUnderlines()
     constexpr int32_t kThick = 90909;
     TXT_Underlines lines;
     const std::array<std::pair<int32_t, int32_t>, TXT_Underlines::kKindCount> metrics{{
-        {-90909, kThin}, {-90909, kThick}, {-90909, kThin}, {-181819, kThin},
-        {845455, kThin}, {868182, kThick}, {800000, kThin}, {890910, kThin},
-        {333333, kThin}, {356060, kThick}, {378788, kThin}, {287878, kThin},
+        {-90909, kThin},
+        {-90909, kThick},
+        {-90909, kThin},
+        {-181819, kThin},
+        {845455, kThin},
+        {868182, kThick},
+        {800000, kThin},
+        {890910, kThin},
+        {333333, kThin},
+        {356060, kThick},
+        {378788, kThin},
+        {287878, kThin},
     }};
     for (size_t i = 0; i < lines.line.size(); ++i)
         lines.line[i] = {false, metrics[i].first, metrics[i].second};
@@ -153,8 +162,7 @@ public:
     UDI_RC Play()
     {
         constexpr std::string_view kStart = "{\\rtf";
-        if (!m_port || m_bytes.size() < kStart.size() ||
-            !std::equal(kStart.begin(), kStart.end(), m_bytes.begin()))
+        if (!m_port || m_bytes.size() < kStart.size() || !std::equal(kStart.begin(), kStart.end(), m_bytes.begin()))
             return UDI_RC::Refused;
         if (!Answered(UDITXTBeginTextStream(m_port, 0, nullptr)))
             return m_answer;
@@ -242,27 +250,14 @@ private:
     void Symbol(uint8_t symbol)
     {
         switch (symbol) {
-        case '\'':
-            Hex();
-            return;
-        case '*':
-            Top().ignorable = true;
-            return;
-        case '~':
-            Unit(u'\u00A0');
-            return;
-        case '-':
-            Unit(u'\u00AD');
-            return;
-        case '_':
-            Unit(u'\u2011');
-            return;
+        case '\'': Hex(); return;
+        case '*': Top().ignorable = true; return;
+        case '~': Unit(u'\u00A0'); return;
+        case '-': Unit(u'\u00AD'); return;
+        case '_': Unit(u'\u2011'); return;
         case '\r':
-        case '\n':
-            Word("par", std::nullopt);
-            return;
-        default:
-            Byte(symbol);
+        case '\n': Word("par", std::nullopt); return;
+        default: Byte(symbol);
         }
     }
 
@@ -272,7 +267,9 @@ private:
             if (m_at >= m_bytes.size())
                 return std::nullopt;
             const uint8_t c = m_bytes[m_at];
-            const int value = IsDigit(c) ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+            const int value = IsDigit(c)                               ? c - '0'
+                              : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                                       : -1;
             if (value < 0)
                 return std::nullopt;
             ++m_at;
@@ -319,12 +316,39 @@ private:
     /// Enters a destination; true when the word named one.
     bool Destinations(std::string_view word, Group& group)
     {
-        static const std::vector<std::string_view> kSkipped{
-            "stylesheet", "info",       "pict",       "header",     "headerl",      "headerr",   "headerf",
-            "footer",     "footerl",    "footerr",    "footerf",    "footnote",     "object",    "listtable",
-            "listoverridetable",        "rsidtbl",    "generator",  "xmlnstbl",     "themedata", "datastore",
-            "latentstyles", "colorschememapping",     "filetbl",    "revtbl",       "pgdsctbl",  "annotation",
-            "bkmkstart",  "bkmkend",    "shp",        "nonshppict", "mmathPr",      "fldtype",   "atnid"};
+        static const std::vector<std::string_view> kSkipped{"stylesheet",
+                                                            "info",
+                                                            "pict",
+                                                            "header",
+                                                            "headerl",
+                                                            "headerr",
+                                                            "headerf",
+                                                            "footer",
+                                                            "footerl",
+                                                            "footerr",
+                                                            "footerf",
+                                                            "footnote",
+                                                            "object",
+                                                            "listtable",
+                                                            "listoverridetable",
+                                                            "rsidtbl",
+                                                            "generator",
+                                                            "xmlnstbl",
+                                                            "themedata",
+                                                            "datastore",
+                                                            "latentstyles",
+                                                            "colorschememapping",
+                                                            "filetbl",
+                                                            "revtbl",
+                                                            "pgdsctbl",
+                                                            "annotation",
+                                                            "bkmkstart",
+                                                            "bkmkend",
+                                                            "shp",
+                                                            "nonshppict",
+                                                            "mmathPr",
+                                                            "fldtype",
+                                                            "atnid"};
         if (word == "fonttbl")
             group.destination = Destination::FontTable;
         else if (word == "colortbl")
@@ -427,8 +451,8 @@ private:
     void SpecialCharacter(std::string_view word)
     {
         static const std::map<std::string_view, char16_t> kCharacters{
-            {"tab", u'\t'},        {"cell", u'\t'},       {"line", u'\u2028'},   {"emdash", u'\u2014'},
-            {"endash", u'\u2013'}, {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'},
+            {"tab", u'\t'},           {"cell", u'\t'},          {"line", u'\u2028'},    {"emdash", u'\u2014'},
+            {"endash", u'\u2013'},    {"bullet", u'\u2022'},    {"lquote", u'\u2018'},  {"rquote", u'\u2019'},
             {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
         if (word == "par" || word == "row") {
             EndParagraph(Top().para);
@@ -480,8 +504,7 @@ private:
     void Byte(uint8_t byte)
     {
         switch (Top().destination) {
-        case Destination::Skipped:
-            return;
+        case Destination::Skipped: return;
         case Destination::ColourTable:
             if (byte == ';') {
                 m_colours.push_back(m_colour.set ? std::optional(RGB(m_colour.red, m_colour.green, m_colour.blue))
@@ -496,8 +519,7 @@ private:
                 m_fontEntry.name += MultiByteToWideChar(kDefaultCodePage, std::string(1, static_cast<char>(byte)));
             return;
         case Destination::Text:
-        case Destination::FieldInstruction:
-            break;
+        case Destination::FieldInstruction: break;
         }
         if (m_skip > 0) {
             --m_skip;
@@ -536,8 +558,8 @@ private:
             return;
         }
         const char16_t pair[] = {m_lead.value_or(0), unit};
-        const std::u16string_view units = m_lead && unit >= 0xDC00 && unit <= 0xDFFF ? std::u16string_view(pair, 2)
-                                                                                      : std::u16string_view(&unit, 1);
+        const std::u16string_view units =
+            m_lead && unit >= 0xDC00 && unit <= 0xDFFF ? std::u16string_view(pair, 2) : std::u16string_view(&unit, 1);
         m_lead.reset();
         CGlbChar ch;
         ch.SetFromUnicode(units);

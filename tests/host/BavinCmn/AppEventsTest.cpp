@@ -16,9 +16,8 @@ TEST(AppEvents, AWorkerNotifiesAndListenersHearOnTheNextIdle)
     HostControl::RunIdle();
     std::vector<const IBavinCmn_Doc*> heard;
     IAppEventBroadcaster& broadcaster = IAppEventBroadcaster::GetInstance();
-    const int listener = broadcaster.AddListener(kRasterReady, [&](const AppEvent& event) {
-        heard.push_back(event.document);
-    });
+    const int listener =
+        broadcaster.AddListener(kRasterReady, [&](const AppEvent& event) { heard.push_back(event.document); });
     const auto* document = reinterpret_cast<const IBavinCmn_Doc*>(&heard);
     BvnUtils::StickyEvent done;
     std::thread worker([&] {

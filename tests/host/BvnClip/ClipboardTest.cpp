@@ -1,7 +1,7 @@
-#include <control/Clipboard.h>
 #include <BvnClip/Clipboard.h>
 #include <QmkOle/ClipboardObject.h>
 #include <Windows/Clipboard.h>
+#include <control/Clipboard.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -114,8 +114,8 @@ TEST(Clipboard, OffersTheExtraFormatWithTheOthers)
     auto source = std::make_shared<Source>();
     ASSERT_TRUE(CreateGenericClipboardObjectAndCopyToClipboard(kOffered, RenderFor(source), &formats::BavinGlyph,
                                                                BlockOf("glyph")));
-    EXPECT_THAT(ClipboardFormats(), testing::ElementsAre(&formats::BUDI64, &formats::UnicodeText, &formats::Text,
-                                                         &formats::BavinGlyph));
+    EXPECT_THAT(ClipboardFormats(),
+                testing::ElementsAre(&formats::BUDI64, &formats::UnicodeText, &formats::Text, &formats::BavinGlyph));
     const std::optional<Bytes> glyph = ClipboardBytes(&formats::BavinGlyph);
     ASSERT_TRUE(glyph);
     EXPECT_EQ(std::string(glyph->begin(), glyph->end() - 1), "glyph");

@@ -1,5 +1,5 @@
-#include <control/TempFiles.h>
 #include <BvnUtils/TempFiles.h>
+#include <control/TempFiles.h>
 
 #include <gtest/gtest.h>
 

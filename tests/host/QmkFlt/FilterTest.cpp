@@ -1,9 +1,9 @@
 #include <BvnUtils/SystemIO.h>
-#include <control/Filters.h>
 #include <QmkFlt/FilterManager.h>
 #include <QmkGfx/Port.h>
 #include <QmkGfx/Rtf.h>
 #include <QmkGfx/TextStream.h>
+#include <control/Filters.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

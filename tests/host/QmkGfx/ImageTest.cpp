@@ -87,16 +87,16 @@ TEST(PackedBitmap, RefusesABlockThatIsNotOneWholeBitmap)
     };
     const Bytes good = Dib(24);
     const Bytes cases[] = {
-        Bytes(good.begin(), good.end() - 1),      // a row cut short
-        Bytes(good.begin(), good.begin() + 39),  // a header cut short
-        with(good, 0, 12),                        // a header too small
-        with(good, 0, 0xFFFFFFF0),                // a header larger than the block
-        with(good, 4, 0),                         // no width
-        with(good, 4, 0x7FFFFFFF),                // a width whose rows cannot be there
-        with(good, 8, 0),                         // no height
-        with(good, 8, 0x80000000),                // the most negative height
-        with(good, 14, 16),                       // a depth not read
-        with(good, 16, 1),                        // compressed
+        Bytes(good.begin(), good.end() - 1),    // a row cut short
+        Bytes(good.begin(), good.begin() + 39), // a header cut short
+        with(good, 0, 12),                      // a header too small
+        with(good, 0, 0xFFFFFFF0),              // a header larger than the block
+        with(good, 4, 0),                       // no width
+        with(good, 4, 0x7FFFFFFF),              // a width whose rows cannot be there
+        with(good, 8, 0),                       // no height
+        with(good, 8, 0x80000000),              // the most negative height
+        with(good, 14, 16),                     // a depth not read
+        with(good, 16, 1),                      // compressed
     };
     for (const Bytes& bad : cases)
         EXPECT_TRUE(PixelsOf(bad).empty()) << bad.size();
@@ -181,6 +181,20 @@ TEST(StoredImage, RefusesEveryCutAndAnotherType)
         ForwardReader forward(whole);
         EXPECT_EQ(UDII_ReadImage(forward.reader, 1, {}), nullptr);
     }
+}
+
+TEST(StoredImage, RefusesAPackedImageThatWouldSpreadItsBytesOverTooManyPixels)
+{
+    // 8193 by 8192 pixels, each row one run: some 49 kB that would make a quarter of a gigabyte.
+    constexpr uint32_t kWidth = 8193;
+    constexpr uint32_t kHeight = 8192;
+    Bytes bytes{'Q', 'I', 'M', '4', 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PutU32(bytes, 4, kWidth);
+    PutU32(bytes, 8, kHeight);
+    for (uint32_t row = 0; row < kHeight; ++row)
+        bytes.insert(bytes.end(), {0x01, 0x20, 0xFF, 0x00, 0x00, 0xFF});
+    ForwardReader forward(bytes);
+    EXPECT_EQ(UDII_ReadImage(forward.reader, kUdiImageType, {}), nullptr);
 }
 
 TEST(StoredImage, TakesItsMaskFromWhatARasterImageHadPainted)

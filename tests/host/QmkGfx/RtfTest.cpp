@@ -120,10 +120,10 @@ TEST(RichText, PlaysParagraphsWithTheirSettingsAndStylesCountedInEach)
 
 TEST(RichText, ReadsEscapesCodePagesLinksAndColoursAndSkipsUnknownDestinations)
 {
-    const Played played = PlayRtf(
-        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f2\fcharset128 MS Gothic;}}{\colortbl;\red255\green0\blue0;})"
-        R"({\info{\title Not text}}{\*\unknowndest not text}caf\'e9 \u8364?\uc2\u8364 xy\uc1|\u-10179?\u-8704?)"
-        R"({\f2\'82\'a0}{\cf1 red}{\field{\*\fldinst{HYPERLINK "https://example.org"}}{\fldrslt{link}}}})");
+    const Played played =
+        PlayRtf(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f2\fcharset128 MS Gothic;}}{\colortbl;\red255\green0\blue0;})"
+                R"({\info{\title Not text}}{\*\unknowndest not text}caf\'e9 \u8364?\uc2\u8364 xy\uc1|\u-10179?\u-8704?)"
+                R"({\f2\'82\'a0}{\cf1 red}{\field{\*\fldinst{HYPERLINK "https://example.org"}}{\fldrslt{link}}}})");
     ASSERT_EQ(played.answer, UDI_RC::Ok);
     ASSERT_EQ(played.received.paragraphs.size(), 1u);
     const Paragraph& paragraph = played.received.paragraphs[0];

@@ -1,5 +1,5 @@
-#include <control/Clipboard.h>
 #include <Windows/GlobalMemory.h>
+#include <control/Clipboard.h>
 
 #include <gtest/gtest.h>
 
