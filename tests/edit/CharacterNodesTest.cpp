@@ -296,6 +296,25 @@ TEST_F(CharacterNodes, ARectangleAndAPolygonSelectTheNodesInside)
     EXPECT_EQ(blackMarkers(), 0);
 }
 
+TEST_F(CharacterNodes, ADropCapIsCountedApartAndKeepsItsNodeWhenOnlyTheOthersAreDeselected)
+{
+    TextImp& text = Edited({u"Once upon"}, [](TextImp& text) { TurnDropCapOn(text._Paragraph(0)); });
+    ASSERT_TRUE(text._Character({0, 0}).IsDropCap());
+    for (int32_t i = 0; i < text.NumCharacters(0); ++i)
+        text._Character({0, i}).SetNodeSelected(true);
+
+    int32_t printable = 0, others = 0, bullets = 0, dropCaps = 0;
+    ASSERT_EQ(text.CountChars(true, &printable, &others, &bullets, &dropCaps), 1);
+    EXPECT_EQ(std::vector({printable, others, bullets, dropCaps}), std::vector({7, 1, 0, 1}));
+    ASSERT_EQ(text.CountChars(true, &printable, &others, &bullets, nullptr), 1);
+    EXPECT_EQ(printable, 8) << "without a count of its own the drop cap is an ordinary character";
+
+    EXPECT_EQ(text.DeselectChars(m_page.DC(), true, true, false), 1);
+    EXPECT_THAT(NodeSelected(text), ElementsAre(0));
+    EXPECT_EQ(text.DeselectChars(m_page.DC(), false, false, true), 1);
+    EXPECT_THAT(NodeSelected(text), ElementsAre());
+}
+
 TEST_F(CharacterNodes, ACommittedDragAddsTheOffsetToTheShiftsOfTheSelectedCharacters)
 {
     TextImp& text = Edited({u"abcd"});
