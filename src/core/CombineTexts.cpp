@@ -306,6 +306,8 @@ bool TextImp::AppendText(const CGlbChar* characters, CGlbLang language, bool new
     PARAGRAPH& target = _Paragraph(paragraph);
     for (const CGlbChar* ch = characters; done && ch && ch->Code() != 0; ++ch)
         done = target.InsertChar(target.NumCharacters(), {.code = *ch, .language = language}, Reshape::Later) >= 0;
+    if (!done && target.NumCharacters() >= CHARACTERARRAY::kMaxCharacters)
+        CHARACTERARRAY::ShowParagraphFullWarning();
     // Without a language each character takes its neighbour's, and the paragraph is shaped once for all of them.
     if (language.IsNULL())
         target.ShapeAllRuns();
@@ -327,8 +329,10 @@ int TextImp::ConvertToArtisticText(POINT* offset)
 
     // Nothing changes unless everything fits.
     const std::vector<CharIndex> softEnds = SoftLineEnds(*this);
-    if (!FitsInOneParagraph(*this, softEnds.size()))
+    if (!FitsInOneParagraph(*this, softEnds.size())) {
+        CHARACTERARRAY::ShowParagraphFullWarning();
         return 0;
+    }
     for (const CharIndex end : softEnds)
         _Paragraph(end.paragraph).InsertChar(end.character, {.code = CRETURN});
     for (int32_t i = 0; i + 1 < NumParagraphs(); ++i)

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <control/Messages.h>
+
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
@@ -140,8 +142,10 @@ TEST_F(CombiningTexts, AFullParagraphTakesWhatFitsAndReportsTheRest)
 {
     TextImp& text = ParagraphText({std::u16string(CHARACTERARRAY::kMaxCharacters - 1, u'a')});
     const std::vector<CGlbChar> xy = Zeroed(u"xy");
+    const HostControl::MessageRecorder user;
     EXPECT_FALSE(text.AppendText(xy.data(), CGlbLang(), false, 0));
     EXPECT_EQ(text.NumCharacters(0), CHARACTERARRAY::kMaxCharacters);
+    EXPECT_EQ(user.Messages().size(), 1u);
 }
 
 TEST_F(CombiningTexts, ConvertingToArtisticTextMakesEveryLineEndAndParagraphEndALineBreakAndDropsTabs)
@@ -183,7 +187,9 @@ TEST_F(CombiningTexts, ConvertingIsRefusedForSeveralFramesWhileEditedAndWhenTheT
 
     const std::u16string half(CHARACTERARRAY::kMaxCharacters / 2, u'a');
     TextImp& big = ParagraphText({half, half}, 100 * kInch);
+    const HostControl::MessageRecorder user;
     EXPECT_EQ(big.ConvertToArtisticText(nullptr), 0);
+    EXPECT_EQ(user.Messages().size(), 1u);
     EXPECT_EQ(big.NumParagraphs(), 2);
     EXPECT_EQ(ParagraphsOf(big), (std::vector<std::u16string>{half, half}));
     EXPECT_FALSE(big.IsArtisticText());
