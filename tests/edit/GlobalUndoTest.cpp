@@ -118,6 +118,30 @@ TEST_F(GlobalUndo, RestoresTextListsFontsAndLayoutAndRedoesThem)
                 ElementsAre(u"Heading in plain", u"1. first item", u"2. second item", u"3. closing words"));
 }
 
+TEST_F(GlobalUndo, PutsBackWhatEditingDid)
+{
+    TextImp& text = Mixed();
+    const TextState before = StateOf(text);
+    Snapshot taken(text.APIUndo().GetGlobalUndo());
+
+    // A deletion that joins the heading to the second list item, and typing in its place.
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    text.GetStreamInfo().selection.SetSelection(CharRange({0, 2}, {2, 3}));
+    ASSERT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly), TXT_RESULT::Done);
+    for (const char16_t ch : std::u16string_view(u"typed"))
+        ASSERT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), nullptr, {}), TXT_RESULT::Done);
+    text.EndEdit(nullptr, nullptr, false);
+    const TextState edited = StateOf(text);
+    ASSERT_EQ(edited.paragraphs.size(), 2u);
+
+    Snapshot redo(text.APIUndo().GlobalUndo(taken.release()));
+    ASSERT_TRUE(redo);
+    EXPECT_EQ(StateOf(text), before);
+    Snapshot undo(text.APIUndo().GlobalUndo(redo.release()));
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(StateOf(text), edited);
+}
+
 TEST_F(GlobalUndo, ASnapshotOutlivesTheStateItCameFrom)
 {
     TextImp& text = Mixed();
