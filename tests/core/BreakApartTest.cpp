@@ -325,6 +325,36 @@ TEST_F(Pieces, AColumnThatStartsInsideAParagraphTakesTheRestOfIt)
     EXPECT_EQ(LinesOf(Formatted(text)).size() + LinesOf(column).size(), lines.size());
 }
 
+TEST_F(BreakingApart, AColumnThatHoldsAllTheTextIsTakenWhereItStood)
+{
+    // The text does not reach the second column, so the first is the last that holds lines.
+    TextImp& text = MakeText({Words(6), Words(3)}, ColumnsFrame(2, 2 * kInch, kInch / 4, 3 * kInch));
+    std::set<Level> levels;
+    ExpectEachLetterWhereItStood(text, levels);
+    EXPECT_TRUE(levels.contains(Level::LastColumn));
+}
+
+TEST_F(Pieces, AColumnThatStartsAParagraphTakesItWhole)
+{
+    // Paragraphs of one line each: the second column starts with a paragraph.
+    FRAMEDATA frame = ColumnsFrame(2, 2 * kInch, kInch / 4, kInch / 2);
+    TextImp& text = MakeText({u"ab", u"cd", u"ef", u"gh"}, frame);
+    Formatted(text);
+    ASSERT_FALSE(text.Overflows());
+    int32_t firstOfSecond = 0;
+    while (firstOfSecond < text.NumLines() && text._Line(firstOfSecond).columnIndex == 0)
+        ++firstOfSecond;
+    ASSERT_LT(firstOfSecond, text.NumLines());
+    const int32_t split = text._Line(firstOfSecond).paragraphIndex;
+    ASSERT_GT(split, 0);
+    ASSERT_LT(split, text.NumParagraphs() - 1);
+    const std::vector<std::u16string> paragraphs = ParagraphsOf(text);
+
+    const Result result = Break(text, Level::LastColumn);
+    EXPECT_EQ(result.first, std::vector(paragraphs.begin(), paragraphs.begin() + split)) << "no empty one is left";
+    EXPECT_EQ(result.second, std::vector(paragraphs.begin() + split, paragraphs.end()));
+}
+
 TEST_F(BreakingApart, PiecesOfFramesAlignedAnyWayStayWhereTheyStood)
 {
     // A centred piece would be centred anew in its frame, unless it is kept in place.
