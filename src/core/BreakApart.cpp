@@ -243,7 +243,7 @@ private:
     int32_t m_column = 0;
     /// The piece was broken over more than one line even after the fitting.
     bool m_pieceWraps = false;
-    /// A drop cap that reaches beside the cut line keeps the source's frame as tall as it was.
+    /// The source's frame stays as tall as it was: a drop cap reaches beside the cut line, or the piece never showed.
     bool m_keepSourceHeight = false;
 };
 
@@ -449,7 +449,10 @@ void PieceCutter::FinishSourceParagraph(PARAGRAPH& paragraph)
 void PieceCutter::CutParagraph()
 {
     const int32_t last = m_source.NumParagraphs() - 1;
-    const int32_t firstLine = std::max(m_source.CurrentLine(CharIndex(last, 0), LineScope::Valid), 0);
+    const int32_t laidOutLine = m_source.CurrentLine(CharIndex(last, 0), LineScope::Valid);
+    // Nothing that shows moves when a paragraph that overflowed the frame leaves it.
+    m_keepSourceHeight = laidOutLine < 0;
+    const int32_t firstLine = std::max(laidOutLine, 0);
     m_reference = ReadLine(firstLine);
     m_pieceStartY = m_reference.origin.y;
     if (m_source._Frame(0).GetVJustify() == TXT_VJustify::Bottom) {

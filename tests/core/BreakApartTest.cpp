@@ -355,6 +355,26 @@ TEST_F(Pieces, AColumnThatStartsAParagraphTakesItWhole)
     EXPECT_EQ(result.second, std::vector(paragraphs.begin() + split, paragraphs.end()));
 }
 
+TEST_F(BreakingApart, AParagraphThatOverflowedLeavesWhatShowsWhereItStood)
+{
+    for (const TXT_VJustify align :
+         {TXT_VJustify::Top, TXT_VJustify::Centre, TXT_VJustify::Bottom, TXT_VJustify::Full}) {
+        FRAMEDATA frame = RectangleFrame(2 * kInch, kInch / 2);
+        frame.SetVJustify(align);
+        TextImp& text = MakeText({Words(40), Words(5)}, frame);
+        const std::vector<PlacedChar> shown = PlacedChars({&text, {}});
+        ASSERT_LT(text.CurrentLine(CharIndex(1, 0), LineScope::Valid), 0) << "the last paragraph does not show";
+
+        std::unique_ptr<Text> piece;
+        POINT offset{}, shift{};
+        ASSERT_TRUE(text.BreakApart(Level::LastParagraph, &piece, &offset, &shift, 1));
+        const std::vector<PlacedChar> left = PlacedChars({&text, shift});
+        ASSERT_EQ(left.size(), shown.size()) << int(align);
+        for (size_t i = 0; i < left.size(); ++i)
+            EXPECT_EQ(std::pair(left[i].at.x, left[i].at.y), std::pair(shown[i].at.x, shown[i].at.y)) << int(align);
+    }
+}
+
 TEST_F(BreakingApart, PiecesOfFramesAlignedAnyWayStayWhereTheyStood)
 {
     // A centred piece would be centred anew in its frame, unless it is kept in place.
