@@ -306,6 +306,26 @@ TEST_F(Pieces, ALineIsTakenFromAListItemThatAsksForItsBullet)
     EXPECT_EQ(piece, nullptr);
 }
 
+TEST_F(Pieces, ALineTakenFromAListItemStandsWhereItStood)
+{
+    // The item's later lines stand further in than a line of its own would.
+    TextImp& text = ParagraphText({Words(12)}, kInch);
+    MakeListItem(text._Paragraph(0));
+    const std::vector<PlacedChar> before = PlacedChars({&text, {}});
+
+    std::unique_ptr<Text> piece;
+    POINT offset{};
+    ASSERT_TRUE(text.BreakApart(Level::LastLine, &piece, &offset, nullptr, 0));
+    const std::vector<PlacedChar> line = PlacedChars({&Keep(piece.release()), offset});
+    ASSERT_FALSE(line.empty());
+    ASSERT_LE(line.size(), before.size());
+    const auto stood = before.end() - static_cast<std::ptrdiff_t>(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        EXPECT_EQ(line[i].code, stood[i].code);
+        EXPECT_EQ(std::pair(line[i].at.x, line[i].at.y), std::pair(stood[i].at.x, stood[i].at.y)) << i;
+    }
+}
+
 TEST_F(Pieces, AColumnThatStartsInsideAParagraphTakesTheRestOfIt)
 {
     TextImp& text = MakeText({Words(40)}, ColumnsFrame(2, 2 * kInch, kInch / 4, kInch));
