@@ -188,7 +188,8 @@ TEST_F(InsertingTexts, AGroupedInsertionIsUndoneInOneStep)
 {
     TextImp& source = ParagraphText({u"ab", u"cd"});
     TextImp& text = Edited({u"xy"}, {0, 1}, true);
-    ASSERT_TRUE(text.InsertAtCaret(source, source.GetTextRange(), true));
+    Text& host = text;
+    ASSERT_TRUE(host.InsertAtCaret(source, source.GetTextRange(), true));
     ASSERT_THAT(ParagraphsOf(text), ElementsAre(u"xab", u"cdy"));
     EXPECT_EQ(text.ImpUndo().NumLocalUndo(nullptr, 0, 0), 1);
     EXPECT_EQ(text.ImpUndo().GetOperationType(true), Operation::Paste);
@@ -206,7 +207,8 @@ TEST_F(InsertingTexts, SplittingAfterTheSecondOfThreeFramesMovesTheThirdWithAllI
     ASSERT_GT(split.character, 0) << "the third frame starts inside a paragraph";
     ASSERT_TRUE(text.Overflows()) << "and the text goes on beyond it";
 
-    const std::unique_ptr<Text> made = text.SplitAfterFrame(FrameID{2});
+    Text& host = text;
+    const std::unique_ptr<Text> made = host.SplitAfterFrame(FrameID{2});
     ASSERT_TRUE(made);
     const TextImp& rest = TextImp::From(*made);
     EXPECT_EQ(text.NumFrames(), 2);
