@@ -41,6 +41,7 @@ enum class PortCall
     CharInfo,
     Characters,
     EndParagraph,
+    SimpleText,
 };
 
 /// A copy of the paint of a group, a shape or a font-style message, as it was during the call.

@@ -18,6 +18,8 @@
 #include <QmkTxt/FormatterID.h>
 #include <QmkTxt/Frame.h>
 #include <QmkTxt/InitData.h>
+#include <QmkTxt/KernInfo.h>
+#include <QmkTxt/NodeEditing.h>
 #include <QmkTxt/Ranges.h>
 #include <QmkTxt/Results.h>
 #include <QmkTxt/TextGeometry.h>
@@ -31,6 +33,7 @@ class AbstractFileStream;
 class ClipBoardAPI;
 class CLR_COLORSPEC;
 class EmbeddedFontHandle;
+class EmbeddedGraphic;
 class FieldAPI;
 class IFitToPath;
 class ImportAPI;
@@ -400,6 +403,48 @@ public:
     virtual void EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord) = 0;
     virtual bool GetWireFrameMode() const = 0;
     virtual void SetWireFrameMode(bool wireFrame) = 0;
+
+    // Characters edited by their nodes. Rectangles and points are in document units; a rectangle's top lies above
+    // its bottom.
+
+    /// Applies `how` to the node under the rectangle's centre. 1 when a node was hit, else 0. The outputs, each of
+    /// which may be null, tell whether the hit cluster holds a bullet, a node-selected character and a drop cap.
+    virtual int SelectChar(__DVXDC* dc, RECT rect, EnableType how, int* isBullet, int* isSelected,
+                           int* isDropCap) = 0;
+    /// The same test, which leaves the nodes as they are.
+    virtual int HitChar(RECT rect, int* isBullet, int* isSelected, int* isDropCap) = 0;
+    /// Apply `how` to every node inside the rectangle or the polygon. 0 for a polygon without points.
+    virtual int MarqueeSelectRect(__DVXDC* dc, RECT rect, EnableType how) = 0;
+    virtual int MarqueeSelectRgn(__DVXDC* dc, const POINT* points, int32_t count, EnableType how) = 0;
+    /// Clears the node selection of the edit frame's ordinary characters, bullets and drop caps, as asked. 0 when
+    /// the frame shows no characters.
+    virtual int DeselectChars(__DVXDC* dc, bool characters, bool bullets, bool dropCaps) = 0;
+    /// Counts the characters on the edit frame's lines, or only the node-selected ones. Any output may be null;
+    /// without `dropCaps` a drop cap counts as an ordinary character. 0 when the frame has no lines.
+    virtual int CountChars(bool selectedOnly, int32_t* printable, int32_t* others, int32_t* bullets,
+                           int32_t* dropCaps) = 0;
+
+    // A drag of the node-selected characters: StartMove, any number of Move, then EndMove. Each answers 0 outside
+    // node editing.
+
+    /// `mapped` is the start in the frame's own space. 0 when the edit frame shows no characters, or when the move
+    /// along the path of a fitted frame cannot be set up.
+    virtual int StartMove(POINT start, POINT& mapped) = 0;
+    /// Shows the characters at the point. `kern`, when given, is the first selected character's shift as it would
+    /// become; the outlines, colours and origins are those of the frame for the host's drag feedback.
+    virtual int Move(__DVXDC* dc, POINT point, bool horizontalOnly, bool moved, TXT_KernInfo* kern,
+                     QmkCrv::Polycurve& outlines, TXT_CharColors** colours, TXT_CharOrigins** origins) = 0;
+    /// With `commit` the moved characters keep their new shifts; without, they go back to where they were. 0 when
+    /// the move could not be applied to some paragraph.
+    virtual int EndMove(__DVXDC* dc, bool commit) = 0;
+
+    // Tests on a selection of exactly one character in one paragraph.
+
+    virtual int IsSingleCharSelGraphic() const = 0;
+    /// The selected inline graphic, with a reference of the caller's own; empty otherwise.
+    virtual EmbeddedGraphic GetSingleCharSelEG_Data() const = 0;
+    /// The one character is the paragraph's bullet.
+    virtual int IsSingleCharSelBullet() const = 0;
 
     /// `special` inserts a character that is never a style source for its neighbours. `languageSwitch` makes an
     /// ASCII character typed in a language of another script English.

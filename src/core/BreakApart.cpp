@@ -21,8 +21,6 @@ namespace {
 
 /// The gap left between a frame that keeps the text above and the piece that was taken from below it.
 constexpr int32_t kPieceGap = 7056;
-/// How far a bottom-aligned piece stands above the line it came from.
-constexpr int32_t kBottomAlignedPieceRise = 14111;
 /// Wide enough for any line, so that a text is laid out on one.
 constexpr int32_t kUnboundedColumnWidth = 0x1FFFFFFF;
 
@@ -696,12 +694,7 @@ POINT PieceCutter::Offset(Shape shape) const
         break;
     }
 
-    const bool besideOrBelow = shape != Shape::Column && !IsWordShape(shape);
-    if (besideOrBelow && PieceVJustifyIs(TXT_VJustify::Bottom))
-        offset.y = BvnMath::ClampToInt32(int64_t{m_reference.ascent} + m_reference.descent + pieceOrigin.y -
-                                         kBottomAlignedPieceRise);
-    else
-        offset.y = m_reference.origin.y - (IsWordShape(shape) && m_pieceWraps ? 0 : pieceOrigin.y);
+    offset.y = m_reference.origin.y - (IsWordShape(shape) && m_pieceWraps ? 0 : pieceOrigin.y);
     return offset;
 }
 

@@ -408,6 +408,13 @@ public:
     /// other units. `singleStep` ignores caret stops.
     bool StepCaret(int32_t& position, MOVEMENTTYPE type, bool singleStep) const;
 
+    // ---- edit/: characters edited by their nodes
+
+    /// Ends a drag of its marked characters by their nodes. With `commit` each marked character's shift grows by the
+    /// paragraph's move offset; without, each is shown where its shifts place it again. The paragraph stops moving.
+    /// False when a character could not take its new shift.
+    bool ApplyCharacterMove(bool commit);
+
     // ---- edit/: updating the screen
 
     /// Whether a line of it cannot be erased and drawn again on its own: characters are shifted, rotated or fitted.
@@ -429,8 +436,10 @@ public:
     /// Whether the characters from `start` up to `end` stand as a word of their own. Nothing for a bad range.
     std::optional<bool> IsWholeWordMatch(int32_t start, int32_t end) const;
     /// Replaces the characters from `start` up to `end` by the string, each new one with the look of the one it
-    /// replaces. Without a language the replaced characters keep theirs. Answers how many characters were inserted.
-    int32_t ReplaceChars(int32_t start, int32_t end, std::span<const CGlbChar> text, bool keepCase, CGlbLang language);
+    /// replaces. Without a language the replaced characters keep theirs. A bullet is never replaced. Answers where
+    /// the string now stands, as far as the paragraph took it.
+    CharInterval ReplaceChars(int32_t start, int32_t end, std::span<const CGlbChar> text, bool keepCase,
+                              CGlbLang language);
     /// Whether the paragraph and its characters from `range.first` to `range.last`, both included, have the
     /// attributes that the record uses; the range narrows to the characters that have them.
     bool MatchesParagraphAttributes(const TXT_Attributes& record, SimpleCharRange& range) const;

@@ -30,6 +30,7 @@ class PARAGRAPH;
 class PARAGRAPHARRAY;
 class RasterImp;
 class UndoImp;
+class WGlyphCluster;
 class WLine;
 class WPartialBackup;
 struct FITTED_TEXT_PARAMETERS;
@@ -255,6 +256,7 @@ class TextImp final : public QmkTxt::Text
 {
 public:
     class CharacterNodes;
+    struct NodeMoveRecord;
 
     using CharIndex = QmkTxt::CharIndex;
     using CharRange = QmkTxt::CharRange;
@@ -744,6 +746,37 @@ public:
     TXT_RESULT ReformatAfterEdit(__DVXDC* dc, const PARAGRAPH& paragraph, int32_t line, const WPartialBackup& backup,
                                  bool linesChanged, const EditBounds& bounds, bool formatNow = true);
 
+    // ---- edit/: characters edited by their nodes
+
+    int SelectChar(__DVXDC* dc, RECT rect, EnableType how, int* isBullet, int* isSelected, int* isDropCap) override;
+    int HitChar(RECT rect, int* isBullet, int* isSelected, int* isDropCap) override;
+    int MarqueeSelectRect(__DVXDC* dc, RECT rect, EnableType how) override;
+    int MarqueeSelectRgn(__DVXDC* dc, const POINT* points, int32_t count, EnableType how) override;
+    /// Draws the nodes again.
+    int DeselectChars(__DVXDC* dc, bool characters, bool bullets, bool dropCaps) override;
+    int CountChars(bool selectedOnly, int32_t* printable, int32_t* others, int32_t* bullets,
+                   int32_t* dropCaps) override;
+    int StartMove(POINT start, POINT& mapped) override;
+    int Move(__DVXDC* dc, POINT point, bool horizontalOnly, bool moved, TXT_KernInfo* kern,
+             QmkCrv::Polycurve& outlines, TXT_CharColors** colours, TXT_CharOrigins** origins) override;
+    int EndMove(__DVXDC* dc, bool commit) override;
+    int IsSingleCharSelGraphic() const override;
+    EmbeddedGraphic GetSingleCharSelEG_Data() const override;
+    int IsSingleCharSelBullet() const override;
+
+    /// The record of a drag of nodes exists while the text is edited by its nodes.
+    void CreateNodeMoveRecord();
+    void DestroyNodeMoveRecord();
+    /// The marker of each node: a square of the host's marker size, centred on the origin, in the logical units of
+    /// the device context.
+    RECT FormatNodeMarker(__DVXDC* dc) const;
+    /// Where a cluster's node lies in the document.
+    POINT GetNodePoint(const WLine& line, const WGlyphCluster& cluster, POINT pen) const;
+    /// Applies `how` to the nodes inside a rectangle, or inside a polygon when there is one.
+    int MarqueeSelect(__DVXDC* dc, const RECT& rect, std::span<const POINT> polygon, EnableType how);
+    /// Ends the drag in the text: false when some paragraph could not take it.
+    bool ApplyNodeMove(int32_t editFrame, bool commit);
+
     // ---- edit/: the caret and the selection
 
     TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type) override;
@@ -782,9 +815,6 @@ public:
     void ClearCharacterNodes();
     /// The node markers of the characters being edited, made when first asked for.
     CharacterNodes& GetCharacterNodes();
-    /// Clears the node selection of the edit frame's ordinary characters, bullets and drop caps, as asked, and draws
-    /// the nodes again. 0 when the frame shows no characters.
-    int DeselectChars(__DVXDC* dc, bool characters, bool bullets, bool dropCaps);
 
     /// Any output may be null.
     void GetSelectionRange(int32_t* startParagraph, int32_t* startChar, int32_t* endParagraph,
@@ -1065,6 +1095,7 @@ private:
     static constexpr int32_t kJoinRefused = -2;
 
     std::unique_ptr<CharacterNodes> m_characterNodes;
+    std::unique_ptr<NodeMoveRecord> m_nodeMove;
 
     // The facets come last, so that they go first, while the text is still whole.
     std::unique_ptr<ClipBoardImp> m_clipBoard;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class FitToPathAlgorithm;
+
 namespace Transient {
 class IObjectMgr;
 }
@@ -41,4 +43,21 @@ private:
     bool m_registered = false;
     /// Where the object is registered, so that it can withdraw from there when it goes.
     std::weak_ptr<Transient::IObjectMgr> m_manager;
+};
+
+/// A drag of node-selected characters, from its start to its end.
+struct TextImp::NodeMoveRecord
+{
+    NodeMoveRecord();
+    NodeMoveRecord(const NodeMoveRecord&) = delete;
+    NodeMoveRecord& operator=(const NodeMoveRecord&) = delete;
+    ~NodeMoveRecord();
+
+    bool started = false;
+    /// The characters were dragged away from where they stood.
+    bool moved = false;
+    /// Of a frame fitted to a path, for the length of the move.
+    std::unique_ptr<FitToPathAlgorithm> algorithm;
+    /// In the frame's own space.
+    POINT start;
 };

@@ -168,6 +168,7 @@ bool EnterMode(TextImp& text, EditMode mode, __DVXDC* dc)
             return false;
         for (PARAGRAPH& paragraph : text._Paragraphs().All())
             paragraph.GetNodeMove() = {};
+        text.CreateNodeMoveRecord();
         text.DeselectChars(dc, true, true, false);
         return true;
     default: return false;
@@ -313,6 +314,7 @@ void TextImp::EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord)
     if (mode == EditMode::CharacterNodes) {
         for (PARAGRAPH& paragraph : m_paragraphs->All())
             paragraph.GetNodeMove() = {};
+        DestroyNodeMoveRecord();
     }
     if (!m_info->initData.hostHasUndo) {
         m_undo->ClearLocalUndo();

@@ -262,10 +262,12 @@ std::optional<bool> PARAGRAPH::IsWholeWordMatch(int32_t start, int32_t end) cons
     return !joinedBefore && !joinedAfter;
 }
 
-int32_t PARAGRAPH::ReplaceChars(int32_t start, int32_t end, std::span<const CGlbChar> text, bool keepCase,
-                                CGlbLang language)
+CharInterval PARAGRAPH::ReplaceChars(int32_t start, int32_t end, std::span<const CGlbChar> text, bool keepCase,
+                                     CGlbLang language)
 {
-    start = std::clamp(start, 0, NumCharacters());
+    // The bullet belongs to the list: what would go before it goes after it, where the paragraph puts typing too.
+    const int32_t firstOwn = HasBullet() ? 1 : 0;
+    start = std::clamp(start, firstOwn, NumCharacters());
     end = std::clamp(end, start, NumCharacters());
     int32_t replaced = end - start;
     int32_t size = static_cast<int32_t>(text.size());
@@ -286,7 +288,7 @@ int32_t PARAGRAPH::ReplaceChars(int32_t start, int32_t end, std::span<const CGlb
     std::vector<OldCharacter> old;
     for (int32_t i = 0; i < std::max(inPlace, 1); ++i) {
         // With nothing left in place, what is typed there next would take the look of the character before.
-        const int32_t index = std::max(replaced > 0 ? start + i : start - 1, 0);
+        const int32_t index = std::max(replaced > 0 ? start + i : start - 1, firstOwn);
         const CHARACTER& character = HasCharacter(index) ? GetCharacter(index) : m_chars.GetSentinel();
         old.push_back({character.GetGlbChar(), ReplacedLook(*this, index), character.GetGlbLang()});
     }
@@ -306,7 +308,7 @@ int32_t PARAGRAPH::ReplaceChars(int32_t start, int32_t end, std::span<const CGlb
         ++inserted;
     }
     ShapeAllRuns();
-    return inserted + kept;
+    return {start, start + inserted + kept};
 }
 
 bool PARAGRAPH::MatchesParagraphAttributes(const TXT_Attributes& record, SimpleCharRange& range) const
@@ -340,7 +342,10 @@ bool TextImp::Find(__DVXDC* dc, const CGlbChar* text, const TXT_FindOptions& opt
     else
         from = options.forward ? selection.GetSelectionEnd() : selection.GetSelectionStart();
 
-    int32_t paragraph = std::clamp(from.paragraph, 0, lastParagraph);
+    // A selection that lies beyond the text starts the search in its last paragraph, which also ends a search that
+    // goes round.
+    const int32_t firstSearched = std::clamp(from.paragraph, 0, lastParagraph);
+    int32_t paragraph = firstSearched;
     int32_t position = from.character;
     bool wrapped = false;
     while (true) {
@@ -352,7 +357,7 @@ bool TextImp::Find(__DVXDC* dc, const CGlbChar* text, const TXT_FindOptions& opt
             return true;
         }
         // Going round ends once the paragraph where the search began has been searched whole.
-        if (wrapped && paragraph == from.paragraph)
+        if (wrapped && paragraph == firstSearched)
             return false;
         int32_t next = options.forward ? paragraph + 1 : paragraph - 1;
         if (next < 0 || next > lastParagraph) {
@@ -368,7 +373,7 @@ bool TextImp::Find(__DVXDC* dc, const CGlbChar* text, const TXT_FindOptions& opt
         }
         paragraph = next;
         position = options.forward ? 0 : NumCharacters(paragraph);
-        if (paragraph == from.paragraph)
+        if (paragraph == firstSearched)
             wrapped = true;
     }
 }
@@ -458,12 +463,11 @@ bool TextImp::Replace(__DVXDC* dc, const CGlbChar* text, bool keepCase, CGlbLang
         return true;
     }
 
-    const CharIndex start = selected.start;
-    PARAGRAPH& paragraph = _Paragraph(start.paragraph);
-    const int32_t count =
-        paragraph.ReplaceChars(start.character, selected.end.character, replacement, keepCase, language);
-    m_stream->selection.SetSelection(CharRange(start, {start.paragraph, start.character + count}));
-    const int32_t line = CurrentLine(start, LineScope::All);
+    const int32_t index = selected.start.paragraph;
+    const CharInterval replaced = _Paragraph(index).ReplaceChars(selected.start.character, selected.end.character,
+                                                                 replacement, keepCase, language);
+    m_stream->selection.SetSelection(CharRange({index, replaced.start}, {index, replaced.end}));
+    const int32_t line = CurrentLine({index, replaced.start}, LineScope::All);
     SetRebreak(line, REBREAKTYPE::RebreakAll);
     if (drawing.DC() && backup)
         LazyBreakFormat(drawing.DC(), line, 1, *backup, true, kNoBound, kNoBound);

@@ -24,6 +24,13 @@ std::atomic<TypeSizeCallback> g_hostFontSizeFunction{nullptr};
 
 constexpr auto kParagraphsChanged = static_cast<int32_t>(LocalUndoKind::ParagraphsChanged);
 
+/// New case or sizes change the text's extent, so the outline measured before no longer stands for it.
+void MarkResized(STREAMINFO& stream)
+{
+    stream.MarkChanged();
+    stream.outlineBoxValid = false;
+}
+
 void RecordUndo(UndoImp& undo, UNDOOPERATION operation, int32_t first, int32_t last)
 {
     undo.RecordLocalUndo(static_cast<int32_t>(operation), kParagraphsChanged, first, last, kNoIndex, kNoIndex,
@@ -190,7 +197,7 @@ bool TextImp::SetTextCase(TEXTCASE mode, const FrameScope& frames)
     const std::optional<OperatingRange> range = GetOperatingCharacterRange(frames);
     if (!range)
         return true;
-    m_stream->MarkChanged();
+    MarkResized(*m_stream);
     RecordUndo(*m_undo, UNDOOPERATION::ChangeCase, range->start.paragraph, range->end.paragraph);
 
     const EditMode marking = frames ? EditMode::None : GetEditMode();
@@ -227,7 +234,7 @@ bool TextImp::ChangeCharsSize(double factor, const FrameScope& frames)
 
 bool TextImp::ChangeFontSize(CHARFONTDATA* data, FrameID, FrameID)
 {
-    m_stream->MarkChanged();
+    MarkResized(*m_stream);
     RecordUndo(*m_undo, UNDOOPERATION::TypeSize, UndoImp::kSelectionBound, UndoImp::kSelectionBound);
     const TypeSizeCallback hostFunction = g_hostFontSizeFunction;
     return hostFunction && Enumerate(data, hostFunction, FrameScope());

@@ -142,7 +142,7 @@ TXT_RESULT TextImp::UpdateFrame(__DVXDC* dc)
     const bool clipped = device->AddClipRect(corners.data());
     for (int32_t frame = std::min(from, to); frame <= std::max(from, to); ++frame) {
         if (IsFrameVisible(frame))
-            manager.RenderFrameBorders(Frame(frame), nullptr, true, false);
+            manager.RenderFrameBorders(Frame(frame), false, nullptr, true, false);
     }
     if (clipped)
         device->RemoveClipRegion();

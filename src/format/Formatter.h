@@ -12,6 +12,7 @@
 #include <Windows/Types.h>
 
 class CHARACTER;
+class FitToPathAlgorithm;
 class CHARACTERARRAY;
 class CharacterStyle;
 class FRAMEDATA;
@@ -318,6 +319,9 @@ public:
     virtual void CentreVerticalCluster(PARAGRAPH& paragraph, WGlyphCluster& cluster, AscentDescent lineExtent) const;
 
     // ---- Text on a path
+
+    /// A new placement of characters along a path, in the rules of this version; null when none can be made.
+    virtual std::unique_ptr<FitToPathAlgorithm> CreateFitToPathAlgorithm() const;
 
 protected:
     explicit WFormatter(TextImp& text) : m_text(text) {}

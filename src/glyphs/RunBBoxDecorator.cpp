@@ -3,6 +3,7 @@
 // while the host's preference asks for it.
 
 #include <BvnMath/Matrix.h>
+#include <BvnMath/Rounding.h>
 #include <QmkFnt/DeviceText.h>
 #include <QmkFnt/Font.h>
 #include <QmkFnt/FontManager.h>
@@ -41,7 +42,10 @@ constexpr int32_t kLabelScale = 20;
 /// The greys and reds are told apart by these.
 constexpr CLR_COLORSPEC kAdvanceGrey = CLR_COLORSPEC::MakeRGB(200, 200, 200);
 constexpr CLR_COLORSPEC kDisplacedRed = CLR_COLORSPEC::MakeRGB(200, 0, 0);
-constexpr COLORREF kLabelColour = 0;
+/// A language code holds up to three letters, the first in the lowest byte.
+constexpr int kLanguageLetters = 3;
+constexpr int kBitsPerLetter = 8;
+constexpr BvnCharacter::LangName kLetterMask = 0xFF;
 
 std::u16string Widen(const std::string& narrow)
 {
@@ -272,23 +276,27 @@ private:
         return text;
     }
 
+    /// The letters up to the first that is not set.
     static std::u16string LanguageOf(const CHARACTER& character)
     {
         std::u16string letters;
-        for (BvnCharacter::LangName name = character.GetGlbLang().GetLangName(); name != 0; name >>= 8)
-            letters += static_cast<char16_t>(name & 0xFF);
+        BvnCharacter::LangName name = character.GetGlbLang().GetLangName();
+        for (int i = 0; i < kLanguageLetters && (name & kLetterMask) != 0; ++i, name >>= kBitsPerLetter)
+            letters += static_cast<char16_t>(name & kLetterMask);
         return letters;
     }
 
-    /// A face the host does not know shows an empty name and character set 0. The host's font objects carry no row
-    /// number of their own, so the row shows -1.
+    /// A face the host does not know shows an empty name and character set 0, and a face without a font object for
+    /// the weight shows row -1.
     std::u16string FontText() const
     {
         const NVKFACE face = NVKGetFace(m_font.typeNum).value_or(NVKFACE{.charSet = 0});
         const uint32_t weight = m_font.style.weight;
+        const std::shared_ptr<INVKFONT> font = face.GetNVKFont(weight);
         constexpr int32_t kNoRow = -1;
-        return Format("TypeNum:%08x RowID:%d Name:\"", static_cast<unsigned>(m_font.typeNum), kNoRow) + face.name +
-               Format("\" TypeSize:%d Charset:%d Weight:%x", m_font.typeSize, int{face.charSet}, weight);
+        return Format("TypeNum:%08x RowID:%d Name:\"", static_cast<unsigned>(m_font.typeNum),
+                      font ? font->GetRowID() : kNoRow) +
+               face.name + Format("\" TypeSize:%d Charset:%d Weight:%x", m_font.typeSize, int{face.charSet}, weight);
     }
 
     std::u16string SelectionText() const
@@ -302,17 +310,22 @@ private:
                       last.character, selection.IsSelectedNext() ? "TRUE" : "FALSE");
     }
 
-    /// The label's placeholders are filled in order by `parts`.
+    /// The label's placeholders are filled in order by `parts`, which are not searched for placeholders themselves.
     template <class... Parts>
     void DrawLabel(std::u16string pattern, POINT at, const Parts&... parts)
     {
+        constexpr std::u16string_view kPlaceholder = u"%s";
+        size_t from = 0;
         for (const std::u16string& part : std::initializer_list<std::u16string>{std::u16string(parts)...}) {
-            const size_t slot = pattern.find(u"%s");
-            if (slot != std::u16string::npos)
-                pattern.replace(slot, 2, part);
+            const size_t slot = pattern.find(kPlaceholder, from);
+            if (slot == std::u16string::npos)
+                break;
+            pattern.replace(slot, kPlaceholder.size(), part);
+            from = slot + part.size();
         }
-        GCP_RUN label = MakeLabelRun(pattern, {at.x, at.y - m_lift}, m_font);
-        if (label.GetGlyphCount() > 0)
+        const POINT origin{at.x, BvnMath::ClampToInt32(int64_t{at.y} - m_lift)};
+        for (GCP_RUN& label : NVKConvertStringToGlyphRuns(pattern, origin, m_font.typeNum, m_font.style,
+                                                          m_font.typeSize / kLabelScale))
             m_device->DrawGCPRUN(label);
     }
 
@@ -327,30 +340,6 @@ private:
 };
 
 } // namespace
-
-GCP_RUN MakeLabelRun(std::u16string_view text, POINT at, const FontRecord& font)
-{
-    GCP_RUN run{.typeNum = font.typeNum, .style = font.style, .size = font.typeSize / kLabelScale,
-                .color = kLabelColour};
-    if (text.empty() || run.size <= 0)
-        return run;
-    const ScopedFont shaping({.typeNum = font.typeNum, .style = font.style, .size = run.size});
-    GCP_RESULTSW placed;
-    std::vector<CGlbChar> chars;
-    for (char16_t unit : text)
-        chars.push_back(CGlbChar(unit, {}));
-    if (!shaping || !GBavGetCharacterPlacement15(shaping, chars, placed, CGlbLang("ENU")))
-        return run;
-    int64_t x = at.x;
-    for (uint32_t g = 0; g < placed.NumGlyphs(); ++g) {
-        run.glyphs.push_back(CGlbChar::FromGlyphIndex(placed.lpGlyphs[g]));
-        run.positions.push_back({static_cast<int32_t>(x + placed.glyphOffsets[g].du), at.y + placed.glyphOffsets[g].dv});
-        x += placed.lpDx[g];
-    }
-    run.boxCorners[0] = {at.x, at.y - run.size / 4};
-    run.boxCorners[1] = {static_cast<int32_t>(x), at.y + run.size};
-    return run;
-}
 
 std::shared_ptr<WRunDecorator> MakeRunBBoxDecorator(const std::shared_ptr<WGlyphRun>& run)
 {

@@ -4,6 +4,7 @@
 
 #include <BavinCmn/Doc.h>
 #include <BvnMath/Matrix.h>
+#include <BvnMath/Rounding.h>
 #include <BvnTransient/CaretHider.h>
 #include <BvnTransient/TransientCurve.h>
 #include <QmkCrv/Polycurve.h>
@@ -37,7 +38,7 @@ using Points = std::array<POINT, 4>;
 
 int32_t Trunc(double value)
 {
-    return static_cast<int32_t>(std::trunc(value));
+    return BvnMath::TruncateToInt32(value);
 }
 
 /// The drag, as the frame's geometry sees it.
@@ -73,8 +74,8 @@ struct Direction
 
 void Add(POINT& point, POINT by)
 {
-    point.x += by.x;
-    point.y += by.y;
+    point.x = BvnMath::ClampToInt32(int64_t{point.x} + by.x);
+    point.y = BvnMath::ClampToInt32(int64_t{point.y} + by.y);
 }
 
 /// One guide as it is drawn, in the document's space.
@@ -96,7 +97,7 @@ int32_t ColumnsWidth(const FrameStyle& style, int32_t columns)
     int64_t width = 0;
     for (int32_t i = 0; i + 1 < columns; ++i)
         width += int64_t{style.GetColumnWidth(i)} + style.GetColumnGutter(i);
-    return static_cast<int32_t>(width + style.GetColumnWidth(columns - 1));
+    return BvnMath::ClampToInt32(width + style.GetColumnWidth(columns - 1));
 }
 
 class BorderDrawing
@@ -114,9 +115,9 @@ public:
         m_width = ColumnsWidth(m_frame, std::max(1, m_frame.GetNumberOfColumns()));
         // Lengths of the drag take the sign of their axis; a frame turned past a right angle mirrors them.
         const double length = std::round(std::hypot(static_cast<double>(drag.dx), static_cast<double>(drag.dy)));
-        const int32_t sign = m_direction.mirrored ? -1 : 1;
-        m_lx = static_cast<int32_t>(drag.dx < 0 ? -length : length) * sign;
-        m_ly = static_cast<int32_t>(drag.dy < 0 ? -length : length) * sign;
+        const double sign = m_direction.mirrored ? -1 : 1;
+        m_lx = Trunc((drag.dx < 0 ? -length : length) * sign);
+        m_ly = Trunc((drag.dy < 0 ? -length : length) * sign);
     }
 
     void DrawRectangularBorder()
@@ -124,7 +125,8 @@ public:
         const int32_t w = m_width;
         const int32_t h = m_frame.GetRectangleHeight();
         const int32_t skew = m_frame.GetRectangleSkew();
-        Points corners{POINT{0, 0}, POINT{w, 0}, POINT{w + skew, h}, POINT{skew, h}};
+        const int32_t slanted = BvnMath::ClampToInt32(int64_t{w} + skew);
+        Points corners{POINT{0, 0}, POINT{w, 0}, POINT{slanted, h}, POINT{skew, h}};
         for (POINT& corner : corners)
             corner = UTLTransformPoint(m_frame.GetTransfo(), corner);
         MoveDraggedEdge(corners);
@@ -141,8 +143,7 @@ public:
         }
     }
 
-    /// Answers the polygon's top and bottom, between which its guides run, when its cut form can be had.
-    std::optional<std::pair<int32_t, int32_t>> DrawShapedBorder()
+    void DrawShapedBorder()
     {
         QmkCrv::Polycurve polygon = m_frame.GetPolygon().GetCurve();
         if (!polygon.IsEmpty()) {
@@ -154,26 +155,21 @@ public:
                 m_device.DrawPoint({loose.right, loose.bottom}, nullptr);
             }
         }
-        const QmkCrv::SimplePolypoly* cut = m_frame.GetPolygon().GetSimplePolypoly();
-        if (!cut)
-            return std::nullopt;
-        return std::pair(cut->GetTop(), cut->GetBottom());
     }
 
-    /// Two guides at each gutter, the first where its column ends.
+    /// Two guides at each gutter, the first where its column ends. A shaped frame's guides run from the top of its
+    /// outline to the bottom.
     void DrawGuides(std::pair<int32_t, int32_t> span, bool rectangular)
     {
         const int32_t columns = m_frame.GetNumberOfColumns();
-        if (columns <= 1)
-            return;
         for (int32_t i = 0; i + 1 < columns; ++i) {
             const int32_t gutter = m_frame.GetColumnGutter(i);
             const int32_t x = m_frame.GetColumnOrigin(i) +
                               (m_frame.GetRTLColumns() ? -gutter : m_frame.GetColumnWidth(i));
             for (const bool second : {false, true}) {
-                const int32_t at = second ? x + gutter : x;
-                Guide guide = rectangular ? Guide{{at, 0}, {at + m_frame.GetRectangleSkew(),
-                                                            m_frame.GetRectangleHeight()}}
+                const int32_t at = BvnMath::ClampToInt32(second ? int64_t{x} + gutter : x);
+                const int32_t slanted = BvnMath::ClampToInt32(int64_t{at} + m_frame.GetRectangleSkew());
+                Guide guide = rectangular ? Guide{{at, 0}, {slanted, m_frame.GetRectangleHeight()}}
                                           : Guide{{at, span.first}, {at, span.second}};
                 guide.a = UTLTransformPoint(m_frame.GetTransfo(), guide.a);
                 guide.b = UTLTransformPoint(m_frame.GetTransfo(), guide.b);
@@ -229,20 +225,19 @@ private:
     void MoveGuide(Guide& guide, int32_t gutterIndex, int32_t x, bool second)
     {
         const Direction& d = m_direction;
-        const int32_t ncols = m_drag.columns;
-        const int32_t c = m_drag.column;
-        const int32_t w0 = m_frame.GetColumnWidth(0);
-        const int32_t g0 = m_frame.GetColumnGutter(0);
-        const int32_t k = second ? gutterIndex + 1 : ncols - 1 - gutterIndex;
-        const int32_t columnRoom = ncols > 1 ? (w0 - kLeastColumn) / (ncols - 1) : 0;
-        const int32_t gutterRoom = g0 / ncols;
+        const int64_t ncols = m_drag.columns;
+        const int64_t c = m_drag.column;
+        const int64_t k = second ? gutterIndex + 1 : ncols - 1 - gutterIndex;
+        const int64_t columnRoom = ncols > 1 ? (int64_t{m_frame.GetColumnWidth(0)} - kLeastColumn) / (ncols - 1) : 0;
+        const int64_t gutterRoom = m_frame.GetColumnGutter(0) / ncols;
         const double width = m_width;
 
         switch (m_drag.kind) {
         case StretchKind::Top:
         case StretchKind::Bottom: {
             const int32_t t = Trunc(m_ly * m_drag.ratio);
-            const POINT by{Trunc(t * d.cos) - Trunc(m_ly * d.sin), Trunc(t * d.sin) + Trunc(m_ly * d.cos)};
+            const POINT by{BvnMath::ClampToInt32(int64_t{Trunc(t * d.cos)} - Trunc(m_ly * d.sin)),
+                           BvnMath::ClampToInt32(int64_t{Trunc(t * d.sin)} + Trunc(m_ly * d.cos))};
             Add(m_drag.kind == StretchKind::Top ? guide.a : guide.b, by);
             break;
         }
@@ -255,33 +250,34 @@ private:
                 guide.Shift(d.Along(m_lx / width * x));
             break;
         case StretchKind::GutterStart:
+            // Equal columns share the drag among the columns after the dragged one; without any, nothing moves.
             if (m_drag.equalWidths) {
-                const int32_t steps = ncols - c - 1;
-                const int32_t q = steps != 0 ? m_lx / steps : 0;
-                const int32_t lo = -(k * columnRoom);
-                const int32_t hi = k * gutterRoom - kLeastGutter;
-                if (second)
-                    guide.Shift(d.Along(-ClampHighWins(k * q, lo, hi)));
-                else
-                    guide.Shift(d.Along(ClampLowWins(k * q, lo, hi)));
+                const int64_t share = ncols - c - 1;
+                if (share == 0)
+                    break;
+                const int64_t m = k * (m_lx / share);
+                const int64_t lo = -(k * columnRoom);
+                const int64_t hi = k * gutterRoom - kLeastGutter;
+                guide.Shift(d.Along(second ? -ClampHighWins(m, lo, hi) : ClampLowWins(m, lo, hi)));
             } else if (!second && gutterIndex == c) {
-                m_lx = ClampLowWins(m_lx, kLeastColumn - m_frame.GetColumnWidth(gutterIndex),
-                                    m_frame.GetColumnGutter(gutterIndex) - kLeastGutter);
+                m_lx = Trunc(ClampLowWins(m_lx, kLeastColumn - m_frame.GetColumnWidth(gutterIndex),
+                                          m_frame.GetColumnGutter(gutterIndex) - kLeastGutter));
                 guide.Shift(d.Along(m_lx));
             }
             break;
         case StretchKind::GutterEnd:
+            // Equal columns share the drag among the dragged column and those before it.
             if (m_drag.equalWidths) {
-                const int32_t q = m_lx / (c + 1);
-                const int32_t hi = k * columnRoom;
-                const int32_t lo = kLeastGutter - k * gutterRoom;
-                if (second)
-                    guide.Shift(d.Along(ClampLowWins(k * q, lo, hi)));
-                else
-                    guide.Shift(d.Along(-ClampHighWins(k * q, lo, hi)));
+                const int64_t share = c + 1;
+                if (share == 0)
+                    break;
+                const int64_t m = k * (m_lx / share);
+                const int64_t hi = k * columnRoom;
+                const int64_t lo = kLeastGutter - k * gutterRoom;
+                guide.Shift(d.Along(second ? ClampLowWins(m, lo, hi) : -ClampHighWins(m, lo, hi)));
             } else if (second && gutterIndex == c) {
-                m_lx = ClampLowWins(m_lx, kLeastGutter - m_frame.GetColumnGutter(gutterIndex),
-                                    m_frame.GetColumnWidth(gutterIndex + 1) - kLeastColumn);
+                m_lx = Trunc(ClampLowWins(m_lx, kLeastGutter - m_frame.GetColumnGutter(gutterIndex),
+                                          m_frame.GetColumnWidth(gutterIndex + 1) - kLeastColumn));
                 guide.Shift(d.Along(m_lx));
             }
             break;
@@ -289,8 +285,14 @@ private:
     }
 
     /// Where the bounds cross, the lower one wins, or the upper.
-    static int32_t ClampLowWins(int32_t value, int32_t lo, int32_t hi) { return value < lo ? lo : std::min(value, hi); }
-    static int32_t ClampHighWins(int32_t value, int32_t lo, int32_t hi) { return value > hi ? hi : std::max(value, lo); }
+    static double ClampLowWins(int64_t value, int64_t lo, int64_t hi)
+    {
+        return static_cast<double>(value < lo ? lo : std::min(value, hi));
+    }
+    static double ClampHighWins(int64_t value, int64_t lo, int64_t hi)
+    {
+        return static_cast<double>(value > hi ? hi : std::max(value, lo));
+    }
 
     void AddFrameBorderCurve(const QmkCrv::Polycurve& curve)
     {
@@ -323,10 +325,11 @@ private:
 
 bool RenderMgr::RenderFrameBorders(const WFrame& frame, bool borderPoints)
 {
-    return RenderFrameBorders(frame, nullptr, false, borderPoints);
+    return RenderFrameBorders(frame, false, nullptr, false, borderPoints);
 }
 
-bool RenderMgr::RenderFrameBorders(const WFrame& frame, const STRETCHINFO* stretch, bool hideCaret, bool borderPoints)
+bool RenderMgr::RenderFrameBorders(const WFrame& frame, bool stretching, const STRETCHINFO* stretch, bool hideCaret,
+                                   bool borderPoints)
 {
     TextImp& text = frame._GetText();
     TXT_StreamData options;
@@ -348,29 +351,34 @@ bool RenderMgr::RenderFrameBorders(const WFrame& frame, const STRETCHINFO* stret
 
     BorderDrawing drawing(frame, *view, *m_device, borderPoints);
     Drag drag;
-    if (stretch) {
+    if (stretching && stretch) {
         const int32_t height = frame.GetRectangleHeight();
         drag = {.active = true,
                 .kind = stretch->kind,
                 .column = stretch->column,
-                .dx = stretch->end.x - stretch->start.x,
-                .dy = stretch->end.y - stretch->start.y,
+                .dx = BvnMath::ClampToInt32(int64_t{stretch->end.x} - stretch->start.x),
+                .dy = BvnMath::ClampToInt32(int64_t{stretch->end.y} - stretch->start.y),
                 // A frame of no height has no slant to keep.
                 .ratio = height != 0 ? static_cast<double>(frame.GetRectangleSkew()) / height : 0.0,
                 .equalWidths = frame.GetColumnsEqualWidth(),
                 .columns = frame.GetNumberOfColumns()};
     }
-    drawing.SetDrag(drag, !stretch && text.IsOverflowShown());
+    drawing.SetDrag(drag, !stretching && text.IsOverflowShown());
 
+    const bool guided = frame.GetNumberOfColumns() > 1;
     if (frame.IsRectangular()) {
         drawing.DrawRectangularBorder();
-        drawing.DrawGuides({}, true);
+        if (guided)
+            drawing.DrawGuides({}, true);
         return true;
     }
-    const std::optional<std::pair<int32_t, int32_t>> span = drawing.DrawShapedBorder();
-    if (!span)
+    drawing.DrawShapedBorder();
+    if (!guided)
+        return true;
+    const QmkCrv::SimplePolypoly* cut = frame.GetPolygon().GetSimplePolypoly();
+    if (!cut)
         return false;
-    drawing.DrawGuides(*span, false);
+    drawing.DrawGuides({CRV_SimplePolypolyGetTop(*cut), CRV_SimplePolypolyGetBottom(*cut)}, false);
     return true;
 }
 
@@ -384,7 +392,7 @@ int TextImp::RenderFrameBorders(__DVXDC* dc, FrameID frame, bool stretching, con
     if (index < 0)
         return 1;
     RenderMgr manager(*device, nullptr);
-    manager.RenderFrameBorders(Frames()[index], stretching ? stretch : nullptr, true, borderPoints);
+    manager.RenderFrameBorders(Frames()[index], stretching, stretch, true, borderPoints);
     return 1;
 }
 

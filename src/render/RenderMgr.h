@@ -57,12 +57,13 @@ public:
     TXT_RESULT RenderFrame(const WFrame& frame, QmkTxt::LineRange& lines, bool borderPoints);
     /// On the frame's own clip, or within the four corners on the page when they are given.
     bool RenderFrameFill(const WFrame& frame, const POINT* clipCorners);
-    /// With its column guides. Only display devices get them.
     /// Shows the frame's outline and column guides, in place of those it showed. Nothing is shown unless a display
-    /// device edits paragraph text whose stream asks for borders; false without a view to show them in.
+    /// device edits paragraph text whose stream asks for borders; false without a view to show them in, or when a
+    /// shaped frame's outline cannot be cut for its guides.
     bool RenderFrameBorders(const WFrame& frame, bool borderPoints);
-    /// The same while a frame edge or guide is dragged, when `stretch` is given.
-    bool RenderFrameBorders(const WFrame& frame, const STRETCHINFO* stretch, bool hideCaret, bool borderPoints);
+    /// The same while a frame edge or guide is dragged, when `stretching` and a `stretch` are both given.
+    bool RenderFrameBorders(const WFrame& frame, bool stretching, const STRETCHINFO* stretch, bool hideCaret,
+                            bool borderPoints);
 
 private:
     /// A pass over runs: the lines that take part in it, and which of their runs have been drawn.

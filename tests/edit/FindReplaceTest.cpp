@@ -3,11 +3,10 @@
 #include <control/DeviceContexts.h>
 #include <control/Fonts.h>
 
-#include "edit/UndoImp.h"
+#include "support/EditedTextTest.h"
 #include "support/FormattingTest.h"
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
-#include "support/TextTest.h"
 
 namespace {
 
@@ -23,25 +22,13 @@ GlbString Glb(std::u16string_view text)
     return string;
 }
 
-class FindReplace : public TextTest
+class FindReplace : public EditedTextTest
 {
 protected:
-    TextImp& Edited(Paragraphs paragraphs)
-    {
-        TextImp& text = ParagraphText(paragraphs);
-        EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
-        text.ImpUndo().EnableLocalUndo(true);
-        return text;
-    }
-
     static CharRange Selected(const TextImp& text)
     {
         const SELECTION& selection = text.GetStreamInfo().selection;
         return {selection.GetFixedSelectionPoint(), selection.GetMovableSelectionPoint()};
-    }
-    static void Select(TextImp& text, CharIndex from, CharIndex to)
-    {
-        text.GetStreamInfo().selection.SetSelection(CharRange(from, to));
     }
     static bool Find(TextImp& text, std::u16string_view what, TXT_FindOptions options = {})
     {
@@ -84,6 +71,16 @@ TEST_F(FindReplace, StopFlagsEndTheSearchAtTheEndOfTheText)
     EXPECT_FALSE(text.Find(nullptr, nullptr, {}));
     EXPECT_FALSE(Find(text, u"cat\rtwo")) << "never across a paragraph end";
     EXPECT_FALSE(Find(text, u"t two"));
+}
+
+TEST_F(FindReplace, ASelectionBeyondTheTextStartsTheSearchInItsLastParagraph)
+{
+    TextImp& text = Edited({u"one cat", u"two"});
+    Select(text, {5, 0}, {5, 3});
+    EXPECT_FALSE(Find(text, u"dog")) << "going round still ends";
+    Select(text, {5, 0}, {5, 3});
+    ASSERT_TRUE(Find(text, u"cat"));
+    EXPECT_EQ(Selected(text), Range(0, 4, 7));
 }
 
 TEST_F(FindReplace, WithADeviceContextTheFoundParagraphIsLaidOutAndTheEndClearsTheSelection)
@@ -187,6 +184,24 @@ TEST_F(FindReplace, ReplacingKeepsTrailingSpacesAndTakesALanguage)
     EXPECT_EQ(text._Character({0, 0}).GetGlbLang(), CGlbLang("ENU"));
 }
 
+TEST_F(FindReplace, AReplacementOfAWholeListItemGoesAfterItsBullet)
+{
+    TextImp& text = Edited({u"item", u"next"});
+    MakeListItem(text._Paragraph(0));
+    ASSERT_TRUE(text.FindParagraphWithStyle(nullptr, text._Paragraph(0).GetLegacyStyle(), true));
+    ASSERT_EQ(Selected(text), Range(0, 0, 5)) << "the bullet is selected too";
+
+    ASSERT_TRUE(text.Replace(nullptr, Glb(u"xyz").data(), false, CGlbLang()));
+    ASSERT_TRUE(text._Paragraph(0).HasBullet());
+    EXPECT_EQ(CharsOf(text._Paragraph(0)).substr(1), u"xyz");
+    EXPECT_EQ(Selected(text), Range(0, 1, 4));
+
+    Select(text, {0, 0}, {0, 2});
+    ASSERT_TRUE(text.Replace(nullptr, Glb(u"AB").data(), false, CGlbLang("DEU")));
+    EXPECT_EQ(CharsOf(text._Paragraph(0)).substr(1), u"AByz");
+    EXPECT_EQ(Selected(text), Range(0, 1, 3));
+}
+
 TEST_F(FindReplace, AReplacementWithADeviceContextIsLaidOutAtOnce)
 {
     HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 60);
@@ -223,6 +238,26 @@ TEST_F(FindReplace, AnEmptyReplacementOverParagraphsDeletesTheSelection)
     Select(text, {0, 1}, {0, 1});
     ASSERT_TRUE(text.Replace(nullptr, Glb(u"n").data(), false, CGlbLang()));
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"onree")) << "a caret takes the string typed";
+}
+
+TEST_F(FindReplace, ReplacingTheWholeTextLeavesANewParagraphWithTheFirstOnesFonts)
+{
+    // What the string brings is the import's; the old content goes in or out of an edit session alike.
+    const int32_t serif = HostControl::TypeNumOf(u"Liberation Serif");
+    for (const bool editing : {false, true}) {
+        TextImp& text = editing ? Edited({u"first", u"second"}) : ParagraphText({u"first", u"second"});
+        text._Paragraph(0).MergeAttributes(InFont(u"Liberation Serif"));
+        Select(text, {1, 2}, {1, 4});
+        text.Replace(Glb(u"").data(), false);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"")) << editing;
+        EXPECT_EQ(text._Paragraph(0).GetAttributes().GetTypeNum(CharacterStyle::Latin), serif) << editing;
+        EXPECT_EQ(text.GetEditMode(), editing ? EditMode::TextTool : EditMode::None);
+        EXPECT_EQ(Selected(text), Range(0, 0, 0)) << editing;
+    }
+
+    TextImp& artistic = ArtisticText(u"one\rtwo");
+    artistic.Replace(Glb(u"").data(), true);
+    EXPECT_THAT(ParagraphsOf(artistic), ElementsAre(u""));
 }
 
 TEST_F(FindReplace, FindParagraphWithStyleStepsThroughTheStyledParagraphs)

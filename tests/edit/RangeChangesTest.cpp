@@ -2,12 +2,11 @@
 
 #include <QmkTxt/OnscreenEditing.h>
 
-#include "edit/UndoImp.h"
+#include "support/EditedTextTest.h"
 #include "support/FormattingTest.h"
 #include "support/Layout.h"
 #include "support/Paints.h"
 #include "support/Paragraphs.h"
-#include "support/TextTest.h"
 
 namespace {
 
@@ -15,20 +14,9 @@ using namespace QmkTxt;
 using testing::ElementsAre;
 using Operation = UndoAPI::UNDOOPERATION;
 
-class RangeChanges : public TextTest
+class RangeChanges : public EditedTextTest
 {
 protected:
-    TextImp& Edited(Paragraphs paragraphs)
-    {
-        TextImp& text = ParagraphText(paragraphs);
-        EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
-        text.ImpUndo().EnableLocalUndo(true);
-        return text;
-    }
-    static void Select(TextImp& text, CharIndex from, CharIndex to)
-    {
-        text.GetStreamInfo().selection.SetSelection(CharRange(from, to));
-    }
     static int32_t SizeAt(const TextImp& text, CharIndex index)
     {
         return text._Character(index).GetTypeSize(LookMode::Stored);
@@ -80,6 +68,20 @@ TEST_F(RangeChanges, InCharacterNodeEditingOnlyTheSelectedNodesChange)
         text._Character({0, i}).SetNodeSelected(true);
     ASSERT_TRUE(text.SetTextCase(TEXTCASE::Upper));
     EXPECT_EQ(CharsOf(text._Paragraph(0)), u"aBC dEf");
+}
+
+TEST_F(RangeChanges, ArtisticTextIsMeasuredAfreshAfterACaseChange)
+{
+    TextImp& text = Formatted(ArtisticText(u"iii"));
+    QmkCrv::Polycurve outline;
+    ASSERT_TRUE(text.GetOutlines(outline, nullptr, nullptr, false, FrameID{1}, nullptr));
+    const RECT before = text.Frame(0).GetBoundingBox().box;
+
+    ASSERT_TRUE(text.SetTextCase(TEXTCASE::Upper, FrameID{1}, FrameID{1}));
+    Formatted(text);
+    const RECT measured = text.Frame(0).GetBoundingBox({.ignoreCache = true}).box;
+    ASSERT_NE(measured.right, before.right);
+    EXPECT_EQ(text.Frame(0).GetBoundingBox().box, measured);
 }
 
 /// Answers that the host stops.

@@ -1,5 +1,7 @@
 #include <control/Preferences.h>
 #include <QmkFnt/DeviceText.h>
+#include <QmkFnt/Font.h>
+#include <QmkFnt/FontManager.h>
 
 #include "core/StreamInfo.h"
 #include "format/Line.h"
@@ -65,8 +67,10 @@ protected:
     /// Whether a label with exactly this text was drawn, told by its shaped glyphs.
     static bool HasLabel(const RecordingDevice& device, std::u16string_view text, const FontRecord& font)
     {
-        const std::vector<uint16_t> expected = GlyphsOf(MakeLabelRun(text, {}, font));
-        EXPECT_FALSE(expected.empty()) << "no glyphs for the label";
+        const std::vector<GCP_RUN> shaped =
+            NVKConvertStringToGlyphRuns(text, {}, font.typeNum, font.style, font.typeSize / 20);
+        EXPECT_EQ(shaped.size(), 1u) << "no glyphs for the label";
+        const std::vector<uint16_t> expected = shaped.empty() ? std::vector<uint16_t>{} : GlyphsOf(shaped.front());
         return std::ranges::any_of(device.glyphRuns, [&](const GCP_RUN& run) { return GlyphsOf(run) == expected; });
     }
 
@@ -141,6 +145,32 @@ TEST_F(RunBoxes, TheSelectionIsPrintedEarlierPointFirst)
     const RecordingDevice device = DrawBoxes(text._Line(0));
     EXPECT_TRUE(HasLabel(device, u"p0c1->p0c3 (bSelNext=FALSE)", FontOf(text)));
     EXPECT_FALSE(HasLabel(device, u"p0c3->p0c1 (bSelNext=FALSE)", FontOf(text)));
+}
+
+TEST_F(RunBoxes, TheFontLabelNamesTheFaceAndTheRowOfItsFontObject)
+{
+    TextImp& text = BoxedText(u"a");
+    const FontRecord& font = FontOf(text);
+    const std::optional<NVKFACE> face = NVKGetFace(font.typeNum);
+    ASSERT_TRUE(face);
+    const std::shared_ptr<INVKFONT> object = face->GetNVKFont(font.style.weight);
+    ASSERT_TRUE(object);
+    char label[160];
+    std::snprintf(label, sizeof label, "TypeNum:%08x RowID:%d Name:\"%s\" TypeSize:%d Charset:%d Weight:%x",
+                  static_cast<unsigned>(font.typeNum), object->GetRowID(),
+                  std::string(face->name.begin(), face->name.end()).c_str(), font.typeSize, int{face->charSet},
+                  static_cast<unsigned>(font.style.weight));
+    const std::string narrow(label);
+    EXPECT_TRUE(HasLabel(DrawBoxes(text._Line(0)), std::u16string(narrow.begin(), narrow.end()), font)) << narrow;
+}
+
+TEST_F(RunBoxes, AnEmptyParagraphLabelsItsEndOutsideTheCharacters)
+{
+    TextImp& text = BoxedText(u"");
+    ASSERT_EQ(text._Line(0).GetRuns().GetCount(), 1);
+    const RecordingDevice device = DrawBoxes(text._Line(0));
+    EXPECT_EQ(CountPen(device, kAdvanceGrey), 1u);
+    EXPECT_TRUE(HasLabel(device, u"i:-1", FontOf(text)));
 }
 
 TEST_F(RunBoxes, NoBoxesWithoutThePreference)

@@ -6,7 +6,10 @@
 #include <control/Document.h>
 
 #include "core/FrameArray.h"
+#include "render/RecordingDevice.h"
+#include "render/RenderMgr.h"
 #include "support/EditingHost.h"
+#include "support/Layout.h"
 #include "support/TextTest.h"
 
 using namespace QmkTxt;
@@ -19,6 +22,7 @@ constexpr int32_t kColumn = kInch;
 constexpr int32_t kGutter = kInch / 4;
 constexpr int32_t kLeastColumn = 63500;
 constexpr int32_t kLeastGutter = 5080;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class FrameBorders : public TextTest
 {
@@ -28,18 +32,33 @@ protected:
     /// Three columns of an inch with quarter-inch gutters, edited, with borders shown.
     TextImp& ColumnText(bool equalWidths = false)
     {
-        FRAMEDATA frame = RectangleFrame(3 * kColumn + 2 * kGutter, 2 * kInch);
-        TXT_Columns columns{.count = 3, .equalWidth = equalWidths};
-        for (int i = 0; i < 3; ++i)
-            columns.column[i] = {kColumn, i < 2 ? kGutter : 0};
+        return EditedText(RectangleFrame(3 * kColumn + 2 * kGutter, 2 * kInch), 3, equalWidths);
+    }
+
+    /// Columns of an inch with quarter-inch gutters, the frame placed an inch from the page's left and top.
+    TextImp& EditedText(FRAMEDATA frame, int32_t count, bool equalWidths = false,
+                        std::u16string_view chars = u"One two three")
+    {
+        TXT_Columns columns{.count = count, .equalWidth = equalWidths};
+        for (int i = 0; i < count; ++i)
+            columns.column[i] = {kColumn, i + 1 < count ? kGutter : 0};
         frame.SetColumns(columns);
         MATRIX place;
         UTLTranslateMatrix(place, kInch, 5 * kInch);
         frame.SetTransformationMatrix(place);
-        TextImp& text = MakeText({u"One two three"}, frame);
+        TextImp& text = MakeText({chars}, frame);
         text.GetSharedData().editMode = EditMode::TextTool;
         ShowBorders(text, true);
         return text;
+    }
+
+    /// A display device on the window that writes down the points it is asked to draw.
+    RecordingDevice Display() const
+    {
+        RecordingDevice device;
+        device.type = IBvnGlyphRun::DisplayDevice;
+        device.dc = m_window.DC();
+        return device;
     }
 
     static void ShowBorders(TextImp& text, bool on)
@@ -117,6 +136,111 @@ TEST_F(FrameBorders, NothingIsShownOutsideTheTextToolOrWithoutTheStreamOption)
     EXPECT_EQ(Curves(shown).size(), 5u);
 }
 
+TEST_F(FrameBorders, TheOutlineAndGuidesAreDottedOnThePage)
+{
+    TextImp& text = ColumnText();
+    Render(text);
+    HostControl::PageBitmap page(kPage, kDotsPerInch);
+    page.Fill(kWhite);
+    for (const auto& curve : Curves(text))
+        EXPECT_TRUE(curve->Draw(page.DC()));
+
+    // Each edge and guide is a line of dots, and nothing is drawn off them.
+    const int32_t top = page.PixelOf({0, 5 * kInch}).y, bottom = page.PixelOf({0, 3 * kInch}).y;
+    const int32_t end0 = kInch + kColumn, end1 = end0 + kGutter + kColumn;
+    std::vector<int32_t> columns;
+    for (const int32_t x : {kInch, end0, end0 + kGutter, end1, end1 + kGutter, end1 + kGutter + kColumn})
+        columns.push_back(page.PixelOf({x, 0}).x);
+    for (const int32_t x : columns) {
+        int64_t dots = 0;
+        for (int32_t y = top; y <= bottom; ++y)
+            dots += page.ColorAt(x, y) != kWhite;
+        EXPECT_GT(dots, (bottom - top) / 3) << x;
+        EXPECT_LT(dots, bottom - top) << x;
+    }
+    int64_t onLines = 0;
+    for (int32_t y = top; y <= bottom; ++y) {
+        for (int32_t x = columns.front(); x <= columns.back(); ++x) {
+            const bool onLine = y == top || y == bottom || std::ranges::find(columns, x) != columns.end();
+            onLines += onLine && page.ColorAt(x, y) != kWhite;
+        }
+    }
+    EXPECT_EQ(page.CountInked(kWhite), onLines);
+}
+
+TEST_F(FrameBorders, AnOverflowingTextIsOutlinedInTheSecondPenUnlessStretched)
+{
+    TextImp& text = EditedText(RectangleFrame(kInch, kInch / 4), 1, false, u"Far more words than fit in here");
+    text.CheckFrameOverflowRendering(nullptr);
+    ASSERT_TRUE(text.IsOverflowShown());
+    const STRETCHINFO stretch{.kind = StretchKind::Top};
+    const struct
+    {
+        bool stretching;
+        const STRETCHINFO* stretch;
+        Transient::DottedPen pen;
+    } cases[] = {
+        {false, nullptr, Transient::DottedPen::Secondary},
+        {true, &stretch, Transient::DottedPen::Primary},
+        {true, nullptr, Transient::DottedPen::Primary},
+    };
+    for (const auto& [stretching, given, pen] : cases) {
+        text.RenderFrameBorders(m_window.DC(), text.Frames().GetID(0), stretching, given, false);
+        ASSERT_EQ(Curves(text).size(), 1u);
+        EXPECT_EQ(Curves(text)[0]->GetPen(), pen) << stretching << (given != nullptr);
+    }
+}
+
+TEST_F(FrameBorders, BorderPointsAreTheCornersAndThenBothEndsOfEachGuide)
+{
+    TextImp& text = EditedText(RectangleFrame(2 * kColumn + kGutter, 2 * kInch), 2);
+    RecordingDevice device = Display();
+    RenderMgr manager(device, nullptr);
+    EXPECT_TRUE(manager.RenderFrameBorders(text.Frames().Frame(0), true));
+    const int32_t right = kInch + 2 * kColumn + kGutter, guide = kInch + kColumn;
+    EXPECT_EQ(device.points, (std::vector<POINT>{{kInch, 5 * kInch},
+                                                 {right, 5 * kInch},
+                                                 {right, 3 * kInch},
+                                                 {kInch, 3 * kInch},
+                                                 {guide, 5 * kInch},
+                                                 {guide, 3 * kInch},
+                                                 {guide + kGutter, 5 * kInch},
+                                                 {guide + kGutter, 3 * kInch}}));
+}
+
+TEST_F(FrameBorders, AShapedFramesGuidesRunFromTheTopOfItsOutlineToItsBottom)
+{
+    QmkCrv::Polycurve triangle;
+    triangle.MoveTo({0, 0});
+    triangle.LineTo({2 * kColumn + kGutter, 0});
+    triangle.LineTo({kColumn, -2 * kInch});
+    triangle.Close();
+    TextImp& text = EditedText(ShapedFrame(triangle), 2);
+    RecordingDevice device = Display();
+    RenderMgr manager(device, nullptr);
+    EXPECT_TRUE(manager.RenderFrameBorders(text.Frames().Frame(0), true));
+    ASSERT_EQ(Curves(text).size(), 3u);
+    const int32_t guide = kInch + kColumn;
+    EXPECT_EQ(Curves(text)[1]->GetCurve().GetPoints()[0], (POINT{guide, 5 * kInch}));
+    EXPECT_EQ(Curves(text)[1]->GetCurve().GetPoints()[1], (POINT{guide, 3 * kInch}));
+    EXPECT_EQ(GuideXs(text), (std::vector{guide, guide + kGutter}));
+    // The loose box of the outline comes first: its top left corner, then its bottom right one.
+    ASSERT_EQ(device.points.size(), 6u);
+    EXPECT_EQ(device.points[0], (POINT{kInch, 5 * kInch}));
+    EXPECT_EQ(device.points[1], (POINT{kInch + 2 * kColumn + kGutter, 3 * kInch}));
+}
+
+TEST_F(FrameBorders, AShapedFrameWithoutAnOutlineShowsNothingAndFailsOnlyWhenItNeedsGuides)
+{
+    for (const int32_t columns : {1, 2}) {
+        TextImp& text = EditedText(ShapedFrame({}), columns);
+        RecordingDevice device = Display();
+        RenderMgr manager(device, nullptr);
+        EXPECT_EQ(manager.RenderFrameBorders(text.Frames().Frame(0), false), columns == 1) << columns;
+        EXPECT_TRUE(Curves(text).empty());
+    }
+}
+
 TEST_F(FrameBorders, ADraggedColumnEndStopsAtTheLeastColumnOrGutter)
 {
     const int32_t end0 = kInch + kColumn;
@@ -149,6 +273,36 @@ TEST_F(FrameBorders, EqualColumnsMoveTogetherInProportion)
     // Each gutter's guides move by their share of the drag: the first by two halves, the next by one.
     const int32_t end1 = end0 + kGutter + kColumn;
     EXPECT_EQ(GuideXs(text), (std::vector{end0 - 1000, end0 + kGutter + 500, end1 - 500, end1 + kGutter + 1000}));
+}
+
+TEST_F(FrameBorders, EqualColumnsStayWhenNoColumnIsLeftToShareTheDrag)
+{
+    const int32_t end0 = kInch + kColumn;
+    const int32_t end1 = end0 + kGutter + kColumn;
+    // The end of the last column, and the start of a column before the first one.
+    for (const auto& [kind, column] : {std::pair(StretchKind::GutterStart, 2), std::pair(StretchKind::GutterEnd, -1)}) {
+        TextImp& text = ColumnText(true);
+        const STRETCHINFO stretch{.kind = kind, .start = {end0, 4 * kInch}, .end = {end0 - 1000, 4 * kInch},
+                                  .column = column};
+        EXPECT_EQ(Render(text, &stretch), 1);
+        EXPECT_EQ(GuideXs(text), (std::vector{end0, end0 + kGutter, end1, end1 + kGutter}));
+    }
+}
+
+TEST_F(FrameBorders, AFrameTurnedPastARightAngleMirrorsTheDrag)
+{
+    TextImp& text = ColumnText();
+    MATRIX turned;
+    UTLRotateMatrix(turned, 180'000'000);
+    UTLTranslateMatrix(turned, 5 * kInch, 5 * kInch);
+    text._Frame(0).SetTransformationMatrix(turned);
+    text._Frame(0).UpdateOrientation();
+    const int32_t guide = 5 * kInch - kColumn;
+    // Dragged toward the page's left: on the turned frame that widens the first column.
+    const STRETCHINFO stretch{.kind = StretchKind::GutterStart, .start = {guide, 4 * kInch},
+                              .end = {guide - 1000, 4 * kInch}, .column = 0};
+    Render(text, &stretch);
+    EXPECT_EQ(GuideXs(text)[0], guide - 1000);
 }
 
 TEST_F(FrameBorders, AFrameOfNoHeightIsDraggedWithoutSlant)

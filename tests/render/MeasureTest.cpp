@@ -1,5 +1,6 @@
 #include <BvnMath/Matrix.h>
 #include <QmkCrv/Polycurve.h>
+#include <QmkFnt/DeviceText.h>
 #include <QmkGfx/Paint.h>
 
 #include "glyphs/GlyphRun.h"
@@ -157,6 +158,29 @@ TEST_F(PageBox, RunsAreMappedByTheFrameAndCellsAreKeptAsTheyAre)
     EXPECT_EQ(m_device.GetTotalBox(), BvnMath::GetTransformedBBox(run.GetExtent1(), frame.transform));
     EXPECT_EQ(m_device.GetCellBox(), run.GetExtent2());
     EXPECT_EQ(m_device.GetRotatedCellBox(), run.GetExtent3());
+}
+
+TEST_F(PageBox, ASkewedFrameWidensWhatItMapsUnlessItHasNoHeight)
+{
+    // A point slants by its y times the skew over the frame's height: half the skew at half the height.
+    const struct
+    {
+        int32_t height;
+        RECT page;
+    } cases[] = {{-1000, {100, 0, 700, -500}}, {0, {100, 0, 200, -500}}};
+    for (const auto& [height, page] : cases) {
+        IRenderDev::FrameInfo frame;
+        frame.upright = true;
+        frame.skew = 1000;
+        frame.height = height;
+        WRenderDevBBox device(true, {});
+        device.BeginFrame(&frame, {});
+        GCP_RUN label;
+        label.boxCorners[0] = {100, -500};
+        label.boxCorners[1] = {200, 0};
+        device.DrawGCPRUN(label);
+        EXPECT_EQ(device.GetTotalBox(), page) << height;
+    }
 }
 
 TEST_F(PageBox, AMeasuredRenderDrawsAsUsualAndTellsWhatItTouched)

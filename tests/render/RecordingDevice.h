@@ -31,6 +31,8 @@ public:
     /// The characters of each chain it was handed, a string per chain.
     std::vector<std::u16string> chains;
     std::vector<std::array<POINT, 4>> clips;
+    /// The points drawn, as they were given.
+    std::vector<POINT> points;
     bool interrupted = false;
 
     void SetRenderMgr(RenderMgr* manager) override { m_manager = manager; }
@@ -107,7 +109,11 @@ public:
         calls.push_back("polygon");
         return true;
     }
-    bool DrawPoint(const POINT&, const MATRIX*) override { return true; }
+    bool DrawPoint(const POINT& point, const MATRIX*) override
+    {
+        points.push_back(point);
+        return true;
+    }
     bool DrawImage(UDIIMG*, const RECT*, const RECT*, bool) override { return true; }
     bool DrawFrameRectangle(const RECT&, const PLM_FILL*, const PLM_OUTLINE*, const MATRIX* matrix) override
     {

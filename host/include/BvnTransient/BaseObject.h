@@ -43,6 +43,12 @@ struct SurfaceStyle
     friend constexpr bool operator==(const SurfaceStyle&, const SurfaceStyle&) = default;
 };
 
+/// The view's own looks for markers, which tell selected from unselected at a glance.
+namespace DefaultSurfaceStyle {
+inline constexpr SurfaceStyle kUnselected{RGB(255, 255, 255), Bvn2D::kBlackPen};
+inline constexpr SurfaceStyle kSelected{RGB(0, 0, 0), Bvn2D::kWhitePen};
+} // namespace DefaultSurfaceStyle
+
 /// A small marker of `size` device pixels centred on a point in the logical units of the context it is drawn on.
 class QMKHOST_API Marker : public WBaseObject
 {

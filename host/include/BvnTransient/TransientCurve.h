@@ -19,11 +19,11 @@ enum class DottedPen : int32_t
 QMKHOST_API DottedPen GetPrimaryColorDottedPen();
 QMKHOST_API DottedPen GetSecondaryColorDottedPen();
 
-/// A line shown over the drawing, in the document's units.
+/// A line shown over the drawing, in the logical units of the context it is drawn on.
 class QMKHOST_API Curve : public WBaseObject
 {
 public:
-    /// In device pixels.
+    /// In device pixels; 0 draws as 1.
     void SetOutlineWidth(int32_t width) { m_outlineWidth = width; }
     int32_t GetOutlineWidth() const { return m_outlineWidth; }
 
@@ -35,6 +35,9 @@ class QMKHOST_API TransientCurve : public Curve
 {
 public:
     explicit TransientCurve(SurfacePen surface) : m_surface(surface) {}
+
+    /// Strokes the curve in dots of its pen, curved parts as straight lines, on whole pixels.
+    bool Draw(__DVXDC* dc) override;
 
     SurfacePen GetSurfacePen() const { return m_surface; }
     /// The second argument asks for the pen to be applied at once.

@@ -52,6 +52,15 @@ private:
 
 } // namespace QmkCrv
 
+// The curve library's calls on that form.
+
+/// Null for an empty outline, which no line can cut.
+QMKHOST_API std::unique_ptr<const QmkCrv::SimplePolypoly>
+CRV_SimplePolypolyConstructFromCurveForHorIntersect(const QmkCrv::Polycurve& outline);
+/// The highest and lowest y of the outline, its control points included.
+QMKHOST_API int32_t CRV_SimplePolypolyGetTop(const QmkCrv::SimplePolypoly& form);
+QMKHOST_API int32_t CRV_SimplePolypolyGetBottom(const QmkCrv::SimplePolypoly& form);
+
 /// An outline with the form of it that horizontal lines cut, which is made on first use and not copied.
 class QMKHOST_API CURVEDATA
 {

@@ -24,9 +24,9 @@ struct SETUPFM
 /// One import on its way through a filter.
 struct FLTCLIPDATA
 {
-    /// The file to import.
+    /// The file to import; after the file dialog, the first file chosen, with its folder.
     BvnPlatform::BvnStringT fileName;
-    /// What the file dialog chose: a name list.
+    /// What the file dialog chose: a name list of file names, all in the folder of the first.
     BvnPlatform::BvnStringT selectedNames;
     /// The filter that ReadHeader found; 0 for none.
     int32_t filter = 0;
@@ -48,7 +48,9 @@ struct FLTDIALOGOPTIONS
     uint32_t view = 0;
 };
 
-/// The filters of the application. The stand-in has two: rich text, which passes through, and plain text.
+/// The filters of the application. The stand-in has two: rich text, which passes through as the file itself, and
+/// plain text (a file named ".txt": UTF-16 with its mark, UTF-8, or else the Western code page), which becomes rich
+/// text in a new file of the temporary folder.
 class QMKHOST_API WFilterManager
 {
 public:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 struct __DVXDC;
@@ -65,3 +66,8 @@ struct GCP_RUN
 
     int GetGlyphCount() const { return static_cast<int>(std::min(glyphs.size(), positions.size())); }
 };
+
+/// Places a string in one font, its first character's baseline origin at `origin` and the baseline level, as the runs
+/// that draw it in black. None for an empty string, a size that is not positive or a font that cannot be made.
+QMKHOST_API std::vector<GCP_RUN> NVKConvertStringToGlyphRuns(std::u16string_view text, POINT origin, int typeNum,
+                                                            FONTSTYLE style, int32_t size);

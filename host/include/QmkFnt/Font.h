@@ -32,6 +32,8 @@ public:
     virtual bool IsSymbolFont() const = 0;
     /// The face is not installed, and another font is shown under its name.
     virtual bool IsSubstituted() const = 0;
+    /// Its row in the font manager's table of installed fonts, which holds while the manager runs.
+    virtual int32_t GetRowID() const = 0;
 
     bool IsUsable() const { return !IsSubstituted(); }
 };

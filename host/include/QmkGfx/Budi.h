@@ -37,8 +37,7 @@ QMKHOST_API bool UDIDocumentMapsFonts(const IBavinCmn_Doc* document);
 /// playing the calls before the damage. The mapping and the progress task may be null; a cancelled task stops the
 /// play with Refused. Any number of threads may play at once.
 QMKHOST_API UDI_RC UDIPlayBUDIFile(const BvnUtils::Stream& block, UDIPort* port,
-                                   const UDI_FONTMAPPING* mapping = nullptr,
-                                   BvnUtl::ITaskProgress* progress = nullptr);
+                                   const UDI_FONTMAPPING* mapping = nullptr, BvnUtl::ITaskProgress* progress = nullptr);
 
 /// A player that has looked through a block.
 struct BUDIPLAYER;

@@ -54,10 +54,11 @@ enum class UdiPortKind : int32_t
     /// Stores every drawing and text-stream call it is given, as a block that a player can play again (QmkGfx/Budi.h).
     /// The record is a UDI_BLOCKWRITER.
     BlockWriter = 7,
-    Raster = 9,      ///< Into an image of its own. The record is a UDI_RASTERTARGET.
-    Callback = 13,   ///< Hands every call to the caller's function. The record is a UDI_CALLBACKTABLE.
     /// Rasterises into an image in memory, over what the image holds. The record is a UDI_RIP_PORT_PARAM; the port
     /// puts what it drew into the image when it is destroyed, and answers UdiPortType::kRaster.
+    Raster = 9,
+    Callback = 13,   ///< Hands every call to the caller's function. The record is a UDI_CALLBACKTABLE.
+    /// The same as Raster.
     RasterImage = 21,
 };
 
@@ -218,14 +219,6 @@ struct UDI_BLOCKWRITER
     int32_t form = k64Bit;
 };
 
-/// The image a raster port paints into: its size in pixels and the page rectangle that it shows.
-struct UDI_RASTERTARGET
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    RECT page{};
-};
-
 /// The caller's function of a callback port: the context, the opcode and its record. Refused stops a player.
 using UDICallbackFunction = UDI_RC (*)(void* context, int32_t opcode, const void* record);
 
@@ -245,6 +238,7 @@ struct UDI_CALLBACKTABLE
 
 /// The opcodes with which a callback port hands on the text stream.
 namespace UdiOpcode {
+/// The record is a UDISimpleTextRecord.
 inline constexpr int32_t kSimpleText = 115;
 inline constexpr int32_t kBeginTextStream = 116;
 inline constexpr int32_t kEndTextStream = 117;

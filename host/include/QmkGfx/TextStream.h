@@ -84,6 +84,19 @@ struct UDITXTCharacters
     const PLM_TXT_FITTEXTSHIFT* shifts = nullptr;
 };
 
+/// A run of characters in one font, outside any text stream, as a callback port hands it on.
+struct UDISimpleTextRecord
+{
+    const DISPATTRIB* attributes = nullptr;
+    int32_t typeNum = 0;
+    FONTSTYLE style{};
+    int32_t size = 0;
+    int32_t angle = 0;
+    const CGlbChar* chars = nullptr;
+    /// The size of the array in bytes, four a character.
+    uint32_t charBytes = 0;
+};
+
 /// How the stream begins or ends, as a callback port hands it on.
 struct UDITXTStreamBounds
 {
@@ -94,9 +107,14 @@ struct UDITXTStreamBounds
 /// `artistic` is -1 for artistic text and 0 for paragraph text. The frame info may be null.
 QMKHOST_API UDI_RC UDITXTBeginTextStream(UDIPort* port, int artistic, const PLMTXTFrameInfo* frame);
 QMKHOST_API UDI_RC UDITXTEndTextStream(UDIPort* port, const PLMTXTFrameInfo* frame);
+/// A callback port hands on a copy of the record, which its receiver may change.
 QMKHOST_API UDI_RC UDITXTBeginParagraph(UDIPort* port, const PLM_TXT_Attributes* attributes);
 QMKHOST_API UDI_RC UDITXTCharInfo(UDIPort* port, const PLM_TXT_CharInfo* info);
 /// `shifts` may be null.
 QMKHOST_API UDI_RC UDITXTCharactersEx(UDIPort* port, int count, const CGlbChar* chars, const int32_t* styles,
                                       const PLM_TXT_FITTEXTSHIFT* shifts);
 QMKHOST_API UDI_RC UDITXTEndParagraph(UDIPort* port);
+/// Characters in one font and paint, as a drawing holds a line of plain text. Only callback ports and block writers
+/// make anything of it; other ports take it and show nothing.
+QMKHOST_API UDI_RC UDITXTSimpleText(UDIPort* port, const DISPATTRIB& attributes, int typeNum, FONTSTYLE style,
+                                    int32_t size, int32_t angle, const CGlbChar* chars, int32_t count);

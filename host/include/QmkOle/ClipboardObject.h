@@ -13,9 +13,9 @@
 /// Data that offers the formats through the function and, when given, one more format whose block is given now. The
 /// function and the block pass to the object in every case, also when the call fails: the caller keeps neither.
 /// Null when the object cannot be made.
-QMKHOST_API std::shared_ptr<BvnClip::DataObject> CreateGenericClipboardObject(
-    std::span<const BvnClip::format* const> formats, BvnClip::RenderFunction render,
-    const BvnClip::format* extraFormat = nullptr, HGLOBAL extraData = nullptr);
+QMKHOST_API std::shared_ptr<BvnClip::DataObject>
+CreateGenericClipboardObject(std::span<const BvnClip::format* const> formats, BvnClip::RenderFunction render,
+                             const BvnClip::format* extraFormat = nullptr, HGLOBAL extraData = nullptr);
 
 /// The same object, put on the clipboard in place of what it held. False when the clipboard refused it.
 QMKHOST_API bool CreateGenericClipboardObjectAndCopyToClipboard(std::span<const BvnClip::format* const> formats,
@@ -48,7 +48,7 @@ public:
     COleDataSource& operator=(const COleDataSource&) = delete;
     ~COleDataSource();
 
-    /// Takes the block over; it is freed with the source unless a drop keeps it.
+    /// Takes the block over; it is freed with the source, a drop taking a copy.
     void CacheGlobalData(UINT format, HGLOBAL data, const FORMATETC* description = nullptr);
     /// Runs the drag until it ends: the effect of the drop, DROPEFFECT_NONE when nothing was dropped.
     DROPEFFECT DoDragDrop(DROPEFFECT allowed);

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -72,9 +72,9 @@ private:
         if (!m_folder.empty())
             return true;
         std::error_code error;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(error) /
-                                             ("qmkhost-" + std::to_string(getpid()) + "-" +
-                                              std::to_string(reinterpret_cast<uintptr_t>(this)));
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path(error) /
+            ("qmkhost-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         if (error || !std::filesystem::create_directories(folder, error))
             return false;
         m_folder = folder;

@@ -62,6 +62,24 @@ bool SimplePolypoly::Contains(POINT point) const
 
 } // namespace QmkCrv
 
+std::unique_ptr<const QmkCrv::SimplePolypoly>
+CRV_SimplePolypolyConstructFromCurveForHorIntersect(const QmkCrv::Polycurve& outline)
+{
+    if (outline.IsEmpty())
+        return nullptr;
+    return std::make_unique<const QmkCrv::SimplePolypoly>(outline);
+}
+
+int32_t CRV_SimplePolypolyGetTop(const QmkCrv::SimplePolypoly& form)
+{
+    return form.GetTop();
+}
+
+int32_t CRV_SimplePolypolyGetBottom(const QmkCrv::SimplePolypoly& form)
+{
+    return form.GetBottom();
+}
+
 CURVEDATA& CURVEDATA::operator=(const CURVEDATA& other)
 {
     SetCurve(other.m_curve);
@@ -76,7 +94,7 @@ void CURVEDATA::SetCurve(QmkCrv::Polycurve curve)
 
 const QmkCrv::SimplePolypoly* CURVEDATA::GetSimplePolypoly() const
 {
-    if (!m_simplePolypoly && !m_curve.IsEmpty())
-        m_simplePolypoly = std::make_unique<const QmkCrv::SimplePolypoly>(m_curve);
+    if (!m_simplePolypoly)
+        m_simplePolypoly = CRV_SimplePolypolyConstructFromCurveForHorIntersect(m_curve);
     return m_simplePolypoly.get();
 }

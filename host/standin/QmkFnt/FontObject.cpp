@@ -24,6 +24,7 @@ public:
     const VariableAxisMap& GetVariableAxes() const override { return m_typeface.Open()->axes; }
     bool IsSymbolFont() const override { return m_face.GetCharSet() == kSymbol; }
     bool IsSubstituted() const override { return m_face.Name().isSubstituted; }
+    int32_t GetRowID() const override { return m_typeface.Row(); }
 
 private:
     Face m_face;

@@ -87,6 +87,7 @@ void InstalledFonts::Add(std::unique_ptr<Typeface> typeface)
 {
     for (const BvnPlatform::BvnStringT& name : typeface->FamilyNames())
         m_families.try_emplace(BvnPlatform::ToLower(name), name).first->second.Add(*typeface);
+    typeface->m_row = static_cast<int32_t>(m_typefaces.size());
     m_typefaces.push_back(std::move(typeface));
 }
 

@@ -50,6 +50,8 @@ public:
     static std::unique_ptr<Typeface> FromPattern(const FcPattern& pattern);
 
     const std::string& Path() const { return m_path; }
+    /// Where it stands among the installed fonts.
+    int32_t Row() const { return m_row; }
     /// As FreeType takes it: the face in the low half, the named instance in the high half.
     int IndexInFile() const { return m_index; }
 
@@ -66,9 +68,12 @@ public:
     const Tables* Open() const;
 
 private:
+    friend class InstalledFonts;
+
     Typeface() = default;
 
     std::string m_path;
+    int32_t m_row = 0;
     int m_index = 0;
     std::vector<BvnPlatform::BvnStringT> m_familyNames;
     uint32_t m_weight = 0;

@@ -34,12 +34,9 @@ int32_t NumberOf(int32_t stored, const FaceName& face, const FontLookup& lookup)
 CLR_COLORSPEC ColorOf(BvnClr::ColorModel model, const CLR_COLORSPEC::Components& parts)
 {
     switch (model) {
-    case BvnClr::ColorModel::Rgb:
-        return CLR_COLORSPEC::MakeRGB(parts[0], parts[1], parts[2]);
-    case BvnClr::ColorModel::Cmyk:
-        return CLR_COLORSPEC::MakeCMYK(parts[0], parts[1], parts[2], parts[3]);
-    case BvnClr::ColorModel::Invalid:
-        break;
+    case BvnClr::ColorModel::Rgb: return CLR_COLORSPEC::MakeRGB(parts[0], parts[1], parts[2]);
+    case BvnClr::ColorModel::Cmyk: return CLR_COLORSPEC::MakeCMYK(parts[0], parts[1], parts[2], parts[3]);
+    case BvnClr::ColorModel::Invalid: break;
     }
     return {};
 }
@@ -275,37 +272,35 @@ UDI_RC PlayOne(Call call, std::span<const uint8_t> fields, bool wide, const Font
     switch (call) {
     case Call::AddClippingRegion:
         return Decode<ClipRegion>(fields, wide, fonts, [&](const ClipRegion& c) { return Play(port, c); });
-    case Call::RemoveClippingRegion:
-        return plain([&] { return UDIRemoveLastClippingRegion(port); });
+    case Call::RemoveClippingRegion: return plain([&] { return UDIRemoveLastClippingRegion(port); });
     case Call::AddGlobalTransfo:
         return Decode<MATRIX>(fields, wide, fonts, [&](const MATRIX& m) { return UDIAddGlobalTransfo(port, m); });
-    case Call::RemoveGlobalTransfo:
-        return plain([&] { return UDIRemoveLastGlobalTransfo(port); });
+    case Call::RemoveGlobalTransfo: return plain([&] { return UDIRemoveLastGlobalTransfo(port); });
     case Call::PushMappingMode:
-        return Decode<Mapping>(fields, wide, fonts, [&](const Mapping& m) { return UDIPushMappingMode(port, m.from, m.to); });
-    case Call::PopMappingMode:
-        return plain([&] { return UDIPopMappingMode(port); });
+        return Decode<Mapping>(fields, wide, fonts,
+                               [&](const Mapping& m) { return UDIPushMappingMode(port, m.from, m.to); });
+    case Call::PopMappingMode: return plain([&] { return UDIPopMappingMode(port); });
     case Call::BeginTextObject:
-        return Decode<UDITEXTINFO>(fields, wide, fonts, [&](const UDITEXTINFO& t) { return UDIBeginTextObject(port, t); });
-    case Call::EndTextObject:
-        return plain([&] { return UDIEndTextObject(port); });
+        return Decode<UDITEXTINFO>(fields, wide, fonts,
+                                   [&](const UDITEXTINFO& t) { return UDIBeginTextObject(port, t); });
+    case Call::EndTextObject: return plain([&] { return UDIEndTextObject(port); });
     case Call::BeginTextGroup:
-        return Decode<TextGroup>(fields, wide, fonts, 
-            [&](const TextGroup& g) { return UDIBeginTextGroup(port, g.attributes, g.transform, g.extent); });
-    case Call::EndTextGroup:
-        return plain([&] { return UDIEndTextGroup(port); });
+        return Decode<TextGroup>(fields, wide, fonts, [&](const TextGroup& g) {
+            return UDIBeginTextGroup(port, g.attributes, g.transform, g.extent);
+        });
+    case Call::EndTextGroup: return plain([&] { return UDIEndTextGroup(port); });
     case Call::TextFrame:
-        return Decode<PLMTXTFrameRecord>(fields, wide, fonts, 
-            [&](const PLMTXTFrameRecord& f) { return UDIObjectConductor(port, UDIMSG_TYPE::TextFrame, &f); });
+        return Decode<PLMTXTFrameRecord>(fields, wide, fonts, [&](const PLMTXTFrameRecord& f) {
+            return UDIObjectConductor(port, UDIMSG_TYPE::TextFrame, &f);
+        });
     case Call::FontStyle:
-        return Decode<UDIFontStyleMessage>(fields, wide, fonts, 
-            [&](const UDIFontStyleMessage& m) { return UDIObjectConductor(port, UDIMSG_TYPE::FontStyle, &m); });
-    case Call::DrawChars:
-        return Decode<Glyphs>(fields, wide, fonts, [&](const Glyphs& g) { return Play(port, g); });
+        return Decode<UDIFontStyleMessage>(fields, wide, fonts, [&](const UDIFontStyleMessage& m) {
+            return UDIObjectConductor(port, UDIMSG_TYPE::FontStyle, &m);
+        });
+    case Call::DrawChars: return Decode<Glyphs>(fields, wide, fonts, [&](const Glyphs& g) { return Play(port, g); });
     case Call::SimpleGlyphs:
         return Decode<SimpleGlyphRun>(fields, wide, fonts, [&](const SimpleGlyphRun& r) { return Play(port, r); });
-    case Call::PolyCurve:
-        return Decode<Curve>(fields, wide, fonts, [&](const Curve& c) { return Play(port, c); });
+    case Call::PolyCurve: return Decode<Curve>(fields, wide, fonts, [&](const Curve& c) { return Play(port, c); });
     case Call::DrawImageFromUDIIMG:
         return Decode<PlacedImage>(fields, wide, fonts, [&](const PlacedImage& p) {
             UDIIMG image = p.image;
@@ -317,22 +312,27 @@ UDI_RC PlayOne(Call call, std::span<const uint8_t> fields, bool wide, const Font
             return UDIDrawImage(port, m.attributes, m.mode, &image, m.destination, m.matrix);
         });
     case Call::BeginTextStream:
-        return Decode<StreamBounds>(fields, wide, fonts, 
-            [&](const StreamBounds& s) { return UDITXTBeginTextStream(port, s.artistic, nullptr); });
-    case Call::EndTextStream:
-        return plain([&] { return UDITXTEndTextStream(port, nullptr); });
+        return Decode<StreamBounds>(fields, wide, fonts, [&](const StreamBounds& s) {
+            return UDITXTBeginTextStream(port, s.artistic, nullptr);
+        });
+    case Call::EndTextStream: return plain([&] { return UDITXTEndTextStream(port, nullptr); });
     case Call::BeginParagraph:
-        return Decode<PLM_TXT_Attributes>(fields, wide, fonts, 
-            [&](const PLM_TXT_Attributes& a) { return UDITXTBeginParagraph(port, &a); });
+        return Decode<PLM_TXT_Attributes>(fields, wide, fonts,
+                                          [&](const PLM_TXT_Attributes& a) { return UDITXTBeginParagraph(port, &a); });
     case Call::CharInfo:
-        return Decode<PLM_TXT_CharInfo>(fields, wide, fonts, 
-            [&](const PLM_TXT_CharInfo& c) { return UDITXTCharInfo(port, &c); });
+        return Decode<PLM_TXT_CharInfo>(fields, wide, fonts,
+                                        [&](const PLM_TXT_CharInfo& c) { return UDITXTCharInfo(port, &c); });
     case Call::Characters:
         return Decode<Characters>(fields, wide, fonts, [&](const Characters& c) { return Play(port, c); });
-    case Call::EndParagraph:
-        return plain([&] { return UDITXTEndParagraph(port); });
-    case Call::End:
-        break;
+    case Call::EndParagraph: return plain([&] { return UDITXTEndParagraph(port); });
+    case Call::SimpleText:
+        return Decode<SimpleTextRun>(fields, wide, fonts, [&](const SimpleTextRun& r) {
+            if (r.chars.size() > INT32_MAX / sizeof(CGlbChar))
+                return UDI_RC::Refused;
+            return UDITXTSimpleText(port, r.attributes, r.typeNum, r.style, r.size, r.angle, r.chars.data(),
+                                    static_cast<int32_t>(r.chars.size()));
+        });
+    case Call::End: break;
     }
     return UDI_RC::Refused;
 }
@@ -386,7 +386,7 @@ BUDIPLAYER* BUDI_StartPlayer(const BvnUtils::Stream& block)
     Call call{};
     std::span<const uint8_t> fields;
     while (sequence.Next(call, fields)) {
-        player->holdsText = player->holdsText || call == Call::BeginTextStream;
+        player->holdsText = player->holdsText || call == Call::BeginTextStream || call == Call::SimpleText;
         player->holdsOther = player->holdsOther || !IsTextStreamCall(call);
     }
     return sequence.Ended() ? player.release() : nullptr;

@@ -60,13 +60,15 @@ enum class Call : uint16_t
     CharInfo = 21,
     Characters = 22,
     EndParagraph = 23,
+    SimpleText = 24,
 };
 
-/// Calls that belong to a text stream, as a clipboard reader tells text from pictures.
+/// Calls that carry text, as a clipboard reader tells text from pictures.
 constexpr bool IsTextStreamCall(Call call)
 {
     return call == Call::BeginTextStream || call == Call::EndTextStream || call == Call::BeginParagraph ||
-           call == Call::CharInfo || call == Call::Characters || call == Call::EndParagraph || call == Call::TextFrame;
+           call == Call::CharInfo || call == Call::Characters || call == Call::EndParagraph ||
+           call == Call::TextFrame || call == Call::SimpleText;
 }
 
 template <class T, class U>
@@ -98,7 +100,7 @@ struct RawOf<bool>
     using type = uint8_t;
 };
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct RawOf<T>
 {
     using type = std::make_unsigned_t<std::underlying_type_t<T>>;
@@ -123,7 +125,7 @@ public:
     }
 
     template <class T>
-        requires std::is_integral_v<T> || std::is_enum_v<T>
+    requires std::is_integral_v<T> || std::is_enum_v<T>
     void Put(T value)
     {
         const auto raw = static_cast<typename RawOf<T>::type>(value);
@@ -161,8 +163,7 @@ public:
             Put(item);
     }
     template <class T>
-        requires(!std::is_same_v<T, char16_t>)
-    void Put(const T* pointer)
+    requires(!std::is_same_v<T, char16_t>) void Put(const T* pointer)
     {
         Put(pointer != nullptr);
         if (pointer)
@@ -171,11 +172,7 @@ public:
     template <class N>
     void Put(FontNumber<N> font);
     template <class T>
-        requires(std::is_class_v<T> && !kIsFontNumber<T>)
-    void Put(const T& record)
-    {
-        Fields(*this, record);
-    }
+    requires(std::is_class_v<T> && !kIsFontNumber<T>) void Put(const T& record) { Fields(*this, record); }
 
     void PutCount(uint64_t count)
     {
@@ -216,7 +213,7 @@ public:
     }
 
     template <class T>
-        requires std::is_integral_v<T> || std::is_enum_v<T>
+    requires std::is_integral_v<T> || std::is_enum_v<T>
     void Get(T& value)
     {
         using Raw = typename RawOf<T>::type;
@@ -270,8 +267,7 @@ public:
             Get(item);
     }
     template <class T>
-        requires(!std::is_same_v<T, char16_t>)
-    void Get(const T*& pointer)
+    requires(!std::is_same_v<T, char16_t>) void Get(const T*& pointer)
     {
         pointer = nullptr;
         if (!Number<bool>())
@@ -283,11 +279,7 @@ public:
     template <class N>
     void Get(FontNumber<N> font);
     template <class T>
-        requires(std::is_class_v<T> && !kIsFontNumber<T>)
-    void Get(T& record)
-    {
-        Fields(*this, record);
-    }
+    requires(std::is_class_v<T> && !kIsFontNumber<T>) void Get(T& record) { Fields(*this, record); }
 
     /// A count of items that each take at least `itemSize` bytes; more than the bytes left can hold fails.
     uint64_t Count(size_t itemSize)

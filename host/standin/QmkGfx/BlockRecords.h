@@ -220,8 +220,8 @@ void Fields(auto& io, Is<TXT_Indents> auto& i)
 }
 void Fields(auto& io, Is<TXT_Hyphenate> auto& h)
 {
-    io(h.autoHyphenate, h.breakCapitalizedWords, h.breakAllCapWords, h.minWordLength, h.minCharsBefore,
-       h.minCharsAfter, h.hotZone);
+    io(h.autoHyphenate, h.breakCapitalizedWords, h.breakAllCapWords, h.minWordLength, h.minCharsBefore, h.minCharsAfter,
+       h.hotZone);
 }
 void Fields(auto& io, Is<TXT_DropCap> auto& d)
 {

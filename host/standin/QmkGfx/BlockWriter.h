@@ -143,6 +143,20 @@ void Fields(auto& io, Is<Characters> auto& c)
     io(c.chars, c.styles, c.shifts);
 }
 
+struct SimpleTextRun
+{
+    DISPATTRIB attributes;
+    int32_t typeNum = 0;
+    FONTSTYLE style;
+    int32_t size = 0;
+    int32_t angle = 0;
+    std::vector<CGlbChar> chars;
+};
+void Fields(auto& io, Is<SimpleTextRun> auto& r)
+{
+    io(r.attributes, FontNumber{r.typeNum}, r.style, r.size, r.angle, r.chars);
+}
+
 struct Ending
 {
     std::optional<RECT> extents;
@@ -159,8 +173,7 @@ void Fields(auto& io, Is<Ending> auto& e)
 template <class Record>
 UDI_RC Keep(BlockRecorder& recorder, Block::Call call, const Record& record, const RECT* drawn = nullptr);
 
-UDI_RC KeepCall(BlockRecorder& recorder, Block::Call call, std::vector<uint8_t> fields, bool fits,
-                const RECT* drawn);
+UDI_RC KeepCall(BlockRecorder& recorder, Block::Call call, std::vector<uint8_t> fields, bool fits, const RECT* drawn);
 
 template <class Record>
 UDI_RC Keep(BlockRecorder& recorder, Block::Call call, const Record& record, const RECT* drawn)

@@ -18,6 +18,8 @@ namespace {
 constexpr std::array<uint8_t, 4> kStreamTag{'Q', 'I', 'M', '1'};
 constexpr std::array<uint8_t, 4> kPackedTag{'Q', 'I', 'M', '4'};
 constexpr uint32_t kLargestSide = 32768;
+/// A stored count cannot make more than this: the packed form spreads few bytes over many pixels.
+constexpr uint64_t kMostPixels = uint64_t{1} << 26;
 constexpr uint32_t kOpaque = 0xFF000000;
 constexpr uint16_t kLongestRun = 0xFFFF;
 
@@ -32,7 +34,10 @@ public:
                                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
         return Bytes(bytes);
     }
-    bool U16(uint16_t value) { return Bytes(std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)}); }
+    bool U16(uint16_t value)
+    {
+        return Bytes(std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)});
+    }
     bool Bytes(std::span<const uint8_t> bytes) { return m_writer(bytes); }
 
 private:
@@ -67,7 +72,8 @@ private:
 
 bool WriteHeader(ImageWriter& out, std::span<const uint8_t> tag, const UDIIMG& image)
 {
-    if (!out.Bytes(tag) || !out.U32(static_cast<uint32_t>(image.width)) || !out.U32(static_cast<uint32_t>(image.height)))
+    if (!out.Bytes(tag) || !out.U32(static_cast<uint32_t>(image.width)) ||
+        !out.U32(static_cast<uint32_t>(image.height)))
         return false;
     const std::array<uint8_t, 1> hasClip{image.clip ? uint8_t{1} : uint8_t{0}};
     if (!out.Bytes(hasClip))
@@ -169,8 +175,7 @@ bool UDII_WriteImage(const UDIIWriter& writer, const UDIIMG* image, int32_t form
                 return false;
         return true;
     }
-    case UdiImageFormat::kPacked:
-        return WriteHeader(out, kPackedTag, *image) && WritePacked(out, *image);
+    case UdiImageFormat::kPacked: return WriteHeader(out, kPackedTag, *image) && WritePacked(out, *image);
     }
     return false;
 }
@@ -196,7 +201,7 @@ UDIIMG* UDII_ReadImage(const UDIIReader& reader, int32_t type, const ColorSystem
     const std::optional<uint32_t> width = in.U32();
     const std::optional<uint32_t> height = in.U32();
     if (!width || !height || *width == 0 || *height == 0 || *width > kLargestSide || *height > kLargestSide ||
-        !in.Bytes(hasClip) || hasClip[0] > 1)
+        uint64_t{*width} * *height > kMostPixels || !in.Bytes(hasClip) || hasClip[0] > 1)
         return nullptr;
     auto image = std::make_unique<UDIIMG>();
     image->width = static_cast<int32_t>(*width);

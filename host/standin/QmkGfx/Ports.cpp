@@ -183,18 +183,12 @@ UDIPort* UDICreatePort(UdiPortKind kind, const void* record, const udi::PortColo
         port->recorder->output = writer.output;
         return port;
     }
-    case UdiPortKind::Raster: {
-        const auto& target = *static_cast<const UDI_RASTERTARGET*>(record);
-        setup.width = target.width;
-        setup.height = target.height;
-        setup.page = target.page;
-        return StandIn::MakePort(kind, setup);
-    }
     case UdiPortKind::Callback: {
         UDIPort* port = StandIn::MakePort(kind, setup);
         port->callbacks = *static_cast<const UDI_CALLBACKTABLE*>(record);
         return port;
     }
+    case UdiPortKind::Raster:
     case UdiPortKind::RasterImage: {
         // The parameters are the host's record, which the caller keeps alive.
         auto& parameters = *static_cast<UDI_RIP_PORT_PARAM*>(const_cast<void*>(record));

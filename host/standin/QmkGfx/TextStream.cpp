@@ -50,7 +50,8 @@ UDI_RC UDITXTBeginParagraph(UDIPort* port, const PLM_TXT_Attributes* attributes)
         return UDI_RC::Refused;
     PortEvent& event = port->Log(PortCall::BeginParagraph);
     event.answer = port->Keep(event.answer, Call::BeginParagraph, *attributes);
-    return Pass(*port, event, UdiOpcode::kBeginParagraph, attributes);
+    PLM_TXT_Attributes writable = *attributes;
+    return Pass(*port, event, UdiOpcode::kBeginParagraph, &writable);
 }
 
 UDI_RC UDITXTCharInfo(UDIPort* port, const PLM_TXT_CharInfo* info)
@@ -101,4 +102,24 @@ UDI_RC UDITXTEndParagraph(UDIPort* port)
     PortEvent& event = port->Log(PortCall::EndParagraph);
     event.answer = port->Keep(event.answer, Call::EndParagraph, NoFields{});
     return Pass(*port, event, UdiOpcode::kEndParagraph, nullptr);
+}
+
+UDI_RC UDITXTSimpleText(UDIPort* port, const DISPATTRIB& attributes, int typeNum, FONTSTYLE style, int32_t size,
+                        int32_t angle, const CGlbChar* chars, int32_t count)
+{
+    constexpr int32_t kMostChars = INT32_MAX / sizeof(CGlbChar);
+    if (!port || count < 1 || count > kMostChars || !chars)
+        return UDI_RC::Refused;
+    PortEvent& event = port->Log(PortCall::SimpleText);
+    event.number = count;
+    event.typeNum = static_cast<uint32_t>(typeNum);
+    event.style = style.ToWord();
+    event.size = size;
+    event.angle = angle;
+    event.glyphs.assign(chars, chars + count);
+    event.answer = port->Keep(event.answer, Call::SimpleText,
+                              SimpleTextRun{attributes, typeNum, style, size, angle, event.glyphs});
+    const auto bytes = static_cast<uint32_t>(static_cast<uint64_t>(count) * sizeof(CGlbChar));
+    const UDISimpleTextRecord record{&attributes, typeNum, style, size, angle, chars, bytes};
+    return Pass(*port, event, UdiOpcode::kSimpleText, &record);
 }

@@ -18,16 +18,15 @@ std::map<UINT, std::vector<uint8_t>> g_lastDrag;
 
 std::shared_ptr<BvnClip::DataObject> CreateGenericClipboardObject(std::span<const BvnClip::format* const> formats,
                                                                   BvnClip::RenderFunction render,
-                                                                  const BvnClip::format* extraFormat,
-                                                                  HGLOBAL extraData)
+                                                                  const BvnClip::format* extraFormat, HGLOBAL extraData)
 {
     return std::make_shared<StandIn::RenderedData>(std::vector(formats.begin(), formats.end()), std::move(render),
                                                    extraFormat, extraData);
 }
 
 bool CreateGenericClipboardObjectAndCopyToClipboard(std::span<const BvnClip::format* const> formats,
-                                                    BvnClip::RenderFunction render,
-                                                    const BvnClip::format* extraFormat, HGLOBAL extraData)
+                                                    BvnClip::RenderFunction render, const BvnClip::format* extraFormat,
+                                                    HGLOBAL extraData)
 {
     return StandIn::PutOnClipboard(CreateGenericClipboardObject(formats, std::move(render), extraFormat, extraData));
 }

@@ -15,6 +15,8 @@ constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kUncompressed = 0;
 constexpr uint32_t kBitFields = 3;
 constexpr int64_t kLargestSide = 32768;
+/// Bitmaps of few bits a pixel grow to many more bytes as images: this many pixels at most.
+constexpr int64_t kMostPixels = int64_t{1} << 26;
 constexpr uint8_t kPainted = 255;
 
 /// The fields of the header that say where the pixels are and how they read.
@@ -75,7 +77,7 @@ std::optional<DibLayout> ReadLayout(std::span<const uint8_t> bytes)
     const int64_t rows = height < 0 ? -int64_t{height} : height;
     if (headerSize < kInfoHeaderSize || headerSize > bytes.size() || U16(bytes, 12) != 1 ||
         !IsKnownBitCount(layout.bitCount) || layout.width <= 0 || layout.width > kLargestSide || rows == 0 ||
-        rows > kLargestSide)
+        rows > kLargestSide || layout.width * rows > kMostPixels)
         return std::nullopt;
     const bool bitFields = compression == kBitFields && layout.bitCount == 32;
     if (compression != kUncompressed && !(bitFields && HasUsualMasks(bytes)))

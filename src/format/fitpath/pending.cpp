@@ -1,4 +1,6 @@
 #include "core/TextImp.h"
+#include "format/Formatter.h"
+#include "format/fitpath/FitToPathAlgorithm.h"
 #include "format/fitpath/FitToPathImp.h"
 
 bool FitToPathImp::FitTextToPath(QmkCrv::Polycurve, FITTEXTDATA, bool, QmkTxt::FrameID, const POINT*)
@@ -25,4 +27,31 @@ TXT_RESULT TextImp::EditFittedText(__DVXDC*, const _IParagraphBackup*, const _IF
                                    FORMATDATA*)
 {
     return TXT_RESULT::Done;
+}
+
+std::unique_ptr<FitToPathAlgorithm> QmkTxt::WFormatter::CreateFitToPathAlgorithm() const
+{
+    return nullptr;
+}
+
+FitToPathAlgorithm::~FitToPathAlgorithm() = default;
+
+bool FitToPathAlgorithm::Initialize(WFrame&, PARAGRAPH&, int32_t, int32_t, FITTED_TEXT_PARAMETERS&)
+{
+    return false;
+}
+
+bool FitToPathAlgorithm::BuildPath(const POINT*)
+{
+    return false;
+}
+
+bool FitToPathAlgorithm::StartMove(POINT)
+{
+    return false;
+}
+
+bool FitToPathAlgorithm::Move(POINT)
+{
+    return false;
 }

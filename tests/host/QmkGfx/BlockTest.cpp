@@ -1,9 +1,11 @@
-#include <control/Ports.h>
 #include <QmkFnt/FontManager.h>
 #include <QmkGfx/Budi.h>
+#include <QmkGfx/Image.h>
 #include <QmkGfx/Port.h>
+#include <QmkGfx/RipPort.h>
 #include <QmkGfx/TextStream.h>
 #include <QmkTxt/TextStreamRecords.h>
+#include <control/Ports.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -110,8 +112,12 @@ UDI_RC Receive(void* context, int32_t opcode, const void* record)
             received.frameHeight = static_cast<const PLMTXTFrameRecord*>(conductor.record)->height;
         break;
     }
-    case UdiOpcode::kEndParagraph:
-        return received.answerAtEndOfParagraph;
+    case UdiOpcode::kSimpleText: {
+        const auto& run = *static_cast<const UDISimpleTextRecord*>(record);
+        received.characters.emplace_back(run.chars, run.chars + run.charBytes / sizeof(CGlbChar));
+        break;
+    }
+    case UdiOpcode::kEndParagraph: return received.answerAtEndOfParagraph;
     }
     return UDI_RC::Ok;
 }
@@ -192,8 +198,11 @@ void DrawRichText(UDIPort* port, const Bytes& nestedGraphic)
 
 void DrawSquare(UDIPort* port, const RECT& box)
 {
-    const POINT points[] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
-                            {box.left, box.bottom}, {box.left, box.top}};
+    const POINT points[] = {{box.left, box.top},
+                            {box.right, box.top},
+                            {box.right, box.bottom},
+                            {box.left, box.bottom},
+                            {box.left, box.top}};
     const QmkCrv::NodeType types[] = {0x0C, 0x44, 0x44, 0x44, 0x48};
     DISPATTRIB attributes;
     attributes.SetSimpleFill(&kRed);
@@ -246,8 +255,8 @@ TEST(Block, PlaysBackEveryFieldOfTheTextStreamAsItWasGiven)
     EXPECT_EQ(style.fill, kRed);
     EXPECT_EQ(style.graphic, NestedGraphic());
 
-    EXPECT_THAT(got.characters, testing::ElementsAre(testing::ElementsAre(
-                                    CGlbChar(U'A'), CGlbChar(U'\U0001F600'), CGlbChar::FromGlyphIndex(0x123))));
+    EXPECT_THAT(got.characters, testing::ElementsAre(testing::ElementsAre(CGlbChar(U'A'), CGlbChar(U'\U0001F600'),
+                                                                          CGlbChar::FromGlyphIndex(0x123))));
     EXPECT_THAT(got.styleIndexes, testing::ElementsAre(testing::ElementsAre(-1, 0, 0)));
     EXPECT_THAT(got.shiftAngles, testing::ElementsAre(testing::ElementsAre(3, 6, 9)));
     EXPECT_EQ(callback.received.closed, 0) << "the port is still open";
@@ -296,6 +305,29 @@ TEST(Block, RefusesForgedCountsWithoutReadingOrAllocatingForThem)
     }
 }
 
+TEST(Block, FindsItsFontsAgainByName)
+{
+    // A block played later or elsewhere: the number stored with the paragraph's font names no font any more.
+    Bytes block = RichText();
+    const int32_t font = NVKGetDefaultFontNum();
+    const std::u16string name = NVKGetFace(font)->name;
+    Bytes named;
+    for (char16_t unit : name) {
+        named.push_back(static_cast<uint8_t>(unit));
+        named.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    const auto at = std::search(block.begin(), block.end(), named.begin(), named.end());
+    ASSERT_NE(at, block.end());
+    // Before the name: the stored number, then the name's count of eight bytes.
+    const int32_t stale = 9999;
+    std::memcpy(&*(at - 12), &stale, sizeof(stale));
+
+    CallbackPort callback;
+    ASSERT_EQ(Play(block, callback.port), UDI_RC::Ok);
+    ASSERT_EQ(callback.received.paragraphs.size(), 1u);
+    EXPECT_EQ(callback.received.paragraphs[0].font.latin.typeNum, font);
+}
+
 TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
 {
     const Bytes picture = Write([](UDIPort* port) {
@@ -307,12 +339,17 @@ TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
         DrawRichText(port, {});
     });
 
+    const Bytes simpleText = Write([](UDIPort* port) {
+        const CGlbChar chars[] = {CGlbChar(U'a'), CGlbChar(U'\U0001F600')};
+        UDITXTSimpleText(port, {}, NVKGetDefaultFontNum(), {}, 1000, 0, chars, 2);
+    });
     const struct
     {
         const Bytes& block;
         bool text;
         bool other;
-    } cases[] = {{RichText(), true, false}, {picture, true, true}, {NestedGraphic(), false, true}};
+    } cases[] = {
+        {RichText(), true, false}, {picture, true, true}, {NestedGraphic(), false, true}, {simpleText, true, false}};
     for (const auto& [block, text, other] : cases) {
         BUDIPLAYER* player = BUDI_StartPlayer(BvnUtils::MemStream::Open(block));
         ASSERT_NE(player, nullptr);
@@ -321,11 +358,34 @@ TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
         BUDI_TermPlayer(player);
     }
 
+    CallbackPort callback;
+    ASSERT_EQ(Play(simpleText, callback.port), UDI_RC::Ok);
+    EXPECT_THAT(callback.received.opcodes, testing::ElementsAre(UdiOpcode::kSimpleText));
+    EXPECT_THAT(callback.received.characters,
+                testing::ElementsAre(testing::ElementsAre(CGlbChar(U'a'), CGlbChar(U'\U0001F600'))));
+
     RECT extents{};
     EXPECT_TRUE(BUDI_GetExtents(BvnUtils::MemStream::Open(picture), extents));
     EXPECT_EQ(extents, (RECT{1000, -200, 1200, -500}));
     EXPECT_FALSE(BUDI_GetExtents(BvnUtils::MemStream::Open(Write([](UDIPort*) {})), extents)) << "draws nothing";
     EXPECT_FALSE(BUDI_GetExtents(BvnUtils::MemStream::Open(Bytes{}), extents));
+}
+
+TEST(Block, RastersWhatItDrawsOnARasterPort)
+{
+    // The left half of a page of 100 by 100 units, on an image of 10 by 10 pixels.
+    const Bytes half = Write([](UDIPort* port) { DrawSquare(port, {0, 100, 50, 0}); });
+    UDI_RIP_PORT_PARAM raster;
+    raster.SetImageDimensions(10, 10);
+    raster.SetMappingRect({0, 100, 100, 0});
+    UDIPort* port = UDICreatePort(UdiPortKind::Raster, &raster);
+    ASSERT_EQ(Play(half, port), UDI_RC::Ok);
+    UDIDestroyPort(port);
+    UDIIMG* image = UDIIMGCreateHeaderFromRIMAGE_Ex(raster.GetWorkingImage(), 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixels[5 * 10 + 2], 0xFFFF0000u);
+    EXPECT_EQ(image->pixels[5 * 10 + 7], 0xFF000000u) << "left unpainted";
+    UDIIMGDestroy(image);
 }
 
 TEST(Block, PlaysOnTwoThreadsAtOnce)

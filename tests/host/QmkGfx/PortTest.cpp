@@ -2,6 +2,7 @@
 #include <control/Ports.h>
 #include <QmkFnt/Font.h>
 #include <QmkGfx/Port.h>
+#include <QmkGfx/RipPort.h>
 #include <QmkGfx/TextStream.h>
 
 #include <gmock/gmock.h>
@@ -246,7 +247,9 @@ TEST(PortMaking, KnowsItsKindsAndCountsWhatIsOpen)
     std::vector<uint8_t> block;
     UDI_BLOCKWRITER writer;
     writer.output = BvnUtils::MemStream::Create(block);
-    const UDI_RASTERTARGET raster{10, 10, {0, 100, 100, 0}};
+    UDI_RIP_PORT_PARAM raster;
+    raster.SetImageDimensions(10, 10);
+    raster.SetMappingRect({0, 100, 100, 0});
     UDIPort* written = UDICreatePort(UdiPortKind::BlockWriter, &writer);
     UDIPort* rastered = UDICreatePort(UdiPortKind::Raster, &raster);
     EXPECT_EQ(UDIGetPortType(written), UdiPortType::kBlockWriter);

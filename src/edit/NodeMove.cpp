@@ -1,0 +1,299 @@
+// Dragging the node-selected characters of a text to new places, which become their shifts.
+
+#include <QmkTxt/Attributes.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "chars/Character.h"
+#include "core/Paragraph.h"
+#include "core/StreamInfo.h"
+#include "edit/CharacterNodes.h"
+#include "format/Formatter.h"
+#include "format/Line.h"
+#include "format/LineArray.h"
+#include "format/fitpath/FitToPathAlgorithm.h"
+#include "glyphs/GlyphCluster.h"
+
+using BvnMath::ClampToInt32;
+using QmkTxt::LineScope;
+
+namespace {
+
+/// Shifts and offsets are rounded so, halves upward also below zero.
+int32_t RoundHalfUp(double value)
+{
+    return BvnMath::ClampToInt32(std::floor(value + 0.5));
+}
+
+/// A shift in percent of `size` as a length; and back.
+int32_t LengthOfShift(int32_t percent, int32_t size)
+{
+    return RoundHalfUp(static_cast<double>(percent) * size / 100.0);
+}
+
+int32_t ShiftOfLength(int32_t length, int32_t size)
+{
+    return size == 0 ? 0 : RoundHalfUp(static_cast<double>(length) * 100.0 / size);
+}
+
+POINT InverseTransformPoint(POINT point, const MATRIX& matrix)
+{
+    MATRIX inverse = matrix;
+    return inverse.Invert() ? inverse.Transform(point) : point;
+}
+
+/// Where shaping puts a character's cluster: at its own shifts, which a drop cap does not take.
+POINT RestingOrigin(const CHARACTER& character)
+{
+    if (character.IsDropCap())
+        return {};
+    const int32_t size = character.GetTypeSize(LookMode::Shown);
+    const auto lengthOf = [size](int32_t percent) {
+        return percent == 0 ? 0 : BvnMath::RoundToInt32(percent / 100.0 * size);
+    };
+    return {lengthOf(character.GetCharHShift(ShiftPart::Style, LookMode::Shown)),
+            lengthOf(character.GetCharVShift(ShiftPart::Style, LookMode::Shown))};
+}
+
+/// The characters of the edit frame, with the frame.
+struct EditFrame
+{
+    int32_t index;
+    QmkTxt::CharRange characters;
+};
+
+std::optional<EditFrame> EditFrameContent(const TextImp& text)
+{
+    const int32_t index = std::max(text.GetStreamInfo().editFrame, 0);
+    const std::optional<QmkTxt::FrameContent> content = text._Lines().GetCharRangeOfFrame(index, LineScope::Valid);
+    if (!content)
+        return std::nullopt;
+    return EditFrame{index, content->characters};
+}
+
+/// A move of the paragraph's characters starts where they stand.
+void StartMoving(PARAGRAPH& paragraph)
+{
+    paragraph.GetNodeMove() = {.moving = true};
+}
+
+/// Shows every node-selected character of the paragraph at its shifts plus the paragraph's offset, or on the
+/// baseline after a horizontal-only move.
+void PlaceMovedChars(PARAGRAPH& paragraph)
+{
+    const NodeMove& move = paragraph.GetNodeMove();
+    for (int32_t i = 0; i < paragraph.NumCharacters(); ++i) {
+        const CHARACTER& character = paragraph.GetCharacter(i);
+        WGlyphCluster* cluster = character.GetGlyphCluster().get();
+        if (!cluster || !character.IsNodeSelected())
+            continue;
+        const int32_t size = character.GetTypeSize(LookMode::Shown);
+        const int32_t hShift = character.GetCharHShift(ShiftPart::Style, LookMode::Shown);
+        const int32_t vShift = character.GetCharVShift(ShiftPart::Style, LookMode::Shown);
+        cluster->SetX(ClampToInt32(int64_t{LengthOfShift(hShift, size)} + move.offset.x));
+        cluster->SetY(move.horizontalOnly ? 0
+                                          : ClampToInt32(int64_t{LengthOfShift(vShift, size)} + move.offset.y));
+    }
+}
+
+/// The drag's feedback: the first selected character's shifts, as the move would leave them.
+void ReportKern(const TextImp& text, POINT offset, bool horizontalOnly, TXT_KernInfo& kern)
+{
+    kern = {};
+    const QmkTxt::CharIndex first = text.GetFirstValidChar(TextImp::EFindCharType::NodeSelected);
+    if (first.IsInvalid())
+        return;
+    const CHARACTER& character = text._Character(first);
+    constexpr ShiftPart kTotal = ShiftPart::Total;
+    kern = {.vShift = character.GetCharVShift(kTotal, LookMode::Stored),
+            .hShift = character.GetCharHShift(kTotal, LookMode::Stored),
+            .angle = character.GetCharAngle(kTotal, LookMode::Stored)};
+    const int32_t size = character.GetTypeSize(LookMode::Stored);
+    kern.hShift = ClampToInt32(int64_t{kern.hShift} + ShiftOfLength(offset.x, size));
+    kern.vShift = horizontalOnly ? 0 : ClampToInt32(int64_t{kern.vShift} + ShiftOfLength(offset.y, size));
+}
+
+/// Whether letting go of the characters may change where the lines break.
+bool NeedsRebreak(const TextImp& text, int32_t firstParagraph)
+{
+    const bool mirrored = text.IsRTLControlsEnabled() && text.IsFrameRTL();
+    for (int32_t p = firstParagraph; p < text.NumParagraphs(); ++p) {
+        const TXT_Justify justify = text._Paragraph(p).GetAttributes().GetJustify();
+        if (justify == TXT_Justify::Left || (mirrored && justify == TXT_Justify::Right))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TextImp::NodeMoveRecord::NodeMoveRecord() = default;
+TextImp::NodeMoveRecord::~NodeMoveRecord() = default;
+
+void TextImp::CreateNodeMoveRecord()
+{
+    m_nodeMove = std::make_unique<NodeMoveRecord>();
+}
+
+void TextImp::DestroyNodeMoveRecord()
+{
+    m_nodeMove.reset();
+}
+
+int TextImp::StartMove(POINT start, POINT& mapped)
+{
+    if (!m_nodeMove)
+        return 0;
+    const std::optional<EditFrame> frame = EditFrameContent(*this);
+    mapped = InverseTransformPoint(start, m_frames[frame ? frame->index : 0].GetTransfo());
+    m_nodeMove->start = mapped;
+    if (!frame)
+        return 0;
+
+    m_nodeMove->algorithm.reset();
+    const int32_t first = frame->characters.start.paragraph;
+    if (IsFrameFittedToACurve(frame->index)) {
+        WFrame& fitted = m_frames[frame->index];
+        std::unique_ptr<FitToPathAlgorithm> algorithm = m_formatter->CreateFitToPathAlgorithm();
+        if (!algorithm ||
+            !algorithm->Initialize(fitted, _Paragraph(first), frame->characters.start.character,
+                                   frame->characters.end.character, *fitted.GetEditableFittedTextParamters()) ||
+            !algorithm->BuildPath(nullptr) || !algorithm->StartMove(mapped))
+            return 0;
+        m_nodeMove->algorithm = std::move(algorithm);
+        StartMoving(_Paragraph(first));
+    } else {
+        for (int32_t p = first; p < NumParagraphs(); ++p)
+            StartMoving(_Paragraph(p));
+    }
+    m_nodeMove->started = m_nodeMove->moved = false;
+    return 1;
+}
+
+int TextImp::Move(__DVXDC*, POINT point, bool horizontalOnly, bool moved, TXT_KernInfo* kern,
+                  QmkCrv::Polycurve& outlines, TXT_CharColors** colours, TXT_CharOrigins** origins)
+{
+    if (!m_nodeMove)
+        return 0;
+    const std::optional<EditFrame> frame = EditFrameContent(*this);
+    const POINT mapped = InverseTransformPoint(point, m_frames[frame ? frame->index : 0].GetTransfo());
+    const POINT offset{ClampToInt32(int64_t{mapped.x} - m_nodeMove->start.x),
+                       ClampToInt32(int64_t{mapped.y} - m_nodeMove->start.y)};
+    const bool fitted = frame && IsFrameFittedToACurve(frame->index);
+    if (kern)
+        ReportKern(*this, fitted ? POINT{} : offset, horizontalOnly, *kern);
+    if (!frame)
+        return 0;
+
+    m_nodeMove->started = true;
+    if (!fitted) {
+        for (int32_t p = frame->characters.start.paragraph; p <= frame->characters.end.paragraph; ++p) {
+            PARAGRAPH& paragraph = _Paragraph(p);
+            NodeMove& move = paragraph.GetNodeMove();
+            move.offset = offset;
+            move.horizontalOnly = horizontalOnly;
+            PlaceMovedChars(paragraph);
+        }
+    } else if (m_nodeMove->algorithm) {
+        m_nodeMove->algorithm->Move(mapped);
+    }
+    m_nodeMove->moved = moved;
+    m_stream->MarkChanged();
+
+    const std::optional<QmkTxt::LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame->index, LineScope::Valid);
+    if (lines)
+        GetOutlines(outlines, colours, origins, OutlineRequest{.lines = *lines, .transformed = true}, nullptr);
+    return 1;
+}
+
+bool PARAGRAPH::ApplyCharacterMove(bool commit)
+{
+    NodeMove& move = GetNodeMove();
+    bool applied = true;
+    if (commit && (move.offset != POINT{} || move.horizontalOnly)) {
+        TXT_Attributes shift;
+        shift.SetUseCharHShift(true);
+        shift.SetCharHShift(move.offset.x);
+        if (!move.horizontalOnly) {
+            shift.SetUseCharVShift(true);
+            shift.SetCharVShift(move.offset.y);
+        }
+        shift.SetKernIsAbsolute(true);
+        shift.SetAddKern(true);
+        applied = SetCharacterAttributes(shift);
+        if (applied && move.horizontalOnly) {
+            TXT_Attributes level;
+            level.SetUseCharVShift(true);
+            level.SetCharVShift(0);
+            applied = SetCharacterAttributes(level);
+        }
+    } else if (!commit) {
+        // The clusters still show where the drag left them; they go back to where the shifts place them.
+        for (int32_t i = 0; i < NumCharacters(); ++i) {
+            const CHARACTER& character = GetCharacter(i);
+            if (WGlyphCluster* cluster = character.GetGlyphCluster().get(); cluster && character.IsMarked()) {
+                const POINT origin = RestingOrigin(character);
+                cluster->SetX(origin.x);
+                cluster->SetY(origin.y);
+            }
+        }
+    }
+    move = {};
+    return applied;
+}
+
+int TextImp::EndMove(__DVXDC* dc, bool commit)
+{
+    if (!m_nodeMove)
+        return 0;
+    const int32_t editFrame = std::max(m_stream->editFrame, 0);
+    const auto redraw = [&] {
+        if (dc && m_nodeMove->moved)
+            RenderForEditing(dc, editFrame, EditingRender{});
+        else
+            RenderGlyphClusterNodes(dc, QmkTxt::kNoIndex, false, true);
+    };
+    // What is drawn shows the characters where they end up: a cancelled drag is undone first.
+    if (commit)
+        redraw();
+    const bool applied = ApplyNodeMove(editFrame, commit);
+    if (!commit)
+        redraw();
+    return applied ? 1 : 0;
+}
+
+bool TextImp::ApplyNodeMove(int32_t editFrame, bool commit)
+{
+    const std::optional<QmkTxt::FrameContent> content = m_lines->GetCharRangeOfFrame(editFrame, LineScope::Valid);
+    if (!content)
+        return true;
+    const int32_t first = content->characters.start.paragraph;
+
+    if (IsFrameFittedToACurve(editFrame)) {
+        _Paragraph(first).GetNodeMove() = {};
+        // The characters now stand elsewhere on the path, so the frame's line is placed along it anew.
+        for (int32_t line = content->lines.first; line <= content->lines.last; ++line)
+            SetRebreak(line, REBREAKTYPE::Rebreak);
+        m_nodeMove->algorithm.reset();
+        m_nodeMove->started = false;
+        return true;
+    }
+
+    bool applied = true;
+    for (int32_t p = first; p < NumParagraphs(); ++p) {
+        PARAGRAPH& paragraph = _Paragraph(p);
+        paragraph.MarkCharsInRange(0, paragraph.NumCharacters(), EditMode::CharacterNodes);
+        applied = paragraph.ApplyCharacterMove(commit) && applied;
+    }
+    if (NeedsRebreak(*this, first)) {
+        for (int32_t line = content->lines.first; line <= content->lines.last; ++line)
+            SetRebreak(line, REBREAKTYPE::Rebreak);
+    }
+    SetTextAttributesStale(true);
+    m_nodeMove->started = false;
+    for (int32_t line = content->lines.first; line <= content->lines.last && line < NumLines(); ++line)
+        _Line(line).RecalculateExtents();
+    return applied;
+}
