@@ -139,16 +139,6 @@ EG_Data_Interface* EG_Data_Base::Load(void*, TEXTIO_Reader, int*, TEXTINFO&)
     return nullptr;
 }
 
-bool TextImp::IsSingleCharSelGraphic() const
-{
-    return false;
-}
-
-EmbeddedGraphic TextImp::GetSingleCharSelEG_Data() const
-{
-    return {};
-}
-
 // ---- Copying
 
 ClipBoardImp::CIntermClipBUDI::CIntermClipBUDI(HGLOBAL budi) : m_budi(budi) {}

@@ -15,7 +15,6 @@
 
 class CHARACTER;
 class CHARINFO;
-class EmbeddedGraphic;
 class WFillHandle;
 class WTXTImpFormatData;
 class WOutlineHandle;
@@ -979,10 +978,6 @@ public:
                                      WTXTImpFormatData& options, const TXT_Attributes& base);
     /// A handle over an imported fill, through the host where only it can convert the fill; an empty handle for none.
     std::shared_ptr<WFillHandle> ImportFillResource(const PLM_FILL* fill, void* portContext);
-    /// Whether the selection is one inline-graphic character.
-    bool IsSingleCharSelGraphic() const;
-    /// That character's graphic; nothing when the selection is not one.
-    EmbeddedGraphic GetSingleCharSelEG_Data() const;
 
     // ---- persist/
 
