@@ -6,6 +6,7 @@
 #include <QmkTxt/DuplicationContext.h>
 
 #include "clipboard/ImportImp.h"
+#include "core/Restructuring.h"
 #include "core/LevelList.h"
 #include "core/Paragraph.h"
 #include "core/ParagraphArray.h"
@@ -18,10 +19,6 @@
 using QmkTxt::CharIndex;
 using QmkTxt::DuplicationContext;
 
-namespace {
-
-/// Copies made in the receiving text's style sheet, for the receiving text, which each copied paragraph joins with its
-/// list entry. A list comes along only with a paragraph of it.
 DuplicationContext IncomingContext(TextImp& receiving, const TextImp& source, TextImp& destination,
                                    QmkTxt::EPreserveFittedTextInfo fitted)
 {
@@ -34,6 +31,21 @@ DuplicationContext IncomingContext(TextImp& receiving, const TextImp& source, Te
         context.MapInstance(&source, &destination);
     return context;
 }
+
+void KeepSelectionInText(TextImp& text)
+{
+    SELECTION& selection = text.GetStreamInfo().selection;
+    const auto inText = [&](CharIndex point) {
+        const int32_t last = text.NumParagraphs() - 1;
+        return text.IsValid(point, true) ? point : CharIndex(last, text.NumCharacters(last));
+    };
+    const CharIndex fixed = inText(selection.GetFixedSelectionPoint());
+    const CharIndex movable = inText(selection.GetMovableSelectionPoint());
+    if (fixed != selection.GetFixedSelectionPoint() || movable != selection.GetMovableSelectionPoint())
+        selection = SELECTION(movable);
+}
+
+namespace {
 
 /// A copy that left a path behind starts straight, and is shaped and broken anew.
 void ForgetFittedText(PARAGRAPH& paragraph)
@@ -217,19 +229,6 @@ bool CopyInAtCaret(TextImp& text, const TextImp& source, const QmkTxt::CharRange
     return done;
 }
 
-/// A selection that reaches out of what is left of the text becomes a caret at its end.
-void KeepSelectionInText(TextImp& text)
-{
-    SELECTION& selection = text.GetStreamInfo().selection;
-    const auto inText = [&](CharIndex point) {
-        const int32_t last = text.NumParagraphs() - 1;
-        return text.IsValid(point, true) ? point : CharIndex(last, text.NumCharacters(last));
-    };
-    const CharIndex fixed = inText(selection.GetFixedSelectionPoint());
-    const CharIndex movable = inText(selection.GetMovableSelectionPoint());
-    if (fixed != selection.GetFixedSelectionPoint() || movable != selection.GetMovableSelectionPoint())
-        selection = SELECTION(movable);
-}
 } // namespace
 
 bool TextImp::IsEmptyText() const
@@ -299,26 +298,39 @@ bool TextImp::InsertAtCaret(const Text& sourceText, const CharRange& range, bool
 void TextImp::PerformLevelListHouseKeepingAfterInsertion(TextImp& target, const TextImp& source,
                                                          QmkTxt::IDuplicationContext& context)
 {
-    std::vector<PARAGRAPH*> strays;
+    struct Stray
+    {
+        QmkTxt::LEVELLIST* list;
+        const QmkTxt::LEVEL* entry;
+        PARAGRAPH* paragraph;
+    };
+    std::vector<Stray> strays;
     const QmkTxt::LEVELLISTARRAY& lists = target._LevelLists();
     for (int32_t l = 0; l < lists.GetCount(); ++l) {
-        const QmkTxt::LEVELLIST& list = lists.GetAt(l);
-        for (int32_t entry = 0; entry < list.GetCount(); ++entry) {
-            PARAGRAPH* paragraph = list.GetAt(entry)._GetParagraph();
+        QmkTxt::LEVELLIST& list = lists.GetAt(l);
+        for (int32_t e = 0; e < list.GetCount(); ++e) {
+            const QmkTxt::LEVEL& entry = list.GetAt(e);
+            PARAGRAPH* paragraph = entry._GetParagraph();
             if (paragraph && target.m_paragraphs->IndexOf(*paragraph) < 0)
-                strays.push_back(paragraph);
+                strays.push_back({&list, &entry, paragraph});
         }
     }
-    for (PARAGRAPH* stray : strays) {
+
+    for (const Stray& stray : strays) {
         for (const PARAGRAPH& original : source.m_paragraphs->All()) {
-            if (context.FindMappedInstance(&original) == stray) {
+            if (context.FindMappedInstance(&original) == stray.paragraph) {
                 context.UnmapInstance(&original);
                 break;
             }
         }
-        // Nobody held the copy but its list.
-        std::unique_ptr<PARAGRAPH> owned(stray);
-        owned->RemoveFromLevelList();
+        // Nobody held the copy but its list. A list that loses its last entry leaves its container, and must live
+        // until it has done so.
+        const std::shared_ptr<QmkTxt::LEVELLIST> list = stray.list->shared_from_this();
+        std::unique_ptr<PARAGRAPH> owned(stray.paragraph);
+        if (owned->Level() == stray.entry)
+            owned->RemoveFromLevelList();
+        else
+            list->Remove(stray.entry);
     }
 }
 

@@ -191,6 +191,8 @@ public:
     /// Graphics count, and formatting codes that show nothing do not.
     int32_t CountMarkedPrintableChars(bool withSpaces) const;
     int32_t CountWords() const;
+    /// Readies it to hold a whole artistic text: it loses its drop cap, its bullet and its tabs. Always true.
+    bool PrepareForArtisticText();
     /// Whether a second word follows the first, leading blanks aside.
     bool HasSeveralWords() const;
     /// Keeps all but the last word, or all but the last character of a word that stands alone, and leaves the copy,

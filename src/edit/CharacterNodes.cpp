@@ -149,6 +149,11 @@ void ForEachNode(const TextImp& text, int32_t frame, Visit visit)
     }
 }
 
+int32_t Distance(int32_t a, int32_t b)
+{
+    return ClampToInt32(std::abs(int64_t{b} - a));
+}
+
 RECT CentredOn(RECT square, POINT point)
 {
     return {ClampToInt32(int64_t{square.left} + point.x), ClampToInt32(int64_t{square.top} + point.y),
@@ -178,7 +183,7 @@ std::unique_ptr<Transient::Marker> CreateNodeMarker(__DVXDC* dc, const RECT& mar
     std::array<POINT, 2> device{};
     if (!DvxLPtoDP(dc, 2, logical.data(), device.data()))
         return nullptr;
-    const SIZE size{std::abs(device[1].x - device[0].x), std::abs(device[1].y - device[0].y)};
+    const SIZE size{Distance(device[0].x, device[1].x), Distance(device[0].y, device[1].y)};
     const Transient::SurfaceStyle style = cluster.HasNodeSelectedCharacter()
                                               ? Transient::DefaultSurfaceStyle::kSelected
                                               : Transient::DefaultSurfaceStyle::kUnselected;
@@ -242,8 +247,8 @@ RECT TextImp::FormatNodeMarker(__DVXDC* dc) const
         if (!DvxDPtoLP(dc, 2, device.data(), logical.data()))
             logical = {};
     }
-    const int32_t width = std::abs(logical[1].x - logical[0].x);
-    const int32_t height = std::abs(logical[1].y - logical[0].y);
+    const int32_t width = Distance(logical[0].x, logical[1].x);
+    const int32_t height = Distance(logical[0].y, logical[1].y);
     RECT square{-width / 2, height - height / 2, width - width / 2, -height / 2};
     if (square.left == square.right) {
         --square.left;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "chars/Character.h"
 #include "core/Paragraph.h"
@@ -115,6 +116,41 @@ void ReportKern(const TextImp& text, POINT offset, bool horizontalOnly, TXT_Kern
     kern.vShift = horizontalOnly ? 0 : ClampToInt32(int64_t{kern.vShift} + ShiftOfLength(offset.y, size));
 }
 
+/// The marked characters' shifts grow by the move, in percent of each one's own size.
+bool AddMoveToShifts(PARAGRAPH& paragraph, const NodeMove& move)
+{
+    TXT_Attributes shift;
+    shift.SetUseCharHShift(true);
+    shift.SetCharHShift(move.offset.x);
+    if (!move.horizontalOnly) {
+        shift.SetUseCharVShift(true);
+        shift.SetCharVShift(move.offset.y);
+    }
+    shift.SetKernIsAbsolute(true);
+    shift.SetAddKern(true);
+    if (!paragraph.SetCharacterAttributes(shift))
+        return false;
+    if (!move.horizontalOnly)
+        return true;
+    TXT_Attributes onBaseline;
+    onBaseline.SetUseCharVShift(true);
+    onBaseline.SetCharVShift(0);
+    return paragraph.SetCharacterAttributes(onBaseline);
+}
+
+/// The clusters of a cancelled drag still show where it left them; they go back to where the shifts place them.
+void ShowMarkedCharsAtTheirShifts(const PARAGRAPH& paragraph)
+{
+    for (int32_t i = 0; i < paragraph.NumCharacters(); ++i) {
+        const CHARACTER& character = paragraph.GetCharacter(i);
+        if (WGlyphCluster* cluster = character.GetGlyphCluster().get(); cluster && character.IsMarked()) {
+            const POINT origin = RestingOrigin(character);
+            cluster->SetX(origin.x);
+            cluster->SetY(origin.y);
+        }
+    }
+}
+
 /// Whether letting go of the characters may change where the lines break.
 bool NeedsRebreak(const TextImp& text, int32_t firstParagraph)
 {
@@ -210,38 +246,13 @@ int TextImp::Move(__DVXDC*, POINT point, bool horizontalOnly, bool moved, TXT_Ke
 
 bool PARAGRAPH::ApplyCharacterMove(bool commit)
 {
-    NodeMove& move = GetNodeMove();
-    bool applied = true;
-    if (commit && (move.offset != POINT{} || move.horizontalOnly)) {
-        TXT_Attributes shift;
-        shift.SetUseCharHShift(true);
-        shift.SetCharHShift(move.offset.x);
-        if (!move.horizontalOnly) {
-            shift.SetUseCharVShift(true);
-            shift.SetCharVShift(move.offset.y);
-        }
-        shift.SetKernIsAbsolute(true);
-        shift.SetAddKern(true);
-        applied = SetCharacterAttributes(shift);
-        if (applied && move.horizontalOnly) {
-            TXT_Attributes level;
-            level.SetUseCharVShift(true);
-            level.SetCharVShift(0);
-            applied = SetCharacterAttributes(level);
-        }
-    } else if (!commit) {
-        // The clusters still show where the drag left them; they go back to where the shifts place them.
-        for (int32_t i = 0; i < NumCharacters(); ++i) {
-            const CHARACTER& character = GetCharacter(i);
-            if (WGlyphCluster* cluster = character.GetGlyphCluster().get(); cluster && character.IsMarked()) {
-                const POINT origin = RestingOrigin(character);
-                cluster->SetX(origin.x);
-                cluster->SetY(origin.y);
-            }
-        }
+    const NodeMove move = std::exchange(GetNodeMove(), {});
+    if (!commit) {
+        ShowMarkedCharsAtTheirShifts(*this);
+        return true;
     }
-    move = {};
-    return applied;
+    const bool stayed = move.offset == POINT{} && !move.horizontalOnly;
+    return stayed || AddMoveToShifts(*this, move);
 }
 
 int TextImp::EndMove(__DVXDC* dc, bool commit)

@@ -158,13 +158,13 @@ private:
 class ForbiddenLocalUndo
 {
 public:
-    explicit ForbiddenLocalUndo(UndoImp& undo) : m_undo(undo) { m_undo.ForbidLocalUndo(); }
+    explicit ForbiddenLocalUndo(UndoAPI& undo) : m_undo(undo) { m_undo.ForbidLocalUndo(); }
     ForbiddenLocalUndo(const ForbiddenLocalUndo&) = delete;
     ForbiddenLocalUndo& operator=(const ForbiddenLocalUndo&) = delete;
     ~ForbiddenLocalUndo() { m_undo.ResumeLocalUndo(); }
 
 private:
-    UndoImp& m_undo;
+    UndoAPI& m_undo;
 };
 
 /// The edits made while it lives become one record of the operation, undone and redone together.

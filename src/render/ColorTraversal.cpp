@@ -12,26 +12,15 @@
 #include "clipboard/GraphicFiles.h"
 #include "core/SharedData.h"
 #include "core/TextImp.h"
+#include "edit/UndoImp.h"
 
 namespace {
 
 using QmkTxt::CharRange;
 
-/// The host keeps a change of colours in its own undo, so the text records none while it lasts.
-class LocalUndoForbidden
-{
-public:
-    explicit LocalUndoForbidden(UndoAPI& undo) : m_undo(undo) { m_undo.ForbidLocalUndo(); }
-    LocalUndoForbidden(const LocalUndoForbidden&) = delete;
-    LocalUndoForbidden& operator=(const LocalUndoForbidden&) = delete;
-    ~LocalUndoForbidden() { m_undo.ResumeLocalUndo(); }
-
-private:
-    UndoAPI& m_undo;
-};
-
 /// An edited text offers the colours of its selection only, so the whole text is selected for the walk, and the
-/// selection and edit mode that the user had come back afterwards.
+/// selection and edit mode that the user had come back afterwards. The selection is put aside whole: its direction,
+/// the side its caret goes with, and the look waiting to be typed at it.
 ///
 /// Character-node editing offers no selection to walk at all. Ending that session for the walk and beginning it again
 /// would lose the nodes that the user has selected, so the walk runs as text-tool editing in the same session, and
@@ -39,16 +28,19 @@ private:
 class WholeTextForWalk
 {
 public:
-    WholeTextForWalk(QmkTxt::Text& text, bool keepSelection) : m_text(text), m_saved(text.GetSelectionRange())
+    WholeTextForWalk(QmkTxt::Text& text, bool keepSelection)
+        : m_text(text), m_own(dynamic_cast<TextImp*>(&text)), m_saved(text.GetSelectionRange())
     {
         const EditMode mode = text.GetEditMode();
         m_applies = mode != EditMode::None && !keepSelection;
         if (!m_applies)
             return;
         if (mode != EditMode::TextTool && mode != EditMode::Uniform)
-            m_switchedFrom = SwitchEditMode(text, EditMode::TextTool);
-        if (text.GetSelectionRange() != text.GetTextRange())
+            m_switchedFrom = SwitchEditMode(EditMode::TextTool);
+        if (text.GetSelectionRange() != text.GetTextRange()) {
+            m_putAside = text.SaveOrRestoreSelection(true, nullptr) != 0;
             text.Select(nullptr, text.GetTextRange());
+        }
     }
 
     WholeTextForWalk(const WholeTextForWalk&) = delete;
@@ -58,25 +50,37 @@ public:
     {
         if (!m_applies)
             return;
-        if (m_switchedFrom)
-            SwitchEditMode(m_text, *m_switchedFrom);
-        if (m_text.GetSelectionRange() != m_saved)
+        if (m_putAside)
+            TakeBackSelection();
+        else if (m_text.GetSelectionRange() != m_saved)
             m_text.Select(nullptr, m_saved);
+        if (m_switchedFrom)
+            SwitchEditMode(*m_switchedFrom);
     }
 
 private:
     /// The mode that the text had; none when it is not this engine's own text, which then keeps its mode.
-    static std::optional<EditMode> SwitchEditMode(QmkTxt::Text& text, EditMode mode)
+    std::optional<EditMode> SwitchEditMode(EditMode mode)
     {
-        auto* own = dynamic_cast<TextImp*>(&text);
-        if (!own)
+        if (!m_own)
             return std::nullopt;
-        return std::exchange(own->GetSharedData().editMode, mode);
+        return std::exchange(m_own->GetSharedData().editMode, mode);
+    }
+
+    void TakeBackSelection()
+    {
+        m_text.SaveOrRestoreSelection(false, nullptr);
+        // Selecting the whole text may have moved the keyboard to the language of its start.
+        if (m_own)
+            m_own->UpdateInputLanguageOnSelChange();
     }
 
     QmkTxt::Text& m_text;
+    TextImp* const m_own;
     const CharRange m_saved;
     bool m_applies = false;
+    /// The selection waits in the text's own store of selections.
+    bool m_putAside = false;
     /// The mode that the walk has put aside, while it is put aside.
     std::optional<EditMode> m_switchedFrom;
 };
@@ -91,7 +95,8 @@ HRESULT CTraverseTextColors::ProcessTextStreamFillAndOutline(QmkTxt::Text* text)
     m_graphicsResult = S_FALSE;
 
     HRESULT result = E_FAIL;
-    const LocalUndoForbidden forbidden(text->APIUndo());
+    // The host keeps a change of colours in its own undo, so the text records none while it lasts.
+    const ForbiddenLocalUndo forbidden(text->APIUndo());
     const WholeTextForWalk wholeText(*text, m_keepSelection);
     const TXT_PaintChange walk{.onPaint = CB_ProcessFillAndOutline,
                                .context = this,

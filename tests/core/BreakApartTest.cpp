@@ -368,4 +368,24 @@ TEST_F(BreakingApart, AHangingBulletComesOffAndItsItemStaysWhereItStood)
     EXPECT_TRUE(levels.contains(Level::Bullet));
 }
 
+TEST_F(Pieces, SplittingAtTheLastWordTellsWhereItStood)
+{
+    TextImp& text = Formatted(ArtisticText(u"ab cd"));
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    const POINT expected = text._Formatter().GetCharPosition(paragraph, text._Line(0), 3);
+    DuplicationContext context(text, &text);
+    std::unique_ptr<PARAGRAPH> copy(context.FindOrDuplicateMappedInstance(&paragraph));
+
+    POINT position{-1, -1};
+    ASSERT_TRUE(paragraph.SplitAtLastWord(*copy, &position));
+    EXPECT_EQ(position.x, expected.x);
+    EXPECT_GT(position.x, 0);
+    EXPECT_EQ(CharsOf(paragraph), u"ab ");
+    EXPECT_EQ(CharsOf(*copy), u"cd");
+
+    PARAGRAPH& empty = ParagraphText({u""})._Paragraph(0);
+    EXPECT_FALSE(empty.SplitAtLastWord(*copy, nullptr));
+    EXPECT_EQ(CharsOf(*copy), u"cd");
+}
+
 } // namespace

@@ -58,9 +58,10 @@ protected:
     }
 
     /// Every character in the large size, laid out, and edited by its nodes.
-    TextImp& Edited(Paragraphs paragraphs, void (*prepare)(TextImp&) = nullptr)
+    TextImp& Edited(Paragraphs paragraphs, void (*prepare)(TextImp&) = nullptr,
+                    const FRAMEDATA& frame = RectangleFrame(6 * kInch, 9 * kInch))
     {
-        TextImp& text = ParagraphText(paragraphs);
+        TextImp& text = MakeText(paragraphs, frame);
         for (int32_t p = 0; p < text.NumParagraphs(); ++p) {
             text._Paragraph(p).MergeAttributes(Sized(kSize));
             ResizeChars(text._Paragraph(p), 0, text.NumCharacters(p) - 1, kSize);
@@ -72,7 +73,7 @@ protected:
         return text;
     }
 
-    /// Where each character's cluster starts, from the outlines that the text draws.
+    /// Where each character's cluster starts in its frame, from the outlines that the text draws.
     static std::vector<POINT> PenPositions(TextImp& text)
     {
         std::vector<POINT> positions;
@@ -295,6 +296,25 @@ TEST_F(CharacterNodes, ARectangleAndAPolygonSelectTheNodesInside)
     EXPECT_EQ(blackMarkers(), 0);
 }
 
+TEST_F(CharacterNodes, ADropCapIsCountedApartAndKeepsItsNodeWhenOnlyTheOthersAreDeselected)
+{
+    TextImp& text = Edited({u"Once upon"}, [](TextImp& text) { TurnDropCapOn(text._Paragraph(0)); });
+    ASSERT_TRUE(text._Character({0, 0}).IsDropCap());
+    for (int32_t i = 0; i < text.NumCharacters(0); ++i)
+        text._Character({0, i}).SetNodeSelected(true);
+
+    int32_t printable = 0, others = 0, bullets = 0, dropCaps = 0;
+    ASSERT_EQ(text.CountChars(true, &printable, &others, &bullets, &dropCaps), 1);
+    EXPECT_EQ(std::vector({printable, others, bullets, dropCaps}), std::vector({7, 1, 0, 1}));
+    ASSERT_EQ(text.CountChars(true, &printable, &others, &bullets, nullptr), 1);
+    EXPECT_EQ(printable, 8) << "without a count of its own the drop cap is an ordinary character";
+
+    EXPECT_EQ(text.DeselectChars(m_page.DC(), true, true, false), 1);
+    EXPECT_THAT(NodeSelected(text), ElementsAre(0));
+    EXPECT_EQ(text.DeselectChars(m_page.DC(), false, false, true), 1);
+    EXPECT_THAT(NodeSelected(text), ElementsAre());
+}
+
 TEST_F(CharacterNodes, ACommittedDragAddsTheOffsetToTheShiftsOfTheSelectedCharacters)
 {
     TextImp& text = Edited({u"abcd"});
@@ -310,6 +330,44 @@ TEST_F(CharacterNodes, ACommittedDragAddsTheOffsetToTheShiftsOfTheSelectedCharac
     const WGlyphCluster& moved = *text._Character({0, 1}).GetGlyphCluster();
     EXPECT_EQ(moved.GetX(), 10000);
     EXPECT_EQ(moved.GetY(), 20000);
+}
+
+TEST_F(CharacterNodes, ADragInATurnedFrameShiftsAlongTheFramesOwnAxes)
+{
+    FRAMEDATA frame = RectangleFrame(4 * kInch, 2 * kInch);
+    MATRIX place;
+    UTLRotateMatrix(place, 90'000'000);
+    UTLTranslateMatrix(place, kInch, -kInch);
+    frame.SetTransformationMatrix(place);
+    TextImp& text = Edited({u"abcd"}, nullptr, frame);
+    std::vector<POINT> turned = PenPositions(text);
+    place.TransformPoints(turned);
+    EXPECT_THAT(MarkerCentres(text.GetCharacterNodes()), UnorderedElementsAreArray(turned))
+        << "the nodes turn with the frame";
+    text._Character({0, 1}).SetNodeSelected(true);
+
+    // A quarter turn anticlockwise makes the page's up the frame's left.
+    const TXT_KernInfo kern = Drag(text, {10000, 20000}, false);
+    EXPECT_EQ(kern, (TXT_KernInfo{.vShift = -10, .hShift = 20, .angle = 0}));
+    EXPECT_EQ(text.EndMove(m_page.DC(), true), 1);
+    EXPECT_THAT(ShiftsOf(text), ElementsAre(Shifts{0, 0}, Shifts{20, -10}, Shifts{0, 0}, Shifts{0, 0}));
+}
+
+TEST_F(CharacterNodes, OnlyTheActiveViewShowsTheMarkers)
+{
+    const auto other = std::make_shared<HostControl::TransientObjects>();
+    HostControl::View second;
+    second.transientObjects = other;
+    m_document.views = {&m_view, &second};
+    TextImp& text = Edited({u"ab"});
+    TextImp::CharacterNodes& nodes = text.GetCharacterNodes();
+    other->RegisterObject(&nodes);
+
+    ASSERT_EQ(text.RenderGlyphClusterNodes(m_page.DC(), -1, false, true), 1);
+
+    EXPECT_THAT(m_objects->registered, ElementsAre(&nodes));
+    EXPECT_TRUE(other->registered.empty());
+    EXPECT_EQ(nodes.GetMarkers().size(), 2u);
 }
 
 TEST_F(CharacterNodes, AHorizontalOnlyDragPutsTheCharactersOnTheBaseline)

@@ -1,5 +1,7 @@
+#include <BvnInternationalization/Keyboard.h>
 #include <QmkTxt/TextColors.h>
 #include <QmkTxt/UndoAPI.h>
+#include <control/UserSettings.h>
 
 #include <string>
 #include <vector>
@@ -129,6 +131,53 @@ TEST_F(TextColors, EveryEditModeComesBackAsItWas)
     }
 }
 
+TEST_F(TextColors, TheSelectionComesBackWithItsDirectionCaretSideAndWaitingLook)
+{
+    TextImp& text = PaintedText();
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    SELECTION& selection = text.GetStreamInfo().selection;
+    CTextColorsConverter converter = ToCmyk();
+
+    // Selected from the end back to the start.
+    text.Select(nullptr, CharRange(1, 4, 0, 2));
+    EXPECT_EQ(converter.ProcessTextStreamFillAndOutline(&text), S_OK);
+    EXPECT_EQ(selection.GetFixedSelectionPoint(), CharIndex(1, 4));
+    EXPECT_EQ(selection.GetMovableSelectionPoint(), CharIndex(0, 2));
+
+    // A caret that goes with the character after it, and a look chosen for what is typed there.
+    text.MoveCaret(nullptr, 0, 4);
+    selection.SetSelectedNext(true);
+    TXT_Attributes blue;
+    blue.SetCharFill(UniformFill(kBlue), text.GetStyleSheet());
+    blue.SetUseCharFill(true);
+    ASSERT_TRUE(text.SetTextAttributes(blue));
+    // The characters are in CMYK by now.
+    EXPECT_EQ(converter.ProcessTextStreamFillAndOutline(&text), S_FALSE);
+    EXPECT_EQ(text.GetSelectionRange(), CharRange(0, 4, 0, 4));
+    EXPECT_TRUE(selection.IsSelectedNext());
+    const STREAMINFO& stream = text.GetStreamInfo();
+    EXPECT_TRUE(stream.insertAttributesPending && stream.insertAttributes.UseCharFill() &&
+                Paints(stream.insertAttributes.GetCharFill(), kBlue));
+    text.EndEdit(nullptr, nullptr, false);
+}
+
+TEST_F(TextColors, TheKeyboardStaysWithTheLanguageAtTheCaret)
+{
+    const HostControl::ScopedUserSettings settings({.otherKeyboards = {CGlbLang("HEB")}});
+    TextImp& text = ParagraphText({u""});
+    AppendChars(text._Paragraph(0), u"ab ", kEnglish);
+    AppendChars(text._Paragraph(0), u"\u05D0\u05D1", CGlbLang("HEB"));
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    text.GetStreamInfo().keyboardFollowsLanguage = true;
+    text.MoveCaret(nullptr, 0, 4);
+    ASSERT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("HEB"));
+
+    CTextColorsConverter converter = ToCmyk();
+    converter.ProcessTextStreamFillAndOutline(&text);
+    EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("HEB"));
+    text.EndEdit(nullptr, nullptr, false);
+}
+
 TEST_F(TextColors, KeepingTheSelectionWalksOnlyWhatIsSelected)
 {
     TextImp& text = PaintedText();
@@ -143,11 +192,14 @@ TEST_F(TextColors, KeepingTheSelectionWalksOnlyWhatIsSelected)
     EXPECT_TRUE(InModel(text._Character({0, 0}).GetFill(LookMode::Stored)->GetPLMFill()->color, ColorModel::Rgb));
     EXPECT_EQ(text.GetSelectionRange(), CharRange(1, 0, 1, 4));
 
-    // With the selection kept, character-node editing offers nothing to walk.
+    // With the selection kept, character-node editing offers the characters whose nodes are selected.
     TextImp& nodes = PaintedText();
-    ASSERT_TRUE(nodes.BeginEdit(EditMode::CharacterNodes, nullptr, false));
-    EXPECT_NE(converter.ProcessTextStreamFillAndOutline(&nodes), S_OK);
+    ASSERT_TRUE(nodes.BeginEdit(EditMode::CharacterNodes, FrameID(1), nullptr, false));
+    EXPECT_EQ(converter.ProcessTextStreamFillAndOutline(&nodes), S_FALSE);
     EXPECT_EQ(PaintOutside(nodes, ColorModel::Rgb), std::vector<std::string>());
+    nodes._Character({1, 2}).SetNodeSelected(true);
+    EXPECT_EQ(converter.ProcessTextStreamFillAndOutline(&nodes), S_OK);
+    EXPECT_EQ(PaintOutside(nodes, ColorModel::Rgb), std::vector<std::string>({"fill of 1,2", "outline of 1,2"}));
     EXPECT_EQ(nodes.GetEditMode(), EditMode::CharacterNodes);
     text.EndEdit(nullptr, nullptr, false);
     nodes.EndEdit(nullptr, nullptr, false);

@@ -289,6 +289,40 @@ TEST_F(FrameBorders, EqualColumnsStayWhenNoColumnIsLeftToShareTheDrag)
     }
 }
 
+TEST_F(FrameBorders, RightToLeftColumnsHaveTheirGuttersBeforeTheirOrigins)
+{
+    TextImp& text = ColumnText(true);
+    text._Frame(0).SetRTLColumns(true);
+    Render(text);
+    // The first column is the rightmost: its gutter lies to the left of it.
+    const int32_t origin0 = kInch + 2 * (kColumn + kGutter), origin1 = kInch + kColumn + kGutter;
+    EXPECT_EQ(GuideXs(text), (std::vector{origin0 - kGutter, origin0, origin1 - kGutter, origin1}));
+}
+
+TEST_F(FrameBorders, DraggingASideOfEqualColumnsMovesEachGuideByItsShareOfTheWidth)
+{
+    const int32_t width = 3 * kColumn + 2 * kGutter;
+    const int32_t end0 = kColumn, end1 = 2 * kColumn + kGutter;
+    const int32_t guides[] = {end0, end0 + kGutter, end1, end1 + kGutter};
+    const struct
+    {
+        StretchKind kind;
+        int32_t dx;
+    } cases[] = {{StretchKind::ColumnLeft, -1000}, {StretchKind::ColumnRight, 1000}};
+    for (const auto& [kind, dx] : cases) {
+        TextImp& text = ColumnText(true);
+        const STRETCHINFO stretch{.kind = kind, .start = {kInch, 4 * kInch}, .end = {kInch + dx, 4 * kInch}};
+        Render(text, &stretch);
+        std::vector<int32_t> expected;
+        for (const int32_t x : guides) {
+            // Dragging the left side moves a guide by its distance from the right side, and the other way round.
+            const double share = (kind == StretchKind::ColumnLeft ? width - x : x) / static_cast<double>(width);
+            expected.push_back(kInch + x + static_cast<int32_t>(share * dx));
+        }
+        EXPECT_EQ(GuideXs(text), expected) << static_cast<int>(kind);
+    }
+}
+
 TEST_F(FrameBorders, AFrameTurnedPastARightAngleMirrorsTheDrag)
 {
     TextImp& text = ColumnText();
