@@ -224,64 +224,82 @@ private:
 
     void MoveGuide(Guide& guide, int32_t gutterIndex, int32_t x, bool second)
     {
+        switch (m_drag.kind) {
+        case StretchKind::Top:
+        case StretchKind::Bottom:
+            MoveWithEdge(guide);
+            break;
+        case StretchKind::ColumnLeft:
+        case StretchKind::ColumnRight:
+            if (m_drag.equalWidths && m_width != 0)
+                guide.Shift(m_direction.Along(SideShare(x)));
+            break;
+        case StretchKind::GutterStart:
+        case StretchKind::GutterEnd:
+            if (m_drag.equalWidths)
+                MoveWithEqualColumns(guide, gutterIndex, second);
+            else
+                MoveWithDraggedColumn(guide, gutterIndex, second);
+            break;
+        }
+    }
+
+    /// The dragged end of the guide follows the top or bottom edge, slanted as the frame is.
+    void MoveWithEdge(Guide& guide) const
+    {
         const Direction& d = m_direction;
+        const int32_t t = Trunc(m_ly * m_drag.ratio);
+        const POINT by{BvnMath::ClampToInt32(int64_t{Trunc(t * d.cos)} - Trunc(m_ly * d.sin)),
+                       BvnMath::ClampToInt32(int64_t{Trunc(t * d.sin)} + Trunc(m_ly * d.cos))};
+        Add(m_drag.kind == StretchKind::Top ? guide.a : guide.b, by);
+    }
+
+    /// A guide moves by its distance from the side that stays, as a part of the whole width.
+    double SideShare(int32_t x) const
+    {
+        const double width = m_width;
+        return m_drag.kind == StretchKind::ColumnLeft ? (width - x) * m_lx / width : m_lx / width * x;
+    }
+
+    /// Equal columns share the drag among the columns after the dragged guide, or among the dragged column and those
+    /// before it; when there are none, nothing moves. Each guide moves by as many shares as it has columns beside it.
+    void MoveWithEqualColumns(Guide& guide, int32_t gutterIndex, bool second) const
+    {
         const int64_t ncols = m_drag.columns;
-        const int64_t c = m_drag.column;
         const int64_t k = second ? gutterIndex + 1 : ncols - 1 - gutterIndex;
         const int64_t columnRoom = ncols > 1 ? (int64_t{m_frame.GetColumnWidth(0)} - kLeastColumn) / (ncols - 1) : 0;
         const int64_t gutterRoom = m_frame.GetColumnGutter(0) / ncols;
-        const double width = m_width;
+        const bool gutterStart = m_drag.kind == StretchKind::GutterStart;
+        const int64_t share = gutterStart ? ncols - m_drag.column - 1 : int64_t{m_drag.column} + 1;
+        if (share == 0)
+            return;
+        const int64_t m = k * (m_lx / share);
+        double shift = 0;
+        if (gutterStart) {
+            const int64_t lo = -(k * columnRoom), hi = k * gutterRoom - kLeastGutter;
+            shift = second ? -ClampHighWins(m, lo, hi) : ClampLowWins(m, lo, hi);
+        } else {
+            const int64_t lo = kLeastGutter - k * gutterRoom, hi = k * columnRoom;
+            shift = second ? ClampLowWins(m, lo, hi) : -ClampHighWins(m, lo, hi);
+        }
+        guide.Shift(m_direction.Along(shift));
+    }
 
-        switch (m_drag.kind) {
-        case StretchKind::Top:
-        case StretchKind::Bottom: {
-            const int32_t t = Trunc(m_ly * m_drag.ratio);
-            const POINT by{BvnMath::ClampToInt32(int64_t{Trunc(t * d.cos)} - Trunc(m_ly * d.sin)),
-                           BvnMath::ClampToInt32(int64_t{Trunc(t * d.sin)} + Trunc(m_ly * d.cos))};
-            Add(m_drag.kind == StretchKind::Top ? guide.a : guide.b, by);
-            break;
+    /// Of unequal columns only the dragged guide moves, as far as its column and gutter keep their least widths.
+    void MoveWithDraggedColumn(Guide& guide, int32_t gutterIndex, bool second)
+    {
+        if (gutterIndex != m_drag.column)
+            return;
+        if (m_drag.kind == StretchKind::GutterStart && !second) {
+            m_lx = Trunc(ClampLowWins(m_lx, kLeastColumn - m_frame.GetColumnWidth(gutterIndex),
+                                      m_frame.GetColumnGutter(gutterIndex) - kLeastGutter));
+        } else if (m_drag.kind == StretchKind::GutterEnd && second) {
+            m_lx = Trunc(ClampLowWins(m_lx, kLeastGutter - m_frame.GetColumnGutter(gutterIndex),
+                                      m_frame.GetColumnWidth(gutterIndex + 1) - kLeastColumn));
+        } else {
+            return;
         }
-        case StretchKind::ColumnLeft:
-            if (m_drag.equalWidths && width != 0)
-                guide.Shift(d.Along((width - x) * m_lx / width));
-            break;
-        case StretchKind::ColumnRight:
-            if (m_drag.equalWidths && width != 0)
-                guide.Shift(d.Along(m_lx / width * x));
-            break;
-        case StretchKind::GutterStart:
-            // Equal columns share the drag among the columns after the dragged one; without any, nothing moves.
-            if (m_drag.equalWidths) {
-                const int64_t share = ncols - c - 1;
-                if (share == 0)
-                    break;
-                const int64_t m = k * (m_lx / share);
-                const int64_t lo = -(k * columnRoom);
-                const int64_t hi = k * gutterRoom - kLeastGutter;
-                guide.Shift(d.Along(second ? -ClampHighWins(m, lo, hi) : ClampLowWins(m, lo, hi)));
-            } else if (!second && gutterIndex == c) {
-                m_lx = Trunc(ClampLowWins(m_lx, kLeastColumn - m_frame.GetColumnWidth(gutterIndex),
-                                          m_frame.GetColumnGutter(gutterIndex) - kLeastGutter));
-                guide.Shift(d.Along(m_lx));
-            }
-            break;
-        case StretchKind::GutterEnd:
-            // Equal columns share the drag among the dragged column and those before it.
-            if (m_drag.equalWidths) {
-                const int64_t share = c + 1;
-                if (share == 0)
-                    break;
-                const int64_t m = k * (m_lx / share);
-                const int64_t hi = k * columnRoom;
-                const int64_t lo = kLeastGutter - k * gutterRoom;
-                guide.Shift(d.Along(second ? ClampLowWins(m, lo, hi) : -ClampHighWins(m, lo, hi)));
-            } else if (second && gutterIndex == c) {
-                m_lx = Trunc(ClampLowWins(m_lx, kLeastGutter - m_frame.GetColumnGutter(gutterIndex),
-                                          m_frame.GetColumnWidth(gutterIndex + 1) - kLeastColumn));
-                guide.Shift(d.Along(m_lx));
-            }
-            break;
-        }
+        guide.Shift(m_direction.Along(m_lx));
     }
 
     /// Where the bounds cross, the lower one wins, or the upper.

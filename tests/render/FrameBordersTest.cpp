@@ -244,22 +244,29 @@ TEST_F(FrameBorders, AShapedFrameWithoutAnOutlineShowsNothingAndFailsOnlyWhenItN
 TEST_F(FrameBorders, ADraggedColumnEndStopsAtTheLeastColumnOrGutter)
 {
     const int32_t end0 = kInch + kColumn;
+    const int32_t start1 = end0 + kGutter;
+    const int32_t end1 = start1 + kColumn;
+    // Dragging the end of the first column moves the gutter's first guide; dragging the start of the second, its
+    // second guide.
     const struct
     {
+        StretchKind kind;
         int32_t drag;
-        int32_t guide;
+        std::vector<int32_t> guides;
     } cases[] = {
-        {-kInch / 10, end0 - kInch / 10},
-        {-2 * kInch, kInch + kLeastColumn},
-        {2 * kInch, end0 + kGutter - kLeastGutter},
+        {StretchKind::GutterStart, -kInch / 10, {end0 - kInch / 10, start1, end1, end1 + kGutter}},
+        {StretchKind::GutterStart, -2 * kInch, {kInch + kLeastColumn, start1, end1, end1 + kGutter}},
+        {StretchKind::GutterStart, 2 * kInch, {start1 - kLeastGutter, start1, end1, end1 + kGutter}},
+        {StretchKind::GutterEnd, kInch / 10, {end0, start1 + kInch / 10, end1, end1 + kGutter}},
+        {StretchKind::GutterEnd, -2 * kInch, {end0, end0 + kLeastGutter, end1, end1 + kGutter}},
+        {StretchKind::GutterEnd, 2 * kInch, {end0, end1 - kLeastColumn, end1, end1 + kGutter}},
     };
-    for (const auto& [drag, guide] : cases) {
+    for (const auto& [kind, drag, guides] : cases) {
         TextImp& text = ColumnText();
-        const STRETCHINFO stretch{.kind = StretchKind::GutterStart, .start = {end0, 4 * kInch},
-                                  .end = {end0 + drag, 4 * kInch}, .column = 0};
+        const STRETCHINFO stretch{.kind = kind, .start = {end0, 4 * kInch}, .end = {end0 + drag, 4 * kInch},
+                                  .column = 0};
         EXPECT_EQ(Render(text, &stretch), 1);
-        const int32_t end1 = end0 + kGutter + kColumn;
-        EXPECT_EQ(GuideXs(text), (std::vector{guide, end0 + kGutter, end1, end1 + kGutter})) << drag;
+        EXPECT_EQ(GuideXs(text), guides) << static_cast<int>(kind) << " " << drag;
     }
 }
 
