@@ -239,9 +239,11 @@ private:
     int32_t m_skewCorrection = 0;
     /// Where the word split off stood on the line.
     int32_t m_splitX = 0;
+    /// The column that the piece was.
+    int32_t m_column = 0;
     /// The piece was broken over more than one line even after the fitting.
     bool m_pieceWraps = false;
-    /// A drop cap that reaches beside the cut line keeps the source's frame as tall as it was.
+    /// The source's frame stays as tall as it was: a drop cap reaches beside the cut line, or the piece never showed.
     bool m_keepSourceHeight = false;
 };
 
@@ -380,6 +382,7 @@ bool PieceCutter::CutColumn()
     ++column;
     if (!lines)
         return false;
+    m_column = column;
 
     const int32_t first = lines->first;
     const ColumnStart start{.paragraph = m_source._Line(first).paragraphIndex,
@@ -400,14 +403,16 @@ bool PieceCutter::CutColumn()
     pieceFrame.SetColumns({.count = 1, .equalWidth = true, .column = {{{sourceFrame.GetColumnWidth(column), 0}}}});
     pieceFrame.RecalculateRectangleWidth();
 
-    // A paragraph that the column takes whole stays behind empty, so that the text keeps one.
+    // A paragraph that the column takes whole leaves with it, but for the text's first, which stays behind empty so
+    // that the text keeps one.
     PARAGRAPH& split = m_source._Paragraph(start.paragraph);
     split.DeleteChars(start.character, split.NumCharacters());
     if (start.insideParagraph)
         FinishSourceParagraph(split);
     sourceFrame.SetNumberOfColumns(std::max(column, 1));
     sourceFrame.RecalculateRectangleWidth();
-    for (int32_t paragraph = lastParagraph; paragraph > start.paragraph; --paragraph)
+    const int32_t firstToGo = start.insideParagraph || start.paragraph == 0 ? start.paragraph + 1 : start.paragraph;
+    for (int32_t paragraph = lastParagraph; paragraph >= firstToGo; --paragraph)
         m_source._Paragraphs().RemoveAt(paragraph);
 
     m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
@@ -444,7 +449,10 @@ void PieceCutter::FinishSourceParagraph(PARAGRAPH& paragraph)
 void PieceCutter::CutParagraph()
 {
     const int32_t last = m_source.NumParagraphs() - 1;
-    const int32_t firstLine = std::max(m_source.CurrentLine(CharIndex(last, 0), LineScope::Valid), 0);
+    const int32_t laidOutLine = m_source.CurrentLine(CharIndex(last, 0), LineScope::Valid);
+    // Nothing that shows moves when a paragraph that overflowed the frame leaves it.
+    m_keepSourceHeight = laidOutLine < 0;
+    const int32_t firstLine = std::max(laidOutLine, 0);
     m_reference = ReadLine(firstLine);
     m_pieceStartY = m_reference.origin.y;
     if (m_source._Frame(0).GetVJustify() == TXT_VJustify::Bottom) {
@@ -679,9 +687,11 @@ POINT PieceCutter::Offset(Shape shape) const
     POINT offset{};
     switch (shape) {
     case Shape::Column: {
+        // The columns before the piece's are those the source keeps, unless the piece was the first column, when the
+        // source keeps one that stood nowhere beside it.
         const WFrame& frame = m_source._Frame(0);
         int64_t x = 0;
-        for (int column = 0; column < frame.GetNumberOfColumns(); ++column)
+        for (int column = 0; column < m_column; ++column)
             x += int64_t{frame.GetColumnWidth(column)} + frame.GetColumnGutter(column);
         offset.x = BvnMath::ClampToInt32(x);
         break;

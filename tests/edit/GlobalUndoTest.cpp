@@ -22,6 +22,7 @@ struct TextState
 {
     std::vector<std::u16string> paragraphs;
     std::vector<int> fonts;
+    std::vector<int> weights;
     std::vector<std::string> layout;
     int32_t frames = 0;
 
@@ -29,7 +30,8 @@ struct TextState
     friend void PrintTo(const TextState& state, std::ostream* out)
     {
         *out << testing::PrintToString(state.paragraphs) << " fonts " << testing::PrintToString(state.fonts)
-             << " layout " << testing::PrintToString(state.layout) << " frames " << state.frames;
+             << " weights " << testing::PrintToString(state.weights) << " layout "
+             << testing::PrintToString(state.layout) << " frames " << state.frames;
     }
 };
 
@@ -57,22 +59,25 @@ protected:
     static TextState StateOf(TextImp& text)
     {
         Formatted(text);
-        TextState state{NumberedParagraphsOf(text), {}, LayoutOf(text), text.NumFrames()};
+        TextState state{NumberedParagraphsOf(text), {}, {}, LayoutOf(text), text.NumFrames()};
         for (int32_t p = 0; p < text.NumParagraphs(); ++p) {
             // A bullet shows what its list says, which the numbered text tells.
-            for (int32_t c = text._Paragraph(p).HasBullet() ? 1 : 0; c < text.NumCharacters(p); ++c)
+            for (int32_t c = text._Paragraph(p).HasBullet() ? 1 : 0; c < text.NumCharacters(p); ++c) {
                 state.fonts.push_back(text._Character({p, c}).GetTypeNum(LookMode::Stored));
+                state.weights.push_back(text._Character({p, c}).GetWeight(LookMode::Stored));
+            }
         }
         return state;
     }
 
-    /// Typing, a deleted paragraph, a list item less and a font for everything.
+    /// Typing, a deleted paragraph, a list item less, a bold word and a font for everything.
     static void EditHeavily(TextImp& text)
     {
         AppendChars(text._Paragraph(0), u" and more");
         text._Paragraphs().RemoveAt(3);
         SetValue(text._Paragraph(2).GetAttributes().GetParagraphStyle(), Paragraph_LevelOn, false);
         text._Paragraph(2).UpdateBulletCharacter();
+        ApplyToChars(text._Paragraph(1), 0, 4, Bold());
         for (int32_t p = 0; p < text.NumParagraphs(); ++p)
             ApplyToChars(text._Paragraph(p), 0, text.NumCharacters(p) - 1, InFont(u"Liberation Mono"));
         text.DeleteFrame(FrameID{2});
@@ -95,6 +100,7 @@ TEST_F(GlobalUndo, RestoresTextListsFontsAndLayoutAndRedoesThem)
     const TextState edited = StateOf(text);
     ASSERT_NE(edited, before);
     ASSERT_NE(edited.fonts, before.fonts);
+    ASSERT_NE(edited.weights, before.weights);
 
     Snapshot redo(text.APIUndo().GlobalUndo(taken.release()));
     ASSERT_TRUE(redo);
@@ -111,6 +117,30 @@ TEST_F(GlobalUndo, RestoresTextListsFontsAndLayoutAndRedoesThem)
     MakeListItem(text._Paragraph(3));
     EXPECT_THAT(NumberedParagraphsOf(text),
                 ElementsAre(u"Heading in plain", u"1. first item", u"2. second item", u"3. closing words"));
+}
+
+TEST_F(GlobalUndo, PutsBackWhatEditingDid)
+{
+    TextImp& text = Mixed();
+    const TextState before = StateOf(text);
+    Snapshot taken(text.APIUndo().GetGlobalUndo());
+
+    // A deletion that joins the heading to the second list item, and typing in its place.
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    text.GetStreamInfo().selection.SetSelection(CharRange({0, 2}, {2, 3}));
+    ASSERT_EQ(text.DeleteChars(nullptr, DELETIONTYPE::SelectionOnly), TXT_RESULT::Done);
+    for (const char16_t ch : std::u16string_view(u"typed"))
+        ASSERT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), nullptr, {}), TXT_RESULT::Done);
+    text.EndEdit(nullptr, nullptr, false);
+    const TextState edited = StateOf(text);
+    ASSERT_EQ(edited.paragraphs.size(), 2u);
+
+    Snapshot redo(text.APIUndo().GlobalUndo(taken.release()));
+    ASSERT_TRUE(redo);
+    EXPECT_EQ(StateOf(text), before);
+    Snapshot undo(text.APIUndo().GlobalUndo(redo.release()));
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(StateOf(text), edited);
 }
 
 TEST_F(GlobalUndo, ASnapshotOutlivesTheStateItCameFrom)
@@ -157,6 +187,21 @@ TEST_F(GlobalUndo, ExtractingLeavesEqualCopiesInTheText)
     Snapshot redo(text.APIUndo().GlobalUndo(extracted.release()));
     ASSERT_TRUE(redo);
     EXPECT_EQ(StateOf(text), before);
+}
+
+TEST_F(GlobalUndo, AnIncompleteSnapshotChangesNothingAndStaysTheCallers)
+{
+    TextImp& text = Mixed();
+    Snapshot taken(text.APIUndo().GetGlobalUndo());
+    EditHeavily(text);
+    const TextState edited = StateOf(text);
+
+    taken->lines.reset();
+    EXPECT_EQ(text.APIUndo().GlobalUndo(taken.get()), nullptr);
+    EXPECT_EQ(StateOf(text), edited);
+    // Still whole, for the caller to discard.
+    ASSERT_TRUE(taken->paragraphs);
+    EXPECT_EQ(taken->paragraphs->GetSize(), 4);
 }
 
 TEST_F(GlobalUndo, ASelectionThatNoLongerFitsCollapsesToAValidCaret)

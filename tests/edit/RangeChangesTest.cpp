@@ -43,6 +43,23 @@ TEST_F(RangeChanges, EachCaseModeOverTheWholeText)
     }
 }
 
+TEST_F(RangeChanges, EastAsianCharactersKeepTheirCase)
+{
+    // Full-width letters have a case; set in an East-Asian language they are left as they are.
+    for (const TEXTCASE mode :
+         {TEXTCASE::Sentence, TEXTCASE::Lower, TEXTCASE::Upper, TEXTCASE::Title, TEXTCASE::Toggle}) {
+        TextImp& text = ParagraphText({u"ａｂｃ Ｘｙｚ ok", u"ａｂｃ"});
+        ApplyToChars(text._Paragraph(0), 0, 6, InLanguage(CGlbLang("JPN")));
+        ApplyToChars(text._Paragraph(1), 0, 2, InLanguage(CGlbLang("ENU")));
+        ASSERT_TRUE(text.SetTextCase(mode));
+        EXPECT_EQ(CharsOf(text._Paragraph(0)).substr(0, 7), u"ａｂｃ Ｘｙｚ") << static_cast<int>(mode);
+        if (mode == TEXTCASE::Upper) {
+            EXPECT_EQ(CharsOf(text._Paragraph(0)).substr(7), u" OK");
+            EXPECT_EQ(CharsOf(text._Paragraph(1)), u"ＡＢＣ") << "the same letters in a Latin language";
+        }
+    }
+}
+
 TEST_F(RangeChanges, ACaretChangesItsWordAndASelectionJustItself)
 {
     TextImp& text = Edited({u"one two three"});
@@ -107,11 +124,13 @@ TEST_F(RangeChanges, ScalingSizesClampsAndTellsAboutTheLastSize)
     };
     for (const auto& [size, factor, scaled, inRange] : cases) {
         TextImp& text = ParagraphText({u"ab"});
-        text._Paragraph(0).MergeAttributes(Sized(size));
+        for (const CGlbLang category : CharacterStyle::Languages)
+            text._Paragraph(0).MergeAttributes(Sized(size, category));
         ResizeChars(text._Paragraph(0), 0, 1, size);
         EXPECT_EQ(text.ChangeCharsSize(factor, FrameID::NotGiven, FrameID::NotGiven), inRange) << size;
         EXPECT_EQ(SizeAt(text, {0, 1}), scaled) << size;
-        EXPECT_EQ(text._Paragraph(0).GetAttributes().GetTypeSize(CharacterStyle::Latin), scaled) << size;
+        for (const CGlbLang category : CharacterStyle::Languages)
+            EXPECT_EQ(text._Paragraph(0).GetAttributes().GetTypeSize(category), scaled) << size;
     }
 }
 

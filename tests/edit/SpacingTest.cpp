@@ -160,6 +160,24 @@ TEST_F(Spacing, AOneLineOneWordFrameHasNothingToShareAndStaysSound)
     EXPECT_NO_THROW(Formatted(empty));
 }
 
+TEST_F(Spacing, WhereNoGapIsLeftToShareNothingIsAdded)
+{
+    // Two letters that start one word leave no gap inside a word to kern.
+    TextImp& shortLine = Formatted(ParagraphText({u"ab"}));
+    shortLine.ChangeKerningandLeading(FrameID{1}, SPACINGTYPE::InterChar, 1.5);
+    EXPECT_THAT(KerningOf(shortLine, 0), testing::Each(0));
+
+    // Absolute spacing takes the amount as it is, and one line has no gap below it to take it.
+    for (const SPACINGTYPE type : {SPACINGTYPE::InterLine, SPACINGTYPE::Paragraph, SPACINGTYPE::ParagraphAndLine}) {
+        TextImp& text = ParagraphText({u"one line"});
+        SetMethod(text, 0, TXT_SpacingMethod::Absolute, kInch / 4);
+        Formatted(text);
+        const TXT_Spacing before = SpacingOf(text, 0);
+        text.ChangeSpacing(0, type, 1.5);
+        EXPECT_EQ(SpacingOf(text, 0), before) << static_cast<int>(type);
+    }
+}
+
 TEST_F(Spacing, AnEmptyParagraphMeasuresByItsEnd)
 {
     TextImp& text = Formatted(ParagraphText({u"", u"a"}));

@@ -178,6 +178,8 @@ public:
 
     /// The length of a text that ends in a null character, and a view of it. A null pointer is an empty text.
     static size_t strlen(const CGlbChar* text);
+    /// Copies that many characters, terminators included, into the target, which must have room for them.
+    static void buffcpy(CGlbChar* target, const CGlbChar* source, size_t count);
     static GlbStringView View(const CGlbChar* text) { return {text, strlen(text)}; }
     /// Negative, zero or positive; zero only for texts that are equal, flags included.
     static int strcmp(GlbStringView a, GlbStringView b);

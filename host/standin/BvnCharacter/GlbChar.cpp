@@ -232,3 +232,9 @@ std::u16string CGlbChar::GlbCharToLegacyWCHAR_Buff(GlbStringView text, uint32_t 
         values += c.ExportLegacyWCHAR_FileIO(codePage);
     return values;
 }
+
+void CGlbChar::buffcpy(CGlbChar* target, const CGlbChar* source, size_t count)
+{
+    if (count > 0)
+        std::copy_n(source, count, target);
+}

@@ -52,6 +52,8 @@ struct CharLook
     SCRIPT script = SCRIPT::None;
     /// Into the colour table; 0 is the automatic colour.
     int32_t colour = 0;
+    /// A Windows language identifier; 0 for none given.
+    LANGID language = 0;
     std::u16string link;
 
     friend bool operator==(const CharLook&, const CharLook&) = default;
@@ -141,6 +143,10 @@ TXT_Underlines UsualUnderlines()
         lines.line[i] = {false, metrics[i].first, metrics[i].second};
     return lines;
 }
+
+constexpr TXT_Hyphenate kUsualHyphenation{
+    .minWordLength = 6, .minCharsBefore = 3, .minCharsAfter = 2, .hotZone = static_cast<int32_t>(kUnitsPerInch / 2)};
+constexpr int32_t kUsualLinesToDrop = 3;
 
 TXT_Spacing UsualSpacing()
 {
@@ -348,7 +354,10 @@ private:
                                                             "nonshppict",
                                                             "mmathPr",
                                                             "fldtype",
-                                                            "atnid"};
+                                                            "atnid",
+                                                            "pntext",
+                                                            "listtext",
+                                                            "pn"};
         if (word == "fonttbl")
             group.destination = Destination::FontTable;
         else if (word == "colortbl")
@@ -399,6 +408,8 @@ private:
             look.halfPoints = std::max(value, 1);
         } else if (word == "f") {
             look.font = value;
+        } else if (word == "lang") {
+            look.language = static_cast<LANGID>(value);
         } else if (word == "cf") {
             look.colour = value;
         } else {
@@ -657,10 +668,16 @@ private:
         a.indents.firstLineIndent = Scaled(int64_t{para.left} + para.first, kTwipsPerInch);
         a.indents.restOfLinesIndent = Scaled(para.left, kTwipsPerInch);
         a.indents.rightMargin = Scaled(para.right, kTwipsPerInch);
-        a.hyphenate = {.minWordLength = 6, .minCharsBefore = 3, .minCharsAfter = 2, .hotZone = 127000};
-        a.dropCap.linesToDrop = 3;
+        a.hyphenate = kUsualHyphenation;
+        a.dropCap.linesToDrop = kUsualLinesToDrop;
         a.rightToLeft = para.rightToLeft ? 1 : 0;
+        a.language = LanguageOf(base);
         return a;
+    }
+
+    static CGlbLang LanguageOf(const CharLook& look)
+    {
+        return look.language != 0 ? CGlbLang().SetFromWinLangID(look.language) : CGlbLang();
     }
 
     bool SendStyle(const CharLook& look)
@@ -675,6 +692,10 @@ private:
         if (fill) {
             info.use |= PlmCharInfoUse::kFill;
             info.fill = &*fill;
+        }
+        if (look.language != 0) {
+            info.use |= PlmCharInfoUse::kLanguage;
+            info.language = LanguageOf(look);
         }
         if (!look.link.empty()) {
             info.use |= PlmCharInfoUse::kHotLink;

@@ -84,7 +84,7 @@ constexpr std::string_view kTwoParagraphs =
     R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\froman\fcharset0 Times New Roman;}})"
     R"({\colortbl;\red255\green0\blue0;})"
     R"(\pard\qc\li1440\fi-720\tx2880 Plain {\b\fs48 Bold}\par)"
-    R"(\pard Second\tab line\par})";
+    R"(\pard{\listtext 1.\tab}\lang1031 Second\tab line\par})";
 
 TEST(RichText, PlaysParagraphsWithTheirSettingsAndStylesCountedInEach)
 {
@@ -116,6 +116,7 @@ TEST(RichText, PlaysParagraphsWithTheirSettingsAndStylesCountedInEach)
     EXPECT_EQ(second.text, u"Second\tline");
     EXPECT_THAT(second.indexes, testing::Each(-1));
     EXPECT_EQ(second.attributes.justify, static_cast<int32_t>(TXT_Justify::None)) << "\\pard resets";
+    EXPECT_TRUE(second.attributes.language.IsGerman()) << "the list text was skipped, the language taken";
 }
 
 TEST(RichText, ReadsEscapesCodePagesLinksAndColoursAndSkipsUnknownDestinations)
