@@ -750,10 +750,13 @@ void PieceCutter::SetSourceHeight(Shape shape, int32_t move)
     case TXT_VJustify::Bottom:
         SetRectangleHeight(frame, int64_t{frame.GetRectangleHeight()} - move);
         break;
-    case TXT_VJustify::Centre:
-        SetRectangleHeight(frame, int64_t{move} - kPieceGap);
+    case TXT_VJustify::Centre: {
+        // A piece that is centred anew moved by nothing that tells where it began, but the line above it does.
+        const bool pieceRecentred = PieceVJustifyIs(TXT_VJustify::Centre) && m_reference.bottomOfPrevious;
+        SetRectangleHeight(frame, (pieceRecentred ? int64_t{*m_reference.bottomOfPrevious} : move) - kPieceGap);
         frame.SetVJustify(TXT_VJustify::Bottom);
         break;
+    }
     case TXT_VJustify::Top: {
         int64_t height = int64_t{move} - kPieceGap;
         PARAGRAPH& last = SourceLast();

@@ -397,15 +397,17 @@ TEST_F(BreakingApart, AParagraphThatOverflowedLeavesWhatShowsWhereItStood)
 
 TEST_F(BreakingApart, PiecesOfFramesAlignedAnyWayStayWhereTheyStood)
 {
-    // A centred piece would be centred anew in its frame, unless it is kept in place.
+    // A centred piece is centred anew in its frame unless it is kept in place, and is moved back where it stood.
     for (const TXT_VJustify align :
          {TXT_VJustify::Top, TXT_VJustify::Centre, TXT_VJustify::Bottom, TXT_VJustify::Full}) {
-        FRAMEDATA frame = RectangleFrame(2 * kInch, 3 * kInch);
-        frame.SetVJustify(align);
-        TextImp& text = MakeText({Words(12), Words(5)}, frame);
-        std::set<Level> levels;
-        SCOPED_TRACE(int(align));
-        ExpectEachLetterWhereItStood(text, levels, align == TXT_VJustify::Centre);
+        for (const int keepInPlace : {0, 1}) {
+            FRAMEDATA frame = RectangleFrame(2 * kInch, 3 * kInch);
+            frame.SetVJustify(align);
+            TextImp& text = MakeText({Words(12), Words(5)}, frame);
+            std::set<Level> levels;
+            SCOPED_TRACE(int(align) * 10 + keepInPlace);
+            ExpectEachLetterWhereItStood(text, levels, keepInPlace);
+        }
     }
 }
 
