@@ -186,6 +186,11 @@ void MakeArtisticFrame(TextImp& text)
     text.SetFrameData(id, frame, {.checkShape = true, .force = false, .keepVJustify = false});
 }
 
+int32_t WidthOf(const RECT& box)
+{
+    return BvnMath::HasArea(box) ? box.right - box.left : 0;
+}
+
 /// The width of what frame 0 shows.
 int32_t LaidOutWidth(TextImp& text)
 {
@@ -193,11 +198,11 @@ int32_t LaidOutWidth(TextImp& text)
         return 0;
     RECT all = BvnMath::kEmptyRect;
     for (int32_t line = 0; line < text.NumLines(); ++line) {
-        const WLine& laidOut = text._Line(line);
+        WLine& laidOut = text._Line(line);
         if (laidOut.frameIndex == 0)
-            BvnMath::UnionRect(all, laidOut.extents.cells);
+            BvnMath::UnionRect(all, laidOut.GetExtents(Measure::IfNeeded));
     }
-    return BvnMath::HasArea(all) ? all.right - all.left : 0;
+    return WidthOf(all);
 }
 
 /// The paragraph settings that artistic text has no use for, reset.
@@ -250,7 +255,8 @@ int TextImp::Combine(Text* otherText, ECombineTextFlags mode)
 {
     if (!otherText || NumParagraphs() == 0)
         return 0;
-    TextImp& other = From(*otherText);
+    std::unique_ptr<Text> holder;
+    TextImp& other = ApartFrom(*this, From(*otherText), holder);
 
     bool joined = false;
     if (other.NumParagraphs() > 0 && other.FormatFrame(0))
@@ -306,6 +312,8 @@ bool TextImp::AppendText(const CGlbChar* characters, CGlbLang language, bool new
     PARAGRAPH& target = _Paragraph(paragraph);
     for (const CGlbChar* ch = characters; done && ch && ch->Code() != 0; ++ch)
         done = target.InsertChar(target.NumCharacters(), {.code = *ch, .language = language}, Reshape::Later) >= 0;
+    if (!done && target.NumCharacters() >= CHARACTERARRAY::kMaxCharacters)
+        CHARACTERARRAY::ShowParagraphFullWarning();
     // Without a language each character takes its neighbour's, and the paragraph is shaped once for all of them.
     if (language.IsNULL())
         target.ShapeAllRuns();
@@ -327,8 +335,10 @@ int TextImp::ConvertToArtisticText(POINT* offset)
 
     // Nothing changes unless everything fits.
     const std::vector<CharIndex> softEnds = SoftLineEnds(*this);
-    if (!FitsInOneParagraph(*this, softEnds.size()))
+    if (!FitsInOneParagraph(*this, softEnds.size())) {
+        CHARACTERARRAY::ShowParagraphFullWarning();
         return 0;
+    }
     for (const CharIndex end : softEnds)
         _Paragraph(end.paragraph).InsertChar(end.character, {.code = CRETURN});
     for (int32_t i = 0; i + 1 < NumParagraphs(); ++i)
@@ -377,8 +387,7 @@ int TextImp::ConvertToParagraphText(POINT* offset)
     if (offset && m_stream->originOnBaseline && NumCharacters() > 0) {
         const bool rightToLeft = first.IsDefaultRTL() && first.GetAttributes().GetRTL();
         offset->x = -OriginAcross(JustificationOf(*this), width, rightToLeft);
-        const int32_t firstLineWidth =
-            NumLines() > 0 ? _Line(0).extents.cells.right - _Line(0).extents.cells.left : width;
+        const int32_t firstLineWidth = NumLines() > 0 ? WidthOf(_Line(0).GetExtents(Measure::IfNeeded)) : width;
         MakeParagraphFrame(*this, firstLineWidth);
         FormatFrame(0);
         offset->y = -OriginY(*this);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <control/Messages.h>
+
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
@@ -56,7 +58,8 @@ TEST_F(CombiningTexts, TwoParagraphTextsGiveFourParagraphsOrThreeWhenRunOn)
         TextImp& text = ParagraphText({u"a", u"b"});
         TextImp& other = ParagraphText({u"c", u"d"});
         ResizeChars(other._Paragraph(0), 0, 0, kLarge);
-        EXPECT_EQ(text.Combine(&other, mode), 1);
+        Text& host = text;
+        EXPECT_EQ(host.Combine(&other, mode), 1);
         EXPECT_EQ(ParagraphsOf(text), paragraphs) << static_cast<int>(mode);
         const CharIndex c = mode == Mode::RunOn ? CharIndex(1, 1) : CharIndex(2, 0);
         EXPECT_EQ(SizeAt(text, c), kLarge);
@@ -105,8 +108,11 @@ TEST_F(CombiningTexts, ArtisticTextIsSeparatedByALineBreakAsTheModeSays)
 TEST_F(CombiningTexts, EachFurtherParagraphOfTheOtherTextBecomesALineOfArtisticText)
 {
     TextImp& text = ArtisticText(u"a");
-    EXPECT_EQ(text.Combine(&ParagraphText({u"b", u"c"}), Mode::RunOn), 1);
+    TextImp& other = ParagraphText({u"b", u"c"});
+    MakeListItem(other._Paragraph(0));
+    EXPECT_EQ(text.Combine(&other, Mode::RunOn), 1);
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab\rc"));
+    EXPECT_THAT(NumberedParagraphsOf(other), ElementsAre(u"1. b", u"c")) << "the other text keeps its bullet";
 }
 
 TEST_F(CombiningTexts, CopiedContentReplacesTheOldWithoutALeadingLineBreak)
@@ -140,8 +146,10 @@ TEST_F(CombiningTexts, AFullParagraphTakesWhatFitsAndReportsTheRest)
 {
     TextImp& text = ParagraphText({std::u16string(CHARACTERARRAY::kMaxCharacters - 1, u'a')});
     const std::vector<CGlbChar> xy = Zeroed(u"xy");
+    const HostControl::MessageRecorder user;
     EXPECT_FALSE(text.AppendText(xy.data(), CGlbLang(), false, 0));
     EXPECT_EQ(text.NumCharacters(0), CHARACTERARRAY::kMaxCharacters);
+    EXPECT_EQ(user.Messages().size(), 1u);
 }
 
 TEST_F(CombiningTexts, ConvertingToArtisticTextMakesEveryLineEndAndParagraphEndALineBreakAndDropsTabs)
@@ -183,7 +191,9 @@ TEST_F(CombiningTexts, ConvertingIsRefusedForSeveralFramesWhileEditedAndWhenTheT
 
     const std::u16string half(CHARACTERARRAY::kMaxCharacters / 2, u'a');
     TextImp& big = ParagraphText({half, half}, 100 * kInch);
+    const HostControl::MessageRecorder user;
     EXPECT_EQ(big.ConvertToArtisticText(nullptr), 0);
+    EXPECT_EQ(user.Messages().size(), 1u);
     EXPECT_EQ(big.NumParagraphs(), 2);
     EXPECT_EQ(ParagraphsOf(big), (std::vector<std::u16string>{half, half}));
     EXPECT_FALSE(big.IsArtisticText());
@@ -197,11 +207,11 @@ TEST_F(CombiningTexts, ArtisticTextBecomesParagraphTextWhoseOriginFollowsItsJust
     centred.SetUseJustify(true);
     text._Paragraph(0).MergeAttributes(centred);
     Formatted(text);
-    RECT cells = BvnMath::kEmptyRect;
-    for (int32_t line = 0; line < text.NumLines(); ++line)
-        BvnMath::UnionRect(cells, text._Line(line).extents.cells);
-    const int32_t width = cells.right - cells.left;
-    ASSERT_GT(width, 0);
+    ASSERT_EQ(text.NumLines(), 1);
+    const RECT extent = text._Line(0).GetExtents(Measure::IfNeeded);
+    ASSERT_TRUE(BvnMath::HasArea(extent));
+    const int32_t width = extent.right - extent.left;
+    ASSERT_GT(width, kInch / 2) << "two words at the default size";
 
     POINT offset{};
     EXPECT_EQ(text.ConvertToParagraphText(&offset), 1);

@@ -188,7 +188,8 @@ TEST_F(InsertingTexts, AGroupedInsertionIsUndoneInOneStep)
 {
     TextImp& source = ParagraphText({u"ab", u"cd"});
     TextImp& text = Edited({u"xy"}, {0, 1}, true);
-    ASSERT_TRUE(text.InsertAtCaret(source, source.GetTextRange(), true));
+    Text& host = text;
+    ASSERT_TRUE(host.InsertAtCaret(source, source.GetTextRange(), true));
     ASSERT_THAT(ParagraphsOf(text), ElementsAre(u"xab", u"cdy"));
     EXPECT_EQ(text.ImpUndo().NumLocalUndo(nullptr, 0, 0), 1);
     EXPECT_EQ(text.ImpUndo().GetOperationType(true), Operation::Paste);
@@ -196,6 +197,33 @@ TEST_F(InsertingTexts, AGroupedInsertionIsUndoneInOneStep)
     Operation operation = Operation::None;
     EXPECT_GT(text.ImpUndo().LocalUndo(operation), 0);
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"xy"));
+}
+
+TEST_F(InsertingTexts, ATextTakesInCopiesOfItself)
+{
+    TextImp& text = Edited({u"ab", u"cd"}, {1, 1});
+    ASSERT_TRUE(text.InsertAtCaret(text, CharRange(0, 0, 1, 2), false));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab", u"cab", u"cdd"));
+
+    TextImp& twice = ParagraphText({u"x", u"y"});
+    EXPECT_EQ(twice.AppendText(twice), 1);
+    EXPECT_EQ(twice.InsertText(twice), 1);
+    EXPECT_THAT(ParagraphsOf(twice), ElementsAre(u"x", u"y", u"x", u"y", u"x", u"y", u"x", u"y"));
+    EXPECT_EQ(twice.Combine(&twice, Text::ECombineTextFlags::RunOn), 1);
+    EXPECT_EQ(twice.NumParagraphs(), 15);
+}
+
+TEST_F(InsertingTexts, ADraggedSelectionIsCopiedOrMovedToTheDropCaret)
+{
+    const std::pair<uint32_t, std::u16string_view> cases[] = {{1, u"two one two three"}, {2, u"two one three"}};
+    for (const auto& [effect, expected] : cases) {
+        TextImp& text = Edited({u"one two three"}, {0, 0});
+        text.GetStreamInfo().selection.SetSelection(CharRange(CharIndex(0, 4), CharIndex(0, 8)));
+        text.BeginDragAndDrop(nullptr);
+        text.GetStreamInfo().dropCaret.SetSelection(CharIndex(0, 0));
+        EXPECT_EQ(text.EndDragAndDrop(nullptr, effect), TXT_RESULT::Done);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAre(expected)) << effect;
+    }
 }
 
 TEST_F(InsertingTexts, SplittingAfterTheSecondOfThreeFramesMovesTheThirdWithAllItShowsAndAllThatFollows)
@@ -206,7 +234,8 @@ TEST_F(InsertingTexts, SplittingAfterTheSecondOfThreeFramesMovesTheThirdWithAllI
     ASSERT_GT(split.character, 0) << "the third frame starts inside a paragraph";
     ASSERT_TRUE(text.Overflows()) << "and the text goes on beyond it";
 
-    const std::unique_ptr<Text> made = text.SplitAfterFrame(FrameID{2});
+    Text& host = text;
+    const std::unique_ptr<Text> made = host.SplitAfterFrame(FrameID{2});
     ASSERT_TRUE(made);
     const TextImp& rest = TextImp::From(*made);
     EXPECT_EQ(text.NumFrames(), 2);

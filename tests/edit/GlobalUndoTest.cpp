@@ -30,7 +30,8 @@ struct TextState
     friend void PrintTo(const TextState& state, std::ostream* out)
     {
         *out << testing::PrintToString(state.paragraphs) << " fonts " << testing::PrintToString(state.fonts)
-             << " weights " << testing::PrintToString(state.weights) << " layout " << testing::PrintToString(state.layout) << " frames " << state.frames;
+             << " weights " << testing::PrintToString(state.weights) << " layout "
+             << testing::PrintToString(state.layout) << " frames " << state.frames;
     }
 };
 

@@ -45,10 +45,10 @@ struct BUDIPLAYER;
 /// Null when the block is not whole and readable.
 QMKHOST_API BUDIPLAYER* BUDI_StartPlayer(const BvnUtils::Stream& block);
 QMKHOST_API void BUDI_TermPlayer(BUDIPLAYER* player);
-/// The block holds a text stream.
+/// The block holds a text stream or lines of simple text.
 QMKHOST_API bool BUDI_HoldsText(const BUDIPLAYER* player);
-/// The block holds calls that are not part of a text stream. A text stream's frame message, and the streams of the
-/// inline graphics it carries, are part of it.
+/// The block holds calls that carry no text. A text stream's frame message, and the streams of the inline graphics
+/// it carries, are part of the text.
 QMKHOST_API bool BUDI_HoldsOther(const BUDIPLAYER* player);
 
 /// The box, y up, of all that the block draws. False for a block that draws nothing or is not readable. The stream's

@@ -328,6 +328,39 @@ TEST(Block, FindsItsFontsAgainByName)
     EXPECT_EQ(callback.received.paragraphs[0].font.latin.typeNum, font);
 }
 
+TEST(Block, PlaysDamagedBytesIntoAPaintingPortWithoutHarm)
+{
+    // A picture with paint, glyphs and an image, each of its bytes in turn set to values a forger would choose.
+    const Bytes picture = Write([](UDIPort* port) {
+        DrawSquare(port, {0, 100, 100, 0});
+        UDIIMG image;
+        image.width = image.height = 2;
+        image.pixels.assign(4, 0xFF00FF00);
+        const RECT box{0, 50, 50, 0};
+        UDIUTLDrawImageFromUDIIMG(port, &image, nullptr, &box);
+        DrawRichText(port, {});
+    });
+    int played = 0;
+    for (size_t at = 0; at < picture.size(); ++at) {
+        for (const uint8_t forged : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+            Bytes damaged = picture;
+            damaged[at] = forged;
+            UDI_RIP_PORT_PARAM raster;
+            raster.SetImageDimensions(8, 8);
+            raster.SetMappingRect({0, 100, 100, 0});
+            UDIPort* port = UDICreatePort(UdiPortKind::Raster, &raster);
+            const UDI_RC answer = Play(damaged, port);
+            UDIDestroyPort(port);
+            EXPECT_TRUE(answer == UDI_RC::Ok || answer == UDI_RC::Refused) << at;
+            if (at < 8 && damaged != picture) {
+                EXPECT_EQ(answer, UDI_RC::Refused) << "a damaged header is not a block";
+            }
+            played += answer == UDI_RC::Ok ? 1 : 0;
+        }
+    }
+    EXPECT_GT(played, 0) << "damage to a colour or a coordinate still plays";
+}
+
 TEST(Block, KnowsWhetherItHoldsTextAndWhereItDraws)
 {
     const Bytes picture = Write([](UDIPort* port) {
