@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "chars/Character.h"
+#include "chars/Kerning.h"
 #include "core/Paragraph.h"
 #include "core/StreamInfo.h"
 #include "edit/CharacterNodes.h"
@@ -28,15 +29,10 @@ int32_t RoundHalfUp(double value)
     return BvnMath::ClampToInt32(std::floor(value + 0.5));
 }
 
-/// A shift in percent of `size` as a length; and back.
+/// A shift in percent of `size` as a length.
 int32_t LengthOfShift(int32_t percent, int32_t size)
 {
     return RoundHalfUp(static_cast<double>(percent) * size / 100.0);
-}
-
-int32_t ShiftOfLength(int32_t length, int32_t size)
-{
-    return size == 0 ? 0 : RoundHalfUp(static_cast<double>(length) * 100.0 / size);
 }
 
 POINT InverseTransformPoint(POINT point, const MATRIX& matrix)
