@@ -23,14 +23,8 @@ using QmkTxt::LineScope;
 
 namespace {
 
-/// Shifts and offsets are rounded so, halves upward also below zero.
-int32_t RoundHalfUp(double value)
-{
-    return BvnMath::ClampToInt32(std::floor(value + 0.5));
-}
-
-/// A shift in percent of `size` as a length.
-int32_t LengthOfShift(int32_t percent, int32_t size)
+/// A shift in percent of `size` as the length a dragged character shows at; halves upward, also below zero.
+int32_t DraggedLengthOfShift(int32_t percent, int32_t size)
 {
     return RoundHalfUp(static_cast<double>(percent) * size / 100.0);
 }
@@ -47,11 +41,8 @@ POINT RestingOrigin(const CHARACTER& character)
     if (character.IsDropCap())
         return {};
     const int32_t size = character.GetTypeSize(LookMode::Shown);
-    const auto lengthOf = [size](int32_t percent) {
-        return percent == 0 ? 0 : BvnMath::RoundToInt32(percent / 100.0 * size);
-    };
-    return {lengthOf(character.GetCharHShift(ShiftPart::Style, LookMode::Shown)),
-            lengthOf(character.GetCharVShift(ShiftPart::Style, LookMode::Shown))};
+    return {LengthOfShift(character.GetCharHShift(ShiftPart::Style, LookMode::Shown), size),
+            LengthOfShift(character.GetCharVShift(ShiftPart::Style, LookMode::Shown), size)};
 }
 
 /// The characters of the edit frame, with the frame.
@@ -95,9 +86,9 @@ void PlaceMovedChars(PARAGRAPH& paragraph)
         const int32_t size = character.GetTypeSize(LookMode::Shown);
         const int32_t hShift = character.GetCharHShift(ShiftPart::Style, LookMode::Shown);
         const int32_t vShift = character.GetCharVShift(ShiftPart::Style, LookMode::Shown);
-        cluster->SetX(ClampToInt32(int64_t{LengthOfShift(hShift, size)} + move.offset.x));
+        cluster->SetX(ClampToInt32(int64_t{DraggedLengthOfShift(hShift, size)} + move.offset.x));
         cluster->SetY(move.horizontalOnly ? 0
-                                          : ClampToInt32(int64_t{LengthOfShift(vShift, size)} + move.offset.y));
+                                          : ClampToInt32(int64_t{DraggedLengthOfShift(vShift, size)} + move.offset.y));
     }
 }
 
