@@ -12,6 +12,7 @@
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
 #include "format/Formatter.h"
+#include "format/Indents.h"
 #include "format/Line.h"
 #include "format/LineArray.h"
 
@@ -162,6 +163,13 @@ struct ReferenceLine
     std::optional<int32_t> bottomOfPrevious;
 };
 
+/// How much of a paragraph's later lines a piece takes.
+enum class PieceLines
+{
+    One,
+    Several,
+};
+
 /// One call of BreakApart: it takes the last piece of the source into a new text.
 class PieceCutter
 {
@@ -195,6 +203,8 @@ private:
         int32_t character = 0;
         /// The line before it belongs to the same paragraph.
         bool insideParagraph = false;
+        /// Which of its paragraph's lines the column starts with.
+        int32_t lineInParagraph = 0;
     };
 
     bool CutColumn();
@@ -208,8 +218,8 @@ private:
     void KeepAlignedWordsInPlace(TXT_Justify justify);
 
     void FinishSourceParagraph(PARAGRAPH& paragraph);
-    /// `cutLine` is the line that the piece was, as the source had it before the cut.
-    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine);
+    /// `cutLine` is the line of its paragraph that the piece starts with, as the source had it before the cut.
+    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine, PieceLines lines);
     void ClearPieceMargins();
     void FitToOneLine(TextImp& text);
 
@@ -385,11 +395,12 @@ bool PieceCutter::CutColumn()
     m_column = column;
 
     const int32_t first = lines->first;
-    const ColumnStart start{.paragraph = m_source._Line(first).paragraphIndex,
-                            .character = m_source._Line(first).GetFirstCharIndex(),
-                            .insideParagraph =
-                                first > 0 && m_source._Line(first - 1).paragraphIndex ==
-                                                 m_source._Line(first).paragraphIndex};
+    const int32_t startParagraph = m_source._Line(first).paragraphIndex;
+    const ColumnStart start{
+        .paragraph = startParagraph,
+        .character = m_source._Line(first).GetFirstCharIndex(),
+        .insideParagraph = first > 0 && m_source._Line(first - 1).paragraphIndex == startParagraph,
+        .lineInParagraph = first - std::max(m_source.CurrentLine(CharIndex(startParagraph, 0), LineScope::Valid), 0)};
     const int32_t lastParagraph = m_source._Line(lines->last).paragraphIndex;
     m_reference = ReadLine(first);
     m_pieceStartY = m_reference.origin.y;
@@ -417,6 +428,8 @@ bool PieceCutter::CutColumn()
 
     m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
     m_piece->BroadcastSharedData();
+    if (start.insideParagraph && !m_source.IsArtisticText())
+        AdjustPieceLineIndents(PieceFirst(), split, start.lineInParagraph, PieceLines::Several);
     m_piece->FormatFrame(0);
     return true;
 }
@@ -521,7 +534,7 @@ bool PieceCutter::CutLine()
     source.DeleteChars(first, source.NumCharacters());
     piece.DeleteChars(0, dropBreak ? first + 1 : first);
     if (!m_source.IsArtisticText())
-        AdjustPieceLineIndents(piece, source, lastLine);
+        AdjustPieceLineIndents(piece, source, lastLine, PieceLines::One);
 
     if (m_keepInPlace && PieceVJustifyIs(TXT_VJustify::Centre))
         m_piece->_Frame(0).SetVJustify(TXT_VJustify::Top);
@@ -529,8 +542,10 @@ bool PieceCutter::CutLine()
     return true;
 }
 
-/// The piece's first line was a later line of its paragraph, and keeps that line's indent.
-void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine)
+/// The piece's first line was a later line of its paragraph, and keeps that line's indent. One line is placed where it
+/// stood whatever its indent, but lines that follow it keep theirs only as indents of the piece.
+void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine,
+                                         PieceLines lines)
 {
     const TXT_Attributes& attributes = piece.GetAttributes();
     if (!attributes.GetLevelOn() && !attributes.GetDropCapOn() && !attributes.UseFirstLineIndent() &&
@@ -540,6 +555,16 @@ void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& sour
     TXT_Attributes record = ParagraphRecordOf(piece);
     const bool capReachesCutLine = piece.GetLinesToDrop() > cutLine;
     int64_t firstLineIndent = attributes.GetRestOfLinesIndent();
+    if (lines == PieceLines::Several) {
+        const WFormatter& formatter = m_source._Formatter();
+        const int64_t afterBullet =
+            FindHangingBulletIndent(formatter, source, formatter.GetFirstLineIndent(source));
+        if (afterBullet != 0) {
+            firstLineIndent = afterBullet;
+            record.SetUseRestOfLinesIndent(true);
+            record.SetRestOfLinesIndent(BvnMath::ClampToInt32(afterBullet));
+        }
+    }
     if (attributes.UseDropCap() && attributes.GetDropCapOn() && (capReachesCutLine || attributes.GetHangingIndent())) {
         firstLineIndent += attributes.GetDropCapSpacingFromText();
         if (source.HasDropCap())

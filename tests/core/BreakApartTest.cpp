@@ -116,6 +116,19 @@ protected:
         EXPECT_TRUE(original.empty()) << original.size() << " letters do not show";
     }
 
+    /// The piece's letters, moved by its offset, are the last that showed before it was taken, where they stood.
+    static void ExpectPieceWhereItsLettersStood(const std::vector<PlacedChar>& before, const PlacedText& piece)
+    {
+        const std::vector<PlacedChar> taken = PlacedChars(piece);
+        ASSERT_FALSE(taken.empty());
+        ASSERT_LE(taken.size(), before.size());
+        const auto stood = before.end() - static_cast<std::ptrdiff_t>(taken.size());
+        for (size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_EQ(taken[i].code, stood[i].code) << i;
+            EXPECT_EQ(std::pair(taken[i].at.x, taken[i].at.y), std::pair(stood[i].at.x, stood[i].at.y)) << i;
+        }
+    }
+
     static std::u16string TextOf(const TextImp& text)
     {
         std::u16string chars;
@@ -316,13 +329,24 @@ TEST_F(Pieces, ALineTakenFromAListItemStandsWhereItStood)
     std::unique_ptr<Text> piece;
     POINT offset{};
     ASSERT_TRUE(text.BreakApart(Level::LastLine, &piece, &offset, nullptr, 0));
-    const std::vector<PlacedChar> line = PlacedChars({&Keep(piece.release()), offset});
-    ASSERT_FALSE(line.empty());
-    ASSERT_LE(line.size(), before.size());
-    const auto stood = before.end() - static_cast<std::ptrdiff_t>(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        EXPECT_EQ(line[i].code, stood[i].code);
-        EXPECT_EQ(std::pair(line[i].at.x, line[i].at.y), std::pair(stood[i].at.x, stood[i].at.y)) << i;
+    ExpectPieceWhereItsLettersStood(before, {&Keep(piece.release()), offset});
+}
+
+TEST_F(Pieces, AColumnThatStartsInsideAListItemKeepsItsLinesWhereTheyStoodWithoutABullet)
+{
+    for (const bool hanging : {true, false}) {
+        TextImp& text = MakeText({Words(40)}, ColumnsFrame(2, 2 * kInch, kInch / 4, kInch));
+        text._Paragraph(0).GetAttributes().SetBulletHanging(0, hanging);
+        MakeListItem(text._Paragraph(0));
+        const std::vector<PlacedChar> before = PlacedChars({&text, {}});
+        ASSERT_EQ(text._Line(text.NumLines() - 1).columnIndex, 1);
+
+        std::unique_ptr<Text> piece;
+        POINT offset{};
+        ASSERT_TRUE(text.BreakApart(Level::LastColumn, &piece, &offset, nullptr, 0));
+        TextImp& column = Keep(piece.release());
+        EXPECT_FALSE(column._Paragraph(0).HasBullet()) << hanging;
+        ExpectPieceWhereItsLettersStood(before, {&column, offset});
     }
 }
 

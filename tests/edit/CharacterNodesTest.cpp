@@ -407,6 +407,37 @@ TEST_F(CharacterNodes, ACancelledDragLeavesShiftsAndDrawingAsTheyWere)
     EXPECT_EQ(after, before);
 }
 
+TEST_F(CharacterNodes, WhenADragEndsEveryNodeIsShownWhereItsCharacterStands)
+{
+    constexpr int32_t kDragX = 10000;
+    constexpr int32_t kDragY = 20000;
+    for (const bool commit : {false, true}) {
+        for (const bool moved : {false, true}) {
+            // Left-aligned lines are broken anew when the characters are let go.
+            TextImp& text = Edited({u"abcd"}, [](TextImp& text) {
+                text._Paragraph(0).GetAttributes().SetJustify(TXT_Justify::Left);
+            });
+            text._Character({0, 2}).SetNodeSelected(true);
+            POINT mapped;
+            ASSERT_EQ(text.StartMove({kInch, -kInch}, mapped), 1);
+            QmkCrv::Polycurve outlines;
+            ASSERT_EQ(text.Move(nullptr, {kInch + kDragX, -kInch + kDragY}, false, moved, nullptr, outlines, nullptr,
+                                nullptr),
+                      1);
+            ASSERT_EQ(text.EndMove(m_page.DC(), commit), 1);
+
+            // A node stands where its character is drawn: at the pen plus the character's shifts.
+            Formatted(text);
+            std::vector<POINT> nodes = PenPositions(text);
+            ASSERT_EQ(nodes.size(), 4u);
+            if (commit)
+                nodes[2] = {nodes[2].x + kDragX, nodes[2].y + kDragY};
+            EXPECT_THAT(MarkerCentres(text.GetCharacterNodes()), UnorderedElementsAreArray(nodes))
+                << "committed " << commit << ", moved " << moved;
+        }
+    }
+}
+
 TEST_F(CharacterNodes, AMoveNeedsNodeEditingAndADragWithoutSelectionReportsNoShift)
 {
     TextImp& text = ParagraphText({u"abc"});
@@ -461,6 +492,31 @@ TEST_F(CharacterNodes, OneSelectedCharacterIsToldApartAsBulletOrGraphic)
     }
     // The picture goes with this test, so the text must go first.
     Delete(text);
+}
+
+TEST_F(CharacterNodes, ADragInAFrameThatShowsNoTextMovesNothingAndReportsTheShiftsAsTheyAre)
+{
+    TextImp& text = MakeText({u"abc"}, RectangleFrame(6 * kInch, 2 * kInch));
+    FRAMEDATA empty = RectangleFrame(2 * kInch, 2 * kInch, 2);
+    MATRIX place;
+    UTLTranslateMatrix(place, 3 * kInch, 0);
+    empty.SetTransformationMatrix(place);
+    AppendFrame(text, empty);
+    Formatted(text);
+    ASSERT_TRUE(text.BeginEdit(EditMode::CharacterNodes, FrameID{2}, m_page.DC(), false));
+    text._Character({0, 1}).SetNodeSelected(true);
+
+    const POINT start{4 * kInch, -kInch};
+    POINT mapped{};
+    EXPECT_EQ(text.StartMove(start, mapped), 0);
+    EXPECT_EQ(mapped, (POINT{kInch, -kInch})) << "in the edit frame's own space";
+    TXT_KernInfo kern{.vShift = -1, .hShift = -1, .angle = -1};
+    QmkCrv::Polycurve outlines;
+    EXPECT_EQ(text.Move(nullptr, {start.x + 10000, start.y + 20000}, false, true, &kern, outlines, nullptr, nullptr),
+              0);
+    EXPECT_EQ(kern, TXT_KernInfo{});
+    EXPECT_EQ(text.EndMove(m_page.DC(), true), 1);
+    EXPECT_THAT(ShiftsOf(text), ElementsAre(Shifts{}, Shifts{}, Shifts{}));
 }
 
 } // namespace
