@@ -149,10 +149,11 @@ int32_t Distance(int32_t a, int32_t b)
     return ClampToInt32(std::abs(int64_t{b} - a));
 }
 
+/// The marker square is centred on the origin and never empty, so it moves whole.
 RECT CentredOn(RECT square, POINT point)
 {
-    return {ClampToInt32(int64_t{square.left} + point.x), ClampToInt32(int64_t{square.top} + point.y),
-            ClampToInt32(int64_t{square.right} + point.x), ClampToInt32(int64_t{square.bottom} + point.y)};
+    BvnMath::TranslateValidRect(square, point.x, point.y);
+    return square;
 }
 
 /// Rounded down, so that a marker centred on a point keeps that point as its centre below zero too.
