@@ -115,30 +115,6 @@ bool FieldImp::HandleFieldSelection(__DVXDC*, MOVEMENTTYPE, QmkTxt::CharIndex, b
 
 void FieldImp::SetTempRenderMovableSelPoint(const QmkTxt::CharIndex&) {}
 
-// ---- Inline graphics
-
-EmbeddedGraphic LoadMetafileGraphic(uint32_t, TEXTINFO&)
-{
-    return {};
-}
-
-EmbeddedGraphic LoadMetafileGraphic(const BvnUtils::Stream&, TEXTINFO&)
-{
-    throw EG_Data_Exception();
-}
-
-void ReleaseGraphicFile(uint32_t) {}
-
-EG_Data_Interface* EG_Data_Base::LoadNoThrow(void*, TEXTIO_Reader, int*, TEXTINFO&)
-{
-    return nullptr;
-}
-
-EG_Data_Interface* EG_Data_Base::Load(void*, TEXTIO_Reader, int*, TEXTINFO&)
-{
-    return nullptr;
-}
-
 // ---- Copying
 
 ClipBoardImp::CIntermClipBUDI::CIntermClipBUDI(HGLOBAL budi) : m_budi(budi) {}
@@ -321,21 +297,6 @@ int ImportImp::ImportTXT(const char*, const CGlbLang&)
 }
 
 int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff&, const CGlbLang&)
-{
-    return 0;
-}
-
-int ImportImp::ImportDib(HGLOBAL)
-{
-    return 0;
-}
-
-int ImportImp::ImportBUDIGraphic(HGLOBAL)
-{
-    return 0;
-}
-
-int ImportImp::ImportBUDIGraphic_ChangeOwner(unsigned int)
 {
     return 0;
 }
