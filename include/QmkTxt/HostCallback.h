@@ -89,6 +89,31 @@ struct TXT_PortCallbacksRequest
     void* callbacks = nullptr;
 };
 
+struct PLM_FILL;
+class WFillHandle;
+
+/// The record of TXT_HostRequest::ConvertFill, asked when the host's state value is
+/// TXT_PortCallbacksRequest::kPortCallbacksState: a fill of an import that only the host can turn into a handle.
+struct TXT_ConvertFillRequest
+{
+    const IBavinCmn_Doc* document = nullptr;
+    const PLM_FILL* fill = nullptr;
+    /// The import port's own.
+    void* portContext = nullptr;
+    /// Filled in by the host.
+    std::shared_ptr<WFillHandle> answer;
+};
+
+/// The record of TXT_HostRequest::RegisterHyperlink: the host registers the address and answers its link number. The
+/// answer counts only when the callback returns nonzero.
+struct TXT_HyperlinkRequest
+{
+    const IBavinCmn_Doc* document = nullptr;
+    /// Zero-terminated.
+    const char16_t* url = nullptr;
+    int32_t link = 0;
+};
+
 /// The record of TXT_HostRequest::GetRunLink, sent before the glyphs of a hot-linked run go to a port that is not a
 /// display. The host may rewrite the link and the extra value; the port then gets both for those glyphs.
 struct TXT_RunLinkRequest

@@ -51,6 +51,12 @@ std::optional<CharRange> RangeOfFrames(TextImp& text, FrameRange frames, bool la
     return end ? std::optional(CharRange(*start, *end)) : std::nullopt;
 }
 
+/// A node edit begun without a frame works in the first.
+int32_t EditedFrame(const TextImp& text)
+{
+    return std::max(text.GetStreamInfo().editFrame, 0);
+}
+
 CharRange RangeOfSelection(const TextImp& text)
 {
     const SELECTION& selection = text.GetStreamInfo().selection;
@@ -75,8 +81,8 @@ std::optional<OperatingRange> TextImp::GetOperatingCharacterRange(const FrameSco
         range = RangeOfFrames(*this, frames.value_or(FrameRange()), options.lastFrameIsEnd);
     else if (GetEditMode() != EditMode::CharacterNodes)
         return OperatingRange{RangeOfSelection(*this), true};
-    else if (FormatFrame(m_stream->editFrame))
-        range = ShownIn(*this, m_stream->editFrame, LineScope::All);
+    else if (const int32_t edited = EditedFrame(*this); FormatFrame(edited))
+        range = ShownIn(*this, edited, LineScope::All);
 
     if (!range && options.fallBack)
         range = InvalidRangeUseLastCharacter(frames ? frames->first : kNoIndex);

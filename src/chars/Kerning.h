@@ -17,8 +17,20 @@ inline int32_t KerningOfPercent(int32_t percent)
     return std::clamp(BvnMath::RoundToInt32(steps), kMinKerning, kMaxKerning);
 }
 
+/// Kerning, shifts and spacing round halves upward, also below zero; values out of range saturate.
+inline int32_t RoundHalfUp(double value)
+{
+    return BvnMath::TruncateToInt32(std::floor(value + 0.5));
+}
+
 /// A length as a shift, which is in percent of the type size. Halves round upward, and without a size it is 0.
 inline int32_t ShiftOfLength(int32_t length, int32_t typeSize)
 {
-    return typeSize != 0 ? BvnMath::TruncateToInt32(std::floor(length * 100.0 / typeSize + 0.5)) : 0;
+    return typeSize != 0 ? RoundHalfUp(length * 100.0 / typeSize) : 0;
+}
+
+/// A shift as the length that shaping moves a character by. Halves round away from zero.
+inline int32_t LengthOfShift(int32_t percent, int32_t typeSize)
+{
+    return percent == 0 ? 0 : BvnMath::RoundToInt32(percent / 100.0 * typeSize);
 }

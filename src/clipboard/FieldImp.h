@@ -6,6 +6,7 @@
 
 #include "core/BaseImp.h"
 
+class CHARACTER;
 struct __DVXDC;
 
 class FieldImp final : public FieldAPI, private BaseImp
@@ -13,13 +14,35 @@ class FieldImp final : public FieldAPI, private BaseImp
 public:
     explicit FieldImp(TextImp& text) : BaseImp(text) {}
 
-    bool HasField() const override;
+    TXT_RESULT Insert(FieldTypes type, __DVXDC* dc) override;
+    TXT_RESULT InsertAndSubstitute(FieldTypes type, const CGlbChar* value) override;
+    TXT_RESULT InsertCustom(const CGlbChar* name, __DVXDC* dc) override;
+    TXT_RESULT LoadPlaceholderText(void* context, PlaceholderTextFunction text) override;
+    TXT_RESULT FillData(FieldTypes type, const CGlbChar* value, __DVXDC* dc) override;
+    TXT_RESULT FillData() override;
+    TXT_RESULT FillCustomData(const std::vector<CustomValue>& values, bool makeEdit, __DVXDC* dc) override;
+    TXT_RESULT FillCustomData(const CGlbChar* name, const CGlbChar* value, __DVXDC* dc) override;
+    TXT_RESULT ClearCustomData(const CGlbChar* name, __DVXDC* dc) override;
+    int HasField(FieldTypes type) const override;
+    int HasField() const override;
+    int HasCustomField(const CGlbChar* name) const override;
     void FixEmptyPlaceholders() override;
 
+    /// Shows the record of the field whose marker stands at the position again, in place of the members that follow
+    /// it. `count`, when given, grows by the characters added and shrinks by those removed.
+    TXT_RESULT InsertMemberChars(__DVXDC* dc, int32_t paragraph, int32_t marker, int32_t* count);
+    /// Whether the character there is a field's marker or member.
+    bool IsFieldMember(const QmkTxt::CharIndex& position) const;
+    /// For a field's character, the marker at or before it; invalid for any other position.
+    QmkTxt::CharIndex GetFieldMarkerIndexForMemberChar(QmkTxt::CharIndex position) const;
+    /// Null where GetFieldMarkerIndexForMemberChar finds none.
+    const CHARACTER* GetFieldMarkerForMemberChar(const QmkTxt::CharIndex& position) const;
     /// Whether the position lies among a field's members; `edit` then tells whether that field is an edit field.
     bool IsEditFieldIndex(const QmkTxt::CharIndex& position, bool& edit) const;
     /// From the marker of the field at the position to its last member. The range is left alone where there is none.
     bool GetFieldCharRange(const QmkTxt::CharIndex& position, QmkTxt::CharRange& range) const;
     /// True when it has placed the caret or the selection at a field itself, so that the caller must not.
     bool HandleFieldSelection(__DVXDC* dc, MOVEMENTTYPE move, QmkTxt::CharIndex caret, bool extend);
+    /// The movable point that a change of the selection being drawn is heading for; invalid otherwise.
+    void SetTempRenderMovableSelPoint(const QmkTxt::CharIndex& point);
 };

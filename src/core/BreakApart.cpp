@@ -12,6 +12,7 @@
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
 #include "format/Formatter.h"
+#include "format/Indents.h"
 #include "format/Line.h"
 #include "format/LineArray.h"
 
@@ -162,6 +163,13 @@ struct ReferenceLine
     std::optional<int32_t> bottomOfPrevious;
 };
 
+/// How much of a paragraph's later lines a piece takes.
+enum class PieceLines
+{
+    One,
+    Several,
+};
+
 /// One call of BreakApart: it takes the last piece of the source into a new text.
 class PieceCutter
 {
@@ -195,6 +203,8 @@ private:
         int32_t character = 0;
         /// The line before it belongs to the same paragraph.
         bool insideParagraph = false;
+        /// Which of its paragraph's lines the column starts with.
+        int32_t lineInParagraph = 0;
     };
 
     bool CutColumn();
@@ -208,8 +218,8 @@ private:
     void KeepAlignedWordsInPlace(TXT_Justify justify);
 
     void FinishSourceParagraph(PARAGRAPH& paragraph);
-    /// `cutLine` is the line that the piece was, as the source had it before the cut.
-    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine);
+    /// `cutLine` is the line of its paragraph that the piece starts with, as the source had it before the cut.
+    void AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine, PieceLines lines);
     void ClearPieceMargins();
     void FitToOneLine(TextImp& text);
 
@@ -239,9 +249,11 @@ private:
     int32_t m_skewCorrection = 0;
     /// Where the word split off stood on the line.
     int32_t m_splitX = 0;
+    /// The column that the piece was.
+    int32_t m_column = 0;
     /// The piece was broken over more than one line even after the fitting.
     bool m_pieceWraps = false;
-    /// A drop cap that reaches beside the cut line keeps the source's frame as tall as it was.
+    /// The source's frame stays as tall as it was: a drop cap reaches beside the cut line, or the piece never showed.
     bool m_keepSourceHeight = false;
 };
 
@@ -380,13 +392,15 @@ bool PieceCutter::CutColumn()
     ++column;
     if (!lines)
         return false;
+    m_column = column;
 
     const int32_t first = lines->first;
-    const ColumnStart start{.paragraph = m_source._Line(first).paragraphIndex,
-                            .character = m_source._Line(first).GetFirstCharIndex(),
-                            .insideParagraph =
-                                first > 0 && m_source._Line(first - 1).paragraphIndex ==
-                                                 m_source._Line(first).paragraphIndex};
+    const int32_t startParagraph = m_source._Line(first).paragraphIndex;
+    const ColumnStart start{
+        .paragraph = startParagraph,
+        .character = m_source._Line(first).GetFirstCharIndex(),
+        .insideParagraph = first > 0 && m_source._Line(first - 1).paragraphIndex == startParagraph,
+        .lineInParagraph = first - std::max(m_source.CurrentLine(CharIndex(startParagraph, 0), LineScope::Valid), 0)};
     const int32_t lastParagraph = m_source._Line(lines->last).paragraphIndex;
     m_reference = ReadLine(first);
     m_pieceStartY = m_reference.origin.y;
@@ -400,18 +414,22 @@ bool PieceCutter::CutColumn()
     pieceFrame.SetColumns({.count = 1, .equalWidth = true, .column = {{{sourceFrame.GetColumnWidth(column), 0}}}});
     pieceFrame.RecalculateRectangleWidth();
 
-    // A paragraph that the column takes whole stays behind empty, so that the text keeps one.
+    // A paragraph that the column takes whole leaves with it, but for the text's first, which stays behind empty so
+    // that the text keeps one.
     PARAGRAPH& split = m_source._Paragraph(start.paragraph);
     split.DeleteChars(start.character, split.NumCharacters());
     if (start.insideParagraph)
         FinishSourceParagraph(split);
     sourceFrame.SetNumberOfColumns(std::max(column, 1));
     sourceFrame.RecalculateRectangleWidth();
-    for (int32_t paragraph = lastParagraph; paragraph > start.paragraph; --paragraph)
+    const int32_t firstToGo = start.insideParagraph || start.paragraph == 0 ? start.paragraph + 1 : start.paragraph;
+    for (int32_t paragraph = lastParagraph; paragraph >= firstToGo; --paragraph)
         m_source._Paragraphs().RemoveAt(paragraph);
 
     m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
     m_piece->BroadcastSharedData();
+    if (start.insideParagraph && !m_source.IsArtisticText())
+        AdjustPieceLineIndents(PieceFirst(), split, start.lineInParagraph, PieceLines::Several);
     m_piece->FormatFrame(0);
     return true;
 }
@@ -444,7 +462,10 @@ void PieceCutter::FinishSourceParagraph(PARAGRAPH& paragraph)
 void PieceCutter::CutParagraph()
 {
     const int32_t last = m_source.NumParagraphs() - 1;
-    const int32_t firstLine = std::max(m_source.CurrentLine(CharIndex(last, 0), LineScope::Valid), 0);
+    const int32_t laidOutLine = m_source.CurrentLine(CharIndex(last, 0), LineScope::Valid);
+    // Nothing that shows moves when a paragraph that overflowed the frame leaves it.
+    m_keepSourceHeight = laidOutLine < 0;
+    const int32_t firstLine = std::max(laidOutLine, 0);
     m_reference = ReadLine(firstLine);
     m_pieceStartY = m_reference.origin.y;
     if (m_source._Frame(0).GetVJustify() == TXT_VJustify::Bottom) {
@@ -513,7 +534,7 @@ bool PieceCutter::CutLine()
     source.DeleteChars(first, source.NumCharacters());
     piece.DeleteChars(0, dropBreak ? first + 1 : first);
     if (!m_source.IsArtisticText())
-        AdjustPieceLineIndents(piece, source, lastLine);
+        AdjustPieceLineIndents(piece, source, lastLine, PieceLines::One);
 
     if (m_keepInPlace && PieceVJustifyIs(TXT_VJustify::Centre))
         m_piece->_Frame(0).SetVJustify(TXT_VJustify::Top);
@@ -521,8 +542,10 @@ bool PieceCutter::CutLine()
     return true;
 }
 
-/// The piece's first line was a later line of its paragraph, and keeps that line's indent.
-void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine)
+/// The piece's first line was a later line of its paragraph, and keeps that line's indent. One line is placed where it
+/// stood whatever its indent, but lines that follow it keep theirs only as indents of the piece.
+void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& source, int32_t cutLine,
+                                         PieceLines lines)
 {
     const TXT_Attributes& attributes = piece.GetAttributes();
     if (!attributes.GetLevelOn() && !attributes.GetDropCapOn() && !attributes.UseFirstLineIndent() &&
@@ -532,6 +555,16 @@ void PieceCutter::AdjustPieceLineIndents(PARAGRAPH& piece, const PARAGRAPH& sour
     TXT_Attributes record = ParagraphRecordOf(piece);
     const bool capReachesCutLine = piece.GetLinesToDrop() > cutLine;
     int64_t firstLineIndent = attributes.GetRestOfLinesIndent();
+    if (lines == PieceLines::Several) {
+        const WFormatter& formatter = m_source._Formatter();
+        const int64_t afterBullet =
+            FindHangingBulletIndent(formatter, source, formatter.GetFirstLineIndent(source));
+        if (afterBullet != 0) {
+            firstLineIndent = afterBullet;
+            record.SetUseRestOfLinesIndent(true);
+            record.SetRestOfLinesIndent(BvnMath::ClampToInt32(afterBullet));
+        }
+    }
     if (attributes.UseDropCap() && attributes.GetDropCapOn() && (capReachesCutLine || attributes.GetHangingIndent())) {
         firstLineIndent += attributes.GetDropCapSpacingFromText();
         if (source.HasDropCap())
@@ -679,9 +712,11 @@ POINT PieceCutter::Offset(Shape shape) const
     POINT offset{};
     switch (shape) {
     case Shape::Column: {
+        // The columns before the piece's are those the source keeps, unless the piece was the first column, when the
+        // source keeps one that stood nowhere beside it.
         const WFrame& frame = m_source._Frame(0);
         int64_t x = 0;
-        for (int column = 0; column < frame.GetNumberOfColumns(); ++column)
+        for (int column = 0; column < m_column; ++column)
             x += int64_t{frame.GetColumnWidth(column)} + frame.GetColumnGutter(column);
         offset.x = BvnMath::ClampToInt32(x);
         break;
@@ -740,10 +775,13 @@ void PieceCutter::SetSourceHeight(Shape shape, int32_t move)
     case TXT_VJustify::Bottom:
         SetRectangleHeight(frame, int64_t{frame.GetRectangleHeight()} - move);
         break;
-    case TXT_VJustify::Centre:
-        SetRectangleHeight(frame, int64_t{move} - kPieceGap);
+    case TXT_VJustify::Centre: {
+        // A piece that is centred anew moved by nothing that tells where it began, but the line above it does.
+        const bool pieceRecentred = PieceVJustifyIs(TXT_VJustify::Centre) && m_reference.bottomOfPrevious;
+        SetRectangleHeight(frame, (pieceRecentred ? int64_t{*m_reference.bottomOfPrevious} : move) - kPieceGap);
         frame.SetVJustify(TXT_VJustify::Bottom);
         break;
+    }
     case TXT_VJustify::Top: {
         int64_t height = int64_t{move} - kPieceGap;
         PARAGRAPH& last = SourceLast();

@@ -255,7 +255,8 @@ int TextImp::Combine(Text* otherText, ECombineTextFlags mode)
 {
     if (!otherText || NumParagraphs() == 0)
         return 0;
-    TextImp& other = From(*otherText);
+    std::unique_ptr<Text> holder;
+    TextImp& other = ApartFrom(*this, From(*otherText), holder);
 
     bool joined = false;
     if (other.NumParagraphs() > 0 && other.FormatFrame(0))

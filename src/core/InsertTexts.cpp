@@ -238,14 +238,16 @@ bool TextImp::IsEmptyText() const
 
 int TextImp::AppendText(const Text& otherText)
 {
-    const TextImp& other = dynamic_cast<const TextImp&>(otherText);
+    std::unique_ptr<Text> holder;
+    const TextImp& other = ApartFrom(*this, dynamic_cast<const TextImp&>(otherText), holder);
     m_frames.Append(other.m_frames);
     return TakeParagraphsOf(*this, other, /*inFront=*/false);
 }
 
 int TextImp::InsertText(const Text& otherText)
 {
-    const TextImp& other = dynamic_cast<const TextImp&>(otherText);
+    std::unique_ptr<Text> holder;
+    const TextImp& other = ApartFrom(*this, dynamic_cast<const TextImp&>(otherText), holder);
     m_frames.Insert(other.m_frames);
     return TakeParagraphsOf(*this, other, /*inFront=*/true);
 }
@@ -259,9 +261,11 @@ void TextImp::EndRestructuring()
 
 bool TextImp::InsertAtCaret(const Text& sourceText, const CharRange& range, bool oneUndoGroup)
 {
-    const TextImp& source = From(sourceText);
     if (range.end < range.start || range.start.IsInvalid() || range.end.IsInvalid())
         return false;
+    // Copying a range of this text into itself would read what the copying moves.
+    std::unique_ptr<Text> holder;
+    const TextImp& source = ApartFrom(*this, From(sourceText), holder);
 
     m_stream->MarkChanged();
     const bool typeAssistWasOn = EnableTypeAssist(false);

@@ -17,6 +17,7 @@
 
 #include "chars/CharacterArray.h"
 #include "core/LevelList.h"
+#include "language/CustomHyphenMode.h"
 #include "language/TypeAssistMode.h"
 
 class SPELLASSIST_CONTEXT;
@@ -481,6 +482,9 @@ public:
     bool SpellCheckWord(int32_t position, int32_t caret, bool* changed, int32_t* firstChanged, int32_t* wordEnd);
     /// After a load: each word that holds an ignored character joins the ignore list, and all of it is ignored.
     void CollectIgnoredWords();
+    /// Puts the user's own optional hyphens into the words before the position, or into the one word there. Answers
+    /// the position after what it looked at.
+    int32_t ApplyCustomHyphens(int32_t position, CustomHyphenMode mode);
 
     // ---- clipboard/
 

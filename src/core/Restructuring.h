@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QmkTxt/DuplicationContext.h>
+#include <QmkTxt/Text.h>
 
 class TextImp;
 
@@ -13,3 +16,14 @@ QmkTxt::DuplicationContext IncomingContext(TextImp& receiving, const TextImp& so
 
 /// A selection that reaches out of what is left of the text becomes a caret at its end.
 void KeepSelectionInText(TextImp& text);
+
+/// The other text, or a copy of it, which `holder` keeps, when it is the text that is about to change: what is read
+/// then stays as it was.
+template <class Other>
+Other& ApartFrom(const TextImp& text, Other& other, std::unique_ptr<QmkTxt::Text>& holder)
+{
+    if (static_cast<const void*>(&other) != static_cast<const void*>(&text))
+        return other;
+    holder.reset(CreateTEXT(other, /*preserveFittedTextInfo=*/true));
+    return holder ? static_cast<Other&>(*holder) : other;
+}

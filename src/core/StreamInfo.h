@@ -19,6 +19,28 @@ struct SavedSelection
     std::unique_ptr<TXT_Attributes> insertAttributes;
 };
 
+/// Where a text stream that a player hands the text stands. Only the import port's calls set and clear it.
+struct ImportStreamState
+{
+    /// Formatting is suspended meanwhile.
+    bool open = false;
+    /// The stream began the edit session, and ends it.
+    bool startedEdit = false;
+    /// There was text before the insertion point.
+    bool textBefore = false;
+    /// There was text after it, which was split off.
+    bool textAfter = false;
+    /// The next paragraph is the stream's first.
+    bool firstParagraph = false;
+    /// A stream warns of a limit once.
+    bool warningShown = false;
+    /// The text holds all the paragraphs it may: the rest of the stream is dropped.
+    bool paragraphLimitReached = false;
+    bool typeAssistWasOn = false;
+    /// Where the stream began.
+    QmkTxt::CharIndex insertionPoint{QmkTxt::kNoIndex, QmkTxt::kNoIndex};
+};
+
 /// The state of a text's editing and formatting.
 struct STREAMINFO
 {
@@ -71,6 +93,7 @@ struct STREAMINFO
     /// The latest recorded edit was typing, so idle spell assist passes over the caret's word.
     bool typing = false;
     bool pasting = false;
+    ImportStreamState importStream;
 
     // Local undo
     bool localUndoEnabled = false;

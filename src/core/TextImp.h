@@ -14,7 +14,9 @@
 #include "render/BackgroundHolder.h"
 
 class CHARACTER;
+class CHARINFO;
 class WFillHandle;
+class WTXTImpFormatData;
 class WOutlineHandle;
 class TextStreamReader;
 class TextStreamWriter;
@@ -44,6 +46,10 @@ struct STRETCHINFO;
 struct PXRV_TE_PaletteDisplayData;
 struct UDI_RIP_PORT_PARAM;
 struct RIMAGE;
+struct PLM_CALLBACK_DATA;
+struct PLM_FILL;
+struct PLM_TXT_Attributes;
+struct PLM_TXT_CharInfo;
 struct _IFormattedLineBackup;
 struct _IParagraphBackup;
 enum class TypeAssistMode : int32_t;
@@ -959,6 +965,19 @@ public:
                   std::vector<QmkTxt::TokenPos>& out) const;
 
     // ---- clipboard/
+
+    /// Fills in the host's graphics-engine functions, when the host has them to give; the record is left as it is
+    /// otherwise.
+    void GetPLMCallbackFunctions(PLM_CALLBACK_DATA* callbacks) const;
+    /// The attributes of an imported paragraph, over `base`, keeping as much of the source's formatting as the options
+    /// say. `portContext` is handed to the host when it converts a fill. Always 1.
+    int ConvertPLMAttributesToTXTAttributes(TXT_Attributes* out, const PLM_TXT_Attributes* in, void* portContext,
+                                            WTXTImpFormatData& options, const TXT_Attributes& base);
+    /// An imported character style, in the same way. A graphic that cannot be read is left out. Always 1.
+    int ConvertPLMCharInfoToCharInfo(CHARINFO* out, const PLM_TXT_CharInfo* in, void* portContext,
+                                     WTXTImpFormatData& options, const TXT_Attributes& base);
+    /// A handle over an imported fill, through the host where only it can convert the fill; an empty handle for none.
+    std::shared_ptr<WFillHandle> ImportFillResource(const PLM_FILL* fill, void* portContext);
 
     // ---- persist/
 

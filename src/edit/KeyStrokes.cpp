@@ -386,7 +386,7 @@ private:
 void KeyStroke::Paste()
 {
     const PastingScope pasting(m_text);
-    if (m_text.ImpClipBoard().InsertTextFromClipboard())
+    if (m_text.ImpClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()))
         FinishInsertion();
 }
 
@@ -395,7 +395,7 @@ void KeyStroke::InsertGlyph(WPARAM record)
     if (record == 0)
         return;
     const PastingScope pasting(m_text);
-    if (m_text.ImpClipBoard().InsertGlyph(record))
+    if (m_text.ImpClipBoard().InsertGlyph(reinterpret_cast<HGLOBAL>(record)))
         FinishInsertion();
 }
 

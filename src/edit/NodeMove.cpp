@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "chars/Character.h"
+#include "chars/Kerning.h"
 #include "core/Paragraph.h"
 #include "core/StreamInfo.h"
 #include "edit/CharacterNodes.h"
@@ -22,21 +23,10 @@ using QmkTxt::LineScope;
 
 namespace {
 
-/// Shifts and offsets are rounded so, halves upward also below zero.
-int32_t RoundHalfUp(double value)
-{
-    return BvnMath::ClampToInt32(std::floor(value + 0.5));
-}
-
-/// A shift in percent of `size` as a length; and back.
-int32_t LengthOfShift(int32_t percent, int32_t size)
+/// A shift in percent of `size` as the length a dragged character shows at; halves upward, also below zero.
+int32_t DraggedLengthOfShift(int32_t percent, int32_t size)
 {
     return RoundHalfUp(static_cast<double>(percent) * size / 100.0);
-}
-
-int32_t ShiftOfLength(int32_t length, int32_t size)
-{
-    return size == 0 ? 0 : RoundHalfUp(static_cast<double>(length) * 100.0 / size);
 }
 
 POINT InverseTransformPoint(POINT point, const MATRIX& matrix)
@@ -51,11 +41,8 @@ POINT RestingOrigin(const CHARACTER& character)
     if (character.IsDropCap())
         return {};
     const int32_t size = character.GetTypeSize(LookMode::Shown);
-    const auto lengthOf = [size](int32_t percent) {
-        return percent == 0 ? 0 : BvnMath::RoundToInt32(percent / 100.0 * size);
-    };
-    return {lengthOf(character.GetCharHShift(ShiftPart::Style, LookMode::Shown)),
-            lengthOf(character.GetCharVShift(ShiftPart::Style, LookMode::Shown))};
+    return {LengthOfShift(character.GetCharHShift(ShiftPart::Style, LookMode::Shown), size),
+            LengthOfShift(character.GetCharVShift(ShiftPart::Style, LookMode::Shown), size)};
 }
 
 /// The characters of the edit frame, with the frame.
@@ -65,9 +52,15 @@ struct EditFrame
     QmkTxt::CharRange characters;
 };
 
+/// A node edit begun without a frame works in the first.
+int32_t EditFrameIndex(const TextImp& text)
+{
+    return std::max(text.GetStreamInfo().editFrame, 0);
+}
+
 std::optional<EditFrame> EditFrameContent(const TextImp& text)
 {
-    const int32_t index = std::max(text.GetStreamInfo().editFrame, 0);
+    const int32_t index = EditFrameIndex(text);
     const std::optional<QmkTxt::FrameContent> content = text._Lines().GetCharRangeOfFrame(index, LineScope::Valid);
     if (!content)
         return std::nullopt;
@@ -93,14 +86,15 @@ void PlaceMovedChars(PARAGRAPH& paragraph)
         const int32_t size = character.GetTypeSize(LookMode::Shown);
         const int32_t hShift = character.GetCharHShift(ShiftPart::Style, LookMode::Shown);
         const int32_t vShift = character.GetCharVShift(ShiftPart::Style, LookMode::Shown);
-        cluster->SetX(ClampToInt32(int64_t{LengthOfShift(hShift, size)} + move.offset.x));
+        cluster->SetX(ClampToInt32(int64_t{DraggedLengthOfShift(hShift, size)} + move.offset.x));
         cluster->SetY(move.horizontalOnly ? 0
-                                          : ClampToInt32(int64_t{LengthOfShift(vShift, size)} + move.offset.y));
+                                          : ClampToInt32(int64_t{DraggedLengthOfShift(vShift, size)} + move.offset.y));
     }
 }
 
-/// The drag's feedback: the first selected character's shifts, as the move would leave them.
-void ReportKern(const TextImp& text, POINT offset, bool horizontalOnly, TXT_KernInfo& kern)
+/// The drag's feedback: the first selected character's shifts and angle, and where the drag shifts characters, the
+/// shifts that it would leave.
+void ReportKern(const TextImp& text, std::optional<POINT> shiftedBy, bool horizontalOnly, TXT_KernInfo& kern)
 {
     kern = {};
     const QmkTxt::CharIndex first = text.GetFirstValidChar(TextImp::EFindCharType::NodeSelected);
@@ -111,9 +105,11 @@ void ReportKern(const TextImp& text, POINT offset, bool horizontalOnly, TXT_Kern
     kern = {.vShift = character.GetCharVShift(kTotal, LookMode::Stored),
             .hShift = character.GetCharHShift(kTotal, LookMode::Stored),
             .angle = character.GetCharAngle(kTotal, LookMode::Stored)};
+    if (!shiftedBy)
+        return;
     const int32_t size = character.GetTypeSize(LookMode::Stored);
-    kern.hShift = ClampToInt32(int64_t{kern.hShift} + ShiftOfLength(offset.x, size));
-    kern.vShift = horizontalOnly ? 0 : ClampToInt32(int64_t{kern.vShift} + ShiftOfLength(offset.y, size));
+    kern.hShift = ClampToInt32(int64_t{kern.hShift} + ShiftOfLength(shiftedBy->x, size));
+    kern.vShift = horizontalOnly ? 0 : ClampToInt32(int64_t{kern.vShift} + ShiftOfLength(shiftedBy->y, size));
 }
 
 /// The marked characters' shifts grow by the move, in percent of each one's own size.
@@ -183,7 +179,7 @@ int TextImp::StartMove(POINT start, POINT& mapped)
     if (!m_nodeMove)
         return 0;
     const std::optional<EditFrame> frame = EditFrameContent(*this);
-    mapped = InverseTransformPoint(start, m_frames[frame ? frame->index : 0].GetTransfo());
+    mapped = InverseTransformPoint(start, m_frames[EditFrameIndex(*this)].GetTransfo());
     m_nodeMove->start = mapped;
     if (!frame)
         return 0;
@@ -214,12 +210,13 @@ int TextImp::Move(__DVXDC*, POINT point, bool horizontalOnly, bool moved, TXT_Ke
     if (!m_nodeMove)
         return 0;
     const std::optional<EditFrame> frame = EditFrameContent(*this);
-    const POINT mapped = InverseTransformPoint(point, m_frames[frame ? frame->index : 0].GetTransfo());
+    const POINT mapped = InverseTransformPoint(point, m_frames[EditFrameIndex(*this)].GetTransfo());
     const POINT offset{ClampToInt32(int64_t{mapped.x} - m_nodeMove->start.x),
                        ClampToInt32(int64_t{mapped.y} - m_nodeMove->start.y)};
     const bool fitted = frame && IsFrameFittedToACurve(frame->index);
+    // Along a path the characters are placed by the path, not by their shifts.
     if (kern)
-        ReportKern(*this, fitted ? POINT{} : offset, horizontalOnly, *kern);
+        ReportKern(*this, frame && !fitted ? std::optional(offset) : std::nullopt, horizontalOnly, *kern);
     if (!frame)
         return 0;
 
@@ -259,7 +256,7 @@ int TextImp::EndMove(__DVXDC* dc, bool commit)
 {
     if (!m_nodeMove)
         return 0;
-    const int32_t editFrame = std::max(m_stream->editFrame, 0);
+    const int32_t editFrame = EditFrameIndex(*this);
     const auto redraw = [&] {
         if (dc && m_nodeMove->moved)
             RenderForEditing(dc, editFrame, EditingRender{});

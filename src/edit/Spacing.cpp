@@ -8,6 +8,7 @@
 #include <BvnMath/Rounding.h>
 #include <QmkTxt/OnscreenEditing.h>
 
+#include "chars/Kerning.h"
 #include "core/CharConstants.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
@@ -59,12 +60,6 @@ bool ChangesParagraphSpacing(SPACINGTYPE type)
 bool ChangesLineSpacing(SPACINGTYPE type)
 {
     return type == SPACINGTYPE::InterLine || type == SPACINGTYPE::ParagraphAndLine;
-}
-
-/// floor(v + 0.5): halves go up, also below zero.
-int32_t RoundHalfUp(double value)
-{
-    return TruncateToInt32(std::floor(value + 0.5));
 }
 
 /// A quotient over a count that may leave nothing to share the extent among.

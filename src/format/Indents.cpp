@@ -86,20 +86,7 @@ private:
         return m_artistic ? 0 : Style(ParagraphUse::RestOfLinesIndent).GetRestOfLinesIndent();
     }
 
-    /// Where the text after the bullet starts; 0 unless the bullet hangs.
-    int64_t HangingBulletIndent() const
-    {
-        if (!m_paragraph.GetBulletHanging())
-            return 0;
-        const int32_t level = m_formatter.GetLevelIndent(m_paragraph);
-        const ParagraphStyle& style = Style(ParagraphUseFlags(ParagraphUse::LevelOn) | ParagraphUse::LevelListStyle);
-        const int64_t indent = int64_t{FirstLineIndent()} + style.GetBulletFirstCharIndent(level);
-        if (m_formatter.BulletFirstCharIndentIncludesBullet(style, level))
-            return indent;
-        const ScopedFont font(
-            {style.GetBulletTypeNum(level), style.GetBulletTypeStyle(level), style.GetBulletTypeSize(level)});
-        return indent + NVKGetCharWidths(font, style.GetBulletChar(level)).value_or(0);
-    }
+    int64_t HangingBulletIndent() const { return FindHangingBulletIndent(m_formatter, m_paragraph, FirstLineIndent()); }
 
     const WFormatter& m_formatter;
     const PARAGRAPH& m_paragraph;
@@ -118,6 +105,21 @@ LineIndents FindLineIndents(const WFormatter& formatter, const PARAGRAPH& paragr
 {
     const IndentFinder finder(formatter, paragraph, first, segment, fit);
     return paragraph.IsRTL() ? finder.ForRightToLeft() : finder.ForLeftToRight();
+}
+
+int64_t FindHangingBulletIndent(const WFormatter& formatter, const PARAGRAPH& paragraph, int32_t firstLineIndent)
+{
+    if (!paragraph.GetBulletHanging())
+        return 0;
+    const int32_t level = formatter.GetLevelIndent(paragraph);
+    const ParagraphStyle& style =
+        StyleInForce(paragraph, ParagraphUseFlags(ParagraphUse::LevelOn) | ParagraphUse::LevelListStyle);
+    const int64_t indent = int64_t{firstLineIndent} + style.GetBulletFirstCharIndent(level);
+    if (formatter.BulletFirstCharIndentIncludesBullet(style, level))
+        return indent;
+    const ScopedFont font(
+        {style.GetBulletTypeNum(level), style.GetBulletTypeStyle(level), style.GetBulletTypeSize(level)});
+    return indent + NVKGetCharWidths(font, style.GetBulletChar(level)).value_or(0);
 }
 
 int32_t WFormatter::GetFirstLineIndent(const PARAGRAPH& paragraph) const

@@ -19,4 +19,8 @@ struct LineIndents
 LineIndents FindLineIndents(const WFormatter& formatter, const PARAGRAPH& paragraph, int32_t first,
                             const LineSegment& segment, const LINEFITDATA& fit);
 
+/// Where the lines after the first of a list item start when its bullet hangs, its first line being indented that
+/// far; 0 unless the bullet hangs.
+int64_t FindHangingBulletIndent(const WFormatter& formatter, const PARAGRAPH& paragraph, int32_t firstLineIndent);
+
 } // namespace QmkTxt

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "chars/Kerning.h"
 #include "chars/ShownLook.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
@@ -13,11 +14,6 @@
 
 namespace QmkTxt {
 namespace {
-
-int32_t PercentOf(int32_t percent, int32_t size)
-{
-    return percent == 0 ? 0 : BvnMath::RoundToInt32(percent / 100.0 * size);
-}
 
 /// The cluster shows exactly these characters.
 bool ShowsJust(const WGlyphCluster& cluster, const CHARACTERARRAY& chars, CharSpan span)
@@ -174,7 +170,7 @@ private:
         if (character.IsDropCap())
             return {};
         const ShownLook& look = m_looks.Of(character);
-        return {PercentOf(look.hShift, look.typeSize), PercentOf(look.vShift, look.typeSize)};
+        return {LengthOfShift(look.hShift, look.typeSize), LengthOfShift(look.vShift, look.typeSize)};
     }
 
     /// `position` is that of the span's first character in the placement.

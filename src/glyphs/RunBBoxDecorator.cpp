@@ -3,6 +3,7 @@
 // while the host's preference asks for it.
 
 #include <BvnMath/Matrix.h>
+#include <BvnMath/Rect.h>
 #include <BvnMath/Rounding.h>
 #include <QmkFnt/DeviceText.h>
 #include <QmkFnt/Font.h>
@@ -96,15 +97,12 @@ struct Pens
     }
 };
 
-/// Left not beyond right and bottom not above top: a box of no width or height still shows as a line.
-bool IsDrawable(const RECT& rect)
-{
-    return rect.left <= rect.right && rect.bottom <= rect.top;
-}
-
+/// Edges stop at the ends of the coordinates.
 RECT Moved(RECT rect, int32_t dx, int32_t dy)
 {
-    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    using BvnMath::ClampToInt32;
+    return {ClampToInt32(int64_t{rect.left} + dx), ClampToInt32(int64_t{rect.top} + dy),
+            ClampToInt32(int64_t{rect.right} + dx), ClampToInt32(int64_t{rect.bottom} + dy)};
 }
 
 /// What one cluster's labels say.
@@ -170,7 +168,8 @@ private:
     }
     void DrawIfDrawable(const RECT& rect, const PLM_OUTLINE& pen)
     {
-        if (IsDrawable(rect))
+        // A box of no width or height still shows as a line.
+        if (BvnMath::IsValidRect(rect))
             DrawBox(rect, pen);
     }
 

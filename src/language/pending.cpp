@@ -3,6 +3,7 @@
 #include "format/GCPHelper.h"
 #include "language/HyphenationSession.h"
 #include "language/Lifetime.h"
+#include "language/SAmendReplace.h"
 
 std::shared_ptr<SPELLASSIST_CONTEXT> CreateSpellAssistContext()
 {
@@ -80,4 +81,14 @@ bool TextImp::DoTypeAssist(int, TypeAssistMode)
 int TextImp::SetSpellAssistPosition(FrameID, const POINT*)
 {
     return 0;
+}
+
+int32_t PARAGRAPH::ApplyCustomHyphens(int32_t position, CustomHyphenMode)
+{
+    return position;
+}
+
+bool WSAmendReplaceData::GetAutomaticalyHyperlinkSetting() const
+{
+    return true;
 }

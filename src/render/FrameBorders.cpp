@@ -3,6 +3,7 @@
 // columns move together.
 
 #include <BavinCmn/Doc.h>
+#include <BvnMath/Angle.h>
 #include <BvnMath/Matrix.h>
 #include <BvnMath/Rounding.h>
 #include <BvnTransient/CaretHider.h>
@@ -28,11 +29,10 @@ namespace {
 /// A dragged column keeps a quarter inch, a dragged gutter a fiftieth.
 constexpr int32_t kLeastColumn = 63500;
 constexpr int32_t kLeastGutter = 5080;
-constexpr double kMicroDegreesPerDegree = 1e6;
-constexpr double kRadiansPerDegree = 0.017453292519943;
-constexpr double kRightAngle = 90;
 /// What the host waits before showing a border.
 constexpr int32_t kBorderDisplayDelay = 50;
+/// Borders are drawn one pixel wide, whatever the zoom.
+constexpr int32_t kHairlineWidth = 1;
 
 using Points = std::array<POINT, 4>;
 
@@ -63,10 +63,10 @@ struct Direction
 
     explicit Direction(int32_t microDegrees)
     {
-        const double degrees = microDegrees / kMicroDegreesPerDegree;
-        cos = std::cos(degrees * kRadiansPerDegree);
-        sin = std::sin(degrees * kRadiansPerDegree);
-        mirrored = std::abs(degrees) > kRightAngle;
+        using namespace BvnMath::QUILLANGLE;
+        cos = std::cos(ToRadians(microDegrees));
+        sin = std::sin(ToRadians(microDegrees));
+        mirrored = std::abs(int64_t{microDegrees}) > kQuarterTurn;
     }
 
     POINT Along(double length) const { return {Trunc(cos * length), Trunc(sin * length)}; }
@@ -320,7 +320,7 @@ private:
         shown->SetCurrentView(&m_view);
         shown->SetDisplayDelay(kBorderDisplayDelay);
         shown->SetForceDirty(true);
-        shown->SetOutlineWidth(1);
+        shown->SetOutlineWidth(kHairlineWidth);
         shown->SetPen(pen, false);
         shown->UpdateCurve(curve, true);
         shown->Show();

@@ -116,6 +116,19 @@ protected:
         EXPECT_TRUE(original.empty()) << original.size() << " letters do not show";
     }
 
+    /// The piece's letters, moved by its offset, are the last that showed before it was taken, where they stood.
+    static void ExpectPieceWhereItsLettersStood(const std::vector<PlacedChar>& before, const PlacedText& piece)
+    {
+        const std::vector<PlacedChar> taken = PlacedChars(piece);
+        ASSERT_FALSE(taken.empty());
+        ASSERT_LE(taken.size(), before.size());
+        const auto stood = before.end() - static_cast<std::ptrdiff_t>(taken.size());
+        for (size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_EQ(taken[i].code, stood[i].code) << i;
+            EXPECT_EQ(std::pair(taken[i].at.x, taken[i].at.y), std::pair(stood[i].at.x, stood[i].at.y)) << i;
+        }
+    }
+
     static std::u16string TextOf(const TextImp& text)
     {
         std::u16string chars;
@@ -306,6 +319,37 @@ TEST_F(Pieces, ALineIsTakenFromAListItemThatAsksForItsBullet)
     EXPECT_EQ(piece, nullptr);
 }
 
+TEST_F(Pieces, ALineTakenFromAListItemStandsWhereItStood)
+{
+    // The item's later lines stand further in than a line of its own would.
+    TextImp& text = ParagraphText({Words(12)}, kInch);
+    MakeListItem(text._Paragraph(0));
+    const std::vector<PlacedChar> before = PlacedChars({&text, {}});
+
+    std::unique_ptr<Text> piece;
+    POINT offset{};
+    ASSERT_TRUE(text.BreakApart(Level::LastLine, &piece, &offset, nullptr, 0));
+    ExpectPieceWhereItsLettersStood(before, {&Keep(piece.release()), offset});
+}
+
+TEST_F(Pieces, AColumnThatStartsInsideAListItemKeepsItsLinesWhereTheyStoodWithoutABullet)
+{
+    for (const bool hanging : {true, false}) {
+        TextImp& text = MakeText({Words(40)}, ColumnsFrame(2, 2 * kInch, kInch / 4, kInch));
+        text._Paragraph(0).GetAttributes().SetBulletHanging(0, hanging);
+        MakeListItem(text._Paragraph(0));
+        const std::vector<PlacedChar> before = PlacedChars({&text, {}});
+        ASSERT_EQ(text._Line(text.NumLines() - 1).columnIndex, 1);
+
+        std::unique_ptr<Text> piece;
+        POINT offset{};
+        ASSERT_TRUE(text.BreakApart(Level::LastColumn, &piece, &offset, nullptr, 0));
+        TextImp& column = Keep(piece.release());
+        EXPECT_FALSE(column._Paragraph(0).HasBullet()) << hanging;
+        ExpectPieceWhereItsLettersStood(before, {&column, offset});
+    }
+}
+
 TEST_F(Pieces, AColumnThatStartsInsideAParagraphTakesTheRestOfIt)
 {
     TextImp& text = MakeText({Words(40)}, ColumnsFrame(2, 2 * kInch, kInch / 4, kInch));
@@ -325,17 +369,69 @@ TEST_F(Pieces, AColumnThatStartsInsideAParagraphTakesTheRestOfIt)
     EXPECT_EQ(LinesOf(Formatted(text)).size() + LinesOf(column).size(), lines.size());
 }
 
-TEST_F(BreakingApart, PiecesOfFramesAlignedAnyWayStayWhereTheyStood)
+TEST_F(BreakingApart, AColumnThatHoldsAllTheTextIsTakenWhereItStood)
 {
-    // A centred piece would be centred anew in its frame, unless it is kept in place.
+    // The text does not reach the second column, so the first is the last that holds lines.
+    TextImp& text = MakeText({Words(6), Words(3)}, ColumnsFrame(2, 2 * kInch, kInch / 4, 3 * kInch));
+    std::set<Level> levels;
+    ExpectEachLetterWhereItStood(text, levels);
+    EXPECT_TRUE(levels.contains(Level::LastColumn));
+}
+
+TEST_F(Pieces, AColumnThatStartsAParagraphTakesItWhole)
+{
+    // Paragraphs of one line each: the second column starts with a paragraph.
+    FRAMEDATA frame = ColumnsFrame(2, 2 * kInch, kInch / 4, kInch / 2);
+    TextImp& text = MakeText({u"ab", u"cd", u"ef", u"gh"}, frame);
+    Formatted(text);
+    ASSERT_FALSE(text.Overflows());
+    int32_t firstOfSecond = 0;
+    while (firstOfSecond < text.NumLines() && text._Line(firstOfSecond).columnIndex == 0)
+        ++firstOfSecond;
+    ASSERT_LT(firstOfSecond, text.NumLines());
+    const int32_t split = text._Line(firstOfSecond).paragraphIndex;
+    ASSERT_GT(split, 0);
+    ASSERT_LT(split, text.NumParagraphs() - 1);
+    const std::vector<std::u16string> paragraphs = ParagraphsOf(text);
+
+    const Result result = Break(text, Level::LastColumn);
+    EXPECT_EQ(result.first, std::vector(paragraphs.begin(), paragraphs.begin() + split)) << "no empty one is left";
+    EXPECT_EQ(result.second, std::vector(paragraphs.begin() + split, paragraphs.end()));
+}
+
+TEST_F(BreakingApart, AParagraphThatOverflowedLeavesWhatShowsWhereItStood)
+{
     for (const TXT_VJustify align :
          {TXT_VJustify::Top, TXT_VJustify::Centre, TXT_VJustify::Bottom, TXT_VJustify::Full}) {
-        FRAMEDATA frame = RectangleFrame(2 * kInch, 3 * kInch);
+        FRAMEDATA frame = RectangleFrame(2 * kInch, kInch / 2);
         frame.SetVJustify(align);
-        TextImp& text = MakeText({Words(12), Words(5)}, frame);
-        std::set<Level> levels;
-        SCOPED_TRACE(int(align));
-        ExpectEachLetterWhereItStood(text, levels, align == TXT_VJustify::Centre);
+        TextImp& text = MakeText({Words(40), Words(5)}, frame);
+        const std::vector<PlacedChar> shown = PlacedChars({&text, {}});
+        ASSERT_LT(text.CurrentLine(CharIndex(1, 0), LineScope::Valid), 0) << "the last paragraph does not show";
+
+        std::unique_ptr<Text> piece;
+        POINT offset{}, shift{};
+        ASSERT_TRUE(text.BreakApart(Level::LastParagraph, &piece, &offset, &shift, 1));
+        const std::vector<PlacedChar> left = PlacedChars({&text, shift});
+        ASSERT_EQ(left.size(), shown.size()) << int(align);
+        for (size_t i = 0; i < left.size(); ++i)
+            EXPECT_EQ(std::pair(left[i].at.x, left[i].at.y), std::pair(shown[i].at.x, shown[i].at.y)) << int(align);
+    }
+}
+
+TEST_F(BreakingApart, PiecesOfFramesAlignedAnyWayStayWhereTheyStood)
+{
+    // A centred piece is centred anew in its frame unless it is kept in place, and is moved back where it stood.
+    for (const TXT_VJustify align :
+         {TXT_VJustify::Top, TXT_VJustify::Centre, TXT_VJustify::Bottom, TXT_VJustify::Full}) {
+        for (const int keepInPlace : {0, 1}) {
+            FRAMEDATA frame = RectangleFrame(2 * kInch, 3 * kInch);
+            frame.SetVJustify(align);
+            TextImp& text = MakeText({Words(12), Words(5)}, frame);
+            std::set<Level> levels;
+            SCOPED_TRACE(int(align) * 10 + keepInPlace);
+            ExpectEachLetterWhereItStood(text, levels, keepInPlace);
+        }
     }
 }
 

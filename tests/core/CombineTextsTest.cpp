@@ -154,16 +154,15 @@ TEST_F(CombiningTexts, AFullParagraphTakesWhatFitsAndReportsTheRest)
 
 TEST_F(CombiningTexts, ConvertingToArtisticTextMakesEveryLineEndAndParagraphEndALineBreakAndDropsTabs)
 {
-    TextImp& text = Formatted(ParagraphText({u"one two three four five six", u"last\tword"}, kInch));
-    ASSERT_GE(LinesOf(text).size(), 3u) << "the first paragraph wraps";
-    const size_t firstLines = LinesOf(text).size() - 1;
+    TextImp& text = Formatted(ParagraphText({u"one two three four", u"last\tword"}, kInch));
+    ASSERT_EQ(LinesOf(text).size(), 3u) << "the first paragraph wraps over two lines";
 
     POINT offset{1, 1};
     EXPECT_EQ(text.ConvertToArtisticText(&offset), 1);
     EXPECT_TRUE(text.IsArtisticText());
     ASSERT_EQ(text.NumParagraphs(), 1);
     const std::u16string chars = CharsOf(text._Paragraph(0));
-    EXPECT_EQ(std::ranges::count(chars, u'\r'), static_cast<long>(firstLines));
+    EXPECT_EQ(std::ranges::count(chars, u'\r'), 2);
     EXPECT_EQ(std::ranges::count(chars, u'\t'), 0);
     EXPECT_EQ(chars.substr(chars.size() - 8), u"lastword");
     EXPECT_EQ(offset.x, 0) << "a text justified at its start keeps its origin across";

@@ -199,6 +199,33 @@ TEST_F(InsertingTexts, AGroupedInsertionIsUndoneInOneStep)
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"xy"));
 }
 
+TEST_F(InsertingTexts, ATextTakesInCopiesOfItself)
+{
+    TextImp& text = Edited({u"ab", u"cd"}, {1, 1});
+    ASSERT_TRUE(text.InsertAtCaret(text, CharRange(0, 0, 1, 2), false));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab", u"cab", u"cdd"));
+
+    TextImp& twice = ParagraphText({u"x", u"y"});
+    EXPECT_EQ(twice.AppendText(twice), 1);
+    EXPECT_EQ(twice.InsertText(twice), 1);
+    EXPECT_THAT(ParagraphsOf(twice), ElementsAre(u"x", u"y", u"x", u"y", u"x", u"y", u"x", u"y"));
+    EXPECT_EQ(twice.Combine(&twice, Text::ECombineTextFlags::RunOn), 1);
+    EXPECT_EQ(twice.NumParagraphs(), 15);
+}
+
+TEST_F(InsertingTexts, ADraggedSelectionIsCopiedOrMovedToTheDropCaret)
+{
+    const std::pair<uint32_t, std::u16string_view> cases[] = {{1, u"two one two three"}, {2, u"two one three"}};
+    for (const auto& [effect, expected] : cases) {
+        TextImp& text = Edited({u"one two three"}, {0, 0});
+        text.GetStreamInfo().selection.SetSelection(CharRange(CharIndex(0, 4), CharIndex(0, 8)));
+        text.BeginDragAndDrop(nullptr);
+        text.GetStreamInfo().dropCaret.SetSelection(CharIndex(0, 0));
+        EXPECT_EQ(text.EndDragAndDrop(nullptr, effect), TXT_RESULT::Done);
+        EXPECT_THAT(ParagraphsOf(text), ElementsAre(expected)) << effect;
+    }
+}
+
 TEST_F(InsertingTexts, SplittingAfterTheSecondOfThreeFramesMovesTheThirdWithAllItShowsAndAllThatFollows)
 {
     TextImp& text = ThreeFrames({Words(20), Words(30), Words(60)});

@@ -463,4 +463,29 @@ TEST_F(CharacterNodes, OneSelectedCharacterIsToldApartAsBulletOrGraphic)
     Delete(text);
 }
 
+TEST_F(CharacterNodes, ADragInAFrameThatShowsNoTextMovesNothingAndReportsTheShiftsAsTheyAre)
+{
+    TextImp& text = MakeText({u"abc"}, RectangleFrame(6 * kInch, 2 * kInch));
+    FRAMEDATA empty = RectangleFrame(2 * kInch, 2 * kInch, 2);
+    MATRIX place;
+    UTLTranslateMatrix(place, 3 * kInch, 0);
+    empty.SetTransformationMatrix(place);
+    AppendFrame(text, empty);
+    Formatted(text);
+    ASSERT_TRUE(text.BeginEdit(EditMode::CharacterNodes, FrameID{2}, m_page.DC(), false));
+    text._Character({0, 1}).SetNodeSelected(true);
+
+    const POINT start{4 * kInch, -kInch};
+    POINT mapped{};
+    EXPECT_EQ(text.StartMove(start, mapped), 0);
+    EXPECT_EQ(mapped, (POINT{kInch, -kInch})) << "in the edit frame's own space";
+    TXT_KernInfo kern{.vShift = -1, .hShift = -1, .angle = -1};
+    QmkCrv::Polycurve outlines;
+    EXPECT_EQ(text.Move(nullptr, {start.x + 10000, start.y + 20000}, false, true, &kern, outlines, nullptr, nullptr),
+              0);
+    EXPECT_EQ(kern, TXT_KernInfo{});
+    EXPECT_EQ(text.EndMove(m_page.DC(), true), 1);
+    EXPECT_THAT(ShiftsOf(text), ElementsAre(Shifts{}, Shifts{}, Shifts{}));
+}
+
 } // namespace

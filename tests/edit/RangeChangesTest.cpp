@@ -78,13 +78,17 @@ TEST_F(RangeChanges, ACaretChangesItsWordAndASelectionJustItself)
 
 TEST_F(RangeChanges, InCharacterNodeEditingOnlyTheSelectedNodesChange)
 {
-    TextImp& text = ParagraphText({u"abc def"});
-    Formatted(text);
-    ASSERT_TRUE(text.BeginEdit(EditMode::CharacterNodes, FrameID{1}, nullptr, false));
-    for (const int32_t i : {1, 2, 5})
-        text._Character({0, i}).SetNodeSelected(true);
-    ASSERT_TRUE(text.SetTextCase(TEXTCASE::Upper));
-    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"aBC dEf");
+    // An edit begun without a frame works in the first.
+    for (const bool inFrame : {true, false}) {
+        TextImp& text = ParagraphText({u"abc def"});
+        Formatted(text);
+        ASSERT_TRUE(inFrame ? text.BeginEdit(EditMode::CharacterNodes, FrameID{1}, nullptr, false)
+                            : text.BeginEdit(EditMode::CharacterNodes, nullptr, false));
+        for (const int32_t i : {1, 2, 5})
+            text._Character({0, i}).SetNodeSelected(true);
+        ASSERT_TRUE(text.SetTextCase(TEXTCASE::Upper));
+        EXPECT_EQ(CharsOf(text._Paragraph(0)), u"aBC dEf") << inFrame;
+    }
 }
 
 TEST_F(RangeChanges, ArtisticTextIsMeasuredAfreshAfterACaseChange)

@@ -2,6 +2,7 @@
 #include <control/DeviceContexts.h>
 #include <control/UserSettings.h>
 
+#include "edit/UndoImp.h"
 #include "format/Formatter.h"
 #include "support/Layout.h"
 
@@ -235,6 +236,45 @@ TEST_F(SelectionChanges, ADropIntoTheSelectionChangesNothing)
     EXPECT_EQ(text.EndDragAndDrop(nullptr, 2), TXT_RESULT::NothingDone);
     EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"one two three"});
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 4), CharIndex(0, 8)));
+}
+
+TEST_F(SelectionChanges, ADroppedSelectionIsMovedOrCopiedAndUndoneInOneStep)
+{
+    constexpr uint32_t kCopy = 1;
+    constexpr uint32_t kMove = 2;
+    struct Case
+    {
+        Paragraphs before;
+        CharRange dragged;
+        CharIndex drop;
+        uint32_t effect;
+        std::vector<std::u16string> after;
+        std::pair<CharIndex, CharIndex> selected;
+    };
+    const Case cases[] = {
+        {{u"one two three"}, {0, 0, 0, 4}, {0, 8}, kMove, {u"two one three"}, {{0, 4}, {0, 8}}},
+        {{u"one two three"}, {0, 8, 0, 13}, {0, 0}, kMove, {u"threeone two "}, {{0, 0}, {0, 5}}},
+        {{u"one two three"}, {0, 4, 0, 8}, {0, 13}, kCopy, {u"one two threetwo "}, {{0, 13}, {0, 17}}},
+        {{u"ab", u"cd"}, {0, 1, 1, 1}, {1, 2}, kMove, {u"adb", u"c"}, {{0, 2}, {1, 1}}},
+    };
+    for (const auto& [before, dragged, drop, effect, after, selected] : cases) {
+        TextImp& text = Formatted(ParagraphText(before));
+        ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+        text.ImpUndo().EnableLocalUndo(true);
+        const std::vector<std::u16string> original = ParagraphsOf(text);
+        Selection(text).SetSelection(dragged);
+        text.BeginDragAndDrop(nullptr);
+        text.GetStreamInfo().dropCaret.SetSelection(drop);
+
+        EXPECT_EQ(text.EndDragAndDrop(nullptr, effect), TXT_RESULT::Done);
+        EXPECT_EQ(ParagraphsOf(text), after);
+        EXPECT_EQ(FixedAndMovable(text), selected) << "what was dropped is selected";
+        EXPECT_EQ(text.ImpUndo().GetOperationType(true), UndoAPI::UNDOOPERATION::DragAndDrop);
+        UndoAPI::UNDOOPERATION operation{};
+        EXPECT_NE(text.ImpUndo().LocalUndo(operation), 0);
+        EXPECT_EQ(ParagraphsOf(text), original) << "one step undoes the drop";
+        text.EndEdit(nullptr, nullptr, false);
+    }
 }
 
 TEST_F(SelectionChanges, DraggingByWordsKeepsTheFirstWord)

@@ -1,3 +1,4 @@
+#include <control/Ports.h>
 #include <control/Preferences.h>
 #include <QmkFnt/DeviceText.h>
 #include <QmkFnt/Font.h>
@@ -74,6 +75,12 @@ protected:
         return std::ranges::any_of(device.glyphRuns, [&](const GCP_RUN& run) { return GlyphsOf(run) == expected; });
     }
 
+    static std::u16string Widen(const char* narrow)
+    {
+        const std::string_view view(narrow);
+        return {view.begin(), view.end()};
+    }
+
     static const FontRecord& FontOf(const TextImp& text, int32_t run = 0)
     {
         return text._Line(0).GetRuns()._GetRun(run).MakeAttributes()->GetFontRecord();
@@ -118,6 +125,92 @@ TEST_F(RunBoxes, EveryClusterIsBoxedAndLabelledAndTheLineOnlyOnce)
     ClusterAt(text, 0).GetAscentDescent(ascent, descent);
     EXPECT_EQ(first.size, font.typeSize / 20);
     EXPECT_EQ(first.positions.front().y, line.GetRuns()._GetRun(0).GetStartPoint().y + ascent - ascent / 20);
+}
+
+TEST_F(RunBoxes, ARenderedTextBoxesAndLabelsEveryClusterAndEachLineOnce)
+{
+    // Two lines of three runs each: a letter, a letter filled otherwise, and the paragraph's end.
+    TextImp& text = ParagraphText({u"ab", u"cd"}, 4 * kInch, 3 * kInch);
+    for (int32_t p = 0; p < 2; ++p) {
+        Apply(text, Sized(kInch), 0, 1, p);
+        Apply(text, Filled(kRed), 1, 1, p);
+    }
+    Formatted(text);
+    ASSERT_EQ(text.NumLines(), 2);
+    size_t clusters = 0;
+    for (int32_t l = 0; l < text.NumLines(); ++l) {
+        ASSERT_EQ(text._Line(l).GetRuns().GetCount(), 3);
+        for (int32_t r = 0; r < 3; ++r)
+            clusters += text._Line(l).GetRuns()._GetRun(r).GetClusterCount();
+    }
+    ASSERT_EQ(clusters, 6u);
+
+    UDIPort* port = HostControl::CreateTestPort({});
+    const DISPATTRIB attributes;
+    ASSERT_EQ(text.RenderToUdiPort(port, text.GetFrameID(0), &attributes), TXT_RESULT::Done);
+    const std::vector<HostControl::PortEvent> log = HostControl::PortLog(port);
+    UDIDestroyPort(port);
+
+    const auto outlined = [&](const CLR_COLORSPEC& colour) {
+        return std::ranges::count_if(log, [&](const HostControl::PortEvent& event) {
+            return event.call == HostControl::PortCall::PolyCurve && event.paint.outline &&
+                   event.paint.outline->color == colour && event.paint.fill && event.paint.fill->IsNone();
+        });
+    };
+    EXPECT_EQ(outlined(kAdvanceGrey), 6);
+    EXPECT_EQ(outlined(kDisplacedRed), 0);
+    // The line's extent and its cells, each once for each line though each line has three runs.
+    EXPECT_EQ(outlined(kLineExtentRed), 2);
+    EXPECT_EQ(outlined(CLR_COLORSPEC::MakeRGB(175, 0, 0)), 2);
+    EXPECT_EQ(outlined(CLR_COLORSPEC::MakeRGB(100, 0, 0)), 2);
+    // The grey boxes of a line stand side by side, each as wide as its cluster.
+    std::vector<RECT> grey;
+    for (const HostControl::PortEvent& event : log) {
+        if (event.paint.outline && event.paint.outline->color == kAdvanceGrey) {
+            EXPECT_EQ(event.paint.outline->width, OUTGetDefaultOutline(true).width / 8);
+            grey.push_back(event.rect);
+        }
+    }
+    ASSERT_EQ(grey.size(), 6u);
+    for (int32_t l = 0; l < 2; ++l) {
+        int32_t x = 0;
+        for (int32_t r = 0; r < 3; ++r) {
+            const RECT& box = grey[3 * l + r];
+            EXPECT_EQ(box.left, x) << l << " " << r;
+            EXPECT_EQ(box.right - box.left, text._Line(l).GetRuns()._GetRun(r).GetCluster(0)->GetWidth());
+            x = box.right;
+        }
+    }
+
+    const FontRecord& font = FontOf(text);
+    const auto labelled = [&](std::u16string_view label) {
+        const std::vector<GCP_RUN> shaped = NVKConvertStringToGlyphRuns(label, {}, font.typeNum, font.style, 1000);
+        if (shaped.size() != 1)
+            return -1;
+        const std::vector<uint16_t> expected = GlyphsOf(shaped.front());
+        return static_cast<int>(std::ranges::count_if(log, [&](const HostControl::PortEvent& event) {
+            std::vector<uint16_t> glyphs;
+            for (const CGlbChar& glyph : event.glyphs)
+                glyphs.push_back(glyph.Code());
+            return event.call == HostControl::PortCall::SimpleGlyphs && glyphs == expected;
+        }));
+    };
+    const std::u16string_view letters = u"abcd";
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const char16_t letter = letters[i];
+        char characters[32], glyph[32], index[8];
+        std::snprintf(characters, sizeof characters, "C:'%c'-0x%x", static_cast<char>(letter), unsigned{letter});
+        std::snprintf(glyph, sizeof glyph, "G:0x%x",
+                      text._Paragraph(static_cast<int32_t>(i / 2)).GetCharacter(static_cast<int32_t>(i % 2))
+                          .GetGlyphCluster()->GetGlyph(0).GetGlyphIndex());
+        std::snprintf(index, sizeof index, "i:%d", static_cast<int>(i % 2));
+        EXPECT_EQ(labelled(Widen(characters)), 1) << characters;
+        // The glyph label of a letter is shared only by the same letter.
+        EXPECT_EQ(labelled(Widen(glyph)), 1) << glyph;
+        EXPECT_EQ(labelled(Widen(index)), 2) << index;
+    }
+    // Each paragraph's end has its own cluster, labelled too.
+    EXPECT_EQ(labelled(u"i:-1"), 2);
 }
 
 TEST_F(RunBoxes, ADisplacedClusterGetsARedBoxOfItsOwn)
@@ -182,3 +275,4 @@ TEST_F(RunBoxes, NoBoxesWithoutThePreference)
 }
 
 } // namespace
+

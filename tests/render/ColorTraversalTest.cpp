@@ -93,6 +93,7 @@ TEST_F(TextColors, AConverterChangesEveryFillAndOutlineAndLeavesTheCaretAndUndoA
     ASSERT_EQ(text.MoveCaret(nullptr, 1, 2), 1);
     const int32_t records = undo.NumLocalUndo(nullptr, 0, 0);
     ASSERT_GT(records, 0);
+    const UndoAPI::UNDOOPERATION typed = undo.GetOperationType(true);
     const CharRange caret = text.GetSelectionRange();
 
     CTextColorsConverter converter = ToCmyk();
@@ -104,7 +105,13 @@ TEST_F(TextColors, AConverterChangesEveryFillAndOutlineAndLeavesTheCaretAndUndoA
     EXPECT_EQ(text.GetSelectionRange(), caret);
     EXPECT_EQ(text.GetEditMode(), EditMode::TextTool);
     EXPECT_EQ(undo.NumLocalUndo(nullptr, 0, 0), records);
+    EXPECT_EQ(undo.NumLocalRedo(nullptr, 0, 0), 0);
     EXPECT_TRUE(undo.LocalUndoEnabled());
+    // The latest record is still the typing: undoing it takes the letter out again.
+    EXPECT_EQ(undo.GetOperationType(true), typed);
+    UndoAPI::UNDOOPERATION operation{};
+    EXPECT_NE(undo.LocalUndo(operation), 0);
+    EXPECT_EQ(text._Paragraph(0).NumCharacters(), 9);
     text.EndEdit(nullptr, nullptr, false);
 }
 

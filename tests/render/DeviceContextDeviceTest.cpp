@@ -10,6 +10,7 @@
 #include <QmkGfx/Port.h>
 #include <control/DeviceContexts.h>
 #include <control/Fonts.h>
+#include <control/Raster.h>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,35 @@ TEST(DeviceContextDevice, AnImageCutByTheClipBoxKeepsItsScale)
     EXPECT_FALSE(image.clip);
 
     EXPECT_FALSE(clipped.device.DrawImage(nullptr, &placed, &placed, false));
+}
+
+TEST(DeviceContextDevice, AnImageOfNoPixelsOrNoWidthOnThePageIsNotDrawn)
+{
+    UDIIMG red{4, 4, std::vector<uint32_t>(16, 0xFFFF0000)};
+    UDIIMG empty{0, 0};
+    const RECT placed{At(10, 10).x, At(10, 10).y, At(20, 20).x, At(20, 20).y};
+    // The image's rectangle has no width or no height on the page, though the place it is drawn at has both.
+    const RECT flat{placed.left, placed.top, placed.left, placed.bottom};
+    const RECT thin{placed.left, placed.top, placed.right, placed.top};
+    const struct
+    {
+        UDIIMG* image;
+        const RECT* rect;
+    } cases[] = {{&empty, &placed}, {&red, &flat}, {&red, &thin}};
+    for (const auto& [image, rect] : cases) {
+        OnPage<WRenderDevDVX> on;
+        const int64_t displays = HostControl::RasterDisplays();
+        EXPECT_TRUE(on.device.DrawImage(image, rect, &placed, false));
+        EXPECT_EQ(HostControl::RasterDisplays(), displays) << image->width << " " << rect->right - rect->left;
+        EXPECT_EQ(on.page.CountInked(kWhite), 0);
+        EXPECT_EQ(DvxGetMapMode(on.page.DC()), Bvn2D::MapMode::Anisotropic);
+    }
+    // The same image with a rectangle of its own is shown.
+    OnPage<WRenderDevDVX> on;
+    const int64_t displays = HostControl::RasterDisplays();
+    EXPECT_TRUE(on.device.DrawImage(&red, &placed, &placed, false));
+    EXPECT_EQ(HostControl::RasterDisplays(), displays + 1);
+    EXPECT_EQ(on.page.CountInked(kWhite), 100);
 }
 
 TEST(DeviceContextDevice, DrawsPlacedGlyphsThroughTheFontEngine)

@@ -116,6 +116,22 @@ TEST_F(FrameBorders, AThreeColumnFrameShowsItsOutlineAndTwoGuidesPerGutterOnceOv
     EXPECT_TRUE(Curves(text).empty());
 }
 
+TEST_F(FrameBorders, ASecondCallLetsGoOfTheCurvesOfTheFirst)
+{
+    TextImp& text = ColumnText();
+    ASSERT_EQ(text.GetEditMode(), EditMode::TextTool);
+    EXPECT_EQ(Render(text), 1);
+    ASSERT_EQ(Curves(text).size(), 5u);
+    std::vector<std::weak_ptr<Transient::TransientCurve>> first(Curves(text).begin(), Curves(text).end());
+
+    EXPECT_EQ(Render(text), 1);
+    ASSERT_EQ(Curves(text).size(), 5u);
+    for (const auto& curve : first)
+        EXPECT_TRUE(curve.expired()) << "a curve of the first call is still held";
+    for (const auto& curve : Curves(text))
+        EXPECT_TRUE(curve->IsShown());
+}
+
 TEST_F(FrameBorders, NothingIsShownOutsideTheTextToolOrWithoutTheStreamOption)
 {
     TextImp& idle = ColumnText();
@@ -280,6 +296,24 @@ TEST_F(FrameBorders, EqualColumnsMoveTogetherInProportion)
     // Each gutter's guides move by their share of the drag: the first by two halves, the next by one.
     const int32_t end1 = end0 + kGutter + kColumn;
     EXPECT_EQ(GuideXs(text), (std::vector{end0 - 1000, end0 + kGutter + 500, end1 - 500, end1 + kGutter + 1000}));
+}
+
+TEST_F(FrameBorders, EqualColumnsDraggedFarStopAtTheLeastColumn)
+{
+    const int32_t end0 = kInch + kColumn;
+    const int32_t right = kInch + 3 * kColumn + 2 * kGutter;
+    // Narrowing the first column from its end, or widening the second from its start, narrows every column.
+    for (const auto& [kind, drag] : {std::pair(StretchKind::GutterStart, -2 * kInch),
+                                     std::pair(StretchKind::GutterEnd, 2 * kInch)}) {
+        TextImp& text = ColumnText(true);
+        const STRETCHINFO stretch{.kind = kind, .start = {end0, 4 * kInch}, .end = {end0 + drag, 4 * kInch},
+                                  .column = 0};
+        EXPECT_EQ(Render(text, &stretch), 1);
+        const std::vector<int32_t> guides = GuideXs(text);
+        ASSERT_EQ(guides.size(), 4u);
+        const std::vector<int32_t> columns{guides[0] - kInch, guides[2] - guides[1], right - guides[3]};
+        EXPECT_EQ(columns, (std::vector{kLeastColumn, kLeastColumn, kLeastColumn})) << static_cast<int>(kind);
+    }
 }
 
 TEST_F(FrameBorders, EqualColumnsStayWhenNoColumnIsLeftToShareTheDrag)

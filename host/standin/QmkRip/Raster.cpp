@@ -9,6 +9,9 @@
 #include <SkPaint.h>
 
 #include <algorithm>
+#include <atomic>
+
+#include <control/Raster.h>
 
 struct RIPCOLORSTATE
 {
@@ -16,6 +19,8 @@ struct RIPCOLORSTATE
 };
 
 namespace {
+
+std::atomic<int64_t> g_displays{0};
 
 /// The image's pixels as Skia draws them, top row first.
 SkBitmap BitmapOf(const UDIIMG& image)
@@ -85,6 +90,7 @@ void RIPDestroyRS(RIPCOLORSTATE* state)
 bool RIPDisplayImageRectEx(RIPDISPLAY*, __DVXDC* dc, HBAVIMG image, const RECT& device, const RECT& source,
                            RIPCOLORSTATE*)
 {
+    ++g_displays;
     SkCanvas* canvas = dc ? dc->getSkCanvas() : nullptr;
     const bool whole = image && image->width > 0 && image->height > 0 &&
                        image->pixels.size() >= static_cast<size_t>(image->width) * image->height;
@@ -110,4 +116,9 @@ bool RIPDisplayImageRectEx(RIPDISPLAY*, __DVXDC* dc, HBAVIMG image, const RECT& 
     canvas->drawBitmapRect(BitmapOf(*image), SkRect::Make(from), to, &paint);
     canvas->restore();
     return true;
+}
+
+int64_t HostControl::RasterDisplays()
+{
+    return g_displays;
 }
