@@ -257,18 +257,14 @@ int TextImp::EndMove(__DVXDC* dc, bool commit)
     if (!m_nodeMove)
         return 0;
     const int32_t editFrame = EditFrameIndex(*this);
-    const auto redraw = [&] {
-        if (dc && m_nodeMove->moved)
-            RenderForEditing(dc, editFrame, EditingRender{});
-        else
-            RenderGlyphClusterNodes(dc, QmkTxt::kNoIndex, false, true);
-    };
-    // What is drawn shows the characters where they end up: a cancelled drag is undone first.
-    if (commit)
-        redraw();
     const bool applied = ApplyNodeMove(editFrame, commit);
-    if (!commit)
-        redraw();
+    // What is drawn shows the characters where the move leaves them, and every node beside them again. Letting go
+    // may have sent lines to be broken anew, so they are laid out before their nodes are placed.
+    if (dc && m_nodeMove->moved)
+        RenderForEditing(dc, editFrame, EditingRender{});
+    if (dc)
+        FormatFrame(editFrame);
+    RenderGlyphClusterNodes(dc, QmkTxt::kNoIndex, false, true);
     return applied ? 1 : 0;
 }
 

@@ -407,6 +407,37 @@ TEST_F(CharacterNodes, ACancelledDragLeavesShiftsAndDrawingAsTheyWere)
     EXPECT_EQ(after, before);
 }
 
+TEST_F(CharacterNodes, WhenADragEndsEveryNodeIsShownWhereItsCharacterStands)
+{
+    constexpr int32_t kDragX = 10000;
+    constexpr int32_t kDragY = 20000;
+    for (const bool commit : {false, true}) {
+        for (const bool moved : {false, true}) {
+            // Left-aligned lines are broken anew when the characters are let go.
+            TextImp& text = Edited({u"abcd"}, [](TextImp& text) {
+                text._Paragraph(0).GetAttributes().SetJustify(TXT_Justify::Left);
+            });
+            text._Character({0, 2}).SetNodeSelected(true);
+            POINT mapped;
+            ASSERT_EQ(text.StartMove({kInch, -kInch}, mapped), 1);
+            QmkCrv::Polycurve outlines;
+            ASSERT_EQ(text.Move(nullptr, {kInch + kDragX, -kInch + kDragY}, false, moved, nullptr, outlines, nullptr,
+                                nullptr),
+                      1);
+            ASSERT_EQ(text.EndMove(m_page.DC(), commit), 1);
+
+            // A node stands where its character is drawn: at the pen plus the character's shifts.
+            Formatted(text);
+            std::vector<POINT> nodes = PenPositions(text);
+            ASSERT_EQ(nodes.size(), 4u);
+            if (commit)
+                nodes[2] = {nodes[2].x + kDragX, nodes[2].y + kDragY};
+            EXPECT_THAT(MarkerCentres(text.GetCharacterNodes()), UnorderedElementsAreArray(nodes))
+                << "committed " << commit << ", moved " << moved;
+        }
+    }
+}
+
 TEST_F(CharacterNodes, AMoveNeedsNodeEditingAndADragWithoutSelectionReportsNoShift)
 {
     TextImp& text = ParagraphText({u"abc"});

@@ -62,5 +62,6 @@ QMKHOST_API QmkCrv::ClosestPoint UTLGetClosestPointOnPath(const QmkCrv::Polycurv
 QMKHOST_API POINT UTLGetFacePoint(const RECT& bounds, const QmkCrv::Polycurve& polyline, QmkCrv::ShapeFace face);
 
 /// Moves the path to the left of its direction, so upwards where it runs to the right; to the other side for a
-/// negative offset. Corners are mitred, and the number of points stays the same.
+/// negative offset. Corners are mitred, except that the outer side of a corner sharper than about 29 degrees is cut
+/// off by a line, which adds a point there.
 QMKHOST_API void UTLOffsetFlattenedCurve(QmkCrv::Polycurve& polyline, double offset);

@@ -60,6 +60,9 @@ CRV_SimplePolypolyConstructFromCurveForHorIntersect(const QmkCrv::Polycurve& out
 /// The highest and lowest y of the outline, its control points included.
 QMKHOST_API int32_t CRV_SimplePolypolyGetTop(const QmkCrv::SimplePolypoly& form);
 QMKHOST_API int32_t CRV_SimplePolypolyGetBottom(const QmkCrv::SimplePolypoly& form);
+/// As SimplePolypoly::IntersectWithHorLine.
+QMKHOST_API size_t CRV_SimplePolypolyIntersectWithHorLine(const QmkCrv::SimplePolypoly& form, int32_t y,
+                                                          std::span<int32_t> xs);
 
 /// An outline with the form of it that horizontal lines cut, which is made on first use and not copied.
 class QMKHOST_API CURVEDATA

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BvnCharacter/GlbChar.h>
+#include <BvnMath/Matrix.h>
 #include <BvnPlatform/Export.h>
 #include <BvnPlatform/String.h>
 #include <QmkFnt/FontStyle.h>
@@ -38,6 +39,11 @@ public:
     bool IsUsable() const { return !IsSubstituted(); }
 };
 
+inline std::shared_ptr<INVKFONT> NVKCreateINVKFONT(int typeNum, FONTSTYLE style)
+{
+    return INVKFONT::Create(typeNum, style);
+}
+
 /// A font at one size, ready to measure with. The font engine lends it out.
 class NVKFONT;
 using FontHandle = const NVKFONT*;
@@ -50,6 +56,11 @@ struct FontRequest
     int32_t size = 0;
     /// Null, like an axis left out, means the values of the style's weight. Read during the call only.
     const VariableAxisMap* axes = nullptr;
+    /// How the font's rasters (NVKGetFontBitmapFromRas) are drawn: each glyph goes through the transform, whose
+    /// translation is ignored, and is then turned about its origin by the angle, in millionths of a degree
+    /// anticlockwise. Measures and outlines stay upright.
+    MATRIX transform{};
+    int32_t angle = 0;
 };
 
 struct __DVXDC;

@@ -53,6 +53,20 @@ struct RECT
     friend constexpr bool operator==(const RECT&, const RECT&) = default;
 };
 
+constexpr void SetRectEmpty(RECT& rect)
+{
+    rect = {};
+}
+
+/// Wraps around at the ends of 32 bits, as the coordinates themselves would.
+constexpr void OffsetRect(RECT& rect, int32_t dx, int32_t dy)
+{
+    const auto add = [](int32_t value, int32_t step) {
+        return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
+    };
+    rect = {add(rect.left, dx), add(rect.top, dy), add(rect.right, dx), add(rect.bottom, dy)};
+}
+
 /// A device colour, 0x00BBGGRR.
 using COLORREF = uint32_t;
 

@@ -47,9 +47,20 @@ Vector Mitre(Vector before, Vector after)
     return length == 0 ? before : sum * (std::min(2 / length, kMitreLimit) / length);
 }
 
-void OffsetSubpath(Polycurve& subpath, double offset)
+/// Whether the corner is cut off rather than mitred: on its outer side, where the mitre would reach too far.
+bool IsBevelled(Vector before, Vector after, double offset)
 {
-    const std::span<POINT> points = subpath.GetPoints();
+    if (before == Vector{} || after == Vector{})
+        return false;
+    const double turn = before.x * after.y - before.y * after.x;
+    const double length = Length(before + after);
+    return turn * offset < 0 && length * kMitreLimit < 2;
+}
+
+Polycurve OffsetSubpath(const Polycurve& subpath, double offset)
+{
+    const std::span<const POINT> points = subpath.GetPoints();
+    const std::span<const NodeType> types = subpath.GetNodeTypes();
     const size_t count = points.size();
 
     // The normals of the lines before and after each point. Repeated points take those of their neighbours.
@@ -62,12 +73,30 @@ void OffsetSubpath(Polycurve& subpath, double offset)
     for (size_t i = count - 1; i > 0; --i)
         after[i - 1] = points[i] == points[i - 1] ? after[i] : before[i];
 
-    if (Node::IsClosed(subpath.GetNodeTypes().front())) {
+    const bool closed = Node::IsClosed(types.front());
+    if (closed) {
         std::ranges::replace(before, Vector{}, Vector(before.back()));
         std::ranges::replace(after, Vector{}, Vector(after.front()));
     }
-    for (size_t i = 0; i < count; ++i)
-        points[i] = RoundToPoint(ToVector(points[i]) + Mitre(before[i], after[i]) * offset);
+    // Where a closed subpath ends on its start, its first and last points are one corner.
+    const bool seam = closed && count > 1 && points.front() == points.back();
+
+    Polycurve offsetPath;
+    const auto moved = [&](size_t i, Vector shift) { return RoundToPoint(ToVector(points[i]) + shift * offset); };
+    for (size_t i = 0; i < count; ++i) {
+        if (!IsBevelled(before[i], after[i], offset)) {
+            offsetPath.PushBack(moved(i, Mitre(before[i], after[i])), types[i]);
+        } else if (seam && i == 0) {
+            offsetPath.PushBack(moved(i, after[i]), types[i]);
+        } else if (seam && i == count - 1) {
+            offsetPath.PushBack(moved(i, before[i]), static_cast<NodeType>(types[i] & ~Node::kClosed));
+            offsetPath.PushBack(moved(i, after[i]), types[i]);
+        } else {
+            offsetPath.PushBack(moved(i, before[i]), types[i]);
+            offsetPath.PushBack(moved(i, after[i]), Node::kLine);
+        }
+    }
+    return offsetPath;
 }
 
 } // namespace
@@ -145,8 +174,6 @@ void UTLOffsetFlattenedCurve(Polycurve& polyline, double offset)
 {
     std::vector<Polycurve> subpaths = polyline.GetSubpaths();
     polyline.Clear();
-    for (Polycurve& subpath : subpaths) {
-        OffsetSubpath(subpath, offset);
-        polyline.PushBack(subpath);
-    }
+    for (const Polycurve& subpath : subpaths)
+        polyline.PushBack(OffsetSubpath(subpath, offset));
 }

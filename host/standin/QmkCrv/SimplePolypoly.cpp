@@ -80,6 +80,11 @@ int32_t CRV_SimplePolypolyGetBottom(const QmkCrv::SimplePolypoly& form)
     return form.GetBottom();
 }
 
+size_t CRV_SimplePolypolyIntersectWithHorLine(const QmkCrv::SimplePolypoly& form, int32_t y, std::span<int32_t> xs)
+{
+    return form.IntersectWithHorLine(y, xs);
+}
+
 CURVEDATA& CURVEDATA::operator=(const CURVEDATA& other)
 {
     SetCurve(other.m_curve);

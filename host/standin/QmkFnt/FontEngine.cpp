@@ -19,6 +19,9 @@ uint64_t HashOf(const FontRequest& request)
     mix(static_cast<uint32_t>(request.typeNum));
     mix(request.style.ComparedBits());
     mix(static_cast<uint32_t>(request.size));
+    mix(static_cast<uint32_t>(request.angle));
+    for (const double term : {request.transform.xx, request.transform.xy, request.transform.yx, request.transform.yy})
+        mix(std::bit_cast<uint64_t>(term));
     if (request.axes) {
         for (const auto& [tag, axis] : *request.axes)
             mix(tag ^ std::bit_cast<uint64_t>(axis.value));

@@ -3,6 +3,7 @@
 #include <BvnMath/Rounding.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -15,6 +16,21 @@ int32_t SizeOf(const FontRequest& request)
     // Far above any type size, and low enough for a glyph of many ems to be measured in 32 bits.
     constexpr int32_t kMaxSize = 1 << 26;
     return std::clamp(request.size, 0, kMaxSize);
+}
+
+MATRIX RasterTransformOf(const FontRequest& request)
+{
+    MATRIX transform = request.transform;
+    transform.tx = 0;
+    transform.ty = 0;
+    UTLRotateMatrix(transform, request.angle);
+    return transform;
+}
+
+/// By their bits, so that a request with a NaN in it also finds its font again.
+bool SameBits(const MATRIX& a, const MATRIX& b)
+{
+    return std::bit_cast<std::array<uint64_t, 6>>(a) == std::bit_cast<std::array<uint64_t, 6>>(b);
 }
 
 void ApplyAxes(hb_font_t* font, const VariableAxisMap& own, const VariableAxisMap* requested)
@@ -74,7 +90,8 @@ std::unique_ptr<NVKFONT> NVKFONT::Create(const FontRequest& request)
 }
 
 NVKFONT::NVKFONT(const Face& face, const Typeface& typeface, const FontRequest& request)
-    : m_face(face), m_typeface(typeface), m_tables(*typeface.Open()), m_style(request.style), m_size(SizeOf(request))
+    : m_face(face), m_typeface(typeface), m_tables(*typeface.Open()), m_style(request.style), m_size(SizeOf(request)),
+      m_rasterTransform(RasterTransformOf(request))
 {
     m_ascent = BvnMath::RoundToInt32(m_tables.ascent * m_size);
     m_descent = BvnMath::RoundToInt32(m_tables.descent * m_size);
@@ -94,7 +111,8 @@ NVKFONT::NVKFONT(const Face& face, const Typeface& typeface, const FontRequest& 
 
 bool NVKFONT::Answers(const FontRequest& request) const
 {
-    if (request.typeNum != m_face.TypeNum() || request.style != m_style || SizeOf(request) != m_size)
+    if (request.typeNum != m_face.TypeNum() || request.style != m_style || SizeOf(request) != m_size ||
+        !SameBits(RasterTransformOf(request), m_rasterTransform))
         return false;
     if (!request.axes)
         return m_requestedAxes.empty();

@@ -27,6 +27,8 @@ public:
     int32_t Size() const { return m_size; }
     int32_t Ascent() const { return m_ascent; }
     int32_t Descent() const { return m_descent; }
+    /// How rasters are drawn: the request's transform without its translation, then the turn.
+    const MATRIX& RasterTransform() const { return m_rasterTransform; }
 
     /// Immutable and unhinted. It measures in 254000ths of an inch, has the axes applied, and maps the characters of a
     /// symbol font.
@@ -50,5 +52,6 @@ private:
     int32_t m_ascent = 0;
     int32_t m_descent = 0;
     std::vector<std::pair<uint32_t, double>> m_requestedAxes;
+    MATRIX m_rasterTransform;
     QmkFnt::HarfBuzzPtr<hb_font_t> m_font;
 };

@@ -190,6 +190,63 @@ TEST(PathMeasure, OffsetsToTheLeftWithMitredCorners)
     EXPECT_THAT(PointsOf(path), ElementsAreArray(expected));
 }
 
+TEST(PathMeasure, ASharpOuterCornerIsCutOffByAnAddedPoint)
+{
+    // Out along the x axis and back, a little higher: the path turns left by nearly half a turn.
+    const Polycurve spike = OpenPath({{0, 0}, {1000, 0}, {0, 100}});
+
+    Polycurve outside = spike;
+    UTLOffsetFlattenedCurve(outside, -10);
+    ASSERT_EQ(outside.GetCount(), 4u);
+    EXPECT_EQ(outside.GetPoints()[1], (POINT{1000, -10}));
+    const POINT cut = outside.GetPoints()[2];
+    EXPECT_NEAR(Length(BvnMath::ToVector(cut) - BvnMath::Vector{1000, 0}), 10, 0.8);
+    EXPECT_GT(cut.x, 1000);
+    EXPECT_THAT(TypesOf(outside), ElementsAre(Node::kOpenStart, Node::kLineTo, Node::kLine, Node::kLineTo));
+
+    // On the inner side the corner keeps one point, however far the lines would meet.
+    Polycurve inside = spike;
+    UTLOffsetFlattenedCurve(inside, 10);
+    ASSERT_EQ(inside.GetCount(), 3u);
+    EXPECT_LT(inside.GetPoints()[1].x, 1000);
+}
+
+TEST(PathMeasure, AClosedPathCutAtItsStartStillEndsThere)
+{
+    Polycurve needle = ClosedPath({{0, 0}, {1000, 50}, {1000, -50}});
+    UTLOffsetFlattenedCurve(needle, 10);
+    const std::span<const POINT> points = needle.GetPoints();
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points.front(), points.back());
+    EXPECT_TRUE(Node::IsClosed(needle.GetNodeTypes().front()));
+    EXPECT_TRUE(Node::IsClosed(needle.GetNodeTypes().back()));
+    EXPECT_FALSE(Node::IsClosed(needle.GetNodeTypes()[points.size() - 2]));
+    // The needle runs clockwise, so left of its way is outside.
+    const SimplePolypoly unmoved(ClosedPath({{0, 0}, {1000, 50}, {1000, -50}}));
+    for (const POINT point : points)
+        EXPECT_FALSE(unmoved.Contains(point)) << point.x << " " << point.y;
+}
+
+TEST(PathMeasure, OnACircleTheAngleFollowsTheWayRound)
+{
+    const double radius = kInch;
+    for (const double way : {1.0, -1.0}) {
+        Polycurve circle = Circle({}, kInch).GetPolyline();
+        circle.TransformPoints({.xx = way});
+        const std::vector<double> lengths = UTLGenerateNodeLengthArray(circle);
+        const double length = lengths.back();
+        for (const double distance : {0.0, length / 8, length / 3, length * 0.77, std::round(length)}) {
+            const PathPosition position = UTLFastGotoPathLength(circle, lengths, distance);
+            ASSERT_TRUE(position.angle) << distance;
+            const BvnMath::Vector radial = BvnMath::ToVector(position.point);
+            EXPECT_NEAR(Length(radial), radius, 300);
+            const double expected = std::atan2(radial.y, radial.x) * 180 / std::numbers::pi + way * 90;
+            const double error = std::remainder(*position.angle / double(kDegree) - expected, 360.0);
+            EXPECT_NEAR(error, 0, 3) << way << " " << distance;
+        }
+    }
+}
+
 TEST(PathMeasure, FacePointsLieOnTheShape)
 {
     const Polycurve triangle = ClosedPath({{0, 0}, {50, 80}, {100, 0}});
