@@ -444,16 +444,6 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange& range
             copy->m_paragraphs->InsertAt(copy->NumParagraphs(), std::unique_ptr<PARAGRAPH>(paragraph),
                                          BulletUpdate::No);
     }
-    if (copy->NumParagraphs() > 0) {
-        // Both ends are included.
-        PARAGRAPH& last = copy->_Paragraph(copy->NumParagraphs() - 1);
-        const int32_t lastKept = wanted.end.character;
-        if (lastKept + 1 < last.NumCharacters())
-            last.DeleteChars(lastKept + 1, last.NumCharacters());
-        if (wanted.start.character > 0)
-            copy->_Paragraph(0).DeleteChars(0, wanted.start.character);
-    }
-
     copy->m_levelLists->AdoptAll(
         std::unique_ptr<QmkTxt::LEVELLISTARRAY>(context.FindOrDuplicateMappedInstance(m_levelLists.get())));
     // A context that copies paragraphs without their entries still copies the lists, whose entries then name the
@@ -463,6 +453,17 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange& range
         PARAGRAPH* made = context.FindMappedInstance(&original);
         if (made && original.Level() && !made->Level())
             made->SetLevel(context.FindMappedPtrInstance(original.Level()));
+    }
+    // Only now that the copies hold their entries: trimming a list item renews its bullet, and one without an entry
+    // would start a list of its own beside the copied one.
+    if (copy->NumParagraphs() > 0) {
+        // Both ends are included.
+        PARAGRAPH& last = copy->_Paragraph(copy->NumParagraphs() - 1);
+        const int32_t lastKept = wanted.end.character;
+        if (lastKept + 1 < last.NumCharacters())
+            last.DeleteChars(lastKept + 1, last.NumCharacters());
+        if (wanted.start.character > 0)
+            copy->_Paragraph(0).DeleteChars(0, wanted.start.character);
     }
     PerformLevelListHouseKeepingAfterInsertion(*copy, *this, context);
     copy->BroadcastSharedData();

@@ -188,7 +188,10 @@ bool CopyInAtCaret(TextImp& text, const TextImp& source, const QmkTxt::CharRange
     int32_t sourceParagraph = range.start.paragraph;
     // Style indexes are never negative.
     int32_t previousStyle = QmkTxt::kNoIndex;
-    for (CharIndex at = range.start; !at.IsInvalid() && at < range.end; source.IncrementCharIndex(at, false)) {
+    // A range that ends at the start of a paragraph holds the end of the paragraph before it, and so its break.
+    const bool endsWithBreak = range.end.character == 0 && range.end.paragraph > range.start.paragraph;
+    for (CharIndex at = range.start; !at.IsInvalid() && (at < range.end || (endsWithBreak && at == range.end));
+         source.IncrementCharIndex(at, false)) {
         bool afterBreak = false;
         if (at.paragraph != sourceParagraph) {
             sourceParagraph = at.paragraph;
@@ -210,6 +213,8 @@ bool CopyInAtCaret(TextImp& text, const TextImp& source, const QmkTxt::CharRange
         }
 
         const PARAGRAPH& from = source._Paragraph(at.paragraph);
+        if (at == range.end)
+            break;
         if (!from.HasCharacter(at.character))
             continue;
         const CHARACTER& character = from.GetCharacter(at.character);

@@ -271,13 +271,18 @@ TEST_F(CombiningTexts, ACopiedRangeOfAListTakesOnlyItsOwnParagraphs)
     TextImp& source = ParagraphText({u"one", u"two", u"three"});
     for (int32_t i = 0; i < 3; ++i)
         MakeListItem(source._Paragraph(i));
-    DuplicationContext context(source, nullptr);
-    const std::unique_ptr<Text> copy = source.DuplicateTextRange(CharRange(1, 0, 1, 3), context);
-    ASSERT_TRUE(copy);
-    const TextImp& made = TextImp::From(*copy);
-    ASSERT_EQ(made._LevelLists().GetCount(), 1);
-    EXPECT_EQ(made._LevelLists().GetAt(0).GetCount(), 1) << "the others it brought along are gone";
-    EXPECT_THAT(NumberedParagraphsOf(made), ElementsAre(u"1. two"));
+    // Character 0 is the bullet; a range that starts after it trims the copied item.
+    const std::pair<CharRange, std::u16string> cases[] = {{CharRange(1, 0, 1, 3), u"1. two"},
+                                                          {CharRange(1, 2, 1, 3), u"1. wo"}};
+    for (const auto& [range, item] : cases) {
+        DuplicationContext context(source, nullptr);
+        const std::unique_ptr<Text> copy = source.DuplicateTextRange(range, context);
+        ASSERT_TRUE(copy);
+        const TextImp& made = TextImp::From(*copy);
+        ASSERT_EQ(made._LevelLists().GetCount(), 1) << "no list of its own beside the copied one";
+        EXPECT_EQ(made._LevelLists().GetAt(0).GetCount(), 1) << "the others it brought along are gone";
+        EXPECT_THAT(NumberedParagraphsOf(made), ElementsAre(item));
+    }
     EXPECT_THAT(NumberedParagraphsOf(source), ElementsAre(u"1. one", u"2. two", u"3. three"));
 }
 

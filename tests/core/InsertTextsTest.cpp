@@ -173,6 +173,26 @@ TEST_F(InsertingTexts, APartOfTheSourceEndsBeforeTheRangeEnd)
     EXPECT_EQ(text.GetEditMode(), EditMode::None) << "the edit it began for the insertion is over";
 }
 
+TEST_F(InsertingTexts, ARangeEndingAtAParagraphStartBringsTheBreakBeforeIt)
+{
+    const struct
+    {
+        Paragraphs source;
+        CharRange range;
+        std::vector<std::u16string> inserted;
+    } cases[] = {
+        {{u"ab", u""}, CharRange(0, 0, 1, 0), {u"xab", u"y"}},
+        {{u"ab", u"cd"}, CharRange(0, 1, 1, 0), {u"xb", u"y"}},
+        {{u"ab", u"cd"}, CharRange(0, 0, 0, 2), {u"xaby"}},
+    };
+    for (const auto& [paragraphs, range, inserted] : cases) {
+        TextImp& source = ParagraphText(paragraphs);
+        TextImp& text = Edited({u"xy"}, {0, 1});
+        ASSERT_TRUE(text.InsertAtCaret(source, range, false));
+        EXPECT_EQ(ParagraphsOf(text), inserted);
+    }
+}
+
 TEST_F(InsertingTexts, ABackwardOrInvalidRangeChangesNothing)
 {
     TextImp& source = ParagraphText({u"abc"});
