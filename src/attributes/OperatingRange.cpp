@@ -51,12 +51,6 @@ std::optional<CharRange> RangeOfFrames(TextImp& text, FrameRange frames, bool la
     return end ? std::optional(CharRange(*start, *end)) : std::nullopt;
 }
 
-/// A node edit begun without a frame works in the first.
-int32_t EditedFrame(const TextImp& text)
-{
-    return std::max(text.GetStreamInfo().editFrame, 0);
-}
-
 CharRange RangeOfSelection(const TextImp& text)
 {
     const SELECTION& selection = text.GetStreamInfo().selection;
@@ -81,7 +75,7 @@ std::optional<OperatingRange> TextImp::GetOperatingCharacterRange(const FrameSco
         range = RangeOfFrames(*this, frames.value_or(FrameRange()), options.lastFrameIsEnd);
     else if (GetEditMode() != EditMode::CharacterNodes)
         return OperatingRange{RangeOfSelection(*this), true};
-    else if (const int32_t edited = EditedFrame(*this); FormatFrame(edited))
+    else if (const int32_t edited = GetStreamInfo().EditedFrame(); FormatFrame(edited))
         range = ShownIn(*this, edited, LineScope::All);
 
     if (!range && options.fallBack)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,8 @@ struct STREAMINFO
     bool dragArmed = false;
     SELECTION dropCaret;
     int32_t editFrame = 0;
+    /// The frame whose characters are edited one by one; an edit begun without a frame works in the first.
+    int32_t EditedFrame() const { return std::max(editFrame, 0); }
     /// The new movable point while a change of the selection is drawn, for the fields.
     QmkTxt::CharIndex pendingSelection{QmkTxt::kNoIndex, QmkTxt::kNoIndex};
 

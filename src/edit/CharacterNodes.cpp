@@ -113,11 +113,6 @@ void TextImp::ClearCharacterNodes()
 
 namespace {
 
-int32_t EditFrameOf(const TextImp& text)
-{
-    return std::max(text.GetStreamInfo().editFrame, 0);
-}
-
 /// Shown clusters that stand for characters of the text; a generated hyphen or an excluded cluster has no node.
 bool HasNode(const WGlyphClusterList& clusters, WGlyphCluster& cluster)
 {
@@ -154,10 +149,11 @@ int32_t Distance(int32_t a, int32_t b)
     return ClampToInt32(std::abs(int64_t{b} - a));
 }
 
+/// The marker square is centred on the origin and never empty, so it moves whole.
 RECT CentredOn(RECT square, POINT point)
 {
-    return {ClampToInt32(int64_t{square.left} + point.x), ClampToInt32(int64_t{square.top} + point.y),
-            ClampToInt32(int64_t{square.right} + point.x), ClampToInt32(int64_t{square.bottom} + point.y)};
+    BvnMath::TranslateValidRect(square, point.x, point.y);
+    return square;
 }
 
 /// Rounded down, so that a marker centred on a point keeps that point as its centre below zero too.
@@ -295,7 +291,7 @@ int TextImp::RenderGlyphClusterNodes(__DVXDC* dc, int32_t frame, bool selectAll,
     }
 
     if (ShowsNodes(*this)) {
-        const int32_t index = frame < 0 ? EditFrameOf(*this) : frame;
+        const int32_t index = frame < 0 ? GetStreamInfo().EditedFrame() : frame;
         const NodeBuild build{dc, FormatNodeMarker(dc), selectAll, createMarkers};
         ForEachNode(*this, index, [&](const WLine& line, WGlyphCluster& cluster, POINT node) {
             RenderGlyphClusterNode(nodes, build, line, cluster, node);
@@ -310,7 +306,7 @@ int TextImp::SelectChar(__DVXDC* dc, RECT rect, EnableType how, int* isBullet, i
     const POINT centre = CentreOf(rect);
     int32_t paragraph = QmkTxt::kNoIndex;
     int32_t character = QmkTxt::kNoIndex;
-    if (!GetClosestParaAndChar(EditFrameOf(*this), centre, paragraph, character, false, nullptr) ||
+    if (!GetClosestParaAndChar(GetStreamInfo().EditedFrame(), centre, paragraph, character, false, nullptr) ||
         paragraph < 0 || paragraph >= NumParagraphs() || !_Paragraph(paragraph).HasCharacter(character))
         return 0;
 
@@ -355,7 +351,7 @@ int TextImp::MarqueeSelect(__DVXDC* dc, const RECT& rect, std::span<const POINT>
         outline.Close();
         shape.emplace(outline);
     }
-    ForEachNode(*this, EditFrameOf(*this), [&](const WLine&, WGlyphCluster& cluster, POINT node) {
+    ForEachNode(*this, GetStreamInfo().EditedFrame(), [&](const WLine&, WGlyphCluster& cluster, POINT node) {
         if (shape ? shape->Contains(node) : BvnMath::IsPointInRect(node, area))
             ChangeNode(cluster, how);
     });
@@ -379,7 +375,7 @@ int TextImp::MarqueeSelectRgn(__DVXDC* dc, const POINT* points, int32_t count, E
 int TextImp::DeselectChars(__DVXDC* dc, bool characters, bool bullets, bool dropCaps)
 {
     const std::optional<QmkTxt::FrameContent> content =
-        m_lines->GetCharRangeOfFrame(EditFrameOf(*this), LineScope::Valid);
+        m_lines->GetCharRangeOfFrame(GetStreamInfo().EditedFrame(), LineScope::Valid);
     if (!content)
         return 0;
     for (int32_t p = content->characters.start.paragraph; p <= content->characters.end.paragraph; ++p) {
@@ -404,7 +400,7 @@ int TextImp::CountChars(bool selectedOnly, int32_t* printable, int32_t* others, 
             *count = 0;
     }
     const std::optional<QmkTxt::LineRange> lines =
-        m_lines->GetFirstAndLastLinesInFrame(EditFrameOf(*this), LineScope::Valid);
+        m_lines->GetFirstAndLastLinesInFrame(GetStreamInfo().EditedFrame(), LineScope::Valid);
     if (!lines)
         return 0;
     for (int32_t index = lines->first; index <= lines->last; ++index) {

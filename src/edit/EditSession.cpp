@@ -164,7 +164,7 @@ bool EnterMode(TextImp& text, EditMode mode, __DVXDC* dc)
             shared.wraps = shared.wrapsForEditing = true;
         return true;
     case EditMode::CharacterNodes:
-        if (!text.FormatFrame(std::max(text.GetStreamInfo().editFrame, 0)))
+        if (!text.FormatFrame(text.GetStreamInfo().EditedFrame()))
             return false;
         for (PARAGRAPH& paragraph : text._Paragraphs().All())
             paragraph.GetNodeMove() = {};

@@ -448,9 +448,7 @@ bool TextImp::Replace(__DVXDC* dc, const CGlbChar* text, bool keepCase, CGlbLang
     // Whatever a replacement that is drawn may do to shifted characters or a path, the full copy can erase.
     const std::unique_ptr<WPartialBackup> backup =
         BackupData(drawing.DC() ? BackupType::FullCopies : BackupType::References);
-    m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Replace),
-                            static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), selected.start.paragraph,
-                            selected.end.paragraph, kNoIndex, kNoIndex, UndoImp::kMayCombine);
+    m_undo->RecordParagraphsChange(UNDOOPERATION::Replace, selected.start.paragraph, selected.end.paragraph);
 
     const std::span<const CGlbChar> replacement = SearchString(text);
     if (selected.start == selected.end || selected.start.paragraph != selected.end.paragraph) {

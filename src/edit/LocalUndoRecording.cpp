@@ -221,6 +221,12 @@ void UndoImp::DiscardLatestRecord()
         m_stack->undo.pop_back();
 }
 
+bool UndoImp::RecordParagraphsChange(UNDOOPERATION operation, int32_t firstParagraph, int32_t lastParagraph)
+{
+    return RecordLocalUndo(static_cast<int32_t>(operation), static_cast<int32_t>(LocalUndoKind::ParagraphsChanged),
+                           firstParagraph, lastParagraph, QmkTxt::kNoIndex, QmkTxt::kNoIndex, kMayCombine);
+}
+
 bool UndoImp::RecordLocalUndo(UNDOOPERATION operation, std::unique_ptr<TEXTLOCALUNDO> group)
 {
     if (!m_stack || !group)

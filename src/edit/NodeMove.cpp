@@ -52,15 +52,9 @@ struct EditFrame
     QmkTxt::CharRange characters;
 };
 
-/// A node edit begun without a frame works in the first.
-int32_t EditFrameIndex(const TextImp& text)
-{
-    return std::max(text.GetStreamInfo().editFrame, 0);
-}
-
 std::optional<EditFrame> EditFrameContent(const TextImp& text)
 {
-    const int32_t index = EditFrameIndex(text);
+    const int32_t index = text.GetStreamInfo().EditedFrame();
     const std::optional<QmkTxt::FrameContent> content = text._Lines().GetCharRangeOfFrame(index, LineScope::Valid);
     if (!content)
         return std::nullopt;
@@ -179,7 +173,7 @@ int TextImp::StartMove(POINT start, POINT& mapped)
     if (!m_nodeMove)
         return 0;
     const std::optional<EditFrame> frame = EditFrameContent(*this);
-    mapped = InverseTransformPoint(start, m_frames[EditFrameIndex(*this)].GetTransfo());
+    mapped = InverseTransformPoint(start, m_frames[GetStreamInfo().EditedFrame()].GetTransfo());
     m_nodeMove->start = mapped;
     if (!frame)
         return 0;
@@ -210,7 +204,7 @@ int TextImp::Move(__DVXDC*, POINT point, bool horizontalOnly, bool moved, TXT_Ke
     if (!m_nodeMove)
         return 0;
     const std::optional<EditFrame> frame = EditFrameContent(*this);
-    const POINT mapped = InverseTransformPoint(point, m_frames[EditFrameIndex(*this)].GetTransfo());
+    const POINT mapped = InverseTransformPoint(point, m_frames[GetStreamInfo().EditedFrame()].GetTransfo());
     const POINT offset{ClampToInt32(int64_t{mapped.x} - m_nodeMove->start.x),
                        ClampToInt32(int64_t{mapped.y} - m_nodeMove->start.y)};
     const bool fitted = frame && IsFrameFittedToACurve(frame->index);
@@ -256,7 +250,7 @@ int TextImp::EndMove(__DVXDC* dc, bool commit)
 {
     if (!m_nodeMove)
         return 0;
-    const int32_t editFrame = EditFrameIndex(*this);
+    const int32_t editFrame = GetStreamInfo().EditedFrame();
     const bool applied = ApplyNodeMove(editFrame, commit);
     // What is drawn shows the characters where the move leaves them, and every node beside them again. Letting go
     // may have sent lines to be broken anew, so they are laid out before their nodes are placed.

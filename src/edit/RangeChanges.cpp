@@ -22,19 +22,11 @@ namespace {
 /// The host's own rules for changing a type size; set by the host, once for the process.
 std::atomic<TypeSizeCallback> g_hostFontSizeFunction{nullptr};
 
-constexpr auto kParagraphsChanged = static_cast<int32_t>(LocalUndoKind::ParagraphsChanged);
-
 /// New case or sizes change the text's extent, so the outline measured before no longer stands for it.
 void MarkResized(STREAMINFO& stream)
 {
     stream.MarkChanged();
     stream.outlineBoxValid = false;
-}
-
-void RecordUndo(UndoImp& undo, UNDOOPERATION operation, int32_t first, int32_t last)
-{
-    undo.RecordLocalUndo(static_cast<int32_t>(operation), kParagraphsChanged, first, last, kNoIndex, kNoIndex,
-                         UndoImp::kMayCombine);
 }
 
 /// Where the sentence that holds the character begins. A bullet begins none.
@@ -198,7 +190,7 @@ bool TextImp::SetTextCase(TEXTCASE mode, const FrameScope& frames)
     if (!range)
         return true;
     MarkResized(*m_stream);
-    RecordUndo(*m_undo, UNDOOPERATION::ChangeCase, range->start.paragraph, range->end.paragraph);
+    m_undo->RecordParagraphsChange(UNDOOPERATION::ChangeCase, range->start.paragraph, range->end.paragraph);
 
     const EditMode marking = frames ? EditMode::None : GetEditMode();
     if (range->fromSelection && m_stream->selection.IsSelectionEmpty()) {
@@ -235,7 +227,7 @@ bool TextImp::ChangeCharsSize(double factor, const FrameScope& frames)
 bool TextImp::ChangeFontSize(CHARFONTDATA* data, FrameID, FrameID)
 {
     MarkResized(*m_stream);
-    RecordUndo(*m_undo, UNDOOPERATION::TypeSize, UndoImp::kSelectionBound, UndoImp::kSelectionBound);
+    m_undo->RecordParagraphsChange(UNDOOPERATION::TypeSize, UndoImp::kSelectionBound, UndoImp::kSelectionBound);
     const TypeSizeCallback hostFunction = g_hostFontSizeFunction;
     return hostFunction && Enumerate(data, hostFunction, FrameScope());
 }

@@ -35,8 +35,6 @@ constexpr int32_t kMinInterCharSpacing = -TXT_Spacing::kWhole;
 /// A relative spacing of nothing grows from one line's worth.
 constexpr int32_t kOneLine = TXT_Spacing::kWhole;
 
-constexpr auto kParagraphsChanged = static_cast<int32_t>(LocalUndoKind::ParagraphsChanged);
-
 bool IsHorizontal(SPACINGTYPE type)
 {
     return type == SPACINGTYPE::InterChar || type == SPACINGTYPE::InterWord || type == SPACINGTYPE::InterCharAndWord;
@@ -452,14 +450,12 @@ TXT_RESULT TextImp::AdjustUserKern(bool increase, __DVXDC* dc)
     const CharIndex start = selection.GetSelectionStart();
     if (selection.IsSelectionEmpty()) {
         const CharIndex caret = selection.GetSelectionPoint();
-        m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Kerning), kParagraphsChanged, caret.paragraph,
-                                caret.paragraph, kNoIndex, kNoIndex, UndoImp::kMayCombine);
+        m_undo->RecordParagraphsChange(UNDOOPERATION::Kerning, caret.paragraph, caret.paragraph);
         const int32_t index = std::max(caret.character - 1, 0);
         _Paragraph(caret.paragraph).AdjustKern(index, index, step);
     } else {
         const CharRange range = GetInclusiveSelection();
-        m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Kerning), kParagraphsChanged, range.start.paragraph,
-                                range.end.paragraph, kNoIndex, kNoIndex, UndoImp::kMayCombine);
+        m_undo->RecordParagraphsChange(UNDOOPERATION::Kerning, range.start.paragraph, range.end.paragraph);
         for (int32_t index = range.start.paragraph; index <= range.end.paragraph; ++index) {
             PARAGRAPH& paragraph = _Paragraph(index);
             const int32_t first = index == range.start.paragraph ? range.start.character : 0;

@@ -98,6 +98,9 @@ public:
     /// that the next edit start a record of its own.
     bool RecordLocalUndo(int32_t operation, int32_t kind, int32_t firstParagraph, int32_t lastParagraph,
                          int32_t firstFrame, int32_t lastFrame, int32_t noCombine);
+    /// Keeps the paragraphs that an edit of this operation is about to change, in a record that may join the latest
+    /// one of its operation.
+    bool RecordParagraphsChange(UNDOOPERATION operation, int32_t firstParagraph, int32_t lastParagraph);
     /// Takes back the latest record, for an edit that could not be made after all.
     void DiscardLatestRecord();
     /// Makes one record of the group's records. The group's records go with it, also when it fails.
