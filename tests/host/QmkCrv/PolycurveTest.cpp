@@ -311,6 +311,19 @@ TEST(PathMeasure, FacePointsLieOnTheShape)
     };
     for (const auto& [face, point] : cases)
         EXPECT_EQ(UTLGetFacePoint(triangle.GetTightBBox(), triangle, face), point);
+
+    const Polycurve circle = Circle({500, 500}, 100);
+    const std::pair<ShapeFace, POINT> onCircle[] = {
+        {ShapeFace::Top, {500, 600}},
+        {ShapeFace::Right, {600, 500}},
+        {ShapeFace::Bottom, {500, 400}},
+        {ShapeFace::Left, {400, 500}},
+    };
+    for (const auto& [face, point] : onCircle) {
+        const POINT found = UTLGetFacePoint(circle.GetTightBBox(), circle, face);
+        EXPECT_NEAR(found.x, point.x, 1) << static_cast<int>(face);
+        EXPECT_NEAR(found.y, point.y, 1) << static_cast<int>(face);
+    }
 }
 
 } // namespace
