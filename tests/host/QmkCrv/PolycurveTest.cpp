@@ -247,6 +247,35 @@ TEST(PathMeasure, OnACircleTheAngleFollowsTheWayRound)
     }
 }
 
+TEST(PathMeasure, ARectangleEitherWayRoundTurnsAndOffsetsItsOwnWay)
+{
+    const struct
+    {
+        int32_t height;
+        int32_t edgeAngles[4];
+        RECT offsetBox;
+    } cases[] = {
+        // Anticlockwise: left of the way is inside.
+        {50, {0, 90, 180, 270}, {10, 40, 90, 10}},
+        // Clockwise, below the x axis: left of the way is outside.
+        {-50, {0, 270, 180, 90}, {-10, 10, 110, -60}},
+    };
+    for (const auto& [height, edgeAngles, offsetBox] : cases) {
+        Polycurve rectangle = BuildRectangle(100, height).GetPolyline();
+        const std::vector<double> lengths = UTLGenerateNodeLengthArray(rectangle);
+        ASSERT_DOUBLE_EQ(lengths.back(), 300);
+        const double middles[] = {50, 125, 200, 275};
+        for (int edge = 0; edge < 4; ++edge) {
+            const PathPosition position = UTLFastGotoPathLength(rectangle, lengths, middles[edge]);
+            EXPECT_EQ(position.angle, edgeAngles[edge] * kDegree) << height << " " << edge;
+        }
+        EXPECT_EQ(UTLFastGotoPathLength(rectangle, lengths, 300).angle, edgeAngles[3] * kDegree);
+
+        UTLOffsetFlattenedCurve(rectangle, 10);
+        EXPECT_EQ(rectangle.GetTightBBox(), offsetBox) << height;
+    }
+}
+
 TEST(PathMeasure, FacePointsLieOnTheShape)
 {
     const Polycurve triangle = ClosedPath({{0, 0}, {50, 80}, {100, 0}});
