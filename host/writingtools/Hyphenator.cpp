@@ -34,10 +34,13 @@ public:
             return nullptr;
         const std::string path = DataFolder() + "hyphen/hyph_" + std::string(locale) + ".dic";
         const std::lock_guard lock(m_mutex);
-        auto [found, added] = m_loaded.try_emplace(path, nullptr);
-        if (added && std::filesystem::is_regular_file(path))
-            found->second = hnj_hyphen_load(path.c_str());
-        return found->second;
+        // A language that is missing now may be installed later, so only what was found is kept.
+        if (const auto found = m_loaded.find(path); found != m_loaded.end())
+            return found->second;
+        HyphenDict* patterns = std::filesystem::is_regular_file(path) ? hnj_hyphen_load(path.c_str()) : nullptr;
+        if (patterns)
+            m_loaded.emplace(path, patterns);
+        return patterns;
     }
 
 private:

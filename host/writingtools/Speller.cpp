@@ -35,13 +35,15 @@ public:
             return nullptr;
         const std::string stem = DataFolder() + "hunspell/" + std::string(locale);
         const std::lock_guard lock(m_mutex);
-        auto [found, added] = m_loaded.try_emplace(stem);
-        if (added && std::filesystem::is_regular_file(stem + ".aff") && std::filesystem::is_regular_file(stem + ".dic")) {
-            found->second = std::make_unique<Hunspell>((stem + ".aff").c_str(), (stem + ".dic").c_str());
-            for (const std::string& word : m_userWords)
-                found->second->add(word);
-        }
-        return found->second.get();
+        // A language that is missing now may be installed later, so only what was found is kept.
+        if (const auto found = m_loaded.find(stem); found != m_loaded.end())
+            return found->second.get();
+        if (!std::filesystem::is_regular_file(stem + ".aff") || !std::filesystem::is_regular_file(stem + ".dic"))
+            return nullptr;
+        auto dictionary = std::make_unique<Hunspell>((stem + ".aff").c_str(), (stem + ".dic").c_str());
+        for (const std::string& word : m_userWords)
+            dictionary->add(word);
+        return m_loaded.emplace(stem, std::move(dictionary)).first->second.get();
     }
 
     void AddUserWord(std::u16string_view word)

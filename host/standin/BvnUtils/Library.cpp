@@ -20,7 +20,9 @@ bool BvnLibrary::Load()
         return m_handle != nullptr;
     m_tried = true;
     if (SystemIO::File::Exists(m_path))
-        m_handle = dlopen(SystemIO::Path::ToNative(m_path).c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The code stays mapped after the last unload, so what a library keeps for the process (such as loaded
+        // dictionaries) is neither lost nor reported as leaked when it is loaded again.
+        m_handle = dlopen(SystemIO::Path::ToNative(m_path).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     return m_handle != nullptr;
 }
 

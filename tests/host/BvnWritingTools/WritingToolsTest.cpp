@@ -1,6 +1,8 @@
 #include <BvnConfig/Folders.h>
 #include <BvnUtils/Library.h>
+#include <BvnUtils/SystemIO.h>
 #include <BvnWritingTools/WritingTools.h>
+#include <control/Folders.h>
 #include <control/WritingTools.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,13 @@ protected:
         const std::u16string folder = INIGetWTDir();
         const std::u16string data = INIGetWTDataDir();
         m_loader->Initialise(u"", folder.c_str(), data.c_str(), u"");
+    }
+
+    // The library keeps its data folder for the process, so a test that moves it puts it back.
+    void TearDown() override
+    {
+        if (m_loader)
+            m_loader->Initialise(u"", INIGetWTDir().c_str(), INIGetWTDataDir().c_str(), u"");
     }
 
     template <typename T>
@@ -207,6 +216,28 @@ TEST_F(WritingToolsLibrary, ConvertsWithoutChangingTheLength)
     converter->SetCurrentLanguage(kUS);
     converter->GetCurrentLanguage(&code);
     EXPECT_EQ(code, kUS);
+}
+
+TEST_F(WritingToolsLibrary, FindsALanguageOnceItsDictionariesAreInstalled)
+{
+    const HostControl::TemporaryFolder data;
+    const std::u16string folder = data.Path() + u"\\";
+    m_loader->Initialise(u"", INIGetWTDir().c_str(), folder.c_str(), u"");
+    const Owned<Speller> speller = Make<Speller>(kSpellerClass, kSpellerInterface);
+    const Owned<Hyphenator> hyphenator = Make<Hyphenator>(kLanguageToolsClass, kHyphenatorInterface);
+    const LanguageCode italian = MakeLanguageCode("IT");
+    const LanguageRequest request{kSpellerRequest, italian};
+    EXPECT_NE(speller->SelectLanguage(&request, italian), 0);
+    EXPECT_LT(hyphenator->SelectLanguage(italian), 0);
+
+    // The English files stand in for Italian ones.
+    const std::u16string system = INIGetWTDataDir();
+    ASSERT_TRUE(SystemIO::Folder::Create(data.PathOf(u"hunspell")) && SystemIO::Folder::Create(data.PathOf(u"hyphen")));
+    ASSERT_TRUE(SystemIO::File::Copy(system + u"hunspell/en_US.aff", data.PathOf(u"hunspell/it_IT.aff"), false));
+    ASSERT_TRUE(SystemIO::File::Copy(system + u"hunspell/en_US.dic", data.PathOf(u"hunspell/it_IT.dic"), false));
+    ASSERT_TRUE(SystemIO::File::Copy(system + u"hyphen/hyph_en_US.dic", data.PathOf(u"hyphen/hyph_it_IT.dic"), false));
+    EXPECT_EQ(speller->SelectLanguage(&request, italian), 0);
+    EXPECT_EQ(hyphenator->SelectLanguage(italian), 0);
 }
 
 TEST(WritingToolsFolder, HidingTheLibraryMakesItUnloadable)
