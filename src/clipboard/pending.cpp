@@ -332,79 +332,7 @@ bool ImportFilesThroughFilters(HWND, TextImp&, const char16_t*)
 
 void TXTFLTMShutDownFilterManager() {}
 
-// ---- The import port
-
-UDIPort* ImportPortCreate(TextImp&, bool, bool*, WTXTImpFormatData*)
-{
-    return nullptr;
-}
-
-UDI_RC ImportPortDispatch(void*, int32_t, const void*)
-{
-    return UDI_RC::Ok;
-}
-
-UDI_RC ImportImp::InsertUDI_BeginTextStream(const UDITXTStreamBounds*)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_EndTextStream(const UDITXTStreamBounds*)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes*, void*, WTXTImpFormatData&, const TXT_Attributes&)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_EndParagraph()
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_CharInfo(const PLM_TXT_CharInfo*, void*, WTXTImpFormatData&, const TXT_Attributes&)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_Characters(int32_t, const CGlbChar*, const int32_t*, int32_t)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t, const CGlbChar*, const int32_t*, const PLM_TXT_FITTEXTSHIFT*, int32_t)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_SimpleText(const DISPATTRIB*, int32_t, FONTSTYLE, int32_t, int32_t,
-                                       std::span<const CGlbChar>)
-{
-    return UDI_RC::Refused;
-}
-
 // ---- Attributes of imported text
-
-void TextImp::GetPLMCallbackFunctions(PLM_CALLBACK_DATA*) const {}
-
-int TextImp::ConvertPLMAttributesToTXTAttributes(TXT_Attributes*, const PLM_TXT_Attributes*, void*, WTXTImpFormatData&,
-                                                 const TXT_Attributes&)
-{
-    return 1;
-}
-
-int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO*, const PLM_TXT_CharInfo*, void*, WTXTImpFormatData&,
-                                          const TXT_Attributes&)
-{
-    return 1;
-}
-
-std::shared_ptr<WFillHandle> TextImp::ImportFillResource(const PLM_FILL*, void*)
-{
-    return nullptr;
-}
 
 bool ImportImp::AssignParagraphEmbeddedFontsDoc(PARAGRAPH&)
 {
