@@ -15,6 +15,10 @@ struct FolderRoots
 QMKHOST_API FolderRoots GetFolderRoots();
 QMKHOST_API void SetFolderRoots(const FolderRoots& roots);
 
+/// Puts the files that come with the application into the installation's custom folder, as its installer does:
+/// "SAmendReplace.xml", which holds each language's typographic quotes. Returns false when they cannot be written.
+QMKHOST_API bool InstallShippedFiles();
+
 /// A new, empty folder that is removed with all it holds. Throws std::system_error when it cannot be made.
 class QMKHOST_API TemporaryFolder
 {

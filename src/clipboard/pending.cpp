@@ -203,26 +203,6 @@ int ImportImp::ImportGlyph(const BvnPlatform::BvnStringT&, const BvnPlatform::Bv
 
 // ---- Importing
 
-int ImportImp::ImportTXT(const CGlbChar*, const CGlbLang&)
-{
-    return 0;
-}
-
-int ImportImp::ImportTXT(const char16_t*, const CGlbLang&)
-{
-    return 0;
-}
-
-int ImportImp::ImportTXT(const char*, const CGlbLang&)
-{
-    return 0;
-}
-
-int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff&, const CGlbLang&)
-{
-    return 0;
-}
-
 int ImportImp::ImportDib(HGLOBAL)
 {
     return 0;
@@ -302,15 +282,6 @@ UDI_RC ImportImp::InsertUDI_SimpleText(const DISPATTRIB*, int32_t, FONTSTYLE, in
 {
     return UDI_RC::Refused;
 }
-
-int WTXTImpFormatData::GetIniFormattingValue() const
-{
-    return KeepSource;
-}
-
-void WTXTImpFormatData::SetIniFormattingValue(int) {}
-
-void WTXTImpFormatData::SetData(const WTXTImpFormatData&) {}
 
 // ---- Attributes of imported text
 

@@ -426,7 +426,8 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange& range
 
     const CharRange wanted = ValidateCharRange(range);
     const bool laidOut = NumFrames() > 0 && m_frames[NumFrames() - 1].Format();
-    if (!laidOut || range.IsEmpty() || wanted.IsEmpty() || wanted.start.character < 0) {
+    // A range given backwards is copied as validation turns it round; one without a start is no range.
+    if (!laidOut || range.start.IsInvalid() || wanted.IsEmpty() || wanted.start.character < 0) {
         const PARAGRAPH* model = NumParagraphs() > 0 ? &_Paragraph(0) : nullptr;
         auto empty = std::make_unique<PARAGRAPH>(
             *copy, model ? model->GetAttributes().GetGlbLang() : copy->DetermineDefaultLang(),

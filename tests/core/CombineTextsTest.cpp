@@ -231,6 +231,10 @@ TEST_F(CombiningTexts, ARangeIsCopiedWithBothEndsIncluded)
     const std::unique_ptr<Text> one = source.DuplicateTextRange(CharRange(0, 2, 0, 4), context);
     ASSERT_TRUE(one);
     EXPECT_THAT(ParagraphsOf(TextImp::From(*one)), ElementsAre(u"cde"));
+    DuplicationContext backwards(source, nullptr);
+    const std::unique_ptr<Text> turned = source.DuplicateTextRange(CharRange(0, 4, 0, 2), backwards);
+    ASSERT_TRUE(turned);
+    EXPECT_THAT(ParagraphsOf(TextImp::From(*turned)), ElementsAre(u"cde"));
 
     DuplicationContext again(source, nullptr);
     const std::unique_ptr<Text> three = source.DuplicateTextRange(CharRange(0, 4, 2, 0), again);

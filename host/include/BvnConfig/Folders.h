@@ -10,3 +10,16 @@ QMKHOST_API BvnPlatform::BvnStringT GetUserProfileGraphicsDir();
 
 /// The installation's custom folder, which holds the originals of the user's lists. It need not exist.
 QMKHOST_API BvnPlatform::BvnStringT INIGetCustomDir();
+
+/// The writing tools' folder, which holds their library "lgpk.dll", and the folder of their dictionaries.
+QMKHOST_API BvnPlatform::BvnStringT INIGetWTDir();
+QMKHOST_API BvnPlatform::BvnStringT INIGetWTDataDir();
+/// The product's key under the registry's roots.
+QMKHOST_API BvnPlatform::BvnStringT INIGetRegistryProductKey();
+
+class QMKHOST_API CFileLocations
+{
+public:
+    /// The writing tools' folder as the installation records it.
+    static BvnPlatform::BvnStringT GetFileLocationsWritingToolsDir();
+};

@@ -27,6 +27,8 @@ namespace File {
 QMKHOST_API bool Exists(std::u16string_view path);
 QMKHOST_API bool Copy(std::u16string_view source, std::u16string_view target, bool overwrite);
 QMKHOST_API bool Delete(std::u16string_view path);
+/// Renames or moves a file; false when the target exists or the move fails.
+QMKHOST_API bool Move(std::u16string_view source, std::u16string_view target);
 QMKHOST_API std::optional<std::string> ReadAllBytes(std::u16string_view path);
 /// Replaces the file in one step, so a failure leaves the old contents.
 QMKHOST_API bool WriteAllBytes(std::u16string_view path, std::string_view bytes);

@@ -76,6 +76,11 @@ public:
 
     OpenTypeConsequences GetExcludedImpliedAndPossibleAutoActivatedElements(OPENTYPE_TAG tag, bool on) const;
 
+    /// The groups of features that alternates of a selection are looked for in, in order: each a text of tags
+    /// separated by ";". There is one list for a single character and one for a range, each in two variants: for
+    /// forms that are told apart by their glyphs, or by their characters.
+    std::span<const std::u16string_view> GetSuggestionGroups(bool singleCharacter, bool byGlyphs) const;
+
 private:
     GAPIOpenTypeFeatures();
 

@@ -81,6 +81,17 @@ bool File::Delete(std::u16string_view path)
     return unlink(Path::ToNative(path).c_str()) == 0;
 }
 
+bool File::Move(std::u16string_view source, std::u16string_view target)
+{
+    // A hard link refuses an existing target, where a rename would replace it.
+    const std::string from = Path::ToNative(source);
+    const std::string to = Path::ToNative(target);
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
+}
+
 std::optional<std::string> File::ReadAllBytes(std::u16string_view path)
 {
     const BvnUtils::Stream file = BvnUtils::CFile::Open(path);

@@ -97,3 +97,39 @@ std::span<const uint8_t> LIST_LGetIth(HMEM list, int32_t index)
         return {};
     return RecordAt(*list, list->cursor.offset).value_or(std::span<const uint8_t>{});
 }
+
+bool LIST_Insert(HMEM list, int32_t index, const void* record, uint32_t size)
+{
+    const int32_t count = LIST_LSize(list);
+    if (count < 0 || index < 0 || index > count || list->locks > 0 || (size > 0 && !record))
+        return false;
+    const size_t offset = index == count ? list->size : (MoveCursor(*list, index), list->cursor.offset);
+    const size_t length = list->size;
+    if (length > std::numeric_limits<uint32_t>::max() - kSizeField - size ||
+        !MEMMANReAlloc(list, length + kSizeField + size))
+        return false;
+    uint8_t* at = list->bytes.get() + offset;
+    std::memmove(at + kSizeField + size, at, length - offset);
+    WriteSize(at, size);
+    if (size > 0)
+        std::memcpy(at + kSizeField, record, size);
+    return true;
+}
+
+bool LIST_InsertTop(HMEM list, const void* record, uint32_t size)
+{
+    return LIST_Insert(list, 0, record, size);
+}
+
+bool LIST_PopOldest(HMEM list, void* record, uint32_t size)
+{
+    const std::span<const uint8_t> first = LIST_LGetIth(list, 0);
+    if (!list || list->locks > 0 || list->size < kSizeField || ReadSize(list->bytes.get()) != size ||
+        first.size() != size || (size > 0 && !record))
+        return false;
+    if (size > 0)
+        std::memcpy(record, first.data(), size);
+    const size_t rest = list->size - kSizeField - size;
+    std::memmove(list->bytes.get(), list->bytes.get() + kSizeField + size, rest);
+    return MEMMANReAlloc(list, rest);
+}

@@ -116,7 +116,7 @@ PathPosition UTLFastGotoPathLength(const Polycurve& polyline, std::span<const do
     if (points.empty() || nodeLengths.size() != points.size())
         return {};
     const double length = nodeLengths.back();
-    if (length == 0 || !std::isfinite(distance))
+    if (points.size() < 2 || !(length > 0) || !std::isfinite(length) || !std::isfinite(distance))
         return {points.front(), std::nullopt};
 
     if (distance < -kEndSlack || distance > length + kEndSlack) {
@@ -126,12 +126,14 @@ PathPosition UTLFastGotoPathLength(const Polycurve& polyline, std::span<const do
     }
     distance = std::clamp(distance, 0.0, length);
 
-    // Either search passes over the steps without length. A corner belongs to the line that leaves it.
+    // Either search passes over the steps without length. A corner belongs to the line that leaves it. Lengths that
+    // do not start at 0 or do not grow are the caller's mistake, but still must not lead outside the points.
     const auto end = distance < length ? std::ranges::upper_bound(nodeLengths, distance)
                                        : std::ranges::lower_bound(nodeLengths, length);
-    const size_t index = end - nodeLengths.begin();
+    const size_t index = std::clamp<size_t>(end - nodeLengths.begin(), 1, points.size() - 1);
     const Vector step = StepTo(polyline, index);
-    const double shareLeft = (*end - distance) / (*end - end[-1]);
+    const double stepLength = nodeLengths[index] - nodeLengths[index - 1];
+    const double shareLeft = stepLength > 0 ? std::clamp((nodeLengths[index] - distance) / stepLength, 0.0, 1.0) : 0;
     return {RoundToPoint(ToVector(points[index]) - step * shareLeft), QUILLANGLE::VectorToAngle(step)};
 }
 

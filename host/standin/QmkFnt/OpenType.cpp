@@ -37,6 +37,23 @@ struct Companion
 constexpr Companion kImplied[] = {{u"dlig", u"liga"}, {u"hlig", u"liga"}};
 constexpr Companion kAutomatic[] = {{u"case", u"cpsp"}, {u"titl", u"cpsp"}, {u"c2sc", u"smcp"}, {u"c2pc", u"pcap"}};
 
+// Where alternates of a selection are looked for, in the order they are offered. A single character has no
+// ligatures; alternates told apart by their characters leave out what only changes the glyphs' shapes.
+constexpr std::u16string_view kCharacterGroupsByGlyphs[] = {
+    u"salt", u"swsh;cswh", u"smcp", u"c2sc;smcp", u"pcap", u"titl", u"case", u"hist", u"ornm", u"sups", u"subs",
+    u"ordn", u"sinf", u"onum", u"lnum", u"nalt", u"zero", u"aalt",
+};
+constexpr std::u16string_view kCharacterGroups[] = {
+    u"salt", u"swsh;cswh", u"smcp", u"c2sc;smcp", u"titl", u"ornm", u"nalt", u"aalt",
+};
+constexpr std::u16string_view kRangeGroupsByGlyphs[] = {
+    u"liga", u"dlig", u"hlig", u"frac", u"afrc", u"salt", u"swsh;cswh", u"smcp", u"c2sc;smcp", u"pcap",
+    u"titl", u"case", u"hist", u"sups", u"subs", u"ordn", u"onum", u"lnum", u"tnum", u"pnum", u"nalt", u"aalt",
+};
+constexpr std::u16string_view kRangeGroups[] = {
+    u"liga", u"dlig", u"hlig", u"frac", u"afrc", u"salt", u"swsh;cswh", u"smcp", u"titl", u"nalt", u"aalt",
+};
+
 constexpr int32_t kFirstOpenTypeVersion = 1600;
 constexpr int32_t kCharacterVariantsVersion = 1700;
 
@@ -123,6 +140,15 @@ OpenTypeConsequences GAPIOpenTypeFeatures::GetExcludedImpliedAndPossibleAutoActi
 {
     const auto found = m_whenTurnedOn.find(tag);
     return on && found != m_whenTurnedOn.end() ? found->second : OpenTypeConsequences{};
+}
+
+std::span<const std::u16string_view> GAPIOpenTypeFeatures::GetSuggestionGroups(bool singleCharacter,
+                                                                            bool byGlyphs) const
+{
+    using Groups = std::span<const std::u16string_view>;
+    if (singleCharacter)
+        return byGlyphs ? Groups(kCharacterGroupsByGlyphs) : Groups(kCharacterGroups);
+    return byGlyphs ? Groups(kRangeGroupsByGlyphs) : Groups(kRangeGroups);
 }
 
 bool QMKFNTGetEnableRandomizePref()

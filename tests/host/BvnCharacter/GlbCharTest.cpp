@@ -152,3 +152,12 @@ TEST(GlbChar, FirstFileByteOfASymbolIsEnough)
 }
 
 } // namespace
+
+TEST(GlbCharUrl, TakesLettersOfAnyScriptAndTheMarksOfAddressesButNoSpaces)
+{
+    for (const char32_t c : {U'a', U'Z', U'7', U'.', U'@', U'/', U':', U'-', U'_', U'~', U'%', U'é', U'ß', U'я', U'中'})
+        EXPECT_TRUE(CGlbChar(c).IsValidUrlChar()) << static_cast<uint32_t>(c);
+    for (const char32_t c : {U' ', U'\t', U'\u00A0', U'\u3000', U'<', U'>', U'"', U'\u201C'})
+        EXPECT_FALSE(CGlbChar(c).IsValidUrlChar()) << static_cast<uint32_t>(c);
+    EXPECT_FALSE(CGlbChar::FromGlyphIndex('a').IsValidUrlChar());
+}

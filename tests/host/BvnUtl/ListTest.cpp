@@ -1,5 +1,7 @@
 #include <BvnUtl/List.h>
 #include <BvnUtl/Memory.h>
+#include <BvnUtils/SystemIO.h>
+#include <control/Folders.h>
 #include <control/Memory.h>
 
 #include <gtest/gtest.h>
@@ -147,3 +149,75 @@ TEST(HostMemory, RefusesWhenTold)
     EXPECT_EQ(LIST_LSize(list), 2);
     LIST_Dtor(list);
 }
+
+namespace {
+
+std::vector<std::string> RecordsOf(HMEM list)
+{
+    std::vector<std::string> records;
+    for (int32_t i = 0; i < LIST_LSize(list); ++i) {
+        const std::span<const uint8_t> record = LIST_LGetIth(list, i);
+        records.emplace_back(record.begin(), record.end());
+    }
+    return records;
+}
+
+TEST(ListEditing, InsertsAnywhereAndTakesTheOldestOff)
+{
+    HMEM list = LIST_Ctor();
+    ASSERT_TRUE(LIST_Push(list, "bb", 2));
+    ASSERT_TRUE(LIST_Insert(list, 0, "a", 1));
+    ASSERT_TRUE(LIST_Insert(list, 2, "dddd", 4));
+    ASSERT_TRUE(LIST_Insert(list, 2, "ccc", 3));
+    EXPECT_FALSE(LIST_Insert(list, 5, "x", 1)) << "beyond the end";
+    ASSERT_TRUE(LIST_InsertTop(list, "\0\0\0\0", 4));
+    EXPECT_EQ(RecordsOf(list), (std::vector<std::string>{std::string(4, '\0'), "a", "bb", "ccc", "dddd"}));
+
+    char top[4] = {1, 1, 1, 1};
+    EXPECT_TRUE(LIST_PopOldest(list, top, 4));
+    EXPECT_EQ(std::string(top, 4), std::string(4, '\0'));
+    EXPECT_FALSE(LIST_PopOldest(list, top, 4)) << "the first record is of another size";
+    MEMMANLock(list);
+    EXPECT_FALSE(LIST_Insert(list, 0, "x", 1)) << "locked";
+    MEMMANUnlock(list);
+    EXPECT_EQ(RecordsOf(list), (std::vector<std::string>{"a", "bb", "ccc", "dddd"}));
+    LIST_Dtor(list);
+
+    HMEM empty = LIST_Ctor();
+    EXPECT_FALSE(LIST_PopOldest(empty, top, 4));
+    LIST_Dtor(empty);
+}
+
+TEST(ListFiles, KeepTheirFormatAndRefuseWhatDoesNotAddUp)
+{
+    const HostControl::TemporaryFolder folder;
+    HMEM list = LIST_Ctor();
+    ASSERT_TRUE(LIST_Push(list, "key\0with", 8));
+    ASSERT_TRUE(LIOSaveListToFile(folder.Path() + u"\\", u"rules.lst", 0, 0x61707974, 4099, list));
+    LIST_Dtor(list);
+
+    int32_t format = 0;
+    HMEM read = LIOReadListFromFile(folder.Path(), u"rules.lst", 0, &format);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(format, 4099);
+    EXPECT_EQ(RecordsOf(read), (std::vector<std::string>{std::string("key\0with", 8)}));
+    LIST_Dtor(read);
+
+    const std::optional<std::string> bytes = SystemIO::File::ReadAllBytes(folder.PathOf(u"rules.lst"));
+    ASSERT_TRUE(bytes);
+    const std::string damaged[] = {
+        bytes->substr(0, bytes->size() - 1),                        // cut short
+        *bytes + "x",                                               // longer than it says
+        bytes->substr(0, 12) + std::string("\xFF\xFF\xFF\x7F", 4) + bytes->substr(16), // a record beyond the image
+        "",
+    };
+    for (const std::string& file : damaged) {
+        ASSERT_TRUE(SystemIO::File::WriteAllBytes(folder.PathOf(u"rules.lst"), file));
+        format = -7;
+        EXPECT_EQ(LIOReadListFromFile(folder.Path(), u"rules.lst", 0, &format), nullptr);
+        EXPECT_EQ(format, -7);
+    }
+    EXPECT_EQ(LIOReadListFromFile(folder.Path(), u"missing.lst", 0, &format), nullptr);
+}
+
+} // namespace

@@ -172,6 +172,32 @@ TEST(PathMeasure, WalksByLengthOverCornersAndGaps)
     EXPECT_DOUBLE_EQ(closest.distance, 145);
 }
 
+TEST(PathMeasure, LengthsFromElsewhereNeverLeadOutsideThePath)
+{
+    const Polycurve line = OpenPath({{0, 0}, {100, 0}});
+    const struct
+    {
+        Polycurve path;
+        std::vector<double> lengths;
+        double distance;
+        POINT point;
+        std::optional<int32_t> angle;
+    } cases[] = {
+        {line, {5, 10}, 1, {0, 0}, 0},
+        {line, {10, 10}, 10, {100, 0}, 0},
+        {line, {50, 20}, 30, {100, 0}, 0},
+        {line, {0, NAN}, 3, {0, 0}, std::nullopt},
+        {line, {0, INFINITY}, 3, {0, 0}, std::nullopt},
+        {OpenPath({{7, 7}}), {7}, 3, {7, 7}, std::nullopt},
+        {line, {0, 100, 200}, 50, {0, 0}, std::nullopt},
+    };
+    for (const auto& [path, lengths, distance, point, angle] : cases) {
+        const PathPosition position = UTLFastGotoPathLength(path, lengths, distance, PathWalk::WrapAround);
+        EXPECT_EQ(position.point, point) << lengths.front() << " " << distance;
+        EXPECT_EQ(position.angle, angle) << lengths.front() << " " << distance;
+    }
+}
+
 TEST(PathMeasure, AFlattenedCircleHasItsLengthAndOffsetsToAnother)
 {
     Polycurve circle = Circle({}, kInch).GetPolyline();
@@ -285,6 +311,19 @@ TEST(PathMeasure, FacePointsLieOnTheShape)
     };
     for (const auto& [face, point] : cases)
         EXPECT_EQ(UTLGetFacePoint(triangle.GetTightBBox(), triangle, face), point);
+
+    const Polycurve circle = Circle({500, 500}, 100);
+    const std::pair<ShapeFace, POINT> onCircle[] = {
+        {ShapeFace::Top, {500, 600}},
+        {ShapeFace::Right, {600, 500}},
+        {ShapeFace::Bottom, {500, 400}},
+        {ShapeFace::Left, {400, 500}},
+    };
+    for (const auto& [face, point] : onCircle) {
+        const POINT found = UTLGetFacePoint(circle.GetTightBBox(), circle, face);
+        EXPECT_NEAR(found.x, point.x, 1) << static_cast<int>(face);
+        EXPECT_NEAR(found.y, point.y, 1) << static_cast<int>(face);
+    }
 }
 
 } // namespace

@@ -106,6 +106,7 @@ TEST(GlyphRaster, NothingToDrawGivesNoBlock)
     EXPECT_FALSE(Draw(CGlbChar::FromGlyphIndex(60000)));
     EXPECT_FALSE(Draw(kT, {.xx = 0, .yy = 0}));
     EXPECT_FALSE(Draw(kT, {.xx = 1e9, .yy = 1e9}));
+    EXPECT_FALSE(Draw(kT, {.xx = NAN}));
 
     RECT rect{1, 2, 3, 4};
     HMEM block = reinterpret_cast<HMEM>(&rect);

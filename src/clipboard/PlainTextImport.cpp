@@ -1,0 +1,184 @@
+#include <BvnCharacter/GlbChar.h>
+#include <QmkTxt/EditingUnits.h>
+
+#include "clipboard/ImportImp.h"
+#include "core/StreamInfo.h"
+#include "core/TextImp.h"
+#include "language/TypeAssistMode.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace {
+
+/// Narrow text is read in the system's code page.
+constexpr uint32_t kSystemCodePage = 0;
+
+} // namespace
+
+/// Narrow text in the system's code page.
+class ImportImp::ImprtPlnTxtCharBuffFromANSI final : public ImportImp::ImprtPlnTxtCharBuff
+{
+public:
+    explicit ImprtPlnTxtCharBuffFromANSI(const char* text) : m_rest(text, std::strlen(text)) {}
+
+    void Fill() override
+    {
+        count = 0;
+        while (count < kSize && !m_rest.empty()) {
+            const size_t used = buffer[static_cast<size_t>(count)].SetFromMultiByte(m_rest, kSystemCodePage);
+            if (used == 0)
+                break;
+            m_rest.remove_prefix(std::min(used, m_rest.size()));
+            ++count;
+        }
+    }
+
+private:
+    std::string_view m_rest;
+};
+
+/// UTF-16 text; a surrogate pair becomes one character.
+class ImportImp::ImprtPlnTxtCharBuffFromUNICODE final : public ImportImp::ImprtPlnTxtCharBuff
+{
+public:
+    explicit ImprtPlnTxtCharBuffFromUNICODE(const char16_t* text) : m_rest(text) {}
+
+    void Fill() override
+    {
+        count = 0;
+        while (count < kSize && !m_rest.empty()) {
+            const size_t used = buffer[static_cast<size_t>(count)].SetFromUnicode(m_rest);
+            if (used == 0)
+                break;
+            m_rest.remove_prefix(std::min(used, m_rest.size()));
+            ++count;
+        }
+    }
+
+private:
+    std::u16string_view m_rest;
+};
+
+/// Text that is already in host characters.
+class ImportImp::ImprtPlnTxtCharBuffFromGLBSTR final : public ImportImp::ImprtPlnTxtCharBuff
+{
+public:
+    explicit ImprtPlnTxtCharBuffFromGLBSTR(const CGlbChar* text) : m_next(text) {}
+
+    void Fill() override
+    {
+        count = 0;
+        while (count < kSize && !m_next[count].IsNull())
+            ++count;
+        CGlbChar::buffcpy(buffer.data(), m_next, static_cast<size_t>(count));
+        m_next += count;
+    }
+
+private:
+    const CGlbChar* m_next;
+};
+
+namespace {
+
+/// Runs one import, answering 0 for anything thrown (an allocation above all).
+template <typename Buffer, typename Source, typename Import>
+int ImportFrom(const Source* text, Import&& import)
+{
+    if (text == nullptr)
+        return 0;
+    try {
+        auto buffer = std::make_unique<Buffer>(text);
+        return import(*buffer);
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace
+
+int ImportImp::ImportTXT(const CGlbChar* text, const CGlbLang& language)
+{
+    return ImportFrom<ImprtPlnTxtCharBuffFromGLBSTR>(
+        text, [&](ImprtPlnTxtCharBuff& buffer) { return ImportPlainTXT(buffer, language); });
+}
+
+int ImportImp::ImportTXT(const char16_t* text, const CGlbLang& language)
+{
+    return ImportFrom<ImprtPlnTxtCharBuffFromUNICODE>(
+        text, [&](ImprtPlnTxtCharBuff& buffer) { return ImportPlainTXT(buffer, language); });
+}
+
+int ImportImp::ImportTXT(const char* text, const CGlbLang& language)
+{
+    return ImportFrom<ImprtPlnTxtCharBuffFromANSI>(
+        text, [&](ImprtPlnTxtCharBuff& buffer) { return ImportPlainTXT(buffer, language); });
+}
+
+int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& language)
+{
+    TextImp& text = m_text;
+    STREAMINFO& stream = text.GetStreamInfo();
+    const bool artistic = text.IsArtisticText();
+
+    // Artistic text that receives the import at its very start takes no leading returns.
+    const QmkTxt::CharRange selection = text.GetSelectionRange();
+    bool droppingLeadingReturns =
+        artistic && selection.start.paragraph == 0 && selection.start.character == 0;
+
+    stream.changed = true;
+    stream.changedForWritingTools = true;
+    stream.insertAttributesStale = true;
+    const bool typeAssistWasOn = text.EnableTypeAssist(false);
+
+    const bool startedEdit = text.GetEditMode() == EditMode::None;
+    if (startedEdit) {
+        text.BeginEdit(EditMode::TextTool, nullptr, false);
+        text.MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
+    }
+
+    // Layout waits for the end: each character only marks its line for breaking again.
+    const InsertCharOptions options{.language = language, .languageSwitch = true, .formatNow = false};
+    bool failed = false;
+    bool skippingParagraph = false;
+    for (source.Fill(); source.count > 0; source.Fill()) {
+        for (int32_t i = 0; i < source.count; ++i) {
+            const CGlbChar ch = source.buffer[static_cast<size_t>(i)];
+            if (ch == LINEFEED)
+                continue;
+            const bool paragraphBreak = ch == CRETURN || ch == NEWPARAG;
+            if (!artistic && paragraphBreak) {
+                if (text.BreakParagraphAtCaret(nullptr, true) == TXT_RESULT::Failed) {
+                    failed = true;
+                    break;
+                }
+                skippingParagraph = false;
+                continue;
+            }
+            if (skippingParagraph)
+                continue;
+            if (droppingLeadingReturns && ch == CRETURN)
+                continue;
+            const TXT_RESULT result = text.InsertChar(InsertCharType::Plain, ch, nullptr, options);
+            if (result == TXT_RESULT::Done) {
+                droppingLeadingReturns = false;
+            } else if (result == TXT_RESULT::Failed) {
+                // The rest of this buffer is given up; the next one goes on.
+                failed = true;
+                break;
+            } else if (result == TXT_RESULT::NothingDone) {
+                // The paragraph is full: the rest of it is dropped, up to the next break.
+                skippingParagraph = true;
+            }
+        }
+    }
+
+    if (startedEdit)
+        text.EndEdit(nullptr, nullptr, false);
+    text.EnableTypeAssist(typeAssistWasOn);
+    text.DoTypeAssist(1, TypeAssistMode::UpToPosition);
+    return failed ? 0 : 1;
+}
