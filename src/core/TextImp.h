@@ -586,6 +586,8 @@ public:
     /// In the first line of the paragraph that `line` belongs to.
     int32_t GetDropcapBaseline(int32_t line) const;
     void SetRebreak(int32_t line, REBREAKTYPE type);
+    /// Each line of the range; a range that reaches before the first line starts there.
+    void SetRebreak(QmkTxt::LineRange lines, REBREAKTYPE type);
     /// Shapes every paragraph again, and has all lines broken again.
     void ReformatAllText();
     /// Lays out what is owed up to the end of the frame.

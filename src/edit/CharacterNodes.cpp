@@ -177,7 +177,7 @@ std::unique_ptr<Transient::Marker> CreateNodeMarker(__DVXDC* dc, const RECT& mar
 {
     const std::array<POINT, 2> logical{POINT{marker.left, marker.top}, POINT{marker.right, marker.bottom}};
     std::array<POINT, 2> device{};
-    if (!DvxLPtoDP(dc, 2, logical.data(), device.data()))
+    if (!DvxLPtoDP(dc, static_cast<int>(logical.size()), logical.data(), device.data()))
         return nullptr;
     const SIZE size{Distance(device[0].x, device[1].x), Distance(device[0].y, device[1].y)};
     const Transient::SurfaceStyle style = cluster.HasNodeSelectedCharacter()
@@ -240,7 +240,7 @@ RECT TextImp::FormatNodeMarker(__DVXDC* dc) const
     std::array<POINT, 2> logical{};
     if (dc) {
         const std::array<POINT, 2> device{POINT{0, 0}, POINT{side, side}};
-        if (!DvxDPtoLP(dc, 2, device.data(), logical.data()))
+        if (!DvxDPtoLP(dc, static_cast<int>(device.size()), device.data(), logical.data()))
             logical = {};
     }
     const int32_t width = Distance(logical[0].x, logical[1].x);

@@ -43,6 +43,16 @@ bool JoinsWord(const CHARACTER& character)
     return !code.IsGlyphIndex() && !code.HasLeadChar() && Crt::iswalnum(code.Code()) && !character.IsSymbolFont();
 }
 
+/// A search begins past the selection in its direction, or at the end of the text it starts from when there is no
+/// selection or it is to start there.
+CharIndex SearchStart(const TextImp& text, const SELECTION& selection, const TXT_FindOptions& options)
+{
+    if (!selection.IsSelectionEmpty() && !options.fromStart)
+        return options.forward ? selection.GetSelectionEnd() : selection.GetSelectionStart();
+    const int32_t lastParagraph = text.NumParagraphs() - 1;
+    return options.forward ? CharIndex(0, 0) : CharIndex(lastParagraph, text.NumCharacters(lastParagraph));
+}
+
 /// While the text is edited with the text tool, a search or a replacement draws as an editing event does: on an
 /// off-screen bitmap that the text knows as the event's device context.
 class EventDrawing
@@ -336,11 +346,7 @@ bool TextImp::Find(__DVXDC* dc, const CGlbChar* text, const TXT_FindOptions& opt
 
     const int32_t lastParagraph = NumParagraphs() - 1;
     SELECTION& selection = m_stream->selection;
-    CharIndex from;
-    if (selection.IsSelectionEmpty() || options.fromStart)
-        from = options.forward ? CharIndex(0, 0) : CharIndex(lastParagraph, NumCharacters(lastParagraph));
-    else
-        from = options.forward ? selection.GetSelectionEnd() : selection.GetSelectionStart();
+    const CharIndex from = SearchStart(*this, selection, options);
 
     // A selection that lies beyond the text starts the search in its last paragraph, which also ends a search that
     // goes round.

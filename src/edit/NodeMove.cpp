@@ -272,8 +272,7 @@ bool TextImp::ApplyNodeMove(int32_t editFrame, bool commit)
     if (IsFrameFittedToACurve(editFrame)) {
         _Paragraph(first).GetNodeMove() = {};
         // The characters now stand elsewhere on the path, so the frame's line is placed along it anew.
-        for (int32_t line = content->lines.first; line <= content->lines.last; ++line)
-            SetRebreak(line, REBREAKTYPE::Rebreak);
+        SetRebreak(content->lines, REBREAKTYPE::Rebreak);
         m_nodeMove->algorithm.reset();
         m_nodeMove->started = false;
         return true;
@@ -285,10 +284,8 @@ bool TextImp::ApplyNodeMove(int32_t editFrame, bool commit)
         paragraph.MarkCharsInRange(0, paragraph.NumCharacters(), EditMode::CharacterNodes);
         applied = paragraph.ApplyCharacterMove(commit) && applied;
     }
-    if (NeedsRebreak(*this, first)) {
-        for (int32_t line = content->lines.first; line <= content->lines.last; ++line)
-            SetRebreak(line, REBREAKTYPE::Rebreak);
-    }
+    if (NeedsRebreak(*this, first))
+        SetRebreak(content->lines, REBREAKTYPE::Rebreak);
     SetTextAttributesStale(true);
     m_nodeMove->started = false;
     for (int32_t line = content->lines.first; line <= content->lines.last && line < NumLines(); ++line)

@@ -206,9 +206,7 @@ bool TextImp::SetTextCase(TEXTCASE mode, const FrameScope& frames)
         SelectAppropriateChars(index, *range, marking);
         changed &= _Paragraph(index).ChangeCase(mode, /*extendToWords=*/false);
     }
-    const LineRange lines = m_lines->GetLineRange(*range);
-    for (int32_t line = std::max(lines.first, 0); line <= lines.last; ++line)
-        SetRebreak(line, REBREAKTYPE::Rebreak);
+    SetRebreak(m_lines->GetLineRange(*range), REBREAKTYPE::Rebreak);
     return changed;
 }
 

@@ -19,3 +19,9 @@ void TextImp::SetRebreak(int32_t line, REBREAKTYPE type)
             _Line(i).SetRebreakType(request);
     }
 }
+
+void TextImp::SetRebreak(QmkTxt::LineRange lines, REBREAKTYPE type)
+{
+    for (int32_t line = std::max(lines.first, 0); line <= lines.last; ++line)
+        SetRebreak(line, type);
+}

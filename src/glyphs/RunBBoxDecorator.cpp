@@ -47,6 +47,8 @@ constexpr CLR_COLORSPEC kDisplacedRed = CLR_COLORSPEC::MakeRGB(200, 0, 0);
 constexpr int kLanguageLetters = 3;
 constexpr int kBitsPerLetter = 8;
 constexpr BvnCharacter::LangName kLetterMask = 0xFF;
+/// A label longer than this is cut short.
+constexpr size_t kLongestLabel = 255;
 
 std::u16string Widen(const std::string& narrow)
 {
@@ -56,7 +58,7 @@ std::u16string Widen(const std::string& narrow)
 template <class... Args>
 std::u16string Format(const char* pattern, Args... args)
 {
-    std::array<char, 256> buffer{};
+    std::array<char, kLongestLabel + 1> buffer{};
     const int length = std::snprintf(buffer.data(), buffer.size(), pattern, args...);
     if (length <= 0)
         return {};
