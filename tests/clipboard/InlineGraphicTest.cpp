@@ -314,24 +314,24 @@ TEST_F(InlineGraphicTest, PortsGetARasterAPlaceholderOrTheVectors)
     EXPECT_EQ(HostControl::PortPixels(port).At(10, 10), 0xFF0000FFu);
     UDIDestroyPort(port);
 
-    HostControl::PortSetup print;
-    print.type = UdiPortType::kSecondary;
-    port = HostControl::CreateTestPort(print);
-    EXPECT_TRUE(Draw(graphic, port, box));
-    const auto printed = HostControl::PortLog(port);
-    EXPECT_EQ(Count(printed, PortCall::DrawImage), 0u);
-    EXPECT_EQ(Count(printed, PortCall::PushMappingMode), 1u);
-    EXPECT_EQ(Count(printed, PortCall::PolyCurve), 2u);
-    UDIDestroyPort(port);
-
-    HostControl::PortSetup placeholder;
-    placeholder.type = UdiPortType::kPlaceholder;
-    port = HostControl::CreateTestPort(placeholder);
-    EXPECT_TRUE(Draw(graphic, port, box));
-    const auto outlined = HostControl::PortLog(port);
-    EXPECT_EQ(Count(outlined, PortCall::PolyCurve), 1u);
-    EXPECT_EQ(Count(outlined, PortCall::DrawImage), 0u);
-    UDIDestroyPort(port);
+    struct Case
+    {
+        int32_t type;
+        size_t images, mappings, curves;
+    };
+    // A print port plays the two squares as vectors; a placeholder port outlines the box.
+    const Case cases[] = {{UdiPortType::kSecondary, 0, 1, 2}, {UdiPortType::kPlaceholder, 0, 0, 1}};
+    for (const Case& expected : cases) {
+        HostControl::PortSetup setup;
+        setup.type = expected.type;
+        port = HostControl::CreateTestPort(setup);
+        EXPECT_TRUE(Draw(graphic, port, box));
+        const auto log = HostControl::PortLog(port);
+        EXPECT_EQ(Count(log, PortCall::DrawImage), expected.images) << expected.type;
+        EXPECT_EQ(Count(log, PortCall::PushMappingMode), expected.mappings) << expected.type;
+        EXPECT_EQ(Count(log, PortCall::PolyCurve), expected.curves) << expected.type;
+        UDIDestroyPort(port);
+    }
 }
 
 TEST_F(InlineGraphicTest, ALargeMetafileShowsAPlaceholderUntilItsRasterIsReady)
@@ -513,6 +513,7 @@ TEST_F(PictureImportTest, ADibBecomesOneGraphicCharacterKeptInATemporaryFile)
     GlobalFree(dib);
     EXPECT_THAT(ParagraphsOf(text), testing::ElementsAre(u"A\u00A0B"));
     const CHARACTER& inserted = (*text._Paragraphs().All().begin()).Characters().GetAt(1);
+    EXPECT_EQ(inserted.Kind(), CharKind::EmbeddedGraphic);
     ASSERT_TRUE(inserted.GetGraphic());
     EXPECT_EQ((*inserted.GetGraphic())->GetExtents(), (RECT{0, 20, 300, 0}));
     EXPECT_EQ(HostControl::TemporaryFilesHeld(), before + 1);
