@@ -65,6 +65,8 @@ private:
         int32_t count = 0;
         std::array<CGlbChar, kSize> buffer{};
     };
+    template <typename Unit, typename Convert>
+    class ConvertingBuffer;
     class ImprtPlnTxtCharBuffFromANSI;
     class ImprtPlnTxtCharBuffFromUNICODE;
     class ImprtPlnTxtCharBuffFromGLBSTR;

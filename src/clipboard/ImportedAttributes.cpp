@@ -44,6 +44,18 @@ bool IsLinkNumber(std::u16string_view link)
     return error == std::errc() && end == narrow.data() + narrow.size() && value != 0;
 }
 
+/// Every attribute counts, and no picture or field comes with a paragraph.
+void PrepareParagraphAttributes(TXT_Attributes& out, bool vertical)
+{
+    out.EnableAllParaAttrs(true, false);
+    out.EnableAllCharAttrs(true);
+    out.SetGraphic(nullptr);
+    out.SetUseEmbeddedGraphic(false);
+    out.SetFieldData(nullptr);
+    out.SetUseFieldData(false);
+    out.SetFEVerticalText(vertical);
+}
+
 /// Everything that a paragraph record says about paragraphs and the look of its text.
 void TakeParagraphRecord(TextImp& text, TXT_Attributes& out, const PLM_TXT_Attributes& in, void* portContext)
 {
@@ -107,20 +119,12 @@ void FillMissingFontValues(TXT_Attributes& out, const TXT_Attributes& base, int 
         defaults.SetToDefaults(artistic);
     const TXT_Attributes& source = amount == Amount::KeepSource ? defaults : base;
     for (const CGlbLang category : CharacterStyle::Languages) {
-        if (out.GetTypeSize(category) == 0) {
-            const int32_t size = source.GetTypeSize(category);
-            out.SetTypeSize(category, size);
-            out.SetUseTypeSize(category, size != 0);
-        } else {
-            out.SetUseTypeSize(category, true);
-        }
-        if (out.GetWeight(category) == 0) {
-            const uint32_t weight = source.GetWeight(category);
-            out.SetWeight(category, weight);
-            out.SetUseWeight(category, weight != 0);
-        } else {
-            out.SetUseWeight(category, true);
-        }
+        if (out.GetTypeSize(category) == 0)
+            out.SetTypeSize(category, source.GetTypeSize(category));
+        out.SetUseTypeSize(category, out.GetTypeSize(category) != 0);
+        if (out.GetWeight(category) == 0)
+            out.SetWeight(category, source.GetWeight(category));
+        out.SetUseWeight(category, out.GetWeight(category) != 0);
     }
 }
 
@@ -170,13 +174,7 @@ int TextImp::ConvertPLMAttributesToTXTAttributes(TXT_Attributes* out, const PLM_
 {
     if (!out || !in)
         return 1;
-    out->EnableAllParaAttrs(true, false);
-    out->EnableAllCharAttrs(true);
-    out->SetGraphic(nullptr);
-    out->SetUseEmbeddedGraphic(false);
-    out->SetFieldData(nullptr);
-    out->SetUseFieldData(false);
-    out->SetFEVerticalText(in->verticalText != 0);
+    PrepareParagraphAttributes(*out, in->verticalText != 0);
 
     const int amount = options.formatType;
     switch (amount) {
@@ -194,15 +192,8 @@ int TextImp::ConvertPLMAttributesToTXTAttributes(TXT_Attributes* out, const PLM_
         break;
     case Amount::UseDestination: {
         // The destination's look, but the source's direction and language.
-        const bool vertical = out->GetFEVerticalText();
         out->CopyFrom(base, nullptr);
-        out->EnableAllParaAttrs(true, false);
-        out->EnableAllCharAttrs(true);
-        out->SetGraphic(nullptr);
-        out->SetUseEmbeddedGraphic(false);
-        out->SetFieldData(nullptr);
-        out->SetUseFieldData(false);
-        out->SetFEVerticalText(vertical);
+        PrepareParagraphAttributes(*out, in->verticalText != 0);
         out->SetRTL(in->rightToLeft != 0);
         out->SetGlbLang(!in->language.IsNULL() ? in->language : base.GetGlbLang());
         OverWriteTxtFontInfos(*out, base);
