@@ -265,7 +265,9 @@ UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t count, const CGlbChar* chars, c
         if (IsDroppedControl(ch))
             continue;
         const int32_t style = styles ? styles[i] : QmkTxt::kNoIndex;
-        if (!haveAttributes || style != attributesStyle) {
+        // A character of the same style as the one before it takes that one's look without being given it again.
+        const bool sameAsPrevious = haveAttributes && style == attributesStyle;
+        if (!sameAsPrevious) {
             AttributesForStyle(style, attributes);
             attributesStyle = style;
             haveAttributes = true;
@@ -294,7 +296,7 @@ UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t count, const CGlbChar* chars, c
                                       .language = language,
                                       .kerning = kerning,
                                       .languageSwitch = false,
-                                      .attributes = &attributes};
+                                      .attributes = sameAsPrevious ? nullptr : &attributes};
         const int32_t at = paragraph.InsertChar(paragraph.NumCharacters(), insertion, Reshape::Later);
         if (at == QmkTxt::kNoIndex)
             return UDI_RC::Refused;
