@@ -13,30 +13,6 @@
 #include "clipboard/RasterQueue.h"
 #include "core/TextImp.h"
 
-// ---- Inline graphics
-
-EmbeddedGraphic LoadMetafileGraphic(uint32_t, TEXTINFO&)
-{
-    return {};
-}
-
-EmbeddedGraphic LoadMetafileGraphic(const BvnUtils::Stream&, TEXTINFO&)
-{
-    throw EG_Data_Exception();
-}
-
-void ReleaseGraphicFile(uint32_t) {}
-
-EG_Data_Interface* EG_Data_Base::LoadNoThrow(void*, TEXTIO_Reader, int*, TEXTINFO&)
-{
-    return nullptr;
-}
-
-EG_Data_Interface* EG_Data_Base::Load(void*, TEXTIO_Reader, int*, TEXTINFO&)
-{
-    return nullptr;
-}
-
 // ---- Copying
 
 ClipBoardImp::CIntermClipBUDI::CIntermClipBUDI(HGLOBAL budi) : m_budi(budi) {}
@@ -202,21 +178,6 @@ int ImportImp::ImportGlyph(const BvnPlatform::BvnStringT&, const BvnPlatform::Bv
 }
 
 // ---- Importing
-
-int ImportImp::ImportDib(HGLOBAL)
-{
-    return 0;
-}
-
-int ImportImp::ImportBUDIGraphic(HGLOBAL)
-{
-    return 0;
-}
-
-int ImportImp::ImportBUDIGraphic_ChangeOwner(unsigned int)
-{
-    return 0;
-}
 
 int ImportImp::OnImport(TXTAppInfo*, HWND, const char16_t*)
 {
