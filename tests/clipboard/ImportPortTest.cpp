@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <QmkGfx/TextStream.h>
+#include <QmkTxt/EmbeddedFonts.h>
 #include <QmkTxt/FieldData.h>
+#include <QmkTxt/PropertyKeys.h>
+#include <QmkTxt/StyleAccess.h>
 #include <QmkTxt/HostCallback.h>
 #include <QmkTxt/TextStreamRecords.h>
+#include <control/Document.h>
+#include <control/Fonts.h>
 #include <control/Messages.h>
 
 #include "chars/CharInfo.h"
@@ -284,6 +289,26 @@ TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
     marker->GetAttributes(look, false);
     ASSERT_NE(look.GetFieldData(), nullptr);
     EXPECT_EQ(look.GetFieldData()->GetType(), FieldTypes::Custom);
+}
+
+TEST_F(ImportPort, ImportedFontsThatTheDocumentCarriesAreTiedToIt)
+{
+    HostControl::Document document;
+    m_info->initData.document = &document;
+    TextImp& text = ParagraphText({u"words"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    EXPECT_FALSE(text.ImpImport().AssignParagraphEmbeddedFontsDoc(paragraph)) << "the document carries no font yet";
+
+    std::vector<std::shared_ptr<EmbeddedFontHandle>> carried;
+    for (const EmbeddedFontDescriptor& font : GetUsedFontDescriptors(text, false, false))
+        carried.push_back(HostControl::EmbedFont(&document, font, kEmbeddingEditable));
+    ASSERT_FALSE(carried.empty());
+    EXPECT_TRUE(text.ImpImport().AssignParagraphEmbeddedFontsDoc(paragraph));
+    bool tied = false;
+    for (const Styles::Style* font : ExtractFontStylesFrom(std::as_const(paragraph).GetStyleset(), false, true))
+        tied |= QmkTxt::GetValue(*font, Font_SubstitutionDoc) == &document;
+    EXPECT_TRUE(tied);
+    m_info->initData.document = nullptr;
 }
 
 } // namespace
