@@ -121,6 +121,14 @@ protected:
         ASSERT_TRUE(text.SetTextAttributes(look, range));
     }
 
+    static void SetFont(TextImp& text, QmkTxt::CharRange range, int font)
+    {
+        TXT_Attributes look;
+        look.SetTypeNum(CharacterStyle::Latin, font);
+        look.SetUseTypeNum(CharacterStyle::Latin, true);
+        ASSERT_TRUE(text.SetTextAttributes(look, range));
+    }
+
     static int32_t SizeAt(TextImp& text, QmkTxt::CharIndex index)
     {
         TXT_Attributes look;
@@ -285,21 +293,36 @@ TEST_F(ImportPort, FormattingAmountsKeepTheSourcesLookOrTakeTheDestinations)
     TextImp& source = ParagraphText({u"big"});
     SetSize(source, {{0, 0}, {0, 3}}, kTwentyFourPoints);
 
+    const int sourceFont = HostControl::TypeNumOf(u"Liberation Serif");
+    const int targetFont = HostControl::TypeNumOf(u"Liberation Sans");
+    SetFont(source, {{0, 0}, {0, 3}}, sourceFont);
+
+    struct Look
+    {
+        int32_t size;
+        int font;
+        bool operator==(const Look&) const = default;
+    };
     const auto pasteWith = [&](int amount) {
         FormatHost::answer.formatType = amount;
-        TextImp& target = Edited({u"AB"});
+        // The look comes first: an edit takes what is typed next from the text as it begins.
+        TextImp& target = ParagraphText({u"AB"});
         SetSize(target, {{0, 0}, {0, 2}}, kTwelvePoints);
+        SetFont(target, {{0, 0}, {0, 2}}, targetFont);
+        EXPECT_TRUE(target.BeginEdit(EditMode::TextTool, nullptr, false));
         Select(target, {0, 1}, {0, 1});
         UDIPort* port = ImportPortCreate(target, true);
         EXPECT_NE(port, nullptr);
         source.RenderAsEditableText(port, false);
         UDIDestroyPort(port);
         EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AbigB"));
-        return SizeAt(target, {0, 2});
+        TXT_Attributes look;
+        target._Paragraph(0).GetAttributesAtChar(look, 2, false, false);
+        return Look{look.GetTypeSize(CharacterStyle::Latin), look.GetTypeNum(CharacterStyle::Latin)};
     };
-    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSource), kTwentyFourPoints);
-    EXPECT_EQ(pasteWith(WTXTImpFormatData::UseDestination), kTwelvePoints);
-    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSourceWithDestinationFonts), kTwentyFourPoints);
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSource), (Look{kTwentyFourPoints, sourceFont}));
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::UseDestination), (Look{kTwelvePoints, targetFont}));
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSourceWithDestinationFonts), (Look{kTwentyFourPoints, targetFont}));
     m_info->initData.callback = nullptr;
 }
 
