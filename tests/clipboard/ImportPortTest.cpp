@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QmkGfx/TextStream.h>
+#include <BvnFOM/Fill.h>
 #include <QmkTxt/EmbeddedFonts.h>
 #include <QmkTxt/FieldData.h>
 #include <QmkTxt/PropertyKeys.h>
@@ -38,6 +39,7 @@ struct FormatHost
 
     static inline std::vector<std::u16string> linksAsked;
     static inline int state = 0;
+    static inline int fillsConverted = 0;
 
     static int Serve(HWND, UINT, TXT_HostRequest request, void* record)
     {
@@ -49,6 +51,12 @@ struct FormatHost
         }
         if (request == TXT_HostRequest::GetState)
             return state;
+        if (request == TXT_HostRequest::ConvertFill) {
+            ++fillsConverted;
+            static_cast<TXT_ConvertFillRequest*>(record)->answer =
+                std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(1, 2, 3)));
+            return 1;
+        }
         if (request == TXT_HostRequest::GetPortCallbacks) {
             auto* callbacks = static_cast<PLM_CALLBACK_DATA*>(static_cast<TXT_PortCallbacksRequest*>(record)->callbacks);
             callbacks->context = &answer;
@@ -74,6 +82,7 @@ protected:
         FormatHost::asked = 0;
         FormatHost::linksAsked.clear();
         FormatHost::state = 0;
+        FormatHost::fillsConverted = 0;
     }
 
     /// Begins a stream and its one paragraph at the caret.
@@ -420,6 +429,30 @@ TEST_F(ImportPort, TheHostHandsOutItsGraphicsCallbacksOnlyInItsFullState)
     FormatHost::state = TXT_PortCallbacksRequest::kPortCallbacksState;
     text.GetPLMCallbackFunctions(&callbacks);
     EXPECT_EQ(callbacks.context, &FormatHost::answer);
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, FillsThatOnlyTheHostCanRebuildAreHandedToIt)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& text = ParagraphText({u""});
+    PLM_FILL texture;
+    texture.type = PlmFillType::Texture;
+    const PLM_FILL uniform = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(9, 9, 9));
+
+    // Outside the host's full state every fill is taken as it stands.
+    EXPECT_NE(text.ImportFillResource(&texture, nullptr), nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 0);
+
+    FormatHost::state = TXT_PortCallbacksRequest::kPortCallbacksState;
+    const std::shared_ptr<WFillHandle> converted = text.ImportFillResource(&texture, nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 1);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(1, 2, 3));
+    const std::shared_ptr<WFillHandle> kept = text.ImportFillResource(&uniform, nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 1);
+    EXPECT_EQ(kept->GetPLMFill()->color, uniform.color);
+    EXPECT_NE(text.ImportFillResource(nullptr, nullptr), nullptr);
     m_info->initData.callback = nullptr;
 }
 
