@@ -6,13 +6,17 @@
 #include <BvnUtils/Singleton.h>
 #include <QmkFnt/EmbeddedFonts.h>
 #include <QmkFnt/FontStyle.h>
+#include <QmkTxt/EmbeddedFonts.h>
 #include <QmkTxt/EmbeddedGraphic.h>
 #include <QmkTxt/FieldData.h>
 #include <QmkTxt/HostCallback.h>
 #include <QmkTxt/LevelListStyle.h>
+#include <QmkTxt/PropertyKeys.h>
+#include <QmkTxt/StyleAccess.h>
 #include <QmkTxt/TextStreamRecords.h>
 
 #include "chars/CharInfo.h"
+#include "chars/CharacterArray.h"
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicFiles.h"
 #include "clipboard/ImportImp.h"
@@ -303,4 +307,58 @@ int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO* out, const PLM_TXT_CharInfo*
         out->SetUseVariableAxesProperties(language, true);
     }
     return 1;
+}
+
+namespace {
+
+/// Ties each font of the style that the document embeds to the document. True when it tied any.
+bool TieToEmbeddedFonts(Styles::Style& style, const IBavinCmn_Doc* document)
+{
+    using QmkTxt::GetValue;
+    using QmkTxt::SetValue;
+    bool tied = false;
+    for (Styles::Style* font : ExtractFontStylesFrom(style, false, true)) {
+        const BvnPlatform::BvnStringT name = GetValue(*font, Font_TypeName);
+        const int32_t charset = GetValue(*font, Font_Charset);
+        const uint32_t weight = GetValue(*font, Font_Weight);
+        const bool italic = GetValue(*font, Font_Italic);
+        const EmbeddedFontDescriptor descriptor{.faceName = name,
+                                                .weight = italic ? weight << 1 : weight,
+                                                .charSet = static_cast<uint8_t>(charset),
+                                                .technology = GetValue(*font, Font_Technology),
+                                                .version = GetValue(*font, Font_Version)};
+        if (!NVKRetrieveEmbeddedFontHandle(document, descriptor))
+            continue;
+        // The face is looked up again, now in the document first.
+        SetValue(*font, Font_SubstitutionDoc, document);
+        SetValue(*font, Font_TypeName, name);
+        SetValue(*font, Font_Charset, charset);
+        SetValue(*font, Font_Weight, weight);
+        SetValue(*font, Font_Italic, italic);
+        tied = true;
+    }
+    return tied;
+}
+
+} // namespace
+
+bool ImportImp::AssignParagraphEmbeddedFontsDoc(PARAGRAPH& paragraph)
+{
+    const IBavinCmn_Doc* document = m_text.GetDocument();
+    if (!document)
+        return false;
+    bool tied = false;
+    if (TieToEmbeddedFonts(paragraph.GetStyleset(), document)) {
+        paragraph.GetAttributes().UpdateSubstyleCache();
+        tied = true;
+    }
+    CHARACTERARRAY& chars = paragraph.Characters();
+    for (int32_t entry = 0; entry < chars.GetCharInfoCount(); ++entry) {
+        CHARINFO& info = chars.GetCharInfo(entry);
+        if (info.IsFree() || !TieToEmbeddedFonts(info.MutableStyleset(), document))
+            continue;
+        info.UpdateSubstyleCache();
+        tied = true;
+    }
+    return tied;
 }

@@ -56,10 +56,3 @@ bool ImportFilesThroughFilters(HWND, TextImp&, const char16_t*)
 }
 
 void TXTFLTMShutDownFilterManager() {}
-
-// ---- Attributes of imported text
-
-bool ImportImp::AssignParagraphEmbeddedFontsDoc(PARAGRAPH&)
-{
-    return false;
-}
