@@ -6,6 +6,8 @@
 
 #include "core/BaseImp.h"
 
+#include <optional>
+
 class CHARACTER;
 struct __DVXDC;
 
@@ -45,4 +47,27 @@ public:
     bool HandleFieldSelection(__DVXDC* dc, MOVEMENTTYPE move, QmkTxt::CharIndex caret, bool extend);
     /// The movable point that a change of the selection being drawn is heading for; invalid otherwise.
     void SetTempRenderMovableSelPoint(const QmkTxt::CharIndex& point);
+
+private:
+    /// When the characters of a rebuilt field are laid out: at once, or by the caller once all fields are done.
+    enum class Layout
+    {
+        Now,
+        Deferred,
+    };
+
+    /// A field at the caret, in an edit session only. The value may be null.
+    TXT_RESULT GenericInsert(__DVXDC* dc, FieldTypes type, const CGlbChar* name, const CGlbChar* value);
+    /// Gives the fields that the filter takes, or all of them, a new copy of their record and rebuilds their members.
+    /// A Custom filter needs a name, which it compares too. With `setValue` the value, which may be null, replaces the
+    /// old one; with `onlyEmpty` only fields without members are touched.
+    TXT_RESULT GenericFillData(__DVXDC* dc, std::optional<FieldTypes> filter, const CGlbChar* value,
+                               const CGlbChar* name, bool setValue, bool onlyEmpty);
+    /// The custom fields that a pair names take the first such pair's value.
+    TXT_RESULT GenericFillData(__DVXDC* dc, const std::vector<CustomValue>& values, bool makeEdit);
+    TXT_RESULT RebuildMembers(__DVXDC* dc, int32_t paragraph, int32_t marker, int32_t* count, Layout layout);
+    /// Gives the marker the record as its field, and rebuilds the members.
+    TXT_RESULT ReplaceRecord(__DVXDC* dc, int32_t paragraph, int32_t marker, const FieldData& record, Layout layout);
+    /// The character before the position: one back, or the last one of an earlier paragraph that has any.
+    std::optional<QmkTxt::CharIndex> PreviousPosition(QmkTxt::CharIndex position) const;
 };

@@ -3,7 +3,6 @@
 #include <QmkTxt/ImportFormat.h>
 
 #include "clipboard/ClipBoardImp.h"
-#include "clipboard/FieldImp.h"
 #include "clipboard/FilterImport.h"
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicFiles.h"
@@ -13,131 +12,6 @@
 #include "clipboard/PlainTextPort.h"
 #include "clipboard/RasterQueue.h"
 #include "core/TextImp.h"
-
-// ---- Fields
-
-TXT_RESULT FieldImp::Insert(FieldTypes, __DVXDC*)
-{
-    return TXT_RESULT::Failed;
-}
-
-TXT_RESULT FieldImp::InsertAndSubstitute(FieldTypes, const CGlbChar*)
-{
-    return TXT_RESULT::Failed;
-}
-
-TXT_RESULT FieldImp::InsertCustom(const CGlbChar*, __DVXDC*)
-{
-    return TXT_RESULT::Failed;
-}
-
-TXT_RESULT FieldImp::LoadPlaceholderText(void*, PlaceholderTextFunction)
-{
-    return TXT_RESULT::Done;
-}
-
-TXT_RESULT FieldImp::FillData(FieldTypes, const CGlbChar*, __DVXDC*)
-{
-    return TXT_RESULT::Done;
-}
-
-TXT_RESULT FieldImp::FillData()
-{
-    return TXT_RESULT::Done;
-}
-
-TXT_RESULT FieldImp::FillCustomData(const std::vector<CustomValue>&, bool, __DVXDC*)
-{
-    return TXT_RESULT::Done;
-}
-
-TXT_RESULT FieldImp::FillCustomData(const CGlbChar*, const CGlbChar*, __DVXDC*)
-{
-    return TXT_RESULT::Done;
-}
-
-TXT_RESULT FieldImp::ClearCustomData(const CGlbChar*, __DVXDC*)
-{
-    return TXT_RESULT::Done;
-}
-
-int FieldImp::HasField(FieldTypes) const
-{
-    return 0;
-}
-
-int FieldImp::HasField() const
-{
-    return 0;
-}
-
-int FieldImp::HasCustomField(const CGlbChar*) const
-{
-    return 0;
-}
-
-void FieldImp::FixEmptyPlaceholders() {}
-
-TXT_RESULT FieldImp::InsertMemberChars(__DVXDC*, int32_t, int32_t, int32_t*)
-{
-    return TXT_RESULT::Failed;
-}
-
-bool FieldImp::IsFieldMember(const QmkTxt::CharIndex&) const
-{
-    return false;
-}
-
-QmkTxt::CharIndex FieldImp::GetFieldMarkerIndexForMemberChar(QmkTxt::CharIndex) const
-{
-    return {QmkTxt::kNoIndex, QmkTxt::kNoIndex};
-}
-
-const CHARACTER* FieldImp::GetFieldMarkerForMemberChar(const QmkTxt::CharIndex&) const
-{
-    return nullptr;
-}
-
-bool FieldImp::IsEditFieldIndex(const QmkTxt::CharIndex&, bool&) const
-{
-    return false;
-}
-
-bool FieldImp::GetFieldCharRange(const QmkTxt::CharIndex&, QmkTxt::CharRange&) const
-{
-    return false;
-}
-
-bool FieldImp::HandleFieldSelection(__DVXDC*, MOVEMENTTYPE, QmkTxt::CharIndex, bool)
-{
-    return false;
-}
-
-void FieldImp::SetTempRenderMovableSelPoint(const QmkTxt::CharIndex&) {}
-
-// ---- Inline graphics
-
-EmbeddedGraphic LoadMetafileGraphic(uint32_t, TEXTINFO&)
-{
-    return {};
-}
-
-EmbeddedGraphic LoadMetafileGraphic(const BvnUtils::Stream&, TEXTINFO&)
-{
-    throw EG_Data_Exception();
-}
-
-void ReleaseGraphicFile(uint32_t) {}
-
-EG_Data_Interface* EG_Data_Base::LoadNoThrow(void*, TEXTIO_Reader, int*, TEXTINFO&)
-{
-    return nullptr;
-}
-
-EG_Data_Interface* EG_Data_Base::Load(void*, TEXTIO_Reader, int*, TEXTINFO&)
-{
-    return nullptr;
-}
 
 // ---- Copying
 
@@ -305,21 +179,6 @@ int ImportImp::ImportGlyph(const BvnPlatform::BvnStringT&, const BvnPlatform::Bv
 
 // ---- Importing
 
-int ImportImp::ImportDib(HGLOBAL)
-{
-    return 0;
-}
-
-int ImportImp::ImportBUDIGraphic(HGLOBAL)
-{
-    return 0;
-}
-
-int ImportImp::ImportBUDIGraphic_ChangeOwner(unsigned int)
-{
-    return 0;
-}
-
 int ImportImp::OnImport(TXTAppInfo*, HWND, const char16_t*)
 {
     return 0;
@@ -331,82 +190,3 @@ bool ImportFilesThroughFilters(HWND, TextImp&, const char16_t*)
 }
 
 void TXTFLTMShutDownFilterManager() {}
-
-// ---- The import port
-
-UDIPort* ImportPortCreate(TextImp&, bool, bool*, WTXTImpFormatData*)
-{
-    return nullptr;
-}
-
-UDI_RC ImportPortDispatch(void*, int32_t, const void*)
-{
-    return UDI_RC::Ok;
-}
-
-UDI_RC ImportImp::InsertUDI_BeginTextStream(const UDITXTStreamBounds*)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_EndTextStream(const UDITXTStreamBounds*)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes*, void*, WTXTImpFormatData&, const TXT_Attributes&)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_EndParagraph()
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_CharInfo(const PLM_TXT_CharInfo*, void*, WTXTImpFormatData&, const TXT_Attributes&)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_Characters(int32_t, const CGlbChar*, const int32_t*, int32_t)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t, const CGlbChar*, const int32_t*, const PLM_TXT_FITTEXTSHIFT*, int32_t)
-{
-    return UDI_RC::Refused;
-}
-
-UDI_RC ImportImp::InsertUDI_SimpleText(const DISPATTRIB*, int32_t, FONTSTYLE, int32_t, int32_t,
-                                       std::span<const CGlbChar>)
-{
-    return UDI_RC::Refused;
-}
-
-// ---- Attributes of imported text
-
-void TextImp::GetPLMCallbackFunctions(PLM_CALLBACK_DATA*) const {}
-
-int TextImp::ConvertPLMAttributesToTXTAttributes(TXT_Attributes*, const PLM_TXT_Attributes*, void*, WTXTImpFormatData&,
-                                                 const TXT_Attributes&)
-{
-    return 1;
-}
-
-int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO*, const PLM_TXT_CharInfo*, void*, WTXTImpFormatData&,
-                                          const TXT_Attributes&)
-{
-    return 1;
-}
-
-std::shared_ptr<WFillHandle> TextImp::ImportFillResource(const PLM_FILL*, void*)
-{
-    return nullptr;
-}
-
-bool ImportImp::AssignParagraphEmbeddedFontsDoc(PARAGRAPH&)
-{
-    return false;
-}
