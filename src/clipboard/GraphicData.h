@@ -14,8 +14,12 @@
 #include <optional>
 #include <stdexcept>
 
+struct PLM_OUTLINE;
 struct TEXTINFO;
 class UDIIMG_Store;
+
+/// What stands in for a graphic whose raster is still being made: a black hairline around its box.
+const PLM_OUTLINE& PlaceholderOutline();
 
 /// Graphic data that cannot be read or is not whole.
 class EG_Data_Exception : public std::runtime_error
@@ -117,6 +121,8 @@ public:
     TypeTag GetTypeTag() const override { return TypeTag::Image; }
 
 protected:
+    friend class EG_Data_Base;
+
     /// Without an image yet, for LoadBody.
     EG_UDIIMG(TEXTINFO& info, const ColorSystem::ColorContext& colors);
 
@@ -168,10 +174,16 @@ public:
     static void PlayBUDIToImage_TCB(EG_ThreadInfo& job, const std::atomic<bool>* cancel);
 
 protected:
+    friend class EG_Data_Base;
+
     /// Without a file yet, for LoadBody.
     explicit EG_BUDI(TEXTINFO& info);
 
 private:
+    /// Makes the missing raster of that size at once when the block is small, or queues its making. True when it
+    /// was queued, so that a placeholder stands in meanwhile.
+    bool MakeRaster(size_t sizeIndex, bool visible, const IBavinCmn_Doc* document);
+
     /// The raster slots are shared with the rasteriser's task.
     mutable std::mutex m_rastersLock;
     std::array<std::unique_ptr<UDIIMG_Store>, kRasterSizes.size()> m_rasters;

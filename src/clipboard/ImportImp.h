@@ -3,18 +3,23 @@
 #include <BvnCharacter/GlbChar.h>
 #include <BvnCharacter/GlbLang.h>
 #include <QmkTxt/ImportAPI.h>
+#include <QmkTxt/Results.h>
 
 #include "core/BaseImp.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class CHARINFO;
 class PARAGRAPH;
 
 class ImportImp final : public ImportAPI, private BaseImp
 {
 public:
-    explicit ImportImp(TextImp& text) : BaseImp(text) {}
+    explicit ImportImp(TextImp& text);
+    ~ImportImp();
 
     int OnImport(TXTAppInfo* info, HWND parent, const char16_t* path) override;
 
@@ -60,10 +65,36 @@ private:
         int32_t count = 0;
         std::array<CGlbChar, kSize> buffer{};
     };
+    template <typename Unit, typename Convert>
+    class ConvertingBuffer;
     class ImprtPlnTxtCharBuffFromANSI;
     class ImprtPlnTxtCharBuffFromUNICODE;
     class ImprtPlnTxtCharBuffFromGLBSTR;
 
     /// 1 when every character went in.
     int ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& language);
+
+    // The paragraph of a text stream that is being received.
+
+    /// The styles sent for it, which its characters name by their place.
+    std::vector<std::unique_ptr<CHARINFO>> m_pendingStyles;
+    /// Its attributes as they came, for the characters that name no style.
+    std::unique_ptr<TXT_Attributes> m_paragraphAttributes;
+
+    /// Cuts the paragraph after the caret's so that, joined to it, both hold no more than a paragraph may; warns once
+    /// a stream when it cuts.
+    void CutToJoin(int32_t paragraph);
+    /// Joins the caret's paragraph with the next one. False when the deletion failed or did nothing.
+    TXT_RESULT JoinAtCaret();
+    /// Warns of a limit unless this stream has warned already.
+    void WarnOnce(const char16_t* key);
+    /// The attributes of one character of the open paragraph.
+    void AttributesForStyle(int32_t style, TXT_Attributes& result) const;
+    /// Ends every stream state, after the stream or when its player gave up.
+    void CloseOpenStream();
+
+    friend void FinishOpenImportStream(TextImp& text);
 };
+
+/// Finishes a text stream that its player left open, as its end would have.
+void FinishOpenImportStream(TextImp& text);

@@ -8,6 +8,7 @@
 #include <QmkGfx/StartUp.h>
 #include <QmkTxt/StyleList.h>
 
+#include "clipboard/RasterQueue.h"
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
 #include "language/Lifetime.h"
@@ -89,6 +90,8 @@ TEXTINFO* TextImp::Initialize(TEXTINITDATA& data)
 void TextImp::Shutdown(TEXTINFO& info)
 {
     const std::unique_ptr<TEXTINFO> owner(&info);
+    // The rasteriser's thread uses the host's services, which end below; it starts again with the next job.
+    StopRasterWorker();
     info.spellAssist.reset();
     ReleaseWordLists();
     UDIShutdown();

@@ -1,0 +1,116 @@
+#include <QmkGfx/TextStream.h>
+#include <QmkTxt/HostCallback.h>
+#include <QmkTxt/TextStreamRecords.h>
+
+#include "clipboard/ImportImp.h"
+#include "clipboard/ImportPort.h"
+#include "core/TextImp.h"
+#include "core/TextInfo.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+/// The port's own entries, which the host may call for its questions.
+constexpr int kAnswersOne = 2;
+constexpr int kAnswersZero = 11;
+
+UDI_RC AnswerOne(void*, int32_t, const void*)
+{
+    return static_cast<UDI_RC>(1);
+}
+
+UDI_RC AnswerZero(void*, int32_t, const void*)
+{
+    return UDI_RC::Ok;
+}
+
+/// Called once as the port goes: a stream that the player left open is finished, then the context goes too.
+UDI_RC ClosePort(void* context, int32_t, const void*)
+{
+    std::unique_ptr<ImportPortContext> owned(static_cast<ImportPortContext*>(context));
+    if (owned && owned->text)
+        FinishOpenImportStream(*owned->text);
+    return UDI_RC::Ok;
+}
+
+} // namespace
+
+UDIPort* ImportPortCreate(TextImp& text, bool askHost, bool* cancelled, WTXTImpFormatData* options)
+{
+    std::unique_ptr<ImportPortContext> context(new (std::nothrow) ImportPortContext);
+    if (!context)
+        return nullptr;
+    context->text = &text;
+    context->artistic = text.IsArtisticText();
+    text.GetTextAttributes(context->base, false);
+
+    if (askHost && text.GetThreadInfo().AskHost(TXT_HostRequest::GetImportFormat, &context->format) != 0 &&
+        context->format.cancel != 0) {
+        if (cancelled)
+            *cancelled = true;
+        return nullptr;
+    }
+
+    UDI_CALLBACKTABLE table;
+    table.functions[UDI_CALLBACKTABLE::kClose] = ClosePort;
+    table.functions[kAnswersOne] = AnswerOne;
+    table.functions[kAnswersZero] = AnswerZero;
+    table.functions[UDI_CALLBACKTABLE::kDrawing] = ImportPortDispatch;
+    table.context = context.get();
+
+    const udi::PortColorContext colors{.document = text.GetColorContext(), .display = text.GetColorContext()};
+    UDIPort* port = UDICreatePort(UdiPortKind::Callback, &table, colors);
+    if (!port)
+        return nullptr;
+    if (options)
+        *options = context->format.options;
+    // From here on the port's closing entry frees it.
+    context.release();
+    return port;
+}
+
+UDI_RC ImportPortDispatch(void* context, int32_t opcode, const void* record)
+{
+    auto* port = static_cast<ImportPortContext*>(context);
+    if (opcode < UdiOpcode::kSimpleText || opcode > UdiOpcode::kCharacters)
+        return UDI_RC::Ok;
+    if (!port || !port->text)
+        return UDI_RC::Refused;
+    ImportImp& import = port->text->ImpImport();
+    WTXTImpFormatData& options = port->format.options;
+    switch (opcode) {
+    case UdiOpcode::kSimpleText: {
+        const auto* simple = static_cast<const UDISimpleTextRecord*>(record);
+        if (!simple)
+            return UDI_RC::Refused;
+        const size_t count = simple->chars ? simple->charBytes / sizeof(CGlbChar) : 0;
+        return import.InsertUDI_SimpleText(simple->attributes, simple->typeNum, simple->style, simple->size,
+                                           simple->angle, {simple->chars, count});
+    }
+    case UdiOpcode::kBeginTextStream:
+        return import.InsertUDI_BeginTextStream(static_cast<const UDITXTStreamBounds*>(record));
+    case UdiOpcode::kEndTextStream:
+        return import.InsertUDI_EndTextStream(static_cast<const UDITXTStreamBounds*>(record));
+    case UdiOpcode::kBeginParagraph: {
+        // A paragraph that comes through a port never turns the text vertical. The port hands on a copy.
+        auto* paragraph = const_cast<PLM_TXT_Attributes*>(static_cast<const PLM_TXT_Attributes*>(record));
+        if (paragraph)
+            paragraph->verticalText = 0;
+        return import.InsertUDI_BeginParagraph(paragraph, port, options, port->base);
+    }
+    case UdiOpcode::kEndParagraph:
+        return import.InsertUDI_EndParagraph();
+    case UdiOpcode::kCharInfo:
+        return import.InsertUDI_CharInfo(static_cast<const PLM_TXT_CharInfo*>(record), port, options, port->base);
+    case UdiOpcode::kCharacters: {
+        const auto* batch = static_cast<const UDITXTCharacters*>(record);
+        if (!batch)
+            return UDI_RC::Refused;
+        return import.InsertUDI_CharactersEx(batch->count, batch->chars, batch->styles, batch->shifts, 0);
+    }
+    default:
+        return UDI_RC::Ok;
+    }
+}

@@ -1,0 +1,188 @@
+#include <BavinCmn/AppEvents.h>
+#include <BvnUtils/TempFiles.h>
+#include <BvnUtl/Progress.h>
+#include <QmkGfx/Budi.h>
+#include <QmkGfx/Image.h>
+#include <QmkRip/Raster.h>
+
+#include "clipboard/GraphicData.h"
+#include "clipboard/GraphicStores.h"
+#include "clipboard/RasterQueue.h"
+
+#include <algorithm>
+
+namespace {
+
+/// The only mode of rasters made for the rasteriser and of the port images made from them.
+constexpr int32_t kRasterMode = 1;
+constexpr int32_t kRasterReserved = 1;
+
+/// What the engine asks of a raster port before the host has its say.
+namespace RasterPreset {
+constexpr int32_t kDestinationType = 4;
+constexpr int32_t kDestinationSubtype = 2;
+constexpr int32_t kCompositingSpace = 1;
+constexpr int32_t kAntiAliasing = 2;
+constexpr int32_t kBitmapQuality = 1;
+} // namespace RasterPreset
+
+struct RasterImageDeleter
+{
+    void operator()(RIMAGE* image) const { RIPDestroyImage(image); }
+};
+struct AlphaDeleter
+{
+    void operator()(RIPALPHA* alpha) const { RIPDestroyAlpha(alpha); }
+};
+
+/// The host's progress task of a raster that the worker makes, which also stops the playing when the job is
+/// cancelled.
+class RasterProgress final : public BvnUtl::ITaskProgress
+{
+public:
+    RasterProgress(const std::atomic<bool>& cancel, const IBavinCmn_Doc* document)
+        : m_cancel(cancel), m_task(BvnUtl::ITaskProgressMgr::GetInst().Start(document, 0, 0))
+    {
+    }
+    ~RasterProgress() override { End(); }
+
+    void SetProgress(uint64_t done, uint64_t total) override
+    {
+        if (m_task)
+            m_task->SetProgress(done, total);
+    }
+    bool IsCancelled() const override { return m_cancel || (m_task && m_task->IsCancelled()); }
+    void End() override
+    {
+        if (m_task)
+            m_task->End();
+        m_task.reset();
+    }
+
+private:
+    const std::atomic<bool>& m_cancel;
+    std::shared_ptr<BvnUtl::ITaskProgress> m_task;
+};
+
+/// The raster's pixels for the longer side, the other following the graphic's proportions.
+SIZE RasterDimensions(const EG_Data_Base& graphic, int32_t longer)
+{
+    const RECT extents = graphic.GetExtents();
+    const int32_t width = extents.right - extents.left;
+    const int32_t height = extents.top - extents.bottom;
+    if (width == height)
+        return SIZE{longer, longer};
+    if (width > height)
+        return SIZE{longer, graphic.GetHeightForWidth(longer)};
+    return SIZE{graphic.GetWidthForHeight(longer), longer};
+}
+
+} // namespace
+
+EG_BUDI::BUDI_ThreadInfo::BUDI_ThreadInfo(EG_BUDI* owner, int32_t priority, Task task, size_t sizeIndex,
+                                          const IBavinCmn_Doc* document, TXT_HostCallback callback,
+                                          const ColorSystem::ColorContext& colors)
+    : EG_ThreadInfo(owner, priority, task), m_sizeIndex(sizeIndex), m_colors(colors)
+{
+    if (document)
+        m_documents.push_back(document);
+    m_settings.SetDestinationType(RasterPreset::kDestinationType, RasterPreset::kDestinationSubtype);
+    m_settings.SetColorCompositingSpace(RasterPreset::kCompositingSpace);
+    m_settings.SetAntiAliasing(RasterPreset::kAntiAliasing);
+    m_settings.SetBitmapQuality(RasterPreset::kBitmapQuality);
+    // Unpainted pixels are to stay see-through in the raster.
+    m_settings.SetRasterizeWithTransparency(true);
+    m_settings.SetWorkingImage(nullptr, 0);
+    if (callback)
+        callback(nullptr, kHostRequestMessage, TXT_HostRequest::GetRasterParameters, &m_settings);
+}
+
+bool EG_BUDI::BUDI_ThreadInfo::CanMerge(const EG_ThreadInfo& other) const
+{
+    const auto* raster = dynamic_cast<const BUDI_ThreadInfo*>(&other);
+    return raster && EG_ThreadInfo::CanMerge(other) && raster->m_sizeIndex == m_sizeIndex;
+}
+
+void EG_BUDI::BUDI_ThreadInfo::Merge(const EG_ThreadInfo& other)
+{
+    EG_ThreadInfo::Merge(other);
+    const auto* raster = dynamic_cast<const BUDI_ThreadInfo*>(&other);
+    if (!raster)
+        return;
+    for (const IBavinCmn_Doc* document : raster->m_documents)
+        if (std::find(m_documents.begin(), m_documents.end(), document) == m_documents.end())
+            m_documents.push_back(document);
+}
+
+void EG_BUDI::PlayBUDIToImage_TCB(EG_ThreadInfo& job, const std::atomic<bool>* cancel)
+{
+    if (cancel && *cancel)
+        return;
+    auto& rasterJob = static_cast<BUDI_ThreadInfo&>(job);
+    auto& graphic = static_cast<EG_BUDI&>(*job.GetOwner());
+    const size_t index = rasterJob.GetSizeIndex();
+    {
+        const std::lock_guard guard(graphic.m_rastersLock);
+        if (graphic.m_rasters[index])
+            return;
+    }
+
+    const SIZE side = RasterDimensions(graphic, kRasterSizes[index]);
+    if (side.cx <= 0 || side.cy <= 0)
+        return;
+    UDI_RIP_PORT_PARAM& settings = rasterJob.GetRasterSettings();
+    const SIZE resolution = settings.GetResolution();
+    const std::unique_ptr<RIMAGE, RasterImageDeleter> raster(RIPCreateImageEx2(
+        kRasterMode, side.cx, side.cy, resolution.cx, resolution.cy, kRasterReserved, rasterJob.GetColors()));
+    if (!raster)
+        return;
+    settings.SetMappingRect(graphic.GetExtents());
+    settings.SetWorkingImage(raster.get(), 0);
+    settings.SetImageDimensions(side.cx, side.cy);
+
+    // The task reads the file through a stream of its own: the drawing thread may open and close the graphic's.
+    const BvnUtils::Stream block = TMPOpenFile(graphic.m_file);
+    const IBavinCmn_Doc* document = rasterJob.GetDocuments().empty() ? nullptr : rasterJob.GetDocuments().front();
+    std::optional<RasterProgress> progress;
+    if (cancel)
+        progress.emplace(*cancel, document);
+    UDI_RC played = UDI_RC::Refused;
+    if (block) {
+        UDIPort* port = UDICreatePort(UdiPortKind::Raster, &settings, {rasterJob.GetColors(), rasterJob.GetColors()});
+        if (port) {
+            UDI_FONTMAPPING mapping;
+            mapping.hostObject = static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject());
+            mapping.mode =
+                UDIDocumentMapsFonts(mapping.hostObject) ? UDI_FONTMAPPING::kByDocument : UDI_FONTMAPPING::kByName;
+            played = UDIPlayBUDIFile(block, port, &mapping, progress ? &*progress : nullptr);
+            UDIDestroyPort(port);
+        }
+    }
+    progress.reset();
+    settings.DestroyWorkImage();
+    if (played != UDI_RC::Ok || (cancel && *cancel))
+        return;
+
+    const std::unique_ptr<RIPALPHA, AlphaDeleter> alpha(RIPTakeAlpha(raster.get()));
+    UdiImagePtr image(UDIIMGCreateHeaderFromRIMAGE_Ex(raster.get(), kRasterMode));
+    if (!image || !alpha || !UDIIMGSetMaskFromHBAVIMG(image.get(), alpha.get()))
+        return;
+    std::unique_ptr<UDIIMG_Store> store = UDIIMG_Store::Make(std::move(image), kFileStoreSide, rasterJob.GetColors());
+    if (!store)
+        return;
+    {
+        const std::lock_guard guard(graphic.m_rastersLock);
+        if (!graphic.m_rasters[index])
+            graphic.m_rasters[index] = std::move(store);
+    }
+
+    if (!cancel)
+        return;
+    for (const IBavinCmn_Doc* listed : rasterJob.GetDocuments()) {
+        AppEvent event;
+        event.name = BvnPlatform::BvnStringT(kRasterReadyEvent);
+        event.hostObject = static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject());
+        event.document = listed;
+        IAppEventBroadcaster::GetInstance().NotifyListenersOnIdle(kRasterReadyEvent, event);
+    }
+}

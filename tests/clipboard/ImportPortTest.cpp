@@ -1,0 +1,501 @@
+#include <gmock/gmock.h>
+
+#include <QmkGfx/TextStream.h>
+#include <BvnFOM/Fill.h>
+#include <QmkTxt/EmbeddedFonts.h>
+#include <QmkTxt/FieldData.h>
+#include <QmkTxt/PropertyKeys.h>
+#include <QmkTxt/StyleAccess.h>
+#include <QmkTxt/HostCallback.h>
+#include <QmkTxt/TextStreamRecords.h>
+#include <control/Document.h>
+#include <control/Fonts.h>
+#include <control/Messages.h>
+#include <QmkFnt/FontManager.h>
+
+#include "chars/CharInfo.h"
+#include "chars/Character.h"
+#include "clipboard/ImportImp.h"
+#include "clipboard/ImportPort.h"
+#include "edit/UndoImp.h"
+#include "support/EditedTextTest.h"
+
+#include <string>
+
+namespace {
+
+using testing::ElementsAre;
+using Operation = UndoAPI::UNDOOPERATION;
+
+constexpr int32_t kTwelvePoints = kInch / 6;
+constexpr int32_t kTwentyFourPoints = kInch / 3;
+
+/// Answers the import's format question, and keeps what was asked.
+struct FormatHost
+{
+    static inline WTXTImpFormatData answer;
+    static inline int32_t cancel = 0;
+    static inline int asked = 0;
+
+    static inline std::vector<std::u16string> linksAsked;
+    static inline int state = 0;
+    static inline int fillsConverted = 0;
+
+    static int Serve(HWND, UINT, TXT_HostRequest request, void* record)
+    {
+        if (request == TXT_HostRequest::RegisterHyperlink) {
+            auto* link = static_cast<TXT_HyperlinkRequest*>(record);
+            linksAsked.emplace_back(link->url);
+            link->link = 40 + static_cast<int32_t>(linksAsked.size());
+            return 1;
+        }
+        if (request == TXT_HostRequest::GetState)
+            return state;
+        if (request == TXT_HostRequest::ConvertFill) {
+            ++fillsConverted;
+            static_cast<TXT_ConvertFillRequest*>(record)->answer =
+                std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(1, 2, 3)));
+            return 1;
+        }
+        if (request == TXT_HostRequest::GetPortCallbacks) {
+            auto* callbacks = static_cast<PLM_CALLBACK_DATA*>(static_cast<TXT_PortCallbacksRequest*>(record)->callbacks);
+            callbacks->context = &answer;
+            return 1;
+        }
+        if (request != TXT_HostRequest::GetImportFormat)
+            return 0;
+        ++asked;
+        auto* format = static_cast<PXRV_TE_GetFormatAmtData*>(record);
+        format->options = answer;
+        format->cancel = cancel;
+        return 1;
+    }
+};
+
+class ImportPort : public EditedTextTest
+{
+protected:
+    ImportPort()
+    {
+        FormatHost::answer = {};
+        FormatHost::cancel = 0;
+        FormatHost::asked = 0;
+        FormatHost::linksAsked.clear();
+        FormatHost::state = 0;
+        FormatHost::fillsConverted = 0;
+    }
+
+    /// Begins a stream and its one paragraph at the caret.
+    static UDIPort* OpenParagraph(TextImp& target, const PLM_TXT_Attributes& paragraph = {})
+    {
+        UDIPort* port = ImportPortCreate(target, false);
+        EXPECT_NE(port, nullptr);
+        EXPECT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+        EXPECT_EQ(UDITXTBeginParagraph(port, &paragraph), UDI_RC::Ok);
+        return port;
+    }
+
+    static void CloseParagraph(UDIPort* port)
+    {
+        EXPECT_EQ(UDITXTEndParagraph(port), UDI_RC::Ok);
+        EXPECT_EQ(UDITXTEndTextStream(port, nullptr), UDI_RC::Ok);
+        UDIDestroyPort(port);
+    }
+
+    static void SendChars(UDIPort* port, std::u16string_view chars, const std::vector<int32_t>& styles)
+    {
+        const GlbString glb = CGlbChar::WStrToGlbStr(chars);
+        ASSERT_EQ(glb.size(), styles.size());
+        EXPECT_EQ(UDITXTCharactersEx(port, static_cast<int>(glb.size()), glb.data(), styles.data(), nullptr),
+                  UDI_RC::Ok);
+    }
+
+    /// Plays the whole source into the target's caret as a paste does, in one undo group.
+    static bool Paste(TextImp& source, TextImp& target)
+    {
+        LocalUndoGroup group(target.ImpUndo(), Operation::Paste);
+        UDIPort* port = ImportPortCreate(target, false);
+        if (!port)
+            return false;
+        const int written = source.RenderAsEditableText(port, false);
+        UDIDestroyPort(port);
+        return written == 1;
+    }
+
+    static void SetSize(TextImp& text, QmkTxt::CharRange range, int32_t size)
+    {
+        TXT_Attributes look;
+        look.SetTypeSize(CharacterStyle::Latin, size);
+        look.SetUseTypeSize(CharacterStyle::Latin, true);
+        ASSERT_TRUE(text.SetTextAttributes(look, range));
+    }
+
+    static void SetFont(TextImp& text, QmkTxt::CharRange range, int font)
+    {
+        TXT_Attributes look;
+        look.SetTypeNum(CharacterStyle::Latin, font);
+        look.SetUseTypeNum(CharacterStyle::Latin, true);
+        ASSERT_TRUE(text.SetTextAttributes(look, range));
+    }
+
+    static int32_t SizeAt(TextImp& text, QmkTxt::CharIndex index)
+    {
+        TXT_Attributes look;
+        text._Paragraph(index.paragraph).GetAttributesAtChar(look, index.character, false, false);
+        return look.GetTypeSize(CharacterStyle::Latin);
+    }
+
+    /// A stream of one paragraph, sent straight to a port.
+    static void SendParagraph(UDIPort* port, std::u16string_view chars, std::vector<int32_t> styles = {})
+    {
+        const GlbString glb = CGlbChar::WStrToGlbStr(chars);
+        styles.resize(glb.size(), -1);
+        PLM_TXT_Attributes paragraph;
+        EXPECT_EQ(UDITXTBeginParagraph(port, &paragraph), UDI_RC::Ok);
+        EXPECT_EQ(UDITXTCharactersEx(port, static_cast<int>(glb.size()), glb.data(), styles.data(), nullptr),
+                  UDI_RC::Ok);
+        EXPECT_EQ(UDITXTEndParagraph(port), UDI_RC::Ok);
+    }
+};
+
+TEST_F(ImportPort, ThreeParagraphsPastedInsideAParagraphJoinBothItsPartsAndOneUndoTakesThemOut)
+{
+    TextImp& source = ParagraphText({u"one", u"two", u"three"});
+    SetSize(source, {{1, 0}, {1, 3}}, kTwentyFourPoints);
+    SetSize(source, {{0, 0}, {0, 3}}, kTwelvePoints);
+
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(source, target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"Aone", u"two", u"threeB"));
+    EXPECT_EQ(SizeAt(target, {1, 1}), kTwentyFourPoints);
+    EXPECT_EQ(SizeAt(target, {0, 2}), kTwelvePoints);
+    EXPECT_FALSE(target.GetStreamInfo().importStream.open);
+    EXPECT_FALSE(target.GetStreamInfo().formattingSuspended);
+
+    Operation operation{};
+    EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+}
+
+TEST_F(ImportPort, WhereThePasteLandsDecidesWhatIsJoined)
+{
+    TextImp& source = ParagraphText({u"x", u"y"});
+
+    TextImp& empty = Edited({u""});
+    ASSERT_TRUE(Paste(source, empty));
+    EXPECT_THAT(ParagraphsOf(empty), ElementsAre(u"x", u"y"));
+
+    TextImp& atStart = Edited({u"AB"});
+    Select(atStart, {0, 0}, {0, 0});
+    ASSERT_TRUE(Paste(source, atStart));
+    EXPECT_THAT(ParagraphsOf(atStart), ElementsAre(u"x", u"yAB"));
+
+    TextImp& atEnd = Edited({u"AB"});
+    Select(atEnd, {0, 2}, {0, 2});
+    ASSERT_TRUE(Paste(source, atEnd));
+    EXPECT_THAT(ParagraphsOf(atEnd), ElementsAre(u"ABx", u"y"));
+
+    // A selection is replaced; a second paste in the same text works out its neighbours afresh.
+    TextImp& selected = Edited({u"AxxB"});
+    Select(selected, {0, 1}, {0, 3});
+    ASSERT_TRUE(Paste(source, selected));
+    EXPECT_THAT(ParagraphsOf(selected), ElementsAre(u"Ax", u"yB"));
+    Select(selected, {1, 2}, {1, 2});
+    ASSERT_TRUE(Paste(source, selected));
+    EXPECT_THAT(ParagraphsOf(selected), ElementsAre(u"Ax", u"yBx", u"y"));
+}
+
+TEST_F(ImportPort, ArtisticTextTakesThePastedParagraphsAsOneWithAReturnBetween)
+{
+    TextImp& source = ParagraphText({u"x", u"y"});
+    TextImp& target = ArtisticText(u"AB");
+    ASSERT_TRUE(target.BeginEdit(EditMode::TextTool, nullptr, false));
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(source, target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"Ax\ryB"));
+}
+
+TEST_F(ImportPort, ALongPastedParagraphKeepsOnlyWhatFitsOfTheTailWithOneWarning)
+{
+    TextImp& source = ParagraphText({std::u16string(31990, u'x')});
+    TextImp& target = Edited({std::u16string(20, u't')});
+    Select(target, {0, 0}, {0, 0});
+    HostControl::MessageRecorder messages;
+    ASSERT_TRUE(Paste(source, target));
+    const std::vector<std::u16string> result = ParagraphsOf(target);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0], std::u16string(31990, u'x') + std::u16string(10, u't'));
+    EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+TEST_F(ImportPort, AStreamCutOffMidwayIsFinishedWhenThePortGoes)
+{
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    UDIPort* port = ImportPortCreate(target, false);
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+    PLM_TXT_Attributes paragraph;
+    ASSERT_EQ(UDITXTBeginParagraph(port, &paragraph), UDI_RC::Ok);
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"xyz");
+    // Style 7 was never sent: the paragraph's own attributes stand in for it.
+    const std::vector<int32_t> styles{-1, 7, 0};
+    ASSERT_EQ(UDITXTCharactersEx(port, 3, chars.data(), styles.data(), nullptr), UDI_RC::Ok);
+    UDIDestroyPort(port);
+
+    const STREAMINFO& stream = target.GetStreamInfo();
+    EXPECT_FALSE(stream.importStream.open);
+    EXPECT_FALSE(stream.formattingSuspended);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AxyzB"));
+    EXPECT_EQ(target.FormatAndRender(nullptr, false), TXT_RESULT::Done);
+    EXPECT_GT(target.NumLines(), 0);
+
+    // A stream that began its own edit session ends it, even when cut off.
+    TextImp& idle = ParagraphText({u"AB"});
+    port = ImportPortCreate(idle, false);
+    ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+    EXPECT_EQ(idle.GetEditMode(), EditMode::TextTool);
+    UDIDestroyPort(port);
+    EXPECT_EQ(idle.GetEditMode(), EditMode::None);
+}
+
+TEST_F(ImportPort, CallsOutsideAStreamAreRefusedAndOtherDrawingIsIgnored)
+{
+    TextImp& target = Edited({u"AB"});
+    ImportImp& import = target.ImpImport();
+    WTXTImpFormatData options;
+    const TXT_Attributes base;
+    const PLM_TXT_Attributes paragraph;
+    EXPECT_EQ(import.InsertUDI_BeginParagraph(&paragraph, nullptr, options, base), UDI_RC::Refused);
+    EXPECT_EQ(import.InsertUDI_EndParagraph(), UDI_RC::Refused);
+    EXPECT_EQ(import.InsertUDI_EndTextStream(nullptr), UDI_RC::Refused);
+    EXPECT_EQ(ImportPortDispatch(nullptr, 3, nullptr), UDI_RC::Ok);
+    EXPECT_EQ(ImportPortDispatch(nullptr, UdiOpcode::kEndParagraph, nullptr), UDI_RC::Refused);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+}
+
+TEST_F(ImportPort, TheHostChoosesTheFormattingOrCallsThePasteOff)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& target = Edited({u"AB"});
+
+    FormatHost::cancel = 1;
+    bool cancelled = false;
+    EXPECT_EQ(ImportPortCreate(target, true, &cancelled), nullptr);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(FormatHost::asked, 1);
+
+    FormatHost::cancel = 0;
+    FormatHost::answer.formatType = WTXTImpFormatData::UseDestination;
+    WTXTImpFormatData used;
+    UDIPort* port = ImportPortCreate(target, true, nullptr, &used);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(used.formatType, WTXTImpFormatData::UseDestination);
+    UDIDestroyPort(port);
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, FormattingAmountsKeepTheSourcesLookOrTakeTheDestinations)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& source = ParagraphText({u"big"});
+    SetSize(source, {{0, 0}, {0, 3}}, kTwentyFourPoints);
+
+    const int sourceFont = HostControl::TypeNumOf(u"Liberation Serif");
+    const int targetFont = HostControl::TypeNumOf(u"Liberation Sans");
+    SetFont(source, {{0, 0}, {0, 3}}, sourceFont);
+
+    struct Look
+    {
+        int32_t size;
+        int font;
+        bool operator==(const Look&) const = default;
+    };
+    const auto pasteWith = [&](int amount) {
+        FormatHost::answer.formatType = amount;
+        // The look comes first: an edit takes what is typed next from the text as it begins.
+        TextImp& target = ParagraphText({u"AB"});
+        SetSize(target, {{0, 0}, {0, 2}}, kTwelvePoints);
+        SetFont(target, {{0, 0}, {0, 2}}, targetFont);
+        EXPECT_TRUE(target.BeginEdit(EditMode::TextTool, nullptr, false));
+        Select(target, {0, 1}, {0, 1});
+        UDIPort* port = ImportPortCreate(target, true);
+        EXPECT_NE(port, nullptr);
+        source.RenderAsEditableText(port, false);
+        UDIDestroyPort(port);
+        EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AbigB"));
+        TXT_Attributes look;
+        target._Paragraph(0).GetAttributesAtChar(look, 2, false, false);
+        return Look{look.GetTypeSize(CharacterStyle::Latin), look.GetTypeNum(CharacterStyle::Latin)};
+    };
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSource), (Look{kTwentyFourPoints, sourceFont}));
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::UseDestination), (Look{kTwelvePoints, targetFont}));
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSourceWithDestinationFonts), (Look{kTwentyFourPoints, targetFont}));
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = ImportPortCreate(target, false);
+    ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+    PLM_TXT_Attributes paragraph;
+    ASSERT_EQ(UDITXTBeginParagraph(port, &paragraph), UDI_RC::Ok);
+    PLM_TXT_CharInfo field;
+    field.use = PlmCharInfoUse::kField;
+    field.fieldType = static_cast<int32_t>(FieldTypes::Custom);
+    field.fieldName = u"Name";
+    field.fieldWritten = 1;
+    ASSERT_EQ(UDITXTCharInfo(port, &field), UDI_RC::Ok);
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"a\u00A0b");
+    const std::vector<int32_t> styles{-1, 0, -1};
+    ASSERT_EQ(UDITXTCharactersEx(port, 3, chars.data(), styles.data(), nullptr), UDI_RC::Ok);
+    ASSERT_EQ(UDITXTEndParagraph(port), UDI_RC::Ok);
+    ASSERT_EQ(UDITXTEndTextStream(port, nullptr), UDI_RC::Ok);
+    UDIDestroyPort(port);
+
+    const CHARACTER* marker = nullptr;
+    const PARAGRAPH& result = target._Paragraph(0);
+    for (int32_t i = 0; i < result.NumCharacters(); ++i)
+        if (result.GetCharacter(i).IsFieldMarker())
+            marker = &result.GetCharacter(i);
+    ASSERT_NE(marker, nullptr);
+    TXT_Attributes look;
+    marker->GetAttributes(look, false);
+    ASSERT_NE(look.GetFieldData(), nullptr);
+    EXPECT_EQ(look.GetFieldData()->GetType(), FieldTypes::Custom);
+}
+
+TEST_F(ImportPort, HotLinksThatAreAddressesAreRegisteredWithTheHost)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    for (const char16_t* link : {u"https://example.org", u"17", u"0"}) {
+        PLM_TXT_CharInfo entry;
+        entry.use = PlmCharInfoUse::kHotLink;
+        entry.hotLink = link;
+        ASSERT_EQ(UDITXTCharInfo(port, &entry), UDI_RC::Ok);
+    }
+    SendChars(port, u"abc", {0, 1, 2});
+    CloseParagraph(port);
+
+    EXPECT_THAT(FormatHost::linksAsked, ElementsAre(u"https://example.org"));
+    const PARAGRAPH& result = target._Paragraph(0);
+    ASSERT_EQ(result.NumCharacters(), 3);
+    EXPECT_EQ(std::u16string(result.GetCharacter(0).GetHotLink(LookMode::Stored)), u"41");
+    EXPECT_EQ(std::u16string(result.GetCharacter(1).GetHotLink(LookMode::Stored)), u"17");
+    EXPECT_EQ(std::u16string(result.GetCharacter(2).GetHotLink(LookMode::Stored)), u"0");
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, ATabRecordThatClaimsTooManyStopsGivesThoseAParagraphHolds)
+{
+    TextImp& target = Edited({u""});
+    PLM_TXT_Attributes paragraph;
+    paragraph.tabs.count = 1000;
+    for (size_t i = 0; i < paragraph.tabs.tab.size(); ++i)
+        paragraph.tabs.tab[i].position = static_cast<int32_t>(i + 1) * kInch;
+    UDIPort* port = OpenParagraph(target, paragraph);
+    SendChars(port, u"a\tb", {-1, -1, -1});
+    CloseParagraph(port);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"a\tb"));
+    EXPECT_EQ(target._Paragraph(0).GetAttributes().GetNumberOfTabs(), TXT_Tabs::kMaxTabs);
+}
+
+TEST_F(ImportPort, SimpleTextGoesInAtTheCaretInItsOwnLook)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = ImportPortCreate(target, false);
+    ASSERT_NE(port, nullptr);
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"plain");
+    const DISPATTRIB look;
+    EXPECT_EQ(UDITXTSimpleText(port, look, NVKGetDefaultFontNum(), FONTSTYLE(kWeightBold), kTwentyFourPoints, 0,
+                               chars.data(), static_cast<int32_t>(chars.size())),
+              UDI_RC::Ok);
+    UDIDestroyPort(port);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"plain"));
+    EXPECT_EQ(SizeAt(target, {0, 3}), kTwentyFourPoints);
+}
+
+TEST_F(ImportPort, TheHostHandsOutItsGraphicsCallbacksOnlyInItsFullState)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& text = ParagraphText({u""});
+    PLM_CALLBACK_DATA callbacks;
+    text.GetPLMCallbackFunctions(&callbacks);
+    EXPECT_EQ(callbacks.context, nullptr);
+    FormatHost::state = TXT_PortCallbacksRequest::kPortCallbacksState;
+    text.GetPLMCallbackFunctions(&callbacks);
+    EXPECT_EQ(callbacks.context, &FormatHost::answer);
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, FillsThatOnlyTheHostCanRebuildAreHandedToIt)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& text = ParagraphText({u""});
+    PLM_FILL texture;
+    texture.type = PlmFillType::Texture;
+    const PLM_FILL uniform = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(9, 9, 9));
+
+    // Outside the host's full state every fill is taken as it stands.
+    EXPECT_NE(text.ImportFillResource(&texture, nullptr), nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 0);
+
+    FormatHost::state = TXT_PortCallbacksRequest::kPortCallbacksState;
+    const std::shared_ptr<WFillHandle> converted = text.ImportFillResource(&texture, nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 1);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(1, 2, 3));
+    const std::shared_ptr<WFillHandle> kept = text.ImportFillResource(&uniform, nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 1);
+    EXPECT_EQ(kept->GetPLMFill()->color, uniform.color);
+    EXPECT_NE(text.ImportFillResource(nullptr, nullptr), nullptr);
+    m_info->initData.callback = nullptr;
+}
+
+TEST(ImportFormat, OnlyTheKnownAmountsAreTakenAndShown)
+{
+    WTXTImpFormatData options;
+    for (const auto& [set, shown] : std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {0, 0}, {7, 0}, {-1, 0}}) {
+        options.SetIniFormattingValue(set);
+        EXPECT_EQ(options.GetIniFormattingValue(), shown) << set;
+    }
+    options.formatType = 9;
+    EXPECT_EQ(options.GetIniFormattingValue(), 0) << "an amount the host answered";
+
+    WTXTImpFormatData other;
+    other.formatType = 2;
+    other.playerOption = 0;
+    other.SetConvertTableToText(true);
+    other.SetColumnDelimeter(u";");
+    options.SetData(other);
+    EXPECT_EQ(options.formatType, 2);
+    EXPECT_EQ(options.playerOption, 0);
+    EXPECT_TRUE(options.GetConvertTableToText());
+    EXPECT_EQ(options.GetColumnDelimeter(), u";");
+}
+
+TEST_F(ImportPort, ImportedFontsThatTheDocumentCarriesAreTiedToIt)
+{
+    HostControl::Document document;
+    m_info->initData.document = &document;
+    TextImp& text = ParagraphText({u"words"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    EXPECT_FALSE(text.ImpImport().AssignParagraphEmbeddedFontsDoc(paragraph)) << "the document carries no font yet";
+
+    std::vector<std::shared_ptr<EmbeddedFontHandle>> carried;
+    for (const EmbeddedFontDescriptor& font : GetUsedFontDescriptors(text, false, false))
+        carried.push_back(HostControl::EmbedFont(&document, font, kEmbeddingEditable));
+    ASSERT_FALSE(carried.empty());
+    EXPECT_TRUE(text.ImpImport().AssignParagraphEmbeddedFontsDoc(paragraph));
+    bool tied = false;
+    for (const Styles::Style* font : ExtractFontStylesFrom(std::as_const(paragraph).GetStyleset(), false, true))
+        tied |= QmkTxt::GetValue(*font, Font_SubstitutionDoc) == &document;
+    EXPECT_TRUE(tied);
+    m_info->initData.document = nullptr;
+}
+
+} // namespace

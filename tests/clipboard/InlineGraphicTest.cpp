@@ -1,0 +1,551 @@
+#include <BvnUtils/TempFiles.h>
+#include <QmkGfx/Budi.h>
+#include <QmkGfx/Image.h>
+#include <QmkTxt/FittedText.h>
+
+#include <control/Document.h>
+#include <control/Idle.h>
+#include <control/Ports.h>
+#include <control/TempFiles.h>
+
+#include "clipboard/GraphicData.h"
+#include "clipboard/GraphicDrawing.h"
+#include "clipboard/GraphicFiles.h"
+#include "clipboard/GraphicStores.h"
+#include "clipboard/ImportImp.h"
+#include "clipboard/RasterQueue.h"
+#include "support/TextTest.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using HostControl::PortCall;
+
+void PutU32(Bytes& bytes, size_t at, uint32_t value)
+{
+    std::memcpy(&bytes[at], &value, sizeof value);
+}
+
+/// A packed bitmap of 24-bit pixels, all red.
+Bytes RedDib(int32_t width, int32_t height)
+{
+    const uint32_t stride = (3 * static_cast<uint32_t>(width) + 3) / 4 * 4;
+    Bytes bytes(40 + stride * static_cast<uint32_t>(height), 0);
+    PutU32(bytes, 0, 40);
+    PutU32(bytes, 4, static_cast<uint32_t>(width));
+    PutU32(bytes, 8, static_cast<uint32_t>(height));
+    bytes[12] = 1;
+    bytes[14] = 24;
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t x = 0; x < width; ++x)
+            bytes[40 + row * stride + 3 * x + 2] = 0xFF;
+    return bytes;
+}
+
+HGLOBAL BlockOf(const Bytes& bytes)
+{
+    HGLOBAL block = GlobalAlloc(GHND, bytes.size());
+    if (!bytes.empty())
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+/// A stored drawing of `squares` filled squares 1000 units wide, in rows of 50 from the bottom left.
+Bytes Drawing(int squares, int32_t form = UDI_BLOCKWRITER::k64Bit)
+{
+    Bytes block;
+    UDI_BLOCKWRITER writer;
+    writer.output = BvnUtils::MemStream::Create(block);
+    writer.form = form;
+    UDIPort* port = UDICreatePort(UdiPortKind::BlockWriter, &writer);
+    static const PLM_FILL fill = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(0, 0, 255));
+    DISPATTRIB attributes;
+    attributes.SetSimpleFill(&fill);
+    const QmkCrv::NodeType types[] = {QmkCrv::Node::kMove | QmkCrv::Node::kClosed, QmkCrv::Node::kLine,
+                                      QmkCrv::Node::kLine, QmkCrv::Node::kLine,
+                                      QmkCrv::Node::kLine | QmkCrv::Node::kClosed};
+    for (int square = 0; square < squares; ++square) {
+        const int32_t left = square % 50 * 1000;
+        const int32_t bottom = square / 50 * 1000;
+        const POINT points[] = {
+            {left, bottom}, {left, bottom + 1000}, {left + 1000, bottom + 1000}, {left + 1000, bottom}, {left, bottom}};
+        const RECT box{left, bottom + 1000, left + 1000, bottom};
+        UDIPolyCurve(port, attributes, 5, points, types, box, box);
+    }
+    UDIDestroyPort(port);
+    return block;
+}
+
+/// A text stream in memory, as the host's reader and writer see it.
+struct MemoryIO
+{
+    Bytes bytes;
+    size_t position = 0;
+    int count = 0;
+
+    static int Write(void* context, const void* block, int length, TEXTIO_BlockType)
+    {
+        auto& io = *static_cast<MemoryIO*>(context);
+        const auto* first = static_cast<const uint8_t*>(block);
+        io.bytes.insert(io.bytes.end(), first, first + length);
+        return 1;
+    }
+    static int Read(void* context, void* block, int length, TEXTIO_BlockType)
+    {
+        auto& io = *static_cast<MemoryIO*>(context);
+        const auto size = static_cast<size_t>(length);
+        if (size > io.bytes.size() - io.position)
+            return 0;
+        std::memcpy(block, io.bytes.data() + io.position, size);
+        io.position += size;
+        return 1;
+    }
+};
+
+int AnswerNothing(HWND, UINT, TXT_HostRequest, void*)
+{
+    return 0;
+}
+
+size_t Count(const std::vector<HostControl::PortEvent>& log, PortCall call)
+{
+    return static_cast<size_t>(
+        std::count_if(log.begin(), log.end(), [call](const auto& event) { return event.call == call; }));
+}
+
+class InlineGraphicTest : public TextTest
+{
+protected:
+    InlineGraphicTest()
+    {
+        m_info->initData.document = &m_document;
+        m_info->initData.callback = &AnswerNothing;
+    }
+    ~InlineGraphicTest() override
+    {
+        m_info->initData.document = nullptr;
+        m_info->initData.callback = nullptr;
+    }
+
+    EmbeddedGraphic Image(int32_t width, int32_t height)
+    {
+        HGLOBAL dib = BlockOf(RedDib(width, height));
+        EmbeddedGraphic graphic = EmbeddedGraphic::Adopt(
+            new EG_UDIIMG(dib, *m_info, ColorSystem::ColorContext::GetApplicationDefaultColorContext()));
+        GlobalFree(dib);
+        return graphic;
+    }
+
+    EmbeddedGraphic Metafile(const Bytes& block)
+    {
+        return LoadMetafileGraphic(BvnUtils::MemStream::Open(block), *m_info);
+    }
+
+    static MemoryIO Saved(const EmbeddedGraphic& graphic, int version)
+    {
+        MemoryIO io;
+        EXPECT_TRUE(graphic->Save(&io, &MemoryIO::Write, &io.count, version));
+        return io;
+    }
+
+    EmbeddedGraphic Loaded(MemoryIO& io)
+    {
+        io.position = 0;
+        io.count = 0;
+        return EmbeddedGraphic::Adopt(EG_Data_Base::LoadNoThrow(&io, &MemoryIO::Read, &io.count, *m_info));
+    }
+
+    static bool Draw(const EmbeddedGraphic& graphic, UDIPort* port, const RECT& box, IBavinCmn_Doc* document = nullptr)
+    {
+        return graphic->Draw(port, box, MATRIX{}, 0, FitToPathAPI::FitTxtScaleData{}, document);
+    }
+
+    HostControl::Document m_document;
+};
+
+TEST(RasterSizeTest, PicksTheNearerSizeAndTheSmallerWhenHalfway)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{1, 16},   {16, 16},  {24, 16},  {25, 32},   {48, 32},
+                                                 {49, 64},  {100, 128}, {512, 512}, {2000, 512}};
+    for (const auto& [pixels, size] : cases)
+        EXPECT_EQ(EG_BUDI::kRasterSizes[RasterSizeIndex(pixels)], size) << pixels;
+}
+
+TEST_F(InlineGraphicTest, ImagesOf128PixelsOrMoreLiveInTemporaryFiles)
+{
+    const int64_t before = HostControl::TemporaryFilesHeld();
+    {
+        const EmbeddedGraphic small = Image(127, 40);
+        EXPECT_EQ(HostControl::TemporaryFilesHeld(), before);
+        const EmbeddedGraphic thin = Image(128, 1);
+        EXPECT_EQ(HostControl::TemporaryFilesHeld(), before + 1);
+        EXPECT_EQ(thin->GetExtents(), (RECT{0, 1, 128, 0}));
+        EXPECT_EQ(thin->GetWidthForHeight(2), 256);
+        EXPECT_EQ(thin->GetHeightForWidth(256), 2);
+    }
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), before);
+}
+
+TEST_F(InlineGraphicTest, AnImageThatCannotGoToAFileStaysInMemory)
+{
+    const HostControl::ScopedTemporaryFileRefusal refusal;
+    const EmbeddedGraphic graphic = Image(300, 20);
+    UDIPort* port = HostControl::CreateTestPort({});
+    EXPECT_TRUE(graphic->PlayToPort(port));
+    UDIDestroyPort(port);
+}
+
+TEST(ImageStoreTest, OneStoreIsLockedAtATimeAndADyingStoreIsForgotten)
+{
+    const auto colors = ColorSystem::ColorContext::GetApplicationDefaultColorContext();
+    const auto image = [] {
+        UdiImagePtr made(new UDIIMG{200, 2, std::vector<uint32_t>(400, 0xFF00FF00), {}});
+        return made;
+    };
+    std::unique_ptr<UDIIMG_Store> first = UDIIMG_Store::Make(image(), 128, colors);
+    const std::unique_ptr<UDIIMG_Store> second = UDIIMG_Store::Make(image(), 128, colors);
+    ASSERT_NE(first->Lock(), nullptr);
+    UDIIMG* read = second->Lock();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->pixels, image()->pixels);
+    EXPECT_FALSE(first->IsLocked());
+    EXPECT_TRUE(second->IsLocked());
+
+    ASSERT_NE(first->Lock(), nullptr);
+    first.reset();
+    // The next lock must not reach the store that died while it was the locked one.
+    EXPECT_NE(second->Lock(), nullptr);
+}
+
+TEST_F(InlineGraphicTest, AnImageKeepsItsPixelsThroughSaveAndLoad)
+{
+    const EmbeddedGraphic graphic = Image(300, 20);
+    MemoryIO io = Saved(graphic, 14);
+    EXPECT_EQ(io.count, static_cast<int>(io.bytes.size()));
+    const EmbeddedGraphic loaded = Loaded(io);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetTypeTag(), EG_Data_Interface::TypeTag::Image);
+    EXPECT_EQ(loaded->GetExtents(), graphic->GetExtents());
+    EXPECT_EQ(io.count, static_cast<int>(io.bytes.size()));
+    EXPECT_EQ(Saved(loaded, 14).bytes, io.bytes);
+
+    // Drawn into a raster of its own size, it shows red everywhere.
+    HostControl::PortSetup setup;
+    setup.width = 300;
+    setup.height = 20;
+    setup.page = RECT{0, 20, 300, 0};
+    UDIPort* port = HostControl::CreateTestPort(setup);
+    EXPECT_TRUE(loaded->PlayToPort(port));
+    const HostControl::PortImage pixels = HostControl::PortPixels(port);
+    UDIDestroyPort(port);
+    ASSERT_EQ(pixels.pixels.size(), 6000u);
+    EXPECT_EQ(pixels.At(150, 10), 0xFFFF0000u);
+}
+
+TEST_F(InlineGraphicTest, AMetafileIsSavedInTheFormTheStreamVersionKnows)
+{
+    const Bytes block = Drawing(3);
+    ASSERT_TRUE(BUDI_IsBUDI64(BvnUtils::MemStream::Open(block)));
+    const EmbeddedGraphic graphic = Metafile(block);
+    EXPECT_EQ(graphic->GetExtents(), (RECT{0, 1000, 3000, 0}));
+
+    const auto body = [](const MemoryIO& io) { return Bytes(io.bytes.begin() + 6, io.bytes.end()); };
+    const MemoryIO current = Saved(graphic, 12);
+    EXPECT_EQ(body(current), block);
+    // Only the tag counts when writing.
+    EXPECT_EQ(current.count, 2);
+
+    MemoryIO older = Saved(graphic, 11);
+    const Bytes narrow = body(older);
+    EXPECT_FALSE(BUDI_IsBUDI64(BvnUtils::MemStream::Open(narrow)));
+    EXPECT_EQ(narrow, Drawing(3, UDI_BLOCKWRITER::k32Bit));
+
+    const EmbeddedGraphic loaded = Loaded(older);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(older.count, static_cast<int>(2 + narrow.size()));
+    EXPECT_EQ(loaded->GetExtents(), graphic->GetExtents());
+}
+
+TEST_F(InlineGraphicTest, DamagedGraphicDataLoadsAsNothingAndLeavesNoFiles)
+{
+    MemoryIO whole = Saved(Metafile(Drawing(3)), 12);
+    const int64_t before = HostControl::TemporaryFilesHeld();
+    const size_t cuts[] = {1, 4, 6, whole.bytes.size() / 2, whole.bytes.size() - 1};
+    for (const size_t cut : cuts) {
+        MemoryIO io{Bytes(whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t>(cut))};
+        EXPECT_FALSE(Loaded(io)) << cut;
+        io.position = 0;
+        // Without a whole tag there is no graphic to speak of; a damaged body is an error.
+        if (cut > 2) {
+            EXPECT_THROW(EG_Data_Base::Load(&io, &MemoryIO::Read, &io.count, *m_info), EG_Data_Exception) << cut;
+        }
+    }
+    // A length far beyond what follows fails at the first short read.
+    MemoryIO forged{Bytes{0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}};
+    EXPECT_FALSE(Loaded(forged));
+    MemoryIO unknown{Bytes{7, 0}};
+    EXPECT_FALSE(Loaded(unknown));
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), before);
+    EXPECT_THROW(Metafile({}), EG_Data_Exception);
+}
+
+TEST_F(InlineGraphicTest, PortsGetARasterAPlaceholderOrTheVectors)
+{
+    const EmbeddedGraphic graphic = Metafile(Drawing(2));
+    const RECT box{0, 2000, 4000, 0};
+
+    HostControl::PortSetup display;
+    display.width = 40;
+    display.height = 20;
+    display.page = box;
+    UDIPort* port = HostControl::CreateTestPort(display);
+    EXPECT_TRUE(Draw(graphic, port, box));
+    const auto shown = HostControl::PortLog(port);
+    EXPECT_EQ(Count(shown, PortCall::DrawImage), 1u);
+    EXPECT_EQ(Count(shown, PortCall::PolyCurve), 0u);
+    // The small block was rasterised at once: its blue shows, in a raster of the nearest size.
+    EXPECT_EQ(HostControl::PortPixels(port).At(10, 10), 0xFF0000FFu);
+    UDIDestroyPort(port);
+
+    HostControl::PortSetup print;
+    print.type = UdiPortType::kSecondary;
+    port = HostControl::CreateTestPort(print);
+    EXPECT_TRUE(Draw(graphic, port, box));
+    const auto printed = HostControl::PortLog(port);
+    EXPECT_EQ(Count(printed, PortCall::DrawImage), 0u);
+    EXPECT_EQ(Count(printed, PortCall::PushMappingMode), 1u);
+    EXPECT_EQ(Count(printed, PortCall::PolyCurve), 2u);
+    UDIDestroyPort(port);
+
+    HostControl::PortSetup placeholder;
+    placeholder.type = UdiPortType::kPlaceholder;
+    port = HostControl::CreateTestPort(placeholder);
+    EXPECT_TRUE(Draw(graphic, port, box));
+    const auto outlined = HostControl::PortLog(port);
+    EXPECT_EQ(Count(outlined, PortCall::PolyCurve), 1u);
+    EXPECT_EQ(Count(outlined, PortCall::DrawImage), 0u);
+    UDIDestroyPort(port);
+}
+
+TEST_F(InlineGraphicTest, ALargeMetafileShowsAPlaceholderUntilItsRasterIsReady)
+{
+    const Bytes block = Drawing(2000);
+    ASSERT_GE(block.size(), EG_BUDI::kLargeBlockBytes);
+    const EmbeddedGraphic graphic = Metafile(block);
+    const RECT box{0, 40000, 50000, 0};
+    HostControl::PortSetup display;
+    display.width = 104;
+    display.height = 84;
+    display.page = RECT{-1000, 41000, 51000, -1000};
+    UDIPort* port = HostControl::CreateTestPort(display);
+
+    HostControl::RunIdle();
+    EXPECT_TRUE(Draw(graphic, port, box, &m_document));
+    auto log = HostControl::PortLog(port);
+    EXPECT_EQ(Count(log, PortCall::PolyCurve), 1u);
+    EXPECT_EQ(Count(log, PortCall::DrawImage), 0u);
+
+    std::vector<AppEvent> events;
+    for (int wait = 0; wait < 2000 && events.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        events = HostControl::RunIdle();
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, u"6b34ea1c-5688-b9aa-452b-02656e4f2374");
+    EXPECT_EQ(events[0].document, &m_document);
+    EXPECT_EQ(events[0].hostObject, &m_document);
+
+    HostControl::ClearPortLog(port);
+    EXPECT_TRUE(Draw(graphic, port, box, &m_document));
+    log = HostControl::PortLog(port);
+    EXPECT_EQ(Count(log, PortCall::DrawImage), 1u);
+    EXPECT_EQ(Count(log, PortCall::PolyCurve), 0u);
+    UDIDestroyPort(port);
+}
+
+TEST_F(InlineGraphicTest, AGraphicDestroyedWhileItsRasterIsMadeWaitsForTheTask)
+{
+    const Bytes block = Drawing(4000);
+    HostControl::PortSetup display;
+    display.width = 104;
+    display.height = 164;
+    display.page = RECT{-1000, 81000, 51000, -1000};
+    UDIPort* port = HostControl::CreateTestPort(display);
+    const int64_t before = HostControl::TemporaryFilesHeld();
+    for (int round = 0; round < 5; ++round) {
+        EmbeddedGraphic graphic = Metafile(block);
+        Draw(graphic, port, RECT{0, 80000, 50000, 0});
+        std::this_thread::sleep_for(std::chrono::milliseconds(round));
+        graphic = {};
+    }
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), before);
+    UDIDestroyPort(port);
+    HostControl::RunIdle();
+}
+
+/// Jobs whose tasks record the order they run in; the first of them holds the worker until it is let go.
+struct RecordedJobs
+{
+    static inline std::mutex lock;
+    static inline std::vector<int32_t> order;
+    static inline std::atomic<bool> holding{false};
+    static inline std::atomic<bool> started{false};
+    static inline std::atomic<bool> sawCancel{false};
+
+    static void Record(EG_Data_Base::EG_ThreadInfo& job, const std::atomic<bool>*)
+    {
+        const std::lock_guard guard(lock);
+        order.push_back(job.GetPriority());
+    }
+    static void Hold(EG_Data_Base::EG_ThreadInfo&, const std::atomic<bool>* cancel)
+    {
+        started = true;
+        while (holding && !*cancel)
+            std::this_thread::yield();
+        sawCancel = cancel->load();
+    }
+};
+
+void WaitFor(const std::atomic<bool>& flag)
+{
+    while (!flag)
+        std::this_thread::yield();
+}
+
+TEST_F(InlineGraphicTest, JobsRunByPriorityNewestFirstAndEqualJobsMerge)
+{
+    const EmbeddedGraphic holder = Image(2, 2);
+    const EmbeddedGraphic owners[] = {Image(2, 2), Image(2, 2), Image(2, 2)};
+    const auto owner = [](const EmbeddedGraphic& graphic) { return static_cast<EG_Data_Base*>(graphic.Get()); };
+    RecordedJobs::order.clear();
+    RecordedJobs::started = false;
+    RecordedJobs::holding = true;
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(owner(holder), 99, &RecordedJobs::Hold));
+    WaitFor(RecordedJobs::started);
+
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(owner(owners[0]), 45, &RecordedJobs::Record));
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(owner(owners[1]), 50, &RecordedJobs::Record));
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(owner(owners[2]), 51, &RecordedJobs::Record));
+    // The same work again for the first owner: it merges and moves up with the higher priority.
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(owner(owners[0]), 52, &RecordedJobs::Record));
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(nullptr, 60, &RecordedJobs::Record));
+    RecordedJobs::holding = false;
+    for (int wait = 0; wait < 2000; ++wait) {
+        {
+            const std::lock_guard guard(RecordedJobs::lock);
+            if (RecordedJobs::order.size() >= 3)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::lock_guard guard(RecordedJobs::lock);
+    EXPECT_THAT(RecordedJobs::order, testing::ElementsAre(52, 51, 50));
+}
+
+TEST_F(InlineGraphicTest, RasterJobsOfOneGraphicMergeBySize)
+{
+    const EmbeddedGraphic graphic = Metafile(Drawing(1));
+    auto* owner = static_cast<EG_BUDI*>(graphic.Get());
+    const auto colors = ColorSystem::ColorContext::GetApplicationDefaultColorContext();
+    HostControl::Document other;
+    EG_BUDI::BUDI_ThreadInfo hidden(owner, EG_BUDI::kHiddenPriority, &EG_BUDI::PlayBUDIToImage_TCB, 2, &m_document,
+                                    nullptr, colors);
+    const EG_BUDI::BUDI_ThreadInfo visible(owner, EG_BUDI::kVisiblePriority, &EG_BUDI::PlayBUDIToImage_TCB, 2,
+                                           &other, nullptr, colors);
+    const EG_BUDI::BUDI_ThreadInfo larger(owner, EG_BUDI::kVisiblePriority, &EG_BUDI::PlayBUDIToImage_TCB, 3,
+                                          &other, nullptr, colors);
+    EXPECT_FALSE(hidden.CanMerge(larger));
+    ASSERT_TRUE(hidden.CanMerge(visible));
+    hidden.Merge(visible);
+    hidden.Merge(visible);
+    EXPECT_EQ(hidden.GetPriority(), EG_BUDI::kVisiblePriority);
+    EXPECT_THAT(hidden.GetDocuments(), testing::ElementsAre(&m_document, &other));
+}
+
+TEST_F(InlineGraphicTest, DestroyingAGraphicCancelsItsQueuedJobsAndWaitsForTheRunningOne)
+{
+    EmbeddedGraphic running = Image(2, 2);
+    EmbeddedGraphic queued = Image(2, 2);
+    RecordedJobs::order.clear();
+    RecordedJobs::started = false;
+    RecordedJobs::sawCancel = false;
+    RecordedJobs::holding = true;
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(static_cast<EG_Data_Base*>(running.Get()), 10,
+                                                                 &RecordedJobs::Hold));
+    WaitFor(RecordedJobs::started);
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(static_cast<EG_Data_Base*>(queued.Get()), 10,
+                                                                 &RecordedJobs::Record));
+    queued = {};
+    running = {};
+    // The destructor came back only once the task had seen the flag.
+    EXPECT_TRUE(RecordedJobs::sawCancel);
+    RecordedJobs::holding = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::lock_guard guard(RecordedJobs::lock);
+    EXPECT_TRUE(RecordedJobs::order.empty());
+}
+
+class PictureImportTest : public InlineGraphicTest
+{
+protected:
+    TextImp& Text()
+    {
+        TextImp& text = ParagraphText({u"AB"});
+        text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 1}, {0, 1}));
+        return text;
+    }
+};
+
+TEST_F(PictureImportTest, ADibBecomesOneGraphicCharacterKeptInATemporaryFile)
+{
+    TextImp& text = Text();
+    const int64_t before = HostControl::TemporaryFilesHeld();
+    HGLOBAL dib = BlockOf(RedDib(300, 20));
+    EXPECT_EQ(text.ImpImport().ImportDib(dib), 1);
+    GlobalFree(dib);
+    EXPECT_THAT(ParagraphsOf(text), testing::ElementsAre(u"A\u00A0B"));
+    const CHARACTER& inserted = (*text._Paragraphs().All().begin()).Characters().GetAt(1);
+    ASSERT_TRUE(inserted.GetGraphic());
+    EXPECT_EQ((*inserted.GetGraphic())->GetExtents(), (RECT{0, 20, 300, 0}));
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), before + 1);
+}
+
+TEST_F(PictureImportTest, DamagedPicturesInsertNothing)
+{
+    TextImp& text = Text();
+    HGLOBAL empty = BlockOf({});
+    EXPECT_EQ(text.ImpImport().ImportBUDIGraphic(empty), 0);
+    GlobalFree(empty);
+    HGLOBAL notADib = BlockOf(Bytes(10, 1));
+    EXPECT_EQ(text.ImpImport().ImportDib(notADib), 0);
+    GlobalFree(notADib);
+    EXPECT_EQ(text.ImpImport().ImportBUDIGraphic_ChangeOwner(0), 0);
+    EXPECT_THAT(ParagraphsOf(text), testing::ElementsAre(u"AB"));
+}
+
+TEST_F(PictureImportTest, AGivenTemporaryFileGoesWithItsGraphic)
+{
+    TextImp& text = Text();
+    const Bytes block = Drawing(2);
+    HGLOBAL handle = BlockOf(block);
+    EXPECT_EQ(text.ImpImport().ImportBUDIGraphic(handle), 1);
+    GlobalFree(handle);
+
+    const uint32_t file = TMPCreateFileFromMem(block);
+    ASSERT_NE(file, 0u);
+    EXPECT_EQ(text.ImpImport().ImportBUDIGraphic_ChangeOwner(file), 1);
+    EXPECT_THAT(ParagraphsOf(text), testing::ElementsAre(u"A\u00A0\u00A0B"));
+    EXPECT_TRUE(TMPFileExists(file));
+    Delete(text);
+    EXPECT_FALSE(TMPFileExists(file));
+}
+
+} // namespace
