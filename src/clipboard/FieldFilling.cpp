@@ -9,11 +9,6 @@
 
 namespace {
 
-bool IsEmpty(const CGlbChar* text)
-{
-    return !text || text->IsNull();
-}
-
 bool SameName(const FieldData& field, GlbStringView name)
 {
     return field.GetName() && CGlbChar::strcmp(*field.GetName(), name) == 0;
@@ -97,7 +92,7 @@ TXT_RESULT FieldImp::LoadPlaceholderText(void* context, PlaceholderTextFunction 
 
 TXT_RESULT FieldImp::FillData(FieldTypes type, const CGlbChar* value, __DVXDC* dc)
 {
-    if (type == FieldTypes::Custom || IsEmpty(value))
+    if (type == FieldTypes::Custom || IsEmptyText(value))
         return TXT_RESULT::Failed;
     return GenericFillData(dc, type, value, nullptr, true, false);
 }
@@ -116,14 +111,14 @@ TXT_RESULT FieldImp::FillCustomData(const std::vector<CustomValue>& values, bool
 
 TXT_RESULT FieldImp::FillCustomData(const CGlbChar* name, const CGlbChar* value, __DVXDC* dc)
 {
-    if (IsEmpty(name) || IsEmpty(value))
+    if (IsEmptyText(name) || IsEmptyText(value))
         return TXT_RESULT::Failed;
     return GenericFillData(dc, FieldTypes::Custom, value, name, true, false);
 }
 
 TXT_RESULT FieldImp::ClearCustomData(const CGlbChar* name, __DVXDC* dc)
 {
-    if (IsEmpty(name))
+    if (IsEmptyText(name))
         return TXT_RESULT::Failed;
     return GenericFillData(dc, FieldTypes::Custom, nullptr, name, true, false);
 }
@@ -136,7 +131,7 @@ void FieldImp::FixEmptyPlaceholders()
 TXT_RESULT FieldImp::GenericFillData(__DVXDC* dc, std::optional<FieldTypes> filter, const CGlbChar* value,
                                      const CGlbChar* name, bool setValue, bool onlyEmpty)
 {
-    if (filter == FieldTypes::Custom && IsEmpty(name))
+    if (filter == FieldTypes::Custom && IsEmptyText(name))
         return TXT_RESULT::Failed;
     FillSession session(m_text, dc);
     for (int32_t p = 0; p < m_text.NumParagraphs(); ++p) {
@@ -153,7 +148,7 @@ TXT_RESULT FieldImp::GenericFillData(__DVXDC* dc, std::optional<FieldTypes> filt
             if (!copy.IsValid())
                 return TXT_RESULT::Failed;
             if (setValue)
-                copy.SetValue(IsEmpty(value) ? nullptr : value);
+                copy.SetValue(IsEmptyText(value) ? nullptr : value);
             session.Use();
             if (ReplaceRecord(dc, p, i, copy, Layout::Deferred) != TXT_RESULT::Done)
                 return TXT_RESULT::Failed;
