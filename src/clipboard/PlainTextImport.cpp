@@ -133,9 +133,7 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
     bool droppingLeadingReturns =
         artistic && selection.start.paragraph == 0 && selection.start.character == 0;
 
-    stream.changed = true;
-    stream.changedForWritingTools = true;
-    stream.insertAttributesStale = true;
+    stream.MarkChanged();
     const bool typeAssistWasOn = text.EnableTypeAssist(false);
 
     const bool startedEdit = text.GetEditMode() == EditMode::None;
