@@ -11,7 +11,6 @@
 #include "clipboard/ImportImp.h"
 #include "core/TextImp.h"
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -83,16 +82,7 @@ private:
 HGLOBAL CopyGlyphInfoToHGLOBAL(const int& font, const FONTSTYLE& style, const BavinOpenType::SSubstitutionEntry& entry,
                                const VariableAxisMap& axes)
 {
-    const std::vector<uint8_t> bytes = WriteGlyphRecord(MakeRecord(font, style, entry, axes));
-    HGLOBAL block = GlobalAlloc(GHND, bytes.size());
-    void* target = GlobalLock(block);
-    if (!target) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    std::memcpy(target, bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
+    return CopyToGlobalBlock(WriteGlyphRecord(MakeRecord(font, style, entry, axes)), GHND);
 }
 
 bool CopyGlyphInfoToClipboard(const int& font, const FONTSTYLE& style, const BavinOpenType::SSubstitutionEntry& entry,

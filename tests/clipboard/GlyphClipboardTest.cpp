@@ -7,10 +7,10 @@
 #include <control/Fonts.h>
 
 #include "clipboard/ClipBoardImp.h"
+#include "clipboard/ClipboardBlocks.h"
 #include "clipboard/GlyphRecord.h"
 #include "support/EditedTextTest.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -51,18 +51,9 @@ protected:
         return record;
     }
 
-    static HGLOBAL Block(const std::vector<uint8_t>& bytes)
-    {
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        if (!bytes.empty())
-            std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-        GlobalUnlock(block);
-        return block;
-    }
-
     static int Insert(TextImp& text, const std::vector<uint8_t>& bytes)
     {
-        HGLOBAL block = Block(bytes);
+        HGLOBAL block = CopyToGlobalBlock(bytes);
         const int result = text.APIClipBoard().InsertGlyph(block);
         GlobalFree(block);
         return result;
