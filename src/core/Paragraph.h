@@ -527,6 +527,9 @@ public:
 
     // ---- clipboard/
 
+    /// Gives the characters at those places their fitted-text shifts.
+    void SetFittedTextKernInfo(std::span<const std::pair<int32_t, FitToPathAPI::FittedTextKernInfo>> records);
+
     // ---- persist/
 
     /// Reads its record; ReadSucceeded tells how that went.

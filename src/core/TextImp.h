@@ -585,6 +585,10 @@ public:
     // ---- format/: the formatter
 
     void UseFormatter(QmkTxt::EFormatterID id) override;
+    void UpgradeFormatterIfPossible() override;
+    bool IsFormatterResultDifferent(QmkTxt::EFormatterID id) override;
+    int ReApplyCustomOptionalHyphens() override;
+    int FitTextToFrame(double* scale) override;
 
     // ---- format/: the format loop
 
@@ -649,6 +653,11 @@ public:
     /// when known, tell what to erase.
     TXT_RESULT EditFittedText(__DVXDC* dc, const _IParagraphBackup* oldParagraph, const _IFormattedLineBackup* oldLine,
                               int32_t frame, FORMATDATA* cursor);
+    /// The same, redrawing from character `from` of the frame's first paragraph on. It keeps the frame's path geometry.
+    TXT_RESULT EditFittedText(__DVXDC* dc, int32_t from, const _IParagraphBackup* oldParagraph,
+                              const _IFormattedLineBackup* oldLine, int32_t frame, FORMATDATA* cursor);
+    /// Forgets the path geometry that editing the frame kept.
+    void EndEditFittedText(__DVXDC* dc, int32_t frame);
 
     // ---- render/
 
