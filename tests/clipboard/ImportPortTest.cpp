@@ -456,6 +456,25 @@ TEST_F(ImportPort, FillsThatOnlyTheHostCanRebuildAreHandedToIt)
     m_info->initData.callback = nullptr;
 }
 
+TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    PLM_TXT_CharInfo arabic;
+    arabic.use = PlmCharInfoUse::kLanguage;
+    arabic.language = CharacterStyle::RTL;
+    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    SendChars(port, u"\u0627 x", {0, -1, -1});
+    CloseParagraph(port);
+
+    const PARAGRAPH& result = target._Paragraph(0);
+    ASSERT_EQ(result.NumCharacters(), 3);
+    EXPECT_TRUE(result.Characters().IsRTLEnabled());
+    EXPECT_EQ(result.GetCharacter(0).GetGlbLang(), CharacterStyle::RTL);
+    EXPECT_EQ(result.GetCharacter(1).GetGlbLang(), CharacterStyle::RTL) << "the space follows the letter before it";
+    EXPECT_NE(result.GetCharacter(2).GetGlbLang(), CharacterStyle::RTL);
+}
+
 TEST(ImportFormat, OnlyTheKnownAmountsAreTakenAndShown)
 {
     WTXTImpFormatData options;
