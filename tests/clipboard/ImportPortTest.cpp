@@ -475,6 +475,24 @@ TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
     EXPECT_NE(result.GetCharacter(2).GetGlbLang(), CharacterStyle::RTL);
 }
 
+TEST_F(ImportPort, AtTheParagraphLimitTheRestOfTheStreamIsDroppedWithOneWarning)
+{
+    constexpr int32_t kLimit = 32000;
+    TextImp& target = Edited({u"a"});
+    for (int32_t index = 1; index < kLimit - 1; ++index)
+        target._Paragraphs().InsertAt(index, std::make_unique<PARAGRAPH>(target, CharacterStyle::Latin,
+                                                                         NewParagraphOptions{}));
+    const int32_t last = target.NumParagraphs() - 1;
+    Select(target, {last, 0}, {last, 0});
+    TextImp& source = ParagraphText({u"x", u"y", u"z"});
+    HostControl::MessageRecorder messages;
+    ASSERT_TRUE(Paste(source, target));
+    // The text reached the limit with "x", which then joined the empty paragraph that the caret was in.
+    EXPECT_EQ(target.NumParagraphs(), kLimit - 1);
+    EXPECT_EQ(ParagraphsOf(target).back(), u"x");
+    EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
 TEST(ImportFormat, OnlyTheKnownAmountsAreTakenAndShown)
 {
     WTXTImpFormatData options;
