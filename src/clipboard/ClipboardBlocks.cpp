@@ -16,11 +16,11 @@ LockedBlock::~LockedBlock()
         GlobalUnlock(m_block);
 }
 
-HGLOBAL CopyToGlobalBlock(std::span<const uint8_t> bytes)
+HGLOBAL CopyToGlobalBlock(std::span<const uint8_t> bytes, UINT flags)
 {
     if (bytes.empty())
         return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    HGLOBAL block = GlobalAlloc(flags, bytes.size());
     void* target = GlobalLock(block);
     if (!target) {
         GlobalFree(block);

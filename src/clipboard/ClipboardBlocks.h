@@ -23,8 +23,8 @@ private:
     std::span<const uint8_t> m_bytes;
 };
 
-/// A new movable block holding the bytes; null when they are empty or the memory cannot be had.
-HGLOBAL CopyToGlobalBlock(std::span<const uint8_t> bytes);
+/// A new block holding the bytes; null when they are empty or the memory cannot be had.
+HGLOBAL CopyToGlobalBlock(std::span<const uint8_t> bytes, UINT flags = GMEM_MOVEABLE);
 
 /// Shows the wait cursor while it lives.
 class WaitCursor

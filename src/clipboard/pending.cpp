@@ -13,36 +13,6 @@
 #include "clipboard/RasterQueue.h"
 #include "core/TextImp.h"
 
-// ---- Single glyphs
-
-int ClipBoardImp::InsertGlyph(HGLOBAL)
-{
-    return 0;
-}
-
-HGLOBAL CopyGlyphInfoToHGLOBAL(const int&, const FONTSTYLE&, const BavinOpenType::SSubstitutionEntry&,
-                               const VariableAxisMap&)
-{
-    return nullptr;
-}
-
-bool CopyGlyphInfoToClipboard(const int&, const FONTSTYLE&, const BavinOpenType::SSubstitutionEntry&,
-                              const VariableAxisMap&)
-{
-    return false;
-}
-
-bool BeginDragGlyph(const int&, const FONTSTYLE&, const BavinOpenType::SSubstitutionEntry&, const VariableAxisMap&)
-{
-    return true;
-}
-
-int ImportImp::ImportGlyph(const BvnPlatform::BvnStringT&, const BvnPlatform::BvnStringT&, int, const FONTSTYLE&,
-                           const BavinOpenType::SSubstitutionParms&, const VariableAxisMap&)
-{
-    return 0;
-}
-
 // ---- Importing
 
 int ImportImp::OnImport(TXTAppInfo*, HWND, const char16_t*)

@@ -6,6 +6,7 @@
 
 #include "clipboard/ClipBoardImp.h"
 #include "clipboard/PlainTextPort.h"
+#include "clipboard/ClipboardBytes.h"
 #include "support/EditedTextTest.h"
 
 #include <string>
@@ -18,26 +19,9 @@ namespace formats = BvnClip::formats;
 
 std::vector<uint8_t> Narrow(std::string_view text)
 {
-    return {text.begin(), text.end() + 1};
-}
-
-std::vector<uint8_t> Wide(std::u16string_view text)
-{
-    std::vector<uint8_t> bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    bytes.insert(bytes.end(), {0, 0});
+    std::vector<uint8_t> bytes = Bytes(text);
+    bytes.push_back(0);
     return bytes;
-}
-
-std::vector<uint8_t> BlockBytes(HGLOBAL block)
-{
-    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
-    std::vector<uint8_t> copy(bytes, bytes + GlobalSize(block));
-    GlobalUnlock(block);
-    return copy;
 }
 
 class Copying : public EditedTextTest
@@ -56,7 +40,7 @@ TEST_F(Copying, OffersFourFormatsThatOutliveTheSourceText)
     Delete(text);
 
     // CR LF between paragraphs and none after the last.
-    EXPECT_EQ(HostControl::ClipboardBytes(&formats::UnicodeText), Wide(u"ab\r\ncd\u00e9"));
+    EXPECT_EQ(HostControl::ClipboardBytes(&formats::UnicodeText), WideBytes(u"ab\r\ncd\u00e9"));
     EXPECT_EQ(HostControl::ClipboardBytes(&formats::Text), Narrow("ab\r\ncd\xe9"));
 
     const auto wide = HostControl::ClipboardBytes(&formats::BUDI64);
@@ -72,12 +56,12 @@ TEST_F(Copying, SelectionOnlyAndNothingToCopy)
     TextImp& text = Edited({u"abc", u"def"});
     Select(text, {0, 1}, {1, 2});
     ASSERT_EQ(text.APIClipBoard().CopySelectedTextToClipboard(), 1);
-    EXPECT_EQ(HostControl::ClipboardBytes(&formats::UnicodeText), Wide(u"bc\r\nde"));
+    EXPECT_EQ(HostControl::ClipboardBytes(&formats::UnicodeText), WideBytes(u"bc\r\nde"));
 
     // An empty selection copies nothing and leaves the clipboard as it was.
     Select(text, {0, 1}, {0, 1});
     EXPECT_EQ(text.APIClipBoard().CopySelectedTextToClipboard(), 0);
-    EXPECT_EQ(HostControl::ClipboardBytes(&formats::UnicodeText), Wide(u"bc\r\nde"));
+    EXPECT_EQ(HostControl::ClipboardBytes(&formats::UnicodeText), WideBytes(u"bc\r\nde"));
 }
 
 TEST_F(Copying, ARefusedCopyFreesItsBlockOnce)
@@ -132,7 +116,7 @@ TEST_F(PlainTextPort, SimpleTextKeepsEveryCharacterAndGlyphsBecomeQuestionMarks)
     const auto simple = [&](UDIPort* port) {
         UDITXTSimpleText(port, DISPATTRIB(), 0, FONTSTYLE(), kInch / 6, 0, chars.data(), 3);
     };
-    EXPECT_EQ(Convert(1, simple), Wide(u"xyz"));
+    EXPECT_EQ(Convert(1, simple), WideBytes(u"xyz"));
     EXPECT_EQ(Convert(0, simple), Narrow("xyz"));
 
     const CGlbChar glyph = CGlbChar::FromGlyphIndex(0x123);
@@ -143,7 +127,7 @@ TEST_F(PlainTextPort, SimpleTextKeepsEveryCharacterAndGlyphsBecomeQuestionMarks)
         UDITXTEndParagraph(port);
     };
     // A return inside the text is followed by a line feed; only the trailing break goes.
-    EXPECT_EQ(Convert(1, paragraph), Wide(u"a?\U0001F600\r\n"));
+    EXPECT_EQ(Convert(1, paragraph), WideBytes(u"a?\U0001F600\r\n"));
     EXPECT_EQ(Convert(0, paragraph), Narrow("a?\x3f\r\n"));
     EXPECT_EQ(Convert(0, [](UDIPort*) {}), Narrow(""));
 }

@@ -4,6 +4,8 @@
 #include <control/Clipboard.h>
 
 #include "clipboard/ClipBoardImp.h"
+#include "clipboard/ClipboardBytes.h"
+#include "core/SharedData.h"
 #include "support/EditedTextTest.h"
 
 #include <cmath>
@@ -15,22 +17,6 @@ namespace {
 using testing::ElementsAre;
 using Operation = UndoAPI::UNDOOPERATION;
 namespace formats = BvnClip::formats;
-
-std::vector<uint8_t> Bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
-
-std::vector<uint8_t> Wide(std::u16string_view text)
-{
-    std::vector<uint8_t> bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}
 
 class Pasting : public EditedTextTest
 {
@@ -74,11 +60,36 @@ TEST_F(Pasting, ACopyPastedInsideAParagraphJoinsItsPartsAndOneUndoTakesItOut)
     EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
 }
 
+TEST_F(Pasting, FormattingSurvivesBothBlockFormsAndDrawingItemsLeaveTheSharedFlagAsTheyFoundIt)
+{
+    TextImp& source = ParagraphText({u"one", u"two"});
+    TXT_Attributes big;
+    big.SetTypeSize(CharacterStyle::Latin, kInch / 3);
+    big.SetUseTypeSize(CharacterStyle::Latin, true);
+    ASSERT_TRUE(source.SetTextAttributes(big, QmkTxt::CharRange({1, 0}, {1, 3})));
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    const auto wide = HostControl::ClipboardBytes(&formats::BUDI64);
+    const auto narrow = HostControl::ClipboardBytes(&formats::BUDI32);
+    ASSERT_TRUE(wide && narrow);
+
+    for (const auto& [format, bytes] : {std::pair(&formats::BUDI32, *narrow), std::pair(&formats::TessaryItem, *wide)}) {
+        for (const bool sameCategories : {false, true}) {
+            HostControl::SetClipboardData({{format, bytes}});
+            TextImp& target = Edited({u""});
+            target.GetSharedData().sameLanguageCategories = sameCategories;
+            ASSERT_TRUE(Paste(target));
+            EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"one", u"two"));
+            EXPECT_EQ(LookAt(target, {1, 1}).GetTypeSize(CharacterStyle::Latin), kInch / 3);
+            EXPECT_EQ(target.GetSharedData().sameLanguageCategories, sameCategories);
+        }
+    }
+}
+
 TEST_F(Pasting, RichTextWinsUnlessPlainTextIsBeingEdited)
 {
     const HostControl::FormatBytes offer{
         {&formats::RTF, Bytes(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs24 {\b\fs48 Big}}")")},
-        {&formats::UnicodeText, Wide(u"plain")}};
+        {&formats::UnicodeText, WideBytes(u"plain")}};
     HostControl::SetClipboardData(offer);
     EXPECT_TRUE(TXTCBDIsPasteTextAvailable());
 
@@ -123,9 +134,9 @@ TEST_F(Pasting, NothingToPasteChangesNothing)
 
 TEST_F(Pasting, DroppedDataIsUsedInsteadOfTheClipboard)
 {
-    HostControl::SetClipboardData({{&formats::UnicodeText, Wide(u"clip")}});
+    HostControl::SetClipboardData({{&formats::UnicodeText, WideBytes(u"clip")}});
     TextImp& text = Edited({u""});
-    BvnClip::DataPtr drop(HostControl::MakeDropData({{&formats::UnicodeText, Wide(u"drop")}}));
+    BvnClip::DataPtr drop(HostControl::MakeDropData({{&formats::UnicodeText, WideBytes(u"drop")}}));
     ASSERT_TRUE(text.APIClipBoard().InsertTextFromClipboard(drop));
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"drop"));
 }
