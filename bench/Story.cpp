@@ -72,6 +72,14 @@ FRAMEDATA Page(uint64_t number)
     return page;
 }
 
+/// Enough pages for that much text, and two more.
+void AddPages(TextImp& text, size_t characters, size_t paragraphs)
+{
+    const size_t pages = characters / kCharactersPerPage + paragraphs / kParagraphsPerPage + 2;
+    for (auto number = static_cast<uint64_t>(text.NumFrames()) + 1; number <= pages; ++number)
+        text.InsertFrame(Page(number), QmkTxt::FrameID::Null, /*after=*/true);
+}
+
 } // namespace
 
 TEXTINFO& StoryEngine()
@@ -107,8 +115,13 @@ std::unique_ptr<TextImp> MakeStory(const std::vector<std::u16string>& paragraphs
             paragraph.InsertChar(paragraph.NumCharacters(), {.code = code, .language = english}, Reshape::Later);
     }
 
-    const size_t pages = text->NumCharacters() / kCharactersPerPage + paragraphs.size() / kParagraphsPerPage + 2;
-    for (uint64_t number = 2; number <= pages; ++number)
-        text->InsertFrame(Page(number), QmkTxt::FrameID::Null, /*after=*/true);
+    AddPages(*text, static_cast<size_t>(text->NumCharacters()), paragraphs.size());
+    return text;
+}
+
+std::unique_ptr<TextImp> MakeEmptyStory(size_t characters, size_t paragraphs)
+{
+    std::unique_ptr<TextImp> text = MakeStory({u""});
+    AddPages(*text, characters, paragraphs);
     return text;
 }

@@ -19,3 +19,6 @@ TEXTINFO& StoryEngine();
 
 /// The paragraphs, justified and not yet shaped, in more linked pages than they need.
 std::unique_ptr<TextImp> MakeStory(const std::vector<std::u16string>& paragraphs);
+
+/// One empty paragraph, in pages enough for that many characters and paragraphs.
+std::unique_ptr<TextImp> MakeEmptyStory(size_t characters, size_t paragraphs);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
 #include <BvnMath/Matrix.h>
 #include <QmkCrv/Polycurve.h>
+#include <QmkTxt/Export.h>
 
 class FitPathGeometry;
 
@@ -101,5 +103,41 @@ struct FitTxtScaleData
 
     bool operator==(const FitTxtScaleData&) const = default;
 };
+
+/// One point of a snap line of the preview.
+struct SnapPoint
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    /// Which end of the text it marks, as FITTEXTDATA::alignment counts them: 1 start, 3 middle, 2 end.
+    int32_t horizontalKind = 0;
+    /// The vertical placement that puts the path on this line.
+    int32_t verticalKind = 0;
+
+    bool operator==(const SnapPoint&) const = default;
+};
+
+/// Where the path would run under one vertical placement, at the start, middle and end of the text.
+struct SnapLine
+{
+    std::array<SnapPoint, 3> points{};
+
+    bool operator==(const SnapLine&) const = default;
+};
+
+/// Which snap lines a preview is asked for.
+enum class SnapPtsSubSet : int32_t
+{
+    BaselineOnly = 0, ///< The second line, that of the baseline.
+    All = 1,          ///< Any value but 0 asks for all four.
+};
+
+/// The preview keeps its lines in the order of vertical placement 1, 4, 3, 2.
+inline constexpr size_t kSnapLineCount = 4;
+
+/// Whether a path is open: it has no node above 63, or a subpath that is not closed.
+QMKTXT_API int FTIsOpenPath(std::span<const QmkCrv::NodeType> nodeTypes, int count);
+/// Copies the path, or its welded outline when it is closed, into `out`. True when it counts as open.
+QMKTXT_API bool PreprocessPath(QmkCrv::Polycurve path, QmkCrv::Polycurve& out);
 
 } // namespace FitToPathAPI

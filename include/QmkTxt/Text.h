@@ -135,6 +135,10 @@ public:
     static WStyleList* GetStyleList(TEXTINFO* info);
     static TXT_FarEastRules* GetFarEastSupport(TEXTINFO* info);
     static SPELLASSIST_CONTEXT* GetSpellAssistContext(TEXTINFO* info);
+    /// Spell assist is on, or off only while a text suspends it.
+    static bool SpellAssistActive(TEXTINFO* info);
+    /// Whether marks show in every frame, not only in the one being edited. False while spell assist is off.
+    static bool IsSpellAssistMarkupInAllFrames(TEXTINFO* info);
 
     // The text as a whole
 
@@ -327,6 +331,16 @@ public:
 
     /// Changes to the layout rules of a version, and leaves every line to be laid out anew.
     virtual void UseFormatter(EFormatterID id) = 0;
+    /// Moves to the newest rules when the text's layout stays as it is under them.
+    virtual void UpgradeFormatterIfPossible() = 0;
+    /// Whether the text would be laid out otherwise under the rules of an older version. False for a version that
+    /// is not older than the text's.
+    virtual bool IsFormatterResultDifferent(EFormatterID id) = 0;
+    /// Puts the hyphens that were typed into words again where they belong. 1 done, 0 failed.
+    virtual int ReApplyCustomOptionalHyphens() = 0;
+    /// Scales the type so that the text just fills its frames. 1 when it does (or has no characters), 0 when it
+    /// cannot be fitted; `scale`, when given, gets the old size over the new one.
+    virtual int FitTextToFrame(double* scale) = 0;
 
     /// Lays the text out up to the end of a frame; with `invalidate`, anew from that frame's first line.
     virtual bool FormatFrame(FrameID id, bool invalidate = false) = 0;

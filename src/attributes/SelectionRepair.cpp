@@ -144,5 +144,5 @@ void TextImp::ChangePathAlignmentForSetRTLDirection(const TXT_Attributes& record
             static_cast<int32_t>(alignment == PathAlignment::End ? PathAlignment::Left : PathAlignment::End);
         data->distance = 0;
     }
-    ImpFitToPath().SetFittedTextParameters(*data, id);
+    ImpFitToPath().SetFittedTextParameters(&*data, id);
 }

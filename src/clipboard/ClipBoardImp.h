@@ -63,4 +63,8 @@ protected:
     /// Plays a block of text into an import port. `askFormat` asks the host for the format options first; `mapFonts`
     /// lets the host's document find the block's fonts among its own.
     int InsertBUDIImp(HGLOBAL block, bool askFormat, bool mapFonts);
+
+private:
+    /// Rich text, played through an import port with the options the host gives.
+    int InsertRichText(HGLOBAL rtf);
 };

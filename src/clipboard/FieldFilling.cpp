@@ -9,42 +9,44 @@
 
 namespace {
 
-bool IsEmpty(const CGlbChar* text)
-{
-    return !text || text->IsNull();
-}
-
 bool SameName(const FieldData& field, GlbStringView name)
 {
     return field.GetName() && CGlbChar::strcmp(*field.GetName(), name) == 0;
 }
 
-/// One edit session, and one layout after it, for all the fields that a fill rebuilds. A session that the text is in
-/// already stays open.
+/// One edit session, and one layout after it, for all the fields that a fill rebuilds. Both wait for the first field
+/// to rebuild, so that a fill that finds none changes nothing. A session that the text is in already stays open.
 class FillSession
 {
 public:
-    FillSession(TextImp& text, __DVXDC* dc) : m_text(text), m_dc(dc)
-    {
-        if (text.GetEditMode() != EditMode::None)
-            return;
-        m_began = text.BeginEdit(EditMode::Uniform, nullptr, false);
-        if (m_began)
-            text.DiscardInsertAttributes();
-    }
+    FillSession(TextImp& text, __DVXDC* dc) : m_text(text), m_dc(dc) {}
     FillSession(const FillSession&) = delete;
     FillSession& operator=(const FillSession&) = delete;
     ~FillSession()
     {
         if (m_began)
             m_text.EndEdit(nullptr, nullptr, false);
-        if (m_text.NumFrames() > 0)
+        if (m_used && m_text.NumFrames() > 0)
             m_text.FormatAndRender(m_dc, false);
+    }
+
+    /// Before a field is rebuilt. Where no session can be begun, each rebuild tries on its own.
+    void Use()
+    {
+        if (m_used)
+            return;
+        m_used = true;
+        if (m_text.GetEditMode() != EditMode::None)
+            return;
+        m_began = m_text.BeginEdit(EditMode::Uniform, nullptr, false);
+        if (m_began)
+            m_text.DiscardInsertAttributes();
     }
 
 private:
     TextImp& m_text;
     __DVXDC* m_dc;
+    bool m_used = false;
     bool m_began = false;
 };
 
@@ -67,7 +69,7 @@ TXT_RESULT FieldImp::LoadPlaceholderText(void* context, PlaceholderTextFunction 
 {
     if (!text)
         return TXT_RESULT::Failed;
-    const FillSession session(m_text, nullptr);
+    FillSession session(m_text, nullptr);
     for (int32_t p = 0; p < m_text.NumParagraphs(); ++p) {
         for (int32_t i = 0; i < m_text._Paragraph(p).NumCharacters(); ++i) {
             const FieldData* field = FieldRecordAt(m_text._Paragraph(p), i);
@@ -81,6 +83,7 @@ TXT_RESULT FieldImp::LoadPlaceholderText(void* context, PlaceholderTextFunction 
             const GlbString value = PlaceholderValue(text(context, name.data()));
             copy.SetValue(value.front().IsNull() ? nullptr : value.data());
             copy.ClearName();
+            session.Use();
             ReplaceRecord(nullptr, p, i, copy, Layout::Deferred);
         }
     }
@@ -89,7 +92,7 @@ TXT_RESULT FieldImp::LoadPlaceholderText(void* context, PlaceholderTextFunction 
 
 TXT_RESULT FieldImp::FillData(FieldTypes type, const CGlbChar* value, __DVXDC* dc)
 {
-    if (type == FieldTypes::Custom || IsEmpty(value))
+    if (type == FieldTypes::Custom || IsEmptyText(value))
         return TXT_RESULT::Failed;
     return GenericFillData(dc, type, value, nullptr, true, false);
 }
@@ -108,14 +111,14 @@ TXT_RESULT FieldImp::FillCustomData(const std::vector<CustomValue>& values, bool
 
 TXT_RESULT FieldImp::FillCustomData(const CGlbChar* name, const CGlbChar* value, __DVXDC* dc)
 {
-    if (IsEmpty(name) || IsEmpty(value))
+    if (IsEmptyText(name) || IsEmptyText(value))
         return TXT_RESULT::Failed;
     return GenericFillData(dc, FieldTypes::Custom, value, name, true, false);
 }
 
 TXT_RESULT FieldImp::ClearCustomData(const CGlbChar* name, __DVXDC* dc)
 {
-    if (IsEmpty(name))
+    if (IsEmptyText(name))
         return TXT_RESULT::Failed;
     return GenericFillData(dc, FieldTypes::Custom, nullptr, name, true, false);
 }
@@ -128,9 +131,9 @@ void FieldImp::FixEmptyPlaceholders()
 TXT_RESULT FieldImp::GenericFillData(__DVXDC* dc, std::optional<FieldTypes> filter, const CGlbChar* value,
                                      const CGlbChar* name, bool setValue, bool onlyEmpty)
 {
-    if (filter == FieldTypes::Custom && IsEmpty(name))
+    if (filter == FieldTypes::Custom && IsEmptyText(name))
         return TXT_RESULT::Failed;
-    const FillSession session(m_text, dc);
+    FillSession session(m_text, dc);
     for (int32_t p = 0; p < m_text.NumParagraphs(); ++p) {
         for (int32_t i = 0; i < m_text._Paragraph(p).NumCharacters(); ++i) {
             const PARAGRAPH& paragraph = m_text._Paragraph(p);
@@ -145,7 +148,8 @@ TXT_RESULT FieldImp::GenericFillData(__DVXDC* dc, std::optional<FieldTypes> filt
             if (!copy.IsValid())
                 return TXT_RESULT::Failed;
             if (setValue)
-                copy.SetValue(IsEmpty(value) ? nullptr : value);
+                copy.SetValue(IsEmptyText(value) ? nullptr : value);
+            session.Use();
             if (ReplaceRecord(dc, p, i, copy, Layout::Deferred) != TXT_RESULT::Done)
                 return TXT_RESULT::Failed;
         }
@@ -155,7 +159,7 @@ TXT_RESULT FieldImp::GenericFillData(__DVXDC* dc, std::optional<FieldTypes> filt
 
 TXT_RESULT FieldImp::GenericFillData(__DVXDC* dc, const std::vector<CustomValue>& values, bool makeEdit)
 {
-    const FillSession session(m_text, dc);
+    FillSession session(m_text, dc);
     for (int32_t p = 0; p < m_text.NumParagraphs(); ++p) {
         for (int32_t i = 0; i < m_text._Paragraph(p).NumCharacters(); ++i) {
             const FieldData* field = FieldRecordAt(m_text._Paragraph(p), i);
@@ -170,6 +174,7 @@ TXT_RESULT FieldImp::GenericFillData(__DVXDC* dc, const std::vector<CustomValue>
                 copy.SetValue(value->Get()->IsNull() ? nullptr : value->Get());
                 if (makeEdit)
                     copy.SetType(FieldTypes::Edit);
+                session.Use();
                 ReplaceRecord(dc, p, i, copy, Layout::Deferred);
                 break;
             }

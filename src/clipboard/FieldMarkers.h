@@ -6,6 +6,12 @@
 #include "chars/Character.h"
 #include "core/Paragraph.h"
 
+/// Null, or a text that ends at once.
+inline bool IsEmptyText(const CGlbChar* text)
+{
+    return !text || text->IsNull();
+}
+
 /// The record of the field whose marker stands at the index, or null where no marker with a record stands.
 inline const FieldData* FieldRecordAt(const PARAGRAPH& paragraph, int32_t index)
 {

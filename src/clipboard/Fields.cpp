@@ -14,11 +14,6 @@ namespace {
 using QmkTxt::CharIndex;
 using QmkTxt::CharRange;
 
-bool IsEmpty(const CGlbChar* text)
-{
-    return !text || text->IsNull();
-}
-
 /// What the field shows: its value, else its name between "<" and ">", else nothing.
 struct ShownText
 {
@@ -104,6 +99,23 @@ private:
     int32_t m_added = 0;
 };
 
+/// Whether the record of a style entry that some character uses passes the test. An entry that no character uses
+/// any more is no field.
+template <typename Test>
+bool AnyFieldInUse(const TextImp& text, Test test)
+{
+    for (int32_t p = 0; p < text.NumParagraphs(); ++p) {
+        const CHARACTERARRAY& characters = text._Paragraph(p).Characters();
+        for (int32_t i = CHARACTERARRAY::kBaseEntry + 1; i < characters.GetCharInfoCount(); ++i) {
+            const CHARINFO& entry = characters.GetCharInfo(i);
+            if (characters.HasCharactersOn(i) && entry.UseFieldData() && entry.GetFieldData() &&
+                test(*entry.GetFieldData()))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TXT_RESULT FieldImp::Insert(FieldTypes type, __DVXDC* dc)
@@ -126,7 +138,7 @@ TXT_RESULT FieldImp::InsertCustom(const CGlbChar* name, __DVXDC* dc)
 
 TXT_RESULT FieldImp::GenericInsert(__DVXDC* dc, FieldTypes type, const CGlbChar* name, const CGlbChar* value)
 {
-    if (type == FieldTypes::Custom && IsEmpty(name))
+    if (type == FieldTypes::Custom && IsEmptyText(name))
         return TXT_RESULT::Failed;
     if (m_text.GetEditMode() == EditMode::None)
         return TXT_RESULT::Failed;
@@ -198,48 +210,26 @@ TXT_RESULT FieldImp::RebuildMembers(__DVXDC* dc, int32_t paragraphIndex, int32_t
 
 int FieldImp::HasField(FieldTypes type) const
 {
-    for (int32_t p = 0; p < m_text.NumParagraphs(); ++p) {
-        const CHARACTERARRAY& characters = m_text._Paragraph(p).Characters();
-        for (int32_t i = CHARACTERARRAY::kBaseEntry + 1; i < characters.GetCharInfoCount(); ++i) {
-            const CHARINFO& entry = characters.GetCharInfo(i);
-            if (characters.HasCharactersOn(i) && entry.UseFieldData() && entry.GetFieldData() &&
-                entry.GetFieldData()->GetType() == type)
-                return 1;
-        }
-    }
-    return 0;
+    return AnyFieldInUse(m_text, [&](const FieldData& field) { return field.GetType() == type; }) ? 1 : 0;
 }
 
 int FieldImp::HasField() const
 {
-    for (int32_t p = 0; p < m_text.NumParagraphs(); ++p) {
-        const CHARACTERARRAY& characters = m_text._Paragraph(p).Characters();
-        for (int32_t i = CHARACTERARRAY::kBaseEntry + 1; i < characters.GetCharInfoCount(); ++i) {
-            const CHARINFO& entry = characters.GetCharInfo(i);
-            if (characters.HasCharactersOn(i) && entry.UseFieldData() && entry.GetFieldData())
-                return 1;
-        }
-    }
-    return 0;
+    return AnyFieldInUse(m_text, [](const FieldData&) { return true; }) ? 1 : 0;
 }
 
 int FieldImp::HasCustomField(const CGlbChar* name) const
 {
-    if (IsEmpty(name))
+    if (IsEmptyText(name))
         return 0;
-    for (int32_t p = 0; p < m_text.NumParagraphs(); ++p) {
-        const CHARACTERARRAY& characters = m_text._Paragraph(p).Characters();
-        for (int32_t i = CHARACTERARRAY::kBaseEntry + 1; i < characters.GetCharInfoCount(); ++i) {
-            const CHARINFO& entry = characters.GetCharInfo(i);
-            if (!characters.HasCharactersOn(i) || !entry.UseFieldData() || !entry.GetFieldData())
-                continue;
-            const FieldData& field = *entry.GetFieldData();
-            if (field.GetType() == FieldTypes::Custom && field.GetName() &&
-                CGlbChar::strcmp(*field.GetName(), CGlbChar::View(name)) == 0)
-                return 1;
-        }
-    }
-    return 0;
+    const GlbStringView wanted = CGlbChar::View(name);
+    return AnyFieldInUse(m_text,
+                         [&](const FieldData& field) {
+                             return field.GetType() == FieldTypes::Custom && field.GetName() &&
+                                    CGlbChar::strcmp(*field.GetName(), wanted) == 0;
+                         })
+               ? 1
+               : 0;
 }
 
 bool FieldImp::IsFieldMember(const CharIndex& position) const

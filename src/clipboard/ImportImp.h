@@ -10,9 +10,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CHARINFO;
+enum class CharKind : uint8_t;
 class PARAGRAPH;
 
 class ImportImp final : public ImportAPI, private BaseImp
@@ -65,6 +67,8 @@ private:
         int32_t count = 0;
         std::array<CGlbChar, kSize> buffer{};
     };
+    template <typename Unit, typename Convert>
+    class ConvertingBuffer;
     class ImprtPlnTxtCharBuffFromANSI;
     class ImprtPlnTxtCharBuffFromUNICODE;
     class ImprtPlnTxtCharBuffFromGLBSTR;
@@ -88,6 +92,12 @@ private:
     void WarnOnce(const char16_t* key);
     /// The attributes of one character of the open paragraph.
     void AttributesForStyle(int32_t style, TXT_Attributes& result) const;
+    /// A picture or a field marker, when the style carries one.
+    CharKind KindOfStyle(int32_t style) const;
+    /// Adds the characters at the paragraph's end, as many as it holds, leaving control characters but returns and
+    /// tabs out. Notes where field markers went. False when one could not be inserted.
+    bool InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbChar> chars, const int32_t* styles,
+                             const PLM_TXT_FITTEXTSHIFT* shifts, int32_t kerning, std::vector<int32_t>& fieldMarkers);
     /// Ends every stream state, after the stream or when its player gave up.
     void CloseOpenStream();
 

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +66,19 @@ bool IsNeutral(CGlbChar ch)
 bool IsDroppedControl(CGlbChar ch)
 {
     return ch.IsControl() && ch != CRETURN && ch != HTABCHAR;
+}
+
+/// The look of a character that takes the language and the font of the last character of the paragraph.
+void AdoptPreviousLanguage(const PARAGRAPH& paragraph, const TXT_Attributes& own, CGlbLang language,
+                           TXT_Attributes& result)
+{
+    TXT_Attributes previous;
+    paragraph.GetAttributesAtChar(previous, paragraph.NumCharacters() - 1, false, false);
+    result = own;
+    result.SetGlbLang(language);
+    result.SetUseLangID(true);
+    result.SetTypeNum(language, previous.GetTypeNum(language));
+    result.SetUseTypeNum(language, true);
 }
 
 } // namespace
@@ -238,6 +253,77 @@ UDI_RC ImportImp::InsertUDI_Characters(int32_t count, const CGlbChar* chars, con
     return InsertUDI_CharactersEx(count, chars, styles, nullptr, spacing);
 }
 
+CharKind ImportImp::KindOfStyle(int32_t style) const
+{
+    if (style < 0 || static_cast<size_t>(style) >= m_pendingStyles.size())
+        return CharKind::Plain;
+    const CHARINFO& entry = *m_pendingStyles[static_cast<size_t>(style)];
+    if (entry.UseEmbeddedGraphic() && entry.GetGraphic())
+        return CharKind::EmbeddedGraphic;
+    if (entry.UseFieldData() && entry.GetFieldData())
+        return CharKind::FieldMarker;
+    return CharKind::Plain;
+}
+
+bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbChar> chars, const int32_t* styles,
+                                    const PLM_TXT_FITTEXTSHIFT* shifts, int32_t kerning,
+                                    std::vector<int32_t>& fieldMarkers)
+{
+    std::vector<std::pair<int32_t, FitToPathAPI::FittedTextKernInfo>> shifted;
+    const auto room = static_cast<size_t>(std::max(kMaxChars - paragraph.NumCharacters(), 0));
+    TXT_Attributes attributes;
+    TXT_Attributes adopted;
+    int32_t attributesStyle = 0;
+    bool haveAttributes = false;
+    CGlbLang previousLanguage;
+    for (size_t i = 0; i < std::min(chars.size(), room); ++i) {
+        CGlbChar ch = chars[i];
+        if (IsDroppedControl(ch))
+            continue;
+        const int32_t style = styles ? styles[i] : QmkTxt::kNoIndex;
+        // A character of the same style as the one before it takes that one's look without being given it again.
+        bool sameAsPrevious = haveAttributes && style == attributesStyle;
+        if (!sameAsPrevious) {
+            AttributesForStyle(style, attributes);
+            attributesStyle = style;
+            haveAttributes = true;
+        }
+
+        CGlbLang language = attributes.UseLangID() ? attributes.GetGlbLang() : CGlbLang();
+        const TXT_Attributes* given = sameAsPrevious ? nullptr : &attributes;
+        if (language.IsRTL()) {
+            paragraph.Characters().SetRTLEnabled(true);
+            ch.ExtraData().SetRTLFlag(false);
+        } else if (previousLanguage.IsRTL() && IsNeutral(ch)) {
+            // A space or a mark between right-to-left words stays with them; the next character is given its own
+            // look again.
+            language = previousLanguage;
+            AdoptPreviousLanguage(paragraph, attributes, language, adopted);
+            given = &adopted;
+            haveAttributes = false;
+        }
+        previousLanguage = language;
+
+        const CharKind kind = KindOfStyle(style);
+        const CharInsertion insertion{.code = ch,
+                                      .kind = kind,
+                                      .language = language,
+                                      .kerning = kerning,
+                                      .languageSwitch = false,
+                                      .attributes = given};
+        const int32_t at = paragraph.InsertChar(paragraph.NumCharacters(), insertion, Reshape::Later);
+        if (at == QmkTxt::kNoIndex)
+            return false;
+        if (kind == CharKind::FieldMarker)
+            fieldMarkers.push_back(at);
+        if (shifts)
+            shifted.push_back({at, {.hShift = shifts[i].hShift, .vShift = shifts[i].vShift, .angle = shifts[i].angle}});
+    }
+    // The shifts go on before the members of fields move the characters along.
+    paragraph.SetFittedTextKernInfo(shifted);
+    return true;
+}
+
 UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t count, const CGlbChar* chars, const int32_t* styles,
                                          const PLM_TXT_FITTEXTSHIFT* shifts, int32_t spacing)
 {
@@ -251,68 +337,9 @@ UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t count, const CGlbChar* chars, c
     const QmkTxt::CharIndex caret = Caret(text);
     PARAGRAPH& paragraph = text._Paragraph(caret.paragraph);
     const auto kerning = static_cast<int32_t>(std::lround(spacing * kSpacingScale));
-
     std::vector<int32_t> fieldMarkers;
-    std::vector<std::pair<int32_t, PLM_TXT_FITTEXTSHIFT>> shifted;
-    const int32_t room = std::max(kMaxChars - paragraph.NumCharacters(), 0);
-    TXT_Attributes attributes;
-    int32_t attributesStyle = 0;
-    bool haveAttributes = false;
-    bool previousRightToLeft = false;
-    CGlbLang previousLanguage;
-    for (int32_t i = 0; i < std::min(count, room); ++i) {
-        CGlbChar ch = chars[i];
-        if (IsDroppedControl(ch))
-            continue;
-        const int32_t style = styles ? styles[i] : QmkTxt::kNoIndex;
-        if (!haveAttributes || style != attributesStyle) {
-            AttributesForStyle(style, attributes);
-            attributesStyle = style;
-            haveAttributes = true;
-        }
-        const bool known = style >= 0 && static_cast<size_t>(style) < m_pendingStyles.size();
-        CharKind kind = CharKind::Plain;
-        if (known && m_pendingStyles[static_cast<size_t>(style)]->UseEmbeddedGraphic() &&
-            m_pendingStyles[static_cast<size_t>(style)]->GetGraphic())
-            kind = CharKind::EmbeddedGraphic;
-        else if (known && m_pendingStyles[static_cast<size_t>(style)]->UseFieldData() &&
-                 m_pendingStyles[static_cast<size_t>(style)]->GetFieldData())
-            kind = CharKind::FieldMarker;
-
-        CGlbLang language = attributes.UseLangID() ? attributes.GetGlbLang() : CGlbLang();
-        if (language.IsRTL()) {
-            paragraph.Characters().SetRTLEnabled(true);
-            ch.ExtraData().SetRTLFlag(false);
-        } else if (previousRightToLeft && IsNeutral(ch)) {
-            language = previousLanguage;
-        }
-        previousRightToLeft = language.IsRTL();
-        previousLanguage = language;
-
-        const CharInsertion insertion{.code = ch,
-                                      .kind = kind,
-                                      .language = language,
-                                      .kerning = kerning,
-                                      .languageSwitch = false,
-                                      .attributes = &attributes};
-        const int32_t at = paragraph.InsertChar(paragraph.NumCharacters(), insertion, Reshape::Later);
-        if (at == QmkTxt::kNoIndex)
-            return UDI_RC::Refused;
-        if (kind == CharKind::FieldMarker)
-            fieldMarkers.push_back(at);
-        if (shifts)
-            shifted.emplace_back(at, shifts[i]);
-    }
-
-    // The shifts go on before the members move the characters along.
-    if (!shifted.empty()) {
-        CHARACTERARRAY& array = paragraph.Characters();
-        if (!array.HasFittedKernInfo())
-            array.CreateFittedKernInfo();
-        for (const auto& [at, shift] : shifted)
-            if (CHARACTERARRAY::KernInfo* record = array.GetFittedKernInfo(array.GetAt(at)))
-                *record = {.hShift = shift.hShift, .vShift = shift.vShift, .angle = shift.angle};
-    }
+    if (!InsertUDICharacters(paragraph, {chars, static_cast<size_t>(count)}, styles, shifts, kerning, fieldMarkers))
+        return UDI_RC::Refused;
 
     // Each field shows its value after its marker; the members push the later markers along.
     int32_t members = 0;
@@ -323,6 +350,18 @@ UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t count, const CGlbChar* chars, c
         paragraph.SetFarEastFontsVertical(Shared().IsVerticalText());
     CaretToEnd(text, caret.paragraph);
     return UDI_RC::Ok;
+}
+
+void PARAGRAPH::SetFittedTextKernInfo(std::span<const std::pair<int32_t, FitToPathAPI::FittedTextKernInfo>> records)
+{
+    if (records.empty())
+        return;
+    if (!m_chars.HasFittedKernInfo())
+        m_chars.CreateFittedKernInfo();
+    for (const auto& [index, shift] : records)
+        if (index >= 0 && index < m_chars.GetCount())
+            if (CHARACTERARRAY::KernInfo* record = m_chars.GetFittedKernInfo(m_chars.GetAt(index)))
+                *record = shift;
 }
 
 UDI_RC ImportImp::InsertUDI_EndParagraph()

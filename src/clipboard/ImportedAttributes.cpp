@@ -6,13 +6,17 @@
 #include <BvnUtils/Singleton.h>
 #include <QmkFnt/EmbeddedFonts.h>
 #include <QmkFnt/FontStyle.h>
+#include <QmkTxt/EmbeddedFonts.h>
 #include <QmkTxt/EmbeddedGraphic.h>
 #include <QmkTxt/FieldData.h>
 #include <QmkTxt/HostCallback.h>
 #include <QmkTxt/LevelListStyle.h>
+#include <QmkTxt/PropertyKeys.h>
+#include <QmkTxt/StyleAccess.h>
 #include <QmkTxt/TextStreamRecords.h>
 
 #include "chars/CharInfo.h"
+#include "chars/CharacterArray.h"
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicFiles.h"
 #include "clipboard/ImportImp.h"
@@ -42,6 +46,18 @@ bool IsLinkNumber(std::u16string_view link)
     const std::string narrow(link.begin(), link.end());
     const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
     return error == std::errc() && end == narrow.data() + narrow.size() && value != 0;
+}
+
+/// Every attribute counts, and no picture or field comes with a paragraph.
+void PrepareParagraphAttributes(TXT_Attributes& out, bool vertical)
+{
+    out.EnableAllParaAttrs(true, false);
+    out.EnableAllCharAttrs(true);
+    out.SetGraphic(nullptr);
+    out.SetUseEmbeddedGraphic(false);
+    out.SetFieldData(nullptr);
+    out.SetUseFieldData(false);
+    out.SetFEVerticalText(vertical);
 }
 
 /// Everything that a paragraph record says about paragraphs and the look of its text.
@@ -107,20 +123,12 @@ void FillMissingFontValues(TXT_Attributes& out, const TXT_Attributes& base, int 
         defaults.SetToDefaults(artistic);
     const TXT_Attributes& source = amount == Amount::KeepSource ? defaults : base;
     for (const CGlbLang category : CharacterStyle::Languages) {
-        if (out.GetTypeSize(category) == 0) {
-            const int32_t size = source.GetTypeSize(category);
-            out.SetTypeSize(category, size);
-            out.SetUseTypeSize(category, size != 0);
-        } else {
-            out.SetUseTypeSize(category, true);
-        }
-        if (out.GetWeight(category) == 0) {
-            const uint32_t weight = source.GetWeight(category);
-            out.SetWeight(category, weight);
-            out.SetUseWeight(category, weight != 0);
-        } else {
-            out.SetUseWeight(category, true);
-        }
+        if (out.GetTypeSize(category) == 0)
+            out.SetTypeSize(category, source.GetTypeSize(category));
+        out.SetUseTypeSize(category, out.GetTypeSize(category) != 0);
+        if (out.GetWeight(category) == 0)
+            out.SetWeight(category, source.GetWeight(category));
+        out.SetUseWeight(category, out.GetWeight(category) != 0);
     }
 }
 
@@ -170,13 +178,7 @@ int TextImp::ConvertPLMAttributesToTXTAttributes(TXT_Attributes* out, const PLM_
 {
     if (!out || !in)
         return 1;
-    out->EnableAllParaAttrs(true, false);
-    out->EnableAllCharAttrs(true);
-    out->SetGraphic(nullptr);
-    out->SetUseEmbeddedGraphic(false);
-    out->SetFieldData(nullptr);
-    out->SetUseFieldData(false);
-    out->SetFEVerticalText(in->verticalText != 0);
+    PrepareParagraphAttributes(*out, in->verticalText != 0);
 
     const int amount = options.formatType;
     switch (amount) {
@@ -194,15 +196,8 @@ int TextImp::ConvertPLMAttributesToTXTAttributes(TXT_Attributes* out, const PLM_
         break;
     case Amount::UseDestination: {
         // The destination's look, but the source's direction and language.
-        const bool vertical = out->GetFEVerticalText();
         out->CopyFrom(base, nullptr);
-        out->EnableAllParaAttrs(true, false);
-        out->EnableAllCharAttrs(true);
-        out->SetGraphic(nullptr);
-        out->SetUseEmbeddedGraphic(false);
-        out->SetFieldData(nullptr);
-        out->SetUseFieldData(false);
-        out->SetFEVerticalText(vertical);
+        PrepareParagraphAttributes(*out, in->verticalText != 0);
         out->SetRTL(in->rightToLeft != 0);
         out->SetGlbLang(!in->language.IsNULL() ? in->language : base.GetGlbLang());
         OverWriteTxtFontInfos(*out, base);
@@ -312,4 +307,58 @@ int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO* out, const PLM_TXT_CharInfo*
         out->SetUseVariableAxesProperties(language, true);
     }
     return 1;
+}
+
+namespace {
+
+/// Ties each font of the style that the document embeds to the document. True when it tied any.
+bool TieToEmbeddedFonts(Styles::Style& style, const IBavinCmn_Doc* document)
+{
+    using QmkTxt::GetValue;
+    using QmkTxt::SetValue;
+    bool tied = false;
+    for (Styles::Style* font : ExtractFontStylesFrom(style, false, true)) {
+        const BvnPlatform::BvnStringT name = GetValue(*font, Font_TypeName);
+        const int32_t charset = GetValue(*font, Font_Charset);
+        const uint32_t weight = GetValue(*font, Font_Weight);
+        const bool italic = GetValue(*font, Font_Italic);
+        const EmbeddedFontDescriptor descriptor{.faceName = name,
+                                                .weight = italic ? weight << 1 : weight,
+                                                .charSet = static_cast<uint8_t>(charset),
+                                                .technology = GetValue(*font, Font_Technology),
+                                                .version = GetValue(*font, Font_Version)};
+        if (!NVKRetrieveEmbeddedFontHandle(document, descriptor))
+            continue;
+        // The face is looked up again, now in the document first.
+        SetValue(*font, Font_SubstitutionDoc, document);
+        SetValue(*font, Font_TypeName, name);
+        SetValue(*font, Font_Charset, charset);
+        SetValue(*font, Font_Weight, weight);
+        SetValue(*font, Font_Italic, italic);
+        tied = true;
+    }
+    return tied;
+}
+
+} // namespace
+
+bool ImportImp::AssignParagraphEmbeddedFontsDoc(PARAGRAPH& paragraph)
+{
+    const IBavinCmn_Doc* document = m_text.GetDocument();
+    if (!document)
+        return false;
+    bool tied = false;
+    if (TieToEmbeddedFonts(paragraph.GetStyleset(), document)) {
+        paragraph.GetAttributes().UpdateSubstyleCache();
+        tied = true;
+    }
+    CHARACTERARRAY& chars = paragraph.Characters();
+    for (int32_t entry = 0; entry < chars.GetCharInfoCount(); ++entry) {
+        CHARINFO& info = chars.GetCharInfo(entry);
+        if (info.IsFree() || !TieToEmbeddedFonts(info.MutableStyleset(), document))
+            continue;
+        info.UpdateSubstyleCache();
+        tied = true;
+    }
+    return tied;
 }

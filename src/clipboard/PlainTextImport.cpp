@@ -17,19 +17,30 @@ namespace {
 /// Narrow text is read in the system's code page.
 constexpr uint32_t kSystemCodePage = 0;
 
+size_t FromSystemCodePage(CGlbChar& ch, std::string_view bytes)
+{
+    return ch.SetFromMultiByte(bytes, kSystemCodePage);
+}
+
+size_t FromUtf16(CGlbChar& ch, std::u16string_view units)
+{
+    return ch.SetFromUnicode(units);
+}
+
 } // namespace
 
-/// Narrow text in the system's code page.
-class ImportImp::ImprtPlnTxtCharBuffFromANSI final : public ImportImp::ImprtPlnTxtCharBuff
+/// Text whose characters are converted one by one, each conversion telling how many units it used.
+template <typename Unit, typename Convert>
+class ImportImp::ConvertingBuffer : public ImportImp::ImprtPlnTxtCharBuff
 {
 public:
-    explicit ImprtPlnTxtCharBuffFromANSI(const char* text) : m_rest(text, std::strlen(text)) {}
+    ConvertingBuffer(const Unit* text, Convert convert) : m_rest(text), m_convert(convert) {}
 
     void Fill() override
     {
         count = 0;
         while (count < kSize && !m_rest.empty()) {
-            const size_t used = buffer[static_cast<size_t>(count)].SetFromMultiByte(m_rest, kSystemCodePage);
+            const size_t used = m_convert(buffer[static_cast<size_t>(count)], m_rest);
             if (used == 0)
                 break;
             m_rest.remove_prefix(std::min(used, m_rest.size()));
@@ -38,29 +49,22 @@ public:
     }
 
 private:
-    std::string_view m_rest;
+    std::basic_string_view<Unit> m_rest;
+    Convert m_convert;
+};
+
+/// Narrow text in the system's code page.
+class ImportImp::ImprtPlnTxtCharBuffFromANSI final : public ConvertingBuffer<char, decltype(&FromSystemCodePage)>
+{
+public:
+    explicit ImprtPlnTxtCharBuffFromANSI(const char* text) : ConvertingBuffer(text, &FromSystemCodePage) {}
 };
 
 /// UTF-16 text; a surrogate pair becomes one character.
-class ImportImp::ImprtPlnTxtCharBuffFromUNICODE final : public ImportImp::ImprtPlnTxtCharBuff
+class ImportImp::ImprtPlnTxtCharBuffFromUNICODE final : public ConvertingBuffer<char16_t, decltype(&FromUtf16)>
 {
 public:
-    explicit ImprtPlnTxtCharBuffFromUNICODE(const char16_t* text) : m_rest(text) {}
-
-    void Fill() override
-    {
-        count = 0;
-        while (count < kSize && !m_rest.empty()) {
-            const size_t used = buffer[static_cast<size_t>(count)].SetFromUnicode(m_rest);
-            if (used == 0)
-                break;
-            m_rest.remove_prefix(std::min(used, m_rest.size()));
-            ++count;
-        }
-    }
-
-private:
-    std::u16string_view m_rest;
+    explicit ImprtPlnTxtCharBuffFromUNICODE(const char16_t* text) : ConvertingBuffer(text, &FromUtf16) {}
 };
 
 /// Text that is already in host characters.
@@ -129,9 +133,7 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
     bool droppingLeadingReturns =
         artistic && selection.start.paragraph == 0 && selection.start.character == 0;
 
-    stream.changed = true;
-    stream.changedForWritingTools = true;
-    stream.insertAttributesStale = true;
+    stream.MarkChanged();
     const bool typeAssistWasOn = text.EnableTypeAssist(false);
 
     const bool startedEdit = text.GetEditMode() == EditMode::None;

@@ -9,6 +9,7 @@
 #include "core/CharConstants.h"
 #include "core/Paragraph.h"
 #include "core/ParagraphArray.h"
+#include "core/Restructuring.h"
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
 #include "format/Formatter.h"
@@ -22,8 +23,6 @@ namespace {
 
 /// The gap left between a frame that keeps the text above and the piece that was taken from below it.
 constexpr int32_t kPieceGap = 7056;
-/// Wide enough for any line, so that a text is laid out on one.
-constexpr int32_t kUnboundedColumnWidth = 0x1FFFFFFF;
 
 /// What stands before the first word: blanks, controls and no-break spaces, though an inline graphic is a word even
 /// when its code looks like such a space.

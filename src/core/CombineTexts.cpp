@@ -24,7 +24,6 @@ using ECombineTextFlags = QmkTxt::Text::ECombineTextFlags;
 namespace {
 
 /// A paragraph text's frame of one column, as wide as its text, with no bottom.
-constexpr int32_t kUnboundedColumnWidth = 0x1fffffff;
 constexpr int32_t kUnboundedRectangleHeight = -0x20000000;
 
 /// Ends a line of artistic text, taking the look of the character before it.

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <QmkTxt/DuplicationContext.h>
 #include <QmkTxt/Text.h>
 
 class TextImp;
+
+/// A frame column this wide lays each paragraph of a text out on one line.
+inline constexpr int32_t kUnboundedColumnWidth = 0x1FFFFFFF;
 
 /// Copies of the source's parts made in the receiving text's style sheet, for the destination (the receiving text
 /// itself, or a text it hands over to), each copied paragraph with its list entry. A list comes along only with one of

@@ -70,6 +70,55 @@ public:
     {
         return SameRunAttributes(style, first, second);
     }
+    int32_t GetDropCapCharCount(const CHARACTERARRAY& chars, int32_t last) const override;
+    RECT GetDropCapRect(const PARAGRAPH& paragraph, const WLine& line, bool toLineEdge) const override;
+
+    // ---- Fitting a line: the estimate stands unmeasured
+
+    LineReach FitLineEnd(PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
+                         TrialLine& trial) const override;
+    /// Fits and aligns a line as BreakLine does, in this version's way of finishing it.
+    bool BreakLine15(PARAGRAPH& paragraph, int32_t first, const LineSegment& segment, LINEFITDATA& fit) const;
+    int32_t MakeHyphenCluster(PARAGRAPH& paragraph, int32_t index) const override;
+
+    // ---- Alignment and justification
+
+    LineWidths MeasureLineClusters(const WGlyphClusterList& clusters, int32_t last, int32_t lastVisible) const override;
+    TXT_Justify GetJustify(const PARAGRAPH& paragraph, bool lastLine) const override;
+    AlignOffset GetLeftOffset(const PARAGRAPH& paragraph, const LINEFITDATA& fit,
+                              const MeasuredLine& line) const override;
+    int32_t GetCentreOffset(const PARAGRAPH& paragraph, const MeasuredLine& line) const override;
+    AlignOffset GetRightOffset(const PARAGRAPH& paragraph, const LINEFITDATA& fit,
+                               const MeasuredLine& line) const override;
+    /// Widens word spaces up to their limit before letters, and puts kashidas into Arabic words.
+    void JustifyLine(PARAGRAPH& paragraph, LINEFITDATA& fit, const MeasuredLine& line,
+                     TXT_Justify justify) const override;
+    void AdjustAlignment(const PARAGRAPH& paragraph, LINEFITDATA& fit, const MeasuredLine& line,
+                         TXT_Justify justify) const override;
+
+    // ---- Tabs
+
+    void PositionTabs(PARAGRAPH& paragraph, CharSpan range, LINEFITDATA& fit, int32_t tabOrigin,
+                      bool fixedWidth) const override;
+    TabStop GetNextTabStop(const PARAGRAPH& paragraph, int32_t x, int32_t mirrorWidth) const override;
+    bool IsParagraphRTL(const PARAGRAPH& paragraph) const override;
+
+    // ---- Spacing
+
+    CharSpacing GetCharSpacing(const SpacingRules& rules, const CHARACTER& character, const CHARACTER* next,
+                               int32_t width) const override;
+    int32_t GetInterCharSpacing(const SpacingRules& rules, const CHARACTER& character,
+                                const CHARACTER* next) const override;
+    CharPairClass ClassifyCharPair(const SpacingRules& rules, const CHARACTER& character,
+                                   const CHARACTER& next) const override;
+    void SetClusterSpacing(WGlyphCluster& cluster, ClusterSide side, int32_t amount) const override;
+    bool IsLeftToRightCluster(const WGlyphCluster& cluster) const override;
+    int32_t GetGraphicCharWidth(const CHARACTER& character, int32_t width) const override;
+    void CentreVerticalCluster(PARAGRAPH& paragraph, WGlyphCluster& cluster, AscentDescent lineExtent) const override;
+
+    // ---- Text on a path
+
+    std::unique_ptr<FitToPathAlgorithm> CreateFitToPathAlgorithm() const override;
 };
 
 } // namespace QmkTxt

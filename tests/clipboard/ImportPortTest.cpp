@@ -1,10 +1,17 @@
 #include <gmock/gmock.h>
 
 #include <QmkGfx/TextStream.h>
+#include <BvnFOM/Fill.h>
+#include <QmkTxt/EmbeddedFonts.h>
 #include <QmkTxt/FieldData.h>
+#include <QmkTxt/PropertyKeys.h>
+#include <QmkTxt/StyleAccess.h>
 #include <QmkTxt/HostCallback.h>
 #include <QmkTxt/TextStreamRecords.h>
+#include <control/Document.h>
+#include <control/Fonts.h>
 #include <control/Messages.h>
+#include <QmkFnt/FontManager.h>
 
 #include "chars/CharInfo.h"
 #include "chars/Character.h"
@@ -30,8 +37,31 @@ struct FormatHost
     static inline int32_t cancel = 0;
     static inline int asked = 0;
 
+    static inline std::vector<std::u16string> linksAsked;
+    static inline int state = 0;
+    static inline int fillsConverted = 0;
+
     static int Serve(HWND, UINT, TXT_HostRequest request, void* record)
     {
+        if (request == TXT_HostRequest::RegisterHyperlink) {
+            auto* link = static_cast<TXT_HyperlinkRequest*>(record);
+            linksAsked.emplace_back(link->url);
+            link->link = 40 + static_cast<int32_t>(linksAsked.size());
+            return 1;
+        }
+        if (request == TXT_HostRequest::GetState)
+            return state;
+        if (request == TXT_HostRequest::ConvertFill) {
+            ++fillsConverted;
+            static_cast<TXT_ConvertFillRequest*>(record)->answer =
+                std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(1, 2, 3)));
+            return 1;
+        }
+        if (request == TXT_HostRequest::GetPortCallbacks) {
+            auto* callbacks = static_cast<PLM_CALLBACK_DATA*>(static_cast<TXT_PortCallbacksRequest*>(record)->callbacks);
+            callbacks->context = &answer;
+            return 1;
+        }
         if (request != TXT_HostRequest::GetImportFormat)
             return 0;
         ++asked;
@@ -50,6 +80,34 @@ protected:
         FormatHost::answer = {};
         FormatHost::cancel = 0;
         FormatHost::asked = 0;
+        FormatHost::linksAsked.clear();
+        FormatHost::state = 0;
+        FormatHost::fillsConverted = 0;
+    }
+
+    /// Begins a stream and its one paragraph at the caret.
+    static UDIPort* OpenParagraph(TextImp& target, const PLM_TXT_Attributes& paragraph = {})
+    {
+        UDIPort* port = ImportPortCreate(target, false);
+        EXPECT_NE(port, nullptr);
+        EXPECT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+        EXPECT_EQ(UDITXTBeginParagraph(port, &paragraph), UDI_RC::Ok);
+        return port;
+    }
+
+    static void CloseParagraph(UDIPort* port)
+    {
+        EXPECT_EQ(UDITXTEndParagraph(port), UDI_RC::Ok);
+        EXPECT_EQ(UDITXTEndTextStream(port, nullptr), UDI_RC::Ok);
+        UDIDestroyPort(port);
+    }
+
+    static void SendChars(UDIPort* port, std::u16string_view chars, const std::vector<int32_t>& styles)
+    {
+        const GlbString glb = CGlbChar::WStrToGlbStr(chars);
+        ASSERT_EQ(glb.size(), styles.size());
+        EXPECT_EQ(UDITXTCharactersEx(port, static_cast<int>(glb.size()), glb.data(), styles.data(), nullptr),
+                  UDI_RC::Ok);
     }
 
     /// Plays the whole source into the target's caret as a paste does, in one undo group.
@@ -69,6 +127,14 @@ protected:
         TXT_Attributes look;
         look.SetTypeSize(CharacterStyle::Latin, size);
         look.SetUseTypeSize(CharacterStyle::Latin, true);
+        ASSERT_TRUE(text.SetTextAttributes(look, range));
+    }
+
+    static void SetFont(TextImp& text, QmkTxt::CharRange range, int font)
+    {
+        TXT_Attributes look;
+        look.SetTypeNum(CharacterStyle::Latin, font);
+        look.SetUseTypeNum(CharacterStyle::Latin, true);
         ASSERT_TRUE(text.SetTextAttributes(look, range));
     }
 
@@ -236,21 +302,36 @@ TEST_F(ImportPort, FormattingAmountsKeepTheSourcesLookOrTakeTheDestinations)
     TextImp& source = ParagraphText({u"big"});
     SetSize(source, {{0, 0}, {0, 3}}, kTwentyFourPoints);
 
+    const int sourceFont = HostControl::TypeNumOf(u"Liberation Serif");
+    const int targetFont = HostControl::TypeNumOf(u"Liberation Sans");
+    SetFont(source, {{0, 0}, {0, 3}}, sourceFont);
+
+    struct Look
+    {
+        int32_t size;
+        int font;
+        bool operator==(const Look&) const = default;
+    };
     const auto pasteWith = [&](int amount) {
         FormatHost::answer.formatType = amount;
-        TextImp& target = Edited({u"AB"});
+        // The look comes first: an edit takes what is typed next from the text as it begins.
+        TextImp& target = ParagraphText({u"AB"});
         SetSize(target, {{0, 0}, {0, 2}}, kTwelvePoints);
+        SetFont(target, {{0, 0}, {0, 2}}, targetFont);
+        EXPECT_TRUE(target.BeginEdit(EditMode::TextTool, nullptr, false));
         Select(target, {0, 1}, {0, 1});
         UDIPort* port = ImportPortCreate(target, true);
         EXPECT_NE(port, nullptr);
         source.RenderAsEditableText(port, false);
         UDIDestroyPort(port);
         EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AbigB"));
-        return SizeAt(target, {0, 2});
+        TXT_Attributes look;
+        target._Paragraph(0).GetAttributesAtChar(look, 2, false, false);
+        return Look{look.GetTypeSize(CharacterStyle::Latin), look.GetTypeNum(CharacterStyle::Latin)};
     };
-    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSource), kTwentyFourPoints);
-    EXPECT_EQ(pasteWith(WTXTImpFormatData::UseDestination), kTwelvePoints);
-    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSourceWithDestinationFonts), kTwentyFourPoints);
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSource), (Look{kTwentyFourPoints, sourceFont}));
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::UseDestination), (Look{kTwelvePoints, targetFont}));
+    EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSourceWithDestinationFonts), (Look{kTwentyFourPoints, targetFont}));
     m_info->initData.callback = nullptr;
 }
 
@@ -284,6 +365,174 @@ TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
     marker->GetAttributes(look, false);
     ASSERT_NE(look.GetFieldData(), nullptr);
     EXPECT_EQ(look.GetFieldData()->GetType(), FieldTypes::Custom);
+}
+
+TEST_F(ImportPort, HotLinksThatAreAddressesAreRegisteredWithTheHost)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    for (const char16_t* link : {u"https://example.org", u"17", u"0"}) {
+        PLM_TXT_CharInfo entry;
+        entry.use = PlmCharInfoUse::kHotLink;
+        entry.hotLink = link;
+        ASSERT_EQ(UDITXTCharInfo(port, &entry), UDI_RC::Ok);
+    }
+    SendChars(port, u"abc", {0, 1, 2});
+    CloseParagraph(port);
+
+    EXPECT_THAT(FormatHost::linksAsked, ElementsAre(u"https://example.org"));
+    const PARAGRAPH& result = target._Paragraph(0);
+    ASSERT_EQ(result.NumCharacters(), 3);
+    EXPECT_EQ(std::u16string(result.GetCharacter(0).GetHotLink(LookMode::Stored)), u"41");
+    EXPECT_EQ(std::u16string(result.GetCharacter(1).GetHotLink(LookMode::Stored)), u"17");
+    EXPECT_EQ(std::u16string(result.GetCharacter(2).GetHotLink(LookMode::Stored)), u"0");
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, ATabRecordThatClaimsTooManyStopsGivesThoseAParagraphHolds)
+{
+    TextImp& target = Edited({u""});
+    PLM_TXT_Attributes paragraph;
+    paragraph.tabs.count = 1000;
+    for (size_t i = 0; i < paragraph.tabs.tab.size(); ++i)
+        paragraph.tabs.tab[i].position = static_cast<int32_t>(i + 1) * kInch;
+    UDIPort* port = OpenParagraph(target, paragraph);
+    SendChars(port, u"a\tb", {-1, -1, -1});
+    CloseParagraph(port);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"a\tb"));
+    EXPECT_EQ(target._Paragraph(0).GetAttributes().GetNumberOfTabs(), TXT_Tabs::kMaxTabs);
+}
+
+TEST_F(ImportPort, SimpleTextGoesInAtTheCaretInItsOwnLook)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = ImportPortCreate(target, false);
+    ASSERT_NE(port, nullptr);
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"plain");
+    const DISPATTRIB look;
+    EXPECT_EQ(UDITXTSimpleText(port, look, NVKGetDefaultFontNum(), FONTSTYLE(kWeightBold), kTwentyFourPoints, 0,
+                               chars.data(), static_cast<int32_t>(chars.size())),
+              UDI_RC::Ok);
+    UDIDestroyPort(port);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"plain"));
+    EXPECT_EQ(SizeAt(target, {0, 3}), kTwentyFourPoints);
+}
+
+TEST_F(ImportPort, TheHostHandsOutItsGraphicsCallbacksOnlyInItsFullState)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& text = ParagraphText({u""});
+    PLM_CALLBACK_DATA callbacks;
+    text.GetPLMCallbackFunctions(&callbacks);
+    EXPECT_EQ(callbacks.context, nullptr);
+    FormatHost::state = TXT_PortCallbacksRequest::kPortCallbacksState;
+    text.GetPLMCallbackFunctions(&callbacks);
+    EXPECT_EQ(callbacks.context, &FormatHost::answer);
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, FillsThatOnlyTheHostCanRebuildAreHandedToIt)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    TextImp& text = ParagraphText({u""});
+    PLM_FILL texture;
+    texture.type = PlmFillType::Texture;
+    const PLM_FILL uniform = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(9, 9, 9));
+
+    // Outside the host's full state every fill is taken as it stands.
+    EXPECT_NE(text.ImportFillResource(&texture, nullptr), nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 0);
+
+    FormatHost::state = TXT_PortCallbacksRequest::kPortCallbacksState;
+    const std::shared_ptr<WFillHandle> converted = text.ImportFillResource(&texture, nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 1);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(1, 2, 3));
+    const std::shared_ptr<WFillHandle> kept = text.ImportFillResource(&uniform, nullptr);
+    EXPECT_EQ(FormatHost::fillsConverted, 1);
+    EXPECT_EQ(kept->GetPLMFill()->color, uniform.color);
+    EXPECT_NE(text.ImportFillResource(nullptr, nullptr), nullptr);
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    PLM_TXT_CharInfo arabic;
+    arabic.use = PlmCharInfoUse::kLanguage;
+    arabic.language = CharacterStyle::RTL;
+    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    SendChars(port, u"\u0627 x", {0, -1, -1});
+    CloseParagraph(port);
+
+    const PARAGRAPH& result = target._Paragraph(0);
+    ASSERT_EQ(result.NumCharacters(), 3);
+    EXPECT_TRUE(result.Characters().IsRTLEnabled());
+    EXPECT_EQ(result.GetCharacter(0).GetGlbLang(), CharacterStyle::RTL);
+    EXPECT_EQ(result.GetCharacter(1).GetGlbLang(), CharacterStyle::RTL) << "the space follows the letter before it";
+    EXPECT_NE(result.GetCharacter(2).GetGlbLang(), CharacterStyle::RTL);
+}
+
+TEST_F(ImportPort, AtTheParagraphLimitTheRestOfTheStreamIsDroppedWithOneWarning)
+{
+    constexpr int32_t kLimit = 32000;
+    TextImp& target = Edited({u"a"});
+    for (int32_t index = 1; index < kLimit - 1; ++index)
+        target._Paragraphs().InsertAt(index, std::make_unique<PARAGRAPH>(target, CharacterStyle::Latin,
+                                                                         NewParagraphOptions{}));
+    const int32_t last = target.NumParagraphs() - 1;
+    Select(target, {last, 0}, {last, 0});
+    TextImp& source = ParagraphText({u"x", u"y", u"z"});
+    HostControl::MessageRecorder messages;
+    ASSERT_TRUE(Paste(source, target));
+    // The text reached the limit with "x", which then joined the empty paragraph that the caret was in.
+    EXPECT_EQ(target.NumParagraphs(), kLimit - 1);
+    EXPECT_EQ(ParagraphsOf(target).back(), u"x");
+    EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+TEST(ImportFormat, OnlyTheKnownAmountsAreTakenAndShown)
+{
+    WTXTImpFormatData options;
+    for (const auto& [set, shown] : std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {0, 0}, {7, 0}, {-1, 0}}) {
+        options.SetIniFormattingValue(set);
+        EXPECT_EQ(options.GetIniFormattingValue(), shown) << set;
+    }
+    options.formatType = 9;
+    EXPECT_EQ(options.GetIniFormattingValue(), 0) << "an amount the host answered";
+
+    WTXTImpFormatData other;
+    other.formatType = 2;
+    other.playerOption = 0;
+    other.SetConvertTableToText(true);
+    other.SetColumnDelimeter(u";");
+    options.SetData(other);
+    EXPECT_EQ(options.formatType, 2);
+    EXPECT_EQ(options.playerOption, 0);
+    EXPECT_TRUE(options.GetConvertTableToText());
+    EXPECT_EQ(options.GetColumnDelimeter(), u";");
+}
+
+TEST_F(ImportPort, ImportedFontsThatTheDocumentCarriesAreTiedToIt)
+{
+    HostControl::Document document;
+    m_info->initData.document = &document;
+    TextImp& text = ParagraphText({u"words"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    EXPECT_FALSE(text.ImpImport().AssignParagraphEmbeddedFontsDoc(paragraph)) << "the document carries no font yet";
+
+    std::vector<std::shared_ptr<EmbeddedFontHandle>> carried;
+    for (const EmbeddedFontDescriptor& font : GetUsedFontDescriptors(text, false, false))
+        carried.push_back(HostControl::EmbedFont(&document, font, kEmbeddingEditable));
+    ASSERT_FALSE(carried.empty());
+    EXPECT_TRUE(text.ImpImport().AssignParagraphEmbeddedFontsDoc(paragraph));
+    bool tied = false;
+    for (const Styles::Style* font : ExtractFontStylesFrom(std::as_const(paragraph).GetStyleset(), false, true))
+        tied |= QmkTxt::GetValue(*font, Font_SubstitutionDoc) == &document;
+    EXPECT_TRUE(tied);
+    m_info->initData.document = nullptr;
 }
 
 } // namespace

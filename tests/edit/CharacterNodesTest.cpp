@@ -460,11 +460,7 @@ TEST_F(CharacterNodes, OneSelectedCharacterIsToldApartAsBulletOrGraphic)
     CountedGraphic picture;
     const EmbeddedGraphic graphic = EmbeddedGraphic::Adopt(&picture);
     TextImp& text = ParagraphText({u"aXb", u"item"});
-    TXT_Attributes record;
-    record.SetUseEmbeddedGraphic(true);
-    record.SetGraphic(&graphic);
-    ApplyToChars(text._Paragraph(0), 1, 1, record);
-    text._Character({0, 1}).SetKind(CharKind::EmbeddedGraphic);
+    MakeInlineGraphic(text._Paragraph(0), 1, graphic);
     MakeListItem(text._Paragraph(1));
     ASSERT_TRUE(text._Paragraph(1).HasBullet());
 

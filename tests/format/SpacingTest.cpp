@@ -131,14 +131,9 @@ TEST_F(Spacing, AnInlineGraphicTakesItsOwnWidth)
         int32_t GetWidthForHeight(int32_t height) const override { return 3 * height; }
     } picture;
     const EmbeddedGraphic graphic = EmbeddedGraphic::Adopt(&picture);
-    TXT_Attributes record;
-    record.SetUseEmbeddedGraphic(true);
-    record.SetGraphic(&graphic);
-
     TextImp& text = ParagraphText({u"ab"});
     PARAGRAPH& paragraph = text._Paragraph(0);
-    ASSERT_TRUE(paragraph.Characters().ApplyAttributes(1, record, paragraph.GetAttributes()));
-    paragraph.GetCharacter(1).SetKind(CharKind::EmbeddedGraphic);
+    MakeInlineGraphic(paragraph, 1, graphic);
 
     const int32_t height = paragraph.GetCharacter(1).GetExactExtents(LookMode::Shown).cy;
     EXPECT_EQ(PlacedLine(paragraph, kWidth).Cluster(1).GetAdvance(), 3 * height);

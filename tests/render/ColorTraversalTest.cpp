@@ -8,6 +8,7 @@
 
 #include "support/CountedGraphic.h"
 #include "support/Paints.h"
+#include "support/Paragraphs.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -280,13 +281,8 @@ TEST_F(TextColors, AFailedGraphicFailsTheWalkButNotTheOtherColours)
     Metafile picture;
     picture.file = 7;
     const EmbeddedGraphic graphic = EmbeddedGraphic::Adopt(&picture);
-    TXT_Attributes record;
-    record.SetUseEmbeddedGraphic(true);
-    record.SetGraphic(&graphic);
     TextImp& text = ParagraphText({u"a b"});
-    PARAGRAPH& paragraph = text._Paragraph(0);
-    ASSERT_TRUE(paragraph.Characters().ApplyAttributes(1, record, paragraph.GetAttributes()));
-    paragraph.GetCharacter(1).SetKind(CharKind::EmbeddedGraphic);
+    MakeInlineGraphic(text._Paragraph(0), 1, graphic);
 
     // The text's own black is in CMYK.
     GraphicsAnswer converter;

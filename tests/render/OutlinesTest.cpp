@@ -7,6 +7,7 @@
 #include "render/OutlineDevice.h"
 #include "support/FormattingTest.h"
 #include "support/Layout.h"
+#include "support/Paragraphs.h"
 
 using namespace QmkTxt;
 
@@ -129,17 +130,11 @@ TEST_F(TextOutlines, EachInlineGraphicTellsWhereItsRecordsBegin)
         int32_t GetWidthForHeight(int32_t height) const override { return height; }
     } picture;
     const EmbeddedGraphic graphic = EmbeddedGraphic::Adopt(&picture);
-    TXT_Attributes record;
-    record.SetUseEmbeddedGraphic(true);
-    record.SetGraphic(&graphic);
-
     TextImp& text = ParagraphText({u"AxBxC"});
     const BvnPlatform::ScopeExit drop([&] { Delete(text); });
     PARAGRAPH& paragraph = text._Paragraph(0);
-    for (const int32_t index : {1, 3}) {
-        ASSERT_TRUE(paragraph.Characters().ApplyAttributes(index, record, paragraph.GetAttributes()));
-        paragraph.GetCharacter(index).SetKind(CharKind::EmbeddedGraphic);
-    }
+    for (const int32_t index : {1, 3})
+        MakeInlineGraphic(paragraph, index, graphic);
     text.ReformatAllText();
 
     QmkCrv::Polycurve outline;

@@ -30,6 +30,15 @@ void ApplyToChars(PARAGRAPH& paragraph, int32_t first, int32_t last, const TXT_A
     }
 }
 
+void MakeInlineGraphic(PARAGRAPH& paragraph, int32_t index, const EmbeddedGraphic& graphic)
+{
+    TXT_Attributes record;
+    record.SetUseEmbeddedGraphic(true);
+    record.SetGraphic(&graphic);
+    ApplyToChars(paragraph, index, index, record);
+    paragraph.GetCharacter(index).SetKind(CharKind::EmbeddedGraphic);
+}
+
 void ResizeChars(PARAGRAPH& paragraph, int32_t first, int32_t last, int32_t size)
 {
     TXT_Attributes record;

@@ -12,6 +12,8 @@ void TurnDropCapOn(PARAGRAPH& paragraph);
 void ApplyToChars(PARAGRAPH& paragraph, int32_t first, int32_t last, const TXT_Attributes& record);
 /// The same with a Latin type size.
 void ResizeChars(PARAGRAPH& paragraph, int32_t first, int32_t last, int32_t size);
+/// The character at `index` becomes an inline graphic that shows `graphic`, which must outlive the paragraph.
+void MakeInlineGraphic(PARAGRAPH& paragraph, int32_t index, const EmbeddedGraphic& graphic);
 
 /// Each paragraph as it reads: "1.2. text" for a list item, else its characters alone.
 std::vector<std::u16string> NumberedParagraphsOf(const TextImp& text);

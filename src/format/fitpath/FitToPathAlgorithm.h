@@ -1,31 +1,165 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
+#include <QmkTxt/FittedText.h>
 #include <Windows/Types.h>
+
+#include "format/fitpath/FitPathGeometry.h"
 
 class PARAGRAPH;
 class WFrame;
-struct FITTED_TEXT_PARAMETERS;
+class WGlyphCluster;
+struct FitGlyphRecord;
+
+/// A cluster of the fitted line in the order of the line, where the straight line puts it.
+struct LineOrderCluster
+{
+    WGlyphCluster* cluster = nullptr;
+    POINT origin{};
+};
+
+/// The middle of the text on the path, and where its ends reach once through the base character matrix.
+struct FitAnchor
+{
+    size_t index = 0;
+    int32_t left = 0;
+    int32_t right = 0;
+};
+
+/// Where a cluster's pen position lands on the path.
+struct PathPlace
+{
+    POINT point{};
+    /// In millionths of a degree.
+    int32_t angle = 0;
+};
 
 /// Places the characters of a fitted frame along its path, for one fit or for one interactive move. Its owner is
-/// whoever asked the formatter for it.
+/// whoever asked the formatter for it. Placement keeps one record per line-order cluster in the form of the
+/// characters' kern records, but with the shifts in internal units until they are stored.
 class FitToPathAlgorithm
 {
 public:
+    using KernInfo = FitToPathAPI::FittedTextKernInfo;
+
     FitToPathAlgorithm() = default;
     FitToPathAlgorithm(const FitToPathAlgorithm&) = delete;
     FitToPathAlgorithm& operator=(const FitToPathAlgorithm&) = delete;
     virtual ~FitToPathAlgorithm();
 
-    /// Binds it to the characters `first` to `last` of the paragraph that the frame shows.
+    // ---- What the versions do their own way
+
+    /// Turns settings read from older documents into those of this placement.
+    virtual void ConvertLegacyParameters() = 0;
+    /// The baseline's distance from the path for the vertical placement, from the text's lowest bottom and highest
+    /// top. `matrix` is the frame's transform.
+    virtual int32_t GetVerticalOffset(const FITTEXTDATA& data, const MATRIX& matrix, int32_t bottom,
+                                      int32_t top) const = 0;
+    /// Drops clusters from the end until what is left fits on the path. Always true.
+    virtual bool TrimToFit();
+    /// Where on the path the straight line's x = 0 goes, given the start that the alignment and distance give.
+    virtual int32_t AdjustStart(int32_t start) const = 0;
+
+    // ---- Fitting
+
+    /// Binds it to the characters `first` to `last` of the paragraph that the frame shows. The parameters must
+    /// outlive it.
     bool Initialize(WFrame& frame, PARAGRAPH& paragraph, int32_t first, int32_t last,
                     FITTED_TEXT_PARAMETERS& parameters);
     /// Builds the path that the characters follow. A point, when given, becomes the distance of the text along it.
     bool BuildPath(const POINT* point);
+    /// Clears what the last placement stored, keeping each cluster's path shift and carried value.
+    void ResetKernInfo();
+    /// Places every cluster, dropping from the end what does not fit paragraph text.
+    void LayOut();
+    /// Writes the placement records into the characters' kern records.
+    void StoreKernInfo();
+    /// The last character that kept its place; -1 when none did.
+    int32_t GetLastCharIndex() const;
+    /// Those of the last placement pass.
+    std::span<const LineOrderCluster> GetLineClusters() const { return m_lineClusters; }
 
-    // A move of the characters along the path. The points are in the frame's space.
+    // ---- Placement, for the versions and the move
+
+    void CollectLineClusters();
+    /// Finds where on the path the middle of cluster `index` goes, `push` further on. False when it falls off an open
+    /// path's end or the path has no point there.
+    bool PlaceCluster(int32_t start, size_t index, const KernInfo& record, PathPlace& place, int32_t push) const;
+    /// The distance along the placement path of its point nearest to `point`, rounded.
+    int32_t GetPathDistance(POINT point) const;
+
+    // ---- A move of the characters along the path. The points are in the frame's space.
 
     bool StartMove(POINT point);
+    /// Slides the node-selected characters by how far the point moved along the path.
     bool Move(POINT point);
+
+protected:
+    const FITTED_TEXT_PARAMETERS& Parameters() const { return *m_parameters; }
+    FITTED_TEXT_PARAMETERS& Parameters() { return *m_parameters; }
+    const FitPathGeometry& Geometry() const { return *m_geometry; }
+    PARAGRAPH& Paragraph() const { return *m_paragraph; }
+    /// The highest top and the lowest bottom of the clusters' boxes.
+    int32_t Top() const { return m_top; }
+    int32_t Bottom() const { return m_bottom; }
+
+private:
+    bool FindAnchor(FitAnchor& anchor) const;
+    /// Nothing when the path has no point at that distance.
+    std::optional<PathPlace> GotoPathDistance(int32_t distance) const;
+    bool PlaceAll();
+    void PlaceFromAnchor(int32_t start, const FitAnchor& anchor);
+    bool ResolveOverlap(int32_t start, size_t index, size_t previous, KernInfo& record, int32_t& push,
+                        int32_t step);
+    bool ClustersOverlap(size_t index, size_t previous, const PathPlace& place);
+    void MakeGlyphRecord(FitGlyphRecord& record, const WGlyphCluster& cluster, size_t glyph, POINT position,
+                         int32_t angle) const;
+    void RasterizeGlyph(FitGlyphRecord& record, double scale) const;
+    static bool GlyphsOverlap(const FitGlyphRecord& a, const FitGlyphRecord& b);
+    void CollectKernRecords();
+    bool HasInnerTurn();
+
+    WFrame* m_frame = nullptr;
+    PARAGRAPH* m_paragraph = nullptr;
+    FITTED_TEXT_PARAMETERS* m_parameters = nullptr;
+    std::unique_ptr<FitPathGeometry> m_geometry;
+    /// In the order of the characters.
+    std::vector<WGlyphCluster*> m_clusters;
+    size_t m_clusterCount = 0;
+    int32_t m_top = 0;
+    int32_t m_bottom = 0;
+    MATRIX m_baseMatrix;
+    std::vector<LineOrderCluster> m_lineClusters;
+    /// The stored record of each line-order cluster's first character.
+    std::vector<KernInfo> m_characterRecords;
+    std::vector<KernInfo> m_placementRecords;
+    size_t m_firstPlaced = 0;
+    size_t m_lastPlaced = 0;
+    POINT m_moveStart{};
+    int32_t m_moveStartDistance = 0;
+};
+
+/// The placement of the 1500 rules.
+class FitToPathAlgorithm_P1 final : public FitToPathAlgorithm
+{
+public:
+    void ConvertLegacyParameters() override;
+    int32_t GetVerticalOffset(const FITTEXTDATA& data, const MATRIX& matrix, int32_t bottom,
+                              int32_t top) const override;
+    int32_t AdjustStart(int32_t start) const override;
+};
+
+/// The placement of the 1600 rules and later ones.
+class FitToPathAlgorithm_P2 final : public FitToPathAlgorithm
+{
+public:
+    void ConvertLegacyParameters() override {}
+    int32_t GetVerticalOffset(const FITTEXTDATA& data, const MATRIX& matrix, int32_t bottom,
+                              int32_t top) const override;
+    int32_t AdjustStart(int32_t start) const override;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <Windows/GlobalMemory.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+/// The bytes of a global block while this lives; empty for a handle that is not a live block.
+class LockedBlock
+{
+public:
+    explicit LockedBlock(HGLOBAL block);
+    LockedBlock(const LockedBlock&) = delete;
+    LockedBlock& operator=(const LockedBlock&) = delete;
+    ~LockedBlock();
+
+    std::span<const uint8_t> Bytes() const { return m_bytes; }
+    bool IsLocked() const { return m_bytes.data() != nullptr; }
+
+private:
+    HGLOBAL m_block;
+    std::span<const uint8_t> m_bytes;
+};
+
+/// A new block holding the bytes; null when they are empty or the memory cannot be had.
+HGLOBAL CopyToGlobalBlock(std::span<const uint8_t> bytes, UINT flags = GMEM_MOVEABLE);
+
+/// Shows the wait cursor while it lives.
+class WaitCursor
+{
+public:
+    WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    ~WaitCursor();
+};

@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+
+#include <QmkFnt/FontStyle.h>
+#include <control/Clipboard.h>
+
+#include "clipboard/ClipBoardImp.h"
+#include "clipboard/ClipboardBytes.h"
+#include "core/SharedData.h"
+#include "support/EditedTextTest.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using Operation = UndoAPI::UNDOOPERATION;
+namespace formats = BvnClip::formats;
+
+class Pasting : public EditedTextTest
+{
+protected:
+    void SetUp() override
+    {
+        HostControl::EmptyClipboard();
+        TXTCBDSetEditingPlainText(false);
+    }
+    void TearDown() override
+    {
+        HostControl::EmptyClipboard();
+        TXTCBDSetEditingPlainText(false);
+    }
+
+    static bool Paste(TextImp& text) { return text.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()); }
+
+    static TXT_Attributes LookAt(TextImp& text, QmkTxt::CharIndex index)
+    {
+        TXT_Attributes look;
+        text._Paragraph(index.paragraph).GetAttributesAtChar(look, index.character, false, false);
+        return look;
+    }
+};
+
+TEST_F(Pasting, ACopyPastedInsideAParagraphJoinsItsPartsAndOneUndoTakesItOut)
+{
+    TextImp& source = ParagraphText({u"one", u"two", u"three"});
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    Delete(source);
+
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"Aone", u"two", u"threeB"));
+    EXPECT_TRUE(target.GetStreamInfo().changed);
+
+    Operation operation{};
+    EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_EQ(operation, Operation::Paste);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+}
+
+TEST_F(Pasting, FormattingSurvivesBothBlockFormsAndDrawingItemsLeaveTheSharedFlagAsTheyFoundIt)
+{
+    TextImp& source = ParagraphText({u"one", u"two"});
+    TXT_Attributes big;
+    big.SetTypeSize(CharacterStyle::Latin, kInch / 3);
+    big.SetUseTypeSize(CharacterStyle::Latin, true);
+    ASSERT_TRUE(source.SetTextAttributes(big, QmkTxt::CharRange({1, 0}, {1, 3})));
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    const auto wide = HostControl::ClipboardBytes(&formats::BUDI64);
+    const auto narrow = HostControl::ClipboardBytes(&formats::BUDI32);
+    ASSERT_TRUE(wide && narrow);
+
+    for (const auto& [format, bytes] : {std::pair(&formats::BUDI32, *narrow), std::pair(&formats::TessaryItem, *wide)}) {
+        for (const bool sameCategories : {false, true}) {
+            HostControl::SetClipboardData({{format, bytes}});
+            TextImp& target = Edited({u""});
+            target.GetSharedData().sameLanguageCategories = sameCategories;
+            ASSERT_TRUE(Paste(target));
+            EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"one", u"two"));
+            EXPECT_EQ(LookAt(target, {1, 1}).GetTypeSize(CharacterStyle::Latin), kInch / 3);
+            EXPECT_EQ(target.GetSharedData().sameLanguageCategories, sameCategories);
+        }
+    }
+}
+
+TEST_F(Pasting, RichTextWinsUnlessPlainTextIsBeingEdited)
+{
+    const HostControl::FormatBytes offer{
+        {&formats::RTF, Bytes(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs24 {\b\fs48 Big}}")")},
+        {&formats::UnicodeText, WideBytes(u"plain")}};
+    HostControl::SetClipboardData(offer);
+    EXPECT_TRUE(TXTCBDIsPasteTextAvailable());
+
+    TextImp& rich = Edited({u""});
+    ASSERT_TRUE(Paste(rich));
+    EXPECT_THAT(ParagraphsOf(rich), ElementsAre(u"Big"));
+    const TXT_Attributes look = LookAt(rich, {0, 1});
+    EXPECT_EQ(look.GetTypeSize(CharacterStyle::Latin), std::lround(kInch * 24 / 72.0));
+    EXPECT_EQ(look.GetTypeStyle(CharacterStyle::Latin).weight, kWeightBold);
+
+    TXTCBDSetEditingPlainText(true);
+    TextImp& plain = Edited({u""});
+    ASSERT_TRUE(Paste(plain));
+    EXPECT_THAT(ParagraphsOf(plain), ElementsAre(u"plain"));
+}
+
+TEST_F(Pasting, ABlockWithoutItsTerminatorPastesOnlyItsOwnBytes)
+{
+    HostControl::SetClipboardData({{&formats::Text, Bytes("ab\r\ncd")}});
+    TextImp& text = Edited({u"X"});
+    Select(text, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(text));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"Xab", u"cd"));
+}
+
+TEST_F(Pasting, NothingToPasteChangesNothing)
+{
+    EXPECT_FALSE(TXTCBDIsPasteTextAvailable());
+    TextImp& text = Edited({u"AB"});
+    EXPECT_FALSE(Paste(text));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"AB"));
+    EXPECT_EQ(text.ImpUndo().NumLocalUndo(nullptr, 0, 0), 0);
+
+    // A damaged rich text is refused, and the text stays whole.
+    HostControl::SetClipboardData({{&formats::RTF, Bytes("{\\rtf1 {{{")}});
+    EXPECT_FALSE(Paste(text));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"AB"));
+
+    HostControl::SetClipboardData({{&formats::DIB, Bytes("x")}});
+    EXPECT_TRUE(TXTCBDIsPasteTextAvailable());
+}
+
+TEST_F(Pasting, DroppedDataIsUsedInsteadOfTheClipboard)
+{
+    HostControl::SetClipboardData({{&formats::UnicodeText, WideBytes(u"clip")}});
+    TextImp& text = Edited({u""});
+    BvnClip::DataPtr drop(HostControl::MakeDropData({{&formats::UnicodeText, WideBytes(u"drop")}}));
+    ASSERT_TRUE(text.APIClipBoard().InsertTextFromClipboard(drop));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"drop"));
+}
+
+} // namespace
