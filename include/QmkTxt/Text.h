@@ -135,6 +135,10 @@ public:
     static WStyleList* GetStyleList(TEXTINFO* info);
     static TXT_FarEastRules* GetFarEastSupport(TEXTINFO* info);
     static SPELLASSIST_CONTEXT* GetSpellAssistContext(TEXTINFO* info);
+    /// Spell assist is on, or off only while a text suspends it.
+    static bool SpellAssistActive(TEXTINFO* info);
+    /// Whether marks show in every frame, not only in the one being edited. False while spell assist is off.
+    static bool IsSpellAssistMarkupInAllFrames(TEXTINFO* info);
 
     // The text as a whole
 

@@ -68,6 +68,19 @@ bool IsDroppedControl(CGlbChar ch)
     return ch.IsControl() && ch != CRETURN && ch != HTABCHAR;
 }
 
+/// The look of a character that takes the language and the font of the last character of the paragraph.
+void AdoptPreviousLanguage(const PARAGRAPH& paragraph, const TXT_Attributes& own, CGlbLang language,
+                           TXT_Attributes& result)
+{
+    TXT_Attributes previous;
+    paragraph.GetAttributesAtChar(previous, paragraph.NumCharacters() - 1, false, false);
+    result = own;
+    result.SetGlbLang(language);
+    result.SetUseLangID(true);
+    result.SetTypeNum(language, previous.GetTypeNum(language));
+    result.SetUseTypeNum(language, true);
+}
+
 } // namespace
 
 ImportImp::ImportImp(TextImp& text) : BaseImp(text) {}
@@ -259,6 +272,7 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
     std::vector<std::pair<int32_t, FitToPathAPI::FittedTextKernInfo>> shifted;
     const auto room = static_cast<size_t>(std::max(kMaxChars - paragraph.NumCharacters(), 0));
     TXT_Attributes attributes;
+    TXT_Attributes adopted;
     int32_t attributesStyle = 0;
     bool haveAttributes = false;
     CGlbLang previousLanguage;
@@ -268,7 +282,7 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
             continue;
         const int32_t style = styles ? styles[i] : QmkTxt::kNoIndex;
         // A character of the same style as the one before it takes that one's look without being given it again.
-        const bool sameAsPrevious = haveAttributes && style == attributesStyle;
+        bool sameAsPrevious = haveAttributes && style == attributesStyle;
         if (!sameAsPrevious) {
             AttributesForStyle(style, attributes);
             attributesStyle = style;
@@ -276,11 +290,17 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
         }
 
         CGlbLang language = attributes.UseLangID() ? attributes.GetGlbLang() : CGlbLang();
+        const TXT_Attributes* given = sameAsPrevious ? nullptr : &attributes;
         if (language.IsRTL()) {
             paragraph.Characters().SetRTLEnabled(true);
             ch.ExtraData().SetRTLFlag(false);
         } else if (previousLanguage.IsRTL() && IsNeutral(ch)) {
+            // A space or a mark between right-to-left words stays with them; the next character is given its own
+            // look again.
             language = previousLanguage;
+            AdoptPreviousLanguage(paragraph, attributes, language, adopted);
+            given = &adopted;
+            haveAttributes = false;
         }
         previousLanguage = language;
 
@@ -290,7 +310,7 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
                                       .language = language,
                                       .kerning = kerning,
                                       .languageSwitch = false,
-                                      .attributes = sameAsPrevious ? nullptr : &attributes};
+                                      .attributes = given};
         const int32_t at = paragraph.InsertChar(paragraph.NumCharacters(), insertion, Reshape::Later);
         if (at == QmkTxt::kNoIndex)
             return false;

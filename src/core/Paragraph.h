@@ -18,6 +18,7 @@
 #include "chars/CharacterArray.h"
 #include "core/LevelList.h"
 #include "language/CustomHyphenMode.h"
+#include "language/TypeAssistChars.h"
 #include "language/TypeAssistMode.h"
 
 class SPELLASSIST_CONTEXT;
@@ -485,6 +486,44 @@ public:
     /// Puts the user's own optional hyphens into the words before the position, or into the one word there. Answers
     /// the position after what it looked at.
     int32_t ApplyCustomHyphens(int32_t position, CustomHyphenMode mode);
+    /// True when the word at the position was handled, hyphenated or not in the user's list; false for no word or one
+    /// with punctuation inside. *next is where to go on.
+    bool ApplyCustomHyphensToWord(int32_t position, int32_t* next);
+    /// Puts the user's optional hyphens into the words of the range again. False when it stopped early.
+    bool ReApplyCustomOptionalHyphens(int32_t from, int32_t to);
+
+    // Spelling of this paragraph's words.
+
+    /// True when the word was there already, ignoring case, or was added.
+    bool AddWordToIgnoreList(const CGlbChar* word);
+    bool IsInIgnoreList(const CGlbChar* word) const;
+    /// The word around the position as spell checking sees it, in the text's scratch buffer until the next call. Null
+    /// when there is no word to check there.
+    const CGlbChar* GetWordForSpelling(int32_t position);
+    /// Checks the words that wait for it. True when a mark changed; *first and *last give the characters redrawn.
+    bool SpellAssistOnIdle(bool recheckAll, int32_t caret, int32_t* first, int32_t* last);
+
+    // Corrections while typing, of the word before the position. Each records its own undo when `undo` is given, and
+    // `changed` may be null.
+
+    /// What type assist sees in the character; all false for a negative position.
+    TypeAssistCharClass ClassifyTypeAssistChar(int32_t position) const;
+    /// Moves both ends inward past what spell checking and type assist ignore. False, with nothing moved, for a start
+    /// below 0 or after the end.
+    bool TrimWordRange(int32_t* start, int32_t* end, bool skipSpaces) const;
+    void CorrectTwoInitialCapitals(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool* changed);
+    void CapitalizeFirstLetter(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool* changed);
+    void CapitalizeDayName(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool* changed);
+    /// Answers where the character at the position stands afterwards.
+    int32_t ApplySmartQuotes(int32_t position, UndoImp* undo, int32_t paragraphIndex);
+    /// Replaces the word, or the two words, by the user's rule. Answers where the character at the position stands
+    /// afterwards.
+    int32_t ReplaceTypedWord(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool* changed);
+    /// Makes a hot link of the address before the position.
+    void ApplyAutoHyperlink(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool* changed,
+                            TypeAssistMode mode);
+    /// Of the characters first to last.
+    AddressKind ClassifyAddress(int32_t first, int32_t last) const;
 
     // ---- clipboard/
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <BvnPlatform/String.h>
 #include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/Text.h>
 #include <QmkTxt/TextGeometry.h>
@@ -53,6 +54,10 @@ struct PLM_TXT_CharInfo;
 struct _IFormattedLineBackup;
 struct _IParagraphBackup;
 enum class TypeAssistMode : int32_t;
+enum class SA_CHAR_FLAG_TYPE : int32_t;
+enum class SA_MENU_TYPE : int32_t;
+struct TYPEASSIST_CONTEXT;
+class WGlyphRun;
 
 namespace QmkTxt {
 class IRenderDev;
@@ -949,6 +954,57 @@ public:
     /// The character under the point becomes the one that spell assist offers its menu for; the selection stays.
     /// Answers the hit test.
     int SetSpellAssistPosition(FrameID frame, const POINT* point);
+    /// The caret position plus the offset, kept inside the caret's paragraph.
+    void SetSpellAssistPosition(int32_t offset);
+
+    // Spell assist of this text.
+
+    /// Not off, or off only while suspended.
+    bool SpellAssistActive() const;
+    /// A resume does not switch on what the settings switched off.
+    void SuspendSpellAssist(bool suspend);
+    TYPEASSIST_CONTEXT* GetTypeAssistContext() const;
+    /// Whether any character is ignored or marked.
+    bool HasSpellAssistMarkup() const;
+    /// 0 for a negative position or paragraph index; otherwise the paragraph's ApplyTypeAssist with this text's undo.
+    int32_t DoTypeAssist(PARAGRAPH& paragraph, int32_t position, int32_t paragraphIndex, bool force, bool* changed,
+                         TypeAssistMode mode);
+    /// One step of checking while the host idles. False when nothing is left to check.
+    bool DoSpellAssistOnIdle(__DVXDC* dc, bool recheckAll);
+    /// Draws the frame for editing, unless spell assist is suspended.
+    TXT_RESULT RenderSpellAssistMarkup(__DVXDC* dc, const FrameID& frame, int flags);
+    SA_CHAR_FLAG_TYPE GetSpellAssistFlagType() const;
+
+    // The spell-assist menu, about the character at the spell-assist position.
+
+    SA_MENU_TYPE GetSpellAssistMenuType() const;
+    /// Sets the position as SetSpellAssistPosition(offset) does first.
+    SA_MENU_TYPE GetRMBSpellAssistMenuType(int32_t offset);
+    /// The alternatives back to back, each 0-terminated; they live until the next question.
+    bool GetSpellAssistAlternates(const CGlbChar** list, int32_t* count, int32_t* maxLength);
+    std::vector<BvnPlatform::BvnStringT> GetSpellAssistAlternates();
+    /// The alternative that menu command `id` stands for, counted from `firstId`; null when there is none.
+    const CGlbChar* RMBGetSpellAssistAlternateSpelling(uint32_t firstId, uint32_t id) const;
+    /// No personal dictionary is ever listed.
+    std::vector<BvnPlatform::BvnStringT> GetSpellAssistPDictionariesItems() const;
+    /// True when there is a speller session.
+    bool DoSpellAssistGetPDictionaryNames(std::vector<BvnPlatform::BvnStringT>& names, std::vector<uint8_t>& flags);
+    bool DoSpellAssistReplace(__DVXDC* dc, const CGlbChar* replacement);
+    /// Ignores the word everywhere, or with `ignore` false marks it again.
+    bool DoSpellAssistIgnore(__DVXDC* dc, bool ignore);
+    bool DoSpellAssistAddWordToPDictionary(__DVXDC* dc, uint32_t unused);
+    /// Deletes the repeated word with the spaces before it.
+    bool DoSpellAssistDelete();
+    bool DoSpellAssistAddTypeAssistRule(const CGlbChar* replacement);
+
+    // OpenType suggestions.
+
+    /// Whether the text offers other forms of selected characters now.
+    bool CanShowOpenTypeFeatureSuggestions() const;
+    bool HitTestDropDownArrow(__DVXDC* dc, const POINT& point);
+    /// Also hands back the run of the prompt that was hit, its characters and its arrow.
+    bool HitTestDropDownArrow(__DVXDC* dc, const POINT& point, std::shared_ptr<WGlyphRun>& run,
+                              QmkTxt::CharRange& range, RECT* rect);
     /// True when the keyboard already writes the language, or was switched to it.
     bool ChangeInputLanguage(CGlbLang language);
     /// The language of the active keyboard layout, left as it is when the layout cannot be told; a fallback of no

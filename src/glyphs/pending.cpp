@@ -1,5 +1,7 @@
 #include "glyphs/Decorators.h"
 #include "glyphs/GlyphRun.h"
+#include "glyphs/OpenTypePromptDecorator.h"
+#include "glyphs/SquiggleDecorator.h"
 
 using Run = const std::shared_ptr<WGlyphRun>&;
 
@@ -14,3 +16,61 @@ std::shared_ptr<WRunDecorator> MakeOpenTypePromptDecorator(Run)
 }
 
 
+
+// Words are not marked, and no prompt is shown.
+
+WSquiggleDecorator* WSquiggleDecorator::Duplicate(BvnUtl::IDuplicationContext* context) const
+{
+    return CopyOf(*this, context);
+}
+
+bool WSquiggleDecorator::Draw(QmkTxt::IRenderDev&)
+{
+    return true;
+}
+
+QmkTxt::RenderLayer WSquiggleDecorator::GetLayer() const
+{
+    return QmkTxt::RenderLayer::Squiggles;
+}
+
+void WSquiggleDecorator::UnionBBox()
+{
+    WRunDecorator::UnionBBox();
+}
+
+void WSquiggleDecorator::OnRunMoved() {}
+
+void WSquiggleDecorator::BuildSquiggles()
+{
+    m_squiggles.clear();
+}
+
+WOpenTypePromptDecorator::WOpenTypePromptDecorator(std::shared_ptr<WGlyphRun> run)
+    : WRunDecorator(std::move(run)), m_range(-1, -1, -1, -1)
+{}
+
+WOpenTypePromptDecorator* WOpenTypePromptDecorator::Duplicate(BvnUtl::IDuplicationContext* context) const
+{
+    return CopyOf(*this, context);
+}
+
+bool WOpenTypePromptDecorator::Draw(QmkTxt::IRenderDev&)
+{
+    return true;
+}
+
+bool WOpenTypePromptDecorator::IsVisibleIn(const RECT&) const
+{
+    return false;
+}
+
+QmkTxt::RenderLayer WOpenTypePromptDecorator::GetLayer() const
+{
+    return QmkTxt::RenderLayer::OpenTypePrompt;
+}
+
+std::optional<QmkTxt::CharRange> WOpenTypePromptDecorator::HitTest(POINT, int32_t) const
+{
+    return std::nullopt;
+}

@@ -1,17 +1,64 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "language/HyphenationSession.h"
+#include "language/SpellerSession.h"
+#include "language/WordArray.h"
+
+/// What the host is told of the character at the spell-assist position.
+enum class SA_CHAR_FLAG_TYPE : int32_t
+{
+    None = 0,
+    Ignored = 1,
+    Misspelled = 2,
+    Questionable = 3,
+    Repeated = 4,
+};
+
+/// Which spell-assist menu the host shows at the position.
+enum class SA_MENU_TYPE : int32_t
+{
+    None = 0,
+    Ignored = 1,
+    Misspelled = 2,
+    Questionable = 3,
+    Repeated = 4,
+};
 
 /// The writing tools' settings and sessions of one host state.
 class SPELLASSIST_CONTEXT
 {
 public:
+    /// With the user's settings, a closed speller session and a hyphenation session in the default language.
+    SPELLASSIST_CONTEXT();
+    ~SPELLASSIST_CONTEXT();
+    /// A copy has sessions and words of its own.
+    SPELLASSIST_CONTEXT(const SPELLASSIST_CONTEXT& other);
+    SPELLASSIST_CONTEXT& operator=(const SPELLASSIST_CONTEXT& other);
+
+    /// Spell assist does its work: false when the settings, the host, a suspension or the writing tools stop it.
     bool enabled = false;
+    /// Suspended by the text, and resumed only by it.
+    bool suspended = false;
     /// Squiggles show in every text frame, not only in the one being edited.
     bool squigglesInAllFrames = false;
+    int32_t maxAlternatives = 0;
+    /// A replacement chosen from the menu also becomes a type-assist rule.
+    bool addCorrectionsToTypeAssist = false;
+    bool showIgnoredWords = false;
     bool hyphenationOff = false;
+
+    std::unique_ptr<SpellerSession> speller;
     /// Null once it could not be opened.
     std::unique_ptr<HyphenationSession> hyphenation;
+
+    /// The character that the menu is about; -1 when unset.
+    int32_t positionParagraph = -1;
+    int32_t positionCharacter = -1;
+
+    WORDARRAY ignoreList;
+    /// Those last put into a menu or list.
+    WORDARRAY alternatives;
 };

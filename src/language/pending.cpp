@@ -1,9 +1,21 @@
+#include <BvnXml/Xml.h>
+#include <QmkTxt/Results.h>
+
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "core/TextInfo.h"
 #include "format/GCPHelper.h"
 #include "language/HyphenationSession.h"
 #include "language/Lifetime.h"
+#include "language/CustomHyphens.h"
+#include "language/OpenTypeSuggestions.h"
 #include "language/SAmendReplace.h"
+#include "language/SpellAssistContext.h"
+#include "language/SpellerSession.h"
+#include "language/TypeAssist.h"
+#include "language/TypeAssistRules.h"
+#include "language/WordArray.h"
+#include "language/WritingTools.h"
 
 std::shared_ptr<SPELLASSIST_CONTEXT> CreateSpellAssistContext()
 {
@@ -91,4 +103,675 @@ int32_t PARAGRAPH::ApplyCustomHyphens(int32_t position, CustomHyphenMode)
 bool WSAmendReplaceData::GetAutomaticalyHyperlinkSetting() const
 {
     return true;
+}
+
+// The writing-tools library is not reached yet: no speller, no hyphenator, no converter.
+
+namespace {
+/// What a conversion throws when there is no converter.
+constexpr int kNoConverter = 1;
+} // namespace
+
+WritingToolsLoader::WritingToolsLoader() = default;
+
+WritingToolsLoader::~WritingToolsLoader() = default;
+
+WritingTools::Speller* WritingToolsLoader::GetSpeller()
+{
+    return nullptr;
+}
+
+WritingTools::Hyphenator* WritingToolsLoader::GetHyphenator()
+{
+    return nullptr;
+}
+
+WritingTools::Converter* WritingToolsLoader::CreateConverter()
+{
+    return nullptr;
+}
+
+WritingToolsLoader& GetWritingToolsLoader()
+{
+    static WritingToolsLoader loader;
+    return loader;
+}
+
+bool GetWritingToolsConverter()
+{
+    return false;
+}
+
+void ReleaseWritingToolsConverter() {}
+
+int32_t ConvertToWritingToolsText(const CGlbChar*, char16_t*, int32_t, int32_t, WritingTools::LanguageCode)
+{
+    throw kNoConverter;
+}
+
+int32_t ConvertFromWritingToolsText(const char16_t*, CGlbChar*, int32_t, int32_t, WritingTools::LanguageCode)
+{
+    throw kNoConverter;
+}
+
+WritingToolsTextBuffer::WritingToolsTextBuffer(const CGlbChar*, WritingTools::LanguageCode, bool)
+{
+    throw kNoConverter;
+}
+
+WritingTools::LanguageCode WritingToolsDialectTable::Fold(WritingTools::LanguageCode code)
+{
+    return code;
+}
+
+std::u16string_view WritingToolsFeatureTable::FeatureOf(WritingTools::LanguageCode)
+{
+    return {};
+}
+
+bool GetDefaultWritingToolsLanguage(WritingToolsLanguage& out)
+{
+    out = {};
+    return false;
+}
+
+bool GetResourceDefaultWritingToolsLanguage(WritingToolsLanguage& out)
+{
+    out = {};
+    return false;
+}
+
+WritingTools::LanguageCode GetKeyboardWritingToolsLanguage()
+{
+    return 0;
+}
+
+HyphenationSession::HyphenationSession() = default;
+
+bool HyphenationSession::IsAvailable()
+{
+    return false;
+}
+
+void HyphenationSession::Close()
+{
+    m_breakPositions.clear();
+    m_ready = false;
+}
+
+bool HyphenationSession::InstallLanguage(CGlbLang)
+{
+    return false;
+}
+
+bool SpellerSession::Open(WritingTools::LanguageCode)
+{
+    return false;
+}
+
+bool SpellerSession::Close()
+{
+    m_open = false;
+    return true;
+}
+
+int32_t SpellerSession::CheckWord(const CGlbChar*, int32_t*, uint16_t*, CGlbLang, bool)
+{
+    return 1;
+}
+
+bool SpellerSession::AddWord(const CGlbChar*, bool*, CGlbLang)
+{
+    return false;
+}
+
+int32_t SpellerSession::GetAlternates(const CGlbChar*, const CGlbChar**, int32_t*, int32_t*, bool*, CGlbLang)
+{
+    return 1;
+}
+
+// Spell assist is off, and no word is ignored or offered.
+
+bool WORDARRAY::Add(const CGlbChar*, bool, bool* added)
+{
+    if (added)
+        *added = false;
+    return false;
+}
+
+bool WORDARRAY::Find(const CGlbChar*, bool) const
+{
+    return false;
+}
+
+int32_t WORDARRAY::FindIndex(const CGlbChar*) const
+{
+    return -1;
+}
+
+bool WORDARRAY::RemoveAndFree(const CGlbChar*, bool* removed)
+{
+    if (removed)
+        *removed = false;
+    return true;
+}
+
+bool WORDARRAY::RemoveAndFreeAll()
+{
+    m_words.clear();
+    return true;
+}
+
+const CGlbChar* WORDARRAY::operator[](int32_t index) const
+{
+    return m_words.at(static_cast<size_t>(index)).data();
+}
+
+SPELLASSIST_CONTEXT::SPELLASSIST_CONTEXT() = default;
+
+SPELLASSIST_CONTEXT::~SPELLASSIST_CONTEXT() = default;
+
+SPELLASSIST_CONTEXT::SPELLASSIST_CONTEXT(const SPELLASSIST_CONTEXT& other)
+{
+    *this = other;
+}
+
+SPELLASSIST_CONTEXT& SPELLASSIST_CONTEXT::operator=(const SPELLASSIST_CONTEXT& other)
+{
+    if (this == &other)
+        return *this;
+    enabled = other.enabled;
+    suspended = other.suspended;
+    squigglesInAllFrames = other.squigglesInAllFrames;
+    maxAlternatives = other.maxAlternatives;
+    addCorrectionsToTypeAssist = other.addCorrectionsToTypeAssist;
+    showIgnoredWords = other.showIgnoredWords;
+    hyphenationOff = other.hyphenationOff;
+    speller = other.speller ? std::make_unique<SpellerSession>(*other.speller) : nullptr;
+    hyphenation = other.hyphenation ? std::make_unique<HyphenationSession>(*other.hyphenation) : nullptr;
+    positionParagraph = other.positionParagraph;
+    positionCharacter = other.positionCharacter;
+    ignoreList = other.ignoreList;
+    alternatives = other.alternatives;
+    return *this;
+}
+
+bool QmkTxt::Text::SpellAssistActive(TEXTINFO*)
+{
+    return false;
+}
+
+bool QmkTxt::Text::IsSpellAssistMarkupInAllFrames(TEXTINFO*)
+{
+    return false;
+}
+
+bool TextImp::SpellAssistActive() const
+{
+    return false;
+}
+
+void TextImp::SuspendSpellAssist(bool) {}
+
+TYPEASSIST_CONTEXT* TextImp::GetTypeAssistContext() const
+{
+    return GetThreadInfo().typeAssist.get();
+}
+
+bool TextImp::HasSpellAssistMarkup() const
+{
+    return false;
+}
+
+void TextImp::SetSpellAssistPosition(int32_t) {}
+
+bool TextImp::DoSpellAssistOnIdle(__DVXDC*, bool)
+{
+    return false;
+}
+
+TXT_RESULT TextImp::RenderSpellAssistMarkup(__DVXDC*, const FrameID&, int)
+{
+    return TXT_RESULT::Done;
+}
+
+SA_CHAR_FLAG_TYPE TextImp::GetSpellAssistFlagType() const
+{
+    return SA_CHAR_FLAG_TYPE::None;
+}
+
+SA_MENU_TYPE TextImp::GetSpellAssistMenuType() const
+{
+    return SA_MENU_TYPE::None;
+}
+
+SA_MENU_TYPE TextImp::GetRMBSpellAssistMenuType(int32_t)
+{
+    return SA_MENU_TYPE::None;
+}
+
+bool TextImp::GetSpellAssistAlternates(const CGlbChar** list, int32_t* count, int32_t* maxLength)
+{
+    if (list)
+        *list = nullptr;
+    if (count)
+        *count = 0;
+    if (maxLength)
+        *maxLength = 0;
+    return false;
+}
+
+std::vector<BvnPlatform::BvnStringT> TextImp::GetSpellAssistAlternates()
+{
+    return {};
+}
+
+const CGlbChar* TextImp::RMBGetSpellAssistAlternateSpelling(uint32_t, uint32_t) const
+{
+    return nullptr;
+}
+
+std::vector<BvnPlatform::BvnStringT> TextImp::GetSpellAssistPDictionariesItems() const
+{
+    return {};
+}
+
+bool TextImp::DoSpellAssistGetPDictionaryNames(std::vector<BvnPlatform::BvnStringT>& names,
+                                               std::vector<uint8_t>& flags)
+{
+    names.clear();
+    flags.clear();
+    return false;
+}
+
+bool TextImp::DoSpellAssistReplace(__DVXDC*, const CGlbChar*)
+{
+    return false;
+}
+
+bool TextImp::DoSpellAssistIgnore(__DVXDC*, bool)
+{
+    return false;
+}
+
+bool TextImp::DoSpellAssistAddWordToPDictionary(__DVXDC*, uint32_t)
+{
+    return false;
+}
+
+bool TextImp::DoSpellAssistDelete()
+{
+    return false;
+}
+
+bool TextImp::DoSpellAssistAddTypeAssistRule(const CGlbChar*)
+{
+    return false;
+}
+
+bool PARAGRAPH::AddWordToIgnoreList(const CGlbChar*)
+{
+    return false;
+}
+
+bool PARAGRAPH::IsInIgnoreList(const CGlbChar*) const
+{
+    return false;
+}
+
+const CGlbChar* PARAGRAPH::GetWordForSpelling(int32_t)
+{
+    return nullptr;
+}
+
+bool PARAGRAPH::SpellAssistOnIdle(bool, int32_t, int32_t*, int32_t*)
+{
+    return false;
+}
+
+// The user's hyphenation list and replacement settings, as if both files were empty.
+
+WCustomHyphenXmlData::WCustomHyphenXmlData() = default;
+
+WCustomHyphenXmlData::~WCustomHyphenXmlData() = default;
+
+bool WCustomHyphenXmlData::Load()
+{
+    return false;
+}
+
+bool WCustomHyphenXmlData::Save()
+{
+    return false;
+}
+
+void WCustomHyphenXmlData::Add(const BvnPlatform::BvnStringT&, CGlbLang, const BvnPlatform::BvnStringT&) {}
+
+bool WCustomHyphenXmlData::Lookup(const BvnPlatform::BvnStringT&, CGlbLang, BvnPlatform::BvnStringT& hyphenated) const
+{
+    hyphenated.clear();
+    return false;
+}
+
+bool WCustomHyphenXmlData::LookupHyphenIndex(const BvnPlatform::BvnStringT&, CGlbLang,
+                                             std::vector<unsigned>& positions) const
+{
+    positions.clear();
+    return false;
+}
+
+void WCustomHyphenXmlData::Remove(const BvnPlatform::BvnStringT&, CGlbLang) {}
+
+int32_t WCustomHyphenXmlData::Count(CGlbLang) const
+{
+    return 0;
+}
+
+bool WCustomHyphenXmlData::GetAt(int32_t, CGlbLang, BvnPlatform::BvnStringT& original,
+                                 BvnPlatform::BvnStringT& hyphenated) const
+{
+    original.clear();
+    hyphenated.clear();
+    return false;
+}
+
+bool WCustomHyphenXmlData::GetShowAllLanguages() const
+{
+    return false;
+}
+
+void WCustomHyphenXmlData::SetShowAllLanguages(bool) {}
+
+bool WCustomHyphenXmlData::GetInsertWhileTyping() const
+{
+    return true;
+}
+
+void WCustomHyphenXmlData::SetInsertWhileTyping(bool) {}
+
+bool WCustomHyphenXmlData::GetInsertWhenPastingOrImporting() const
+{
+    return true;
+}
+
+void WCustomHyphenXmlData::SetInsertWhenPastingOrImporting(bool) {}
+
+bool PARAGRAPH::ApplyCustomHyphensToWord(int32_t position, int32_t* next)
+{
+    if (next)
+        *next = position + 1;
+    return false;
+}
+
+bool PARAGRAPH::ReApplyCustomOptionalHyphens(int32_t, int32_t)
+{
+    return true;
+}
+
+bool WSAmendReplaceData::Save()
+{
+    return false;
+}
+
+void WSAmendReplaceData::Add(const BvnPlatform::BvnStringT&, CGlbLang, const BvnPlatform::BvnStringT&) {}
+
+bool WSAmendReplaceData::Lookup(const BvnPlatform::BvnStringT&, CGlbLang, BvnPlatform::BvnStringT& with) const
+{
+    with.clear();
+    return false;
+}
+
+void WSAmendReplaceData::Remove(const BvnPlatform::BvnStringT&, CGlbLang) {}
+
+bool WSAmendReplaceData::GetSwiftAmendListForLang(WXmlNodeList& words, CGlbLang) const
+{
+    words.Clear();
+    return false;
+}
+
+bool WSAmendReplaceData::GetCapitalizeFirstLetterSetting() const
+{
+    return true;
+}
+
+void WSAmendReplaceData::SetCapitalizeFirstLetterSetting(bool) {}
+
+bool WSAmendReplaceData::GetCorrectTwoInitialSetting() const
+{
+    return true;
+}
+
+void WSAmendReplaceData::SetCorrectTwoInitialSetting(bool) {}
+
+bool WSAmendReplaceData::GetCapitalizeNameDaysSetting() const
+{
+    return true;
+}
+
+void WSAmendReplaceData::SetCapitalizeNameDaysSetting(bool) {}
+
+void WSAmendReplaceData::SetAutomaticalyHyperlinkSetting(bool) {}
+
+bool WSAmendReplaceData::GetDialogLanguageSetting(CGlbLang& language) const
+{
+    language = CGlbLang();
+    return false;
+}
+
+void WSAmendReplaceData::SetDialogLanguageSetting(CGlbLang) {}
+
+bool WSAmendReplaceData::GetReplaceTypingSetting(CGlbLang)
+{
+    return true;
+}
+
+void WSAmendReplaceData::SetReplaceTypingSetting(bool, CGlbLang) {}
+
+bool WSAmendReplaceData::GetChangeQuotesSetting(CGlbLang)
+{
+    return true;
+}
+
+void WSAmendReplaceData::SetChangeQuotesSetting(bool, CGlbLang) {}
+
+bool WSAmendReplaceData::GetStraightQuotesForNumberSetting(CGlbLang)
+{
+    return false;
+}
+
+void WSAmendReplaceData::SetStraightQuotesForNumberSetting(bool, CGlbLang) {}
+
+bool WSAmendReplaceData::GetSingleQuotesList(WXmlNodeList& quotes) const
+{
+    quotes.Clear();
+    return false;
+}
+
+bool WSAmendReplaceData::GetDoubleQuotesList(WXmlNodeList& quotes) const
+{
+    quotes.Clear();
+    return false;
+}
+
+bool WSAmendReplaceData::GetSingleQuotesForLang(BvnPlatform::BvnStringT&, BvnPlatform::BvnStringT&, CGlbLang) const
+{
+    return false;
+}
+
+bool WSAmendReplaceData::GetDoubleQuotesForLang(BvnPlatform::BvnStringT&, BvnPlatform::BvnStringT&, CGlbLang) const
+{
+    return false;
+}
+
+bool WSAmendReplaceData::SetSingleQuotesForLang(BvnPlatform::BvnStringT&, BvnPlatform::BvnStringT&, CGlbLang)
+{
+    return false;
+}
+
+bool WSAmendReplaceData::SetDoubleQuotesForLang(BvnPlatform::BvnStringT&, BvnPlatform::BvnStringT&, CGlbLang)
+{
+    return false;
+}
+
+WSAmendReplaceDataImpl& WSAmendReplaceDataImpl::GetInstance()
+{
+    static WSAmendReplaceDataImpl instance;
+    return instance;
+}
+
+// No type-assist rules.
+
+int32_t ACT_LoadAutoCorrect(TYPEASSIST_CONTEXT*, const char16_t*)
+{
+    return 1;
+}
+
+int32_t ACT_SaveAutoCorrect(TYPEASSIST_CONTEXT*)
+{
+    return 0;
+}
+
+int32_t ACT_VerifySortOrder(HMEM*)
+{
+    return 0;
+}
+
+int32_t ACT_InsertRule(HMEM, const CGlbChar*, const CGlbChar*)
+{
+    return 0;
+}
+
+int32_t ACT_ConvertLegacyRules(HMEM*)
+{
+    return 0;
+}
+
+int32_t ACT_FreeContext(TYPEASSIST_CONTEXT*)
+{
+    return 1;
+}
+
+void ACT_LowerKey(const CGlbChar*, CGlbChar* folded)
+{
+    folded[0] = CGlbChar();
+}
+
+// Typing is left as typed.
+
+bool IsTypographicSingleQuote(const CGlbChar&)
+{
+    return false;
+}
+
+bool IsTypographicDoubleQuote(const CGlbChar&)
+{
+    return false;
+}
+
+bool IsTypographicQuote(const CGlbChar&)
+{
+    return false;
+}
+
+bool IsTypeAssistWhiteSpace(const CGlbChar&)
+{
+    return false;
+}
+
+bool LookupTypeAssistReplacement(const CGlbChar*, CGlbChar*, uint16_t*, uint16_t*, CGlbLang, int32_t)
+{
+    return false;
+}
+
+bool IsReplacementInPlace(BvnPlatform::BvnStringT, BvnPlatform::BvnStringT, uint16_t, uint16_t)
+{
+    return false;
+}
+
+bool AddWritingToolsTypeAssistRule(const CGlbChar*, const CGlbChar*, CGlbLang)
+{
+    return false;
+}
+
+int32_t TextImp::DoTypeAssist(PARAGRAPH&, int32_t position, int32_t paragraphIndex, bool, bool*, TypeAssistMode)
+{
+    return position < 0 || paragraphIndex < 0 ? 0 : position;
+}
+
+TypeAssistCharClass PARAGRAPH::ClassifyTypeAssistChar(int32_t) const
+{
+    return {};
+}
+
+bool PARAGRAPH::TrimWordRange(int32_t* start, int32_t* end, bool) const
+{
+    return *start >= 0 && *start <= *end;
+}
+
+void PARAGRAPH::CorrectTwoInitialCapitals(int32_t, UndoImp*, int32_t, bool*) {}
+
+void PARAGRAPH::CapitalizeFirstLetter(int32_t, UndoImp*, int32_t, bool*) {}
+
+void PARAGRAPH::CapitalizeDayName(int32_t, UndoImp*, int32_t, bool*) {}
+
+int32_t PARAGRAPH::ApplySmartQuotes(int32_t position, UndoImp*, int32_t)
+{
+    return position;
+}
+
+int32_t PARAGRAPH::ReplaceTypedWord(int32_t position, UndoImp*, int32_t, bool*)
+{
+    return position;
+}
+
+void PARAGRAPH::ApplyAutoHyperlink(int32_t, UndoImp*, int32_t, bool*, TypeAssistMode) {}
+
+AddressKind PARAGRAPH::ClassifyAddress(int32_t, int32_t) const
+{
+    return AddressKind::None;
+}
+
+// No OpenType suggestions are offered.
+
+COpenTypeSuggestion::COpenTypeSuggestion(ESuggestionType type, uint32_t, uint32_t start, uint32_t count,
+                                         Features features, const GCPHelper&)
+    : m_type(type), m_start(start), m_count(count), m_features(std::move(features))
+{}
+
+uint32_t COpenTypeSuggestion::CompareTo(const COpenTypeSuggestion&, bool) const
+{
+    return 1;
+}
+
+void COpenTypeSuggestion::ScaleData(const MATRIX&) {}
+
+bool IsOpenTypePromptEnabled()
+{
+    return false;
+}
+
+bool IsFeatureEnabled(const FeatureManagement::WFeature&)
+{
+    return false;
+}
+
+CAppPrefObject<bool>& prefShowOpenTypeFeaturePopup()
+{
+    static CAppPrefObject<bool> pref(u"Text Options", u"ShowOpenTypeFeaturePopup", true);
+    return pref;
+}
+
+bool TextImp::CanShowOpenTypeFeatureSuggestions() const
+{
+    return false;
+}
+
+bool TextImp::HitTestDropDownArrow(__DVXDC*, const POINT&)
+{
+    return false;
+}
+
+bool TextImp::HitTestDropDownArrow(__DVXDC*, const POINT&, std::shared_ptr<WGlyphRun>&, QmkTxt::CharRange&, RECT*)
+{
+    return false;
 }

@@ -456,6 +456,43 @@ TEST_F(ImportPort, FillsThatOnlyTheHostCanRebuildAreHandedToIt)
     m_info->initData.callback = nullptr;
 }
 
+TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    PLM_TXT_CharInfo arabic;
+    arabic.use = PlmCharInfoUse::kLanguage;
+    arabic.language = CharacterStyle::RTL;
+    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    SendChars(port, u"\u0627 x", {0, -1, -1});
+    CloseParagraph(port);
+
+    const PARAGRAPH& result = target._Paragraph(0);
+    ASSERT_EQ(result.NumCharacters(), 3);
+    EXPECT_TRUE(result.Characters().IsRTLEnabled());
+    EXPECT_EQ(result.GetCharacter(0).GetGlbLang(), CharacterStyle::RTL);
+    EXPECT_EQ(result.GetCharacter(1).GetGlbLang(), CharacterStyle::RTL) << "the space follows the letter before it";
+    EXPECT_NE(result.GetCharacter(2).GetGlbLang(), CharacterStyle::RTL);
+}
+
+TEST_F(ImportPort, AtTheParagraphLimitTheRestOfTheStreamIsDroppedWithOneWarning)
+{
+    constexpr int32_t kLimit = 32000;
+    TextImp& target = Edited({u"a"});
+    for (int32_t index = 1; index < kLimit - 1; ++index)
+        target._Paragraphs().InsertAt(index, std::make_unique<PARAGRAPH>(target, CharacterStyle::Latin,
+                                                                         NewParagraphOptions{}));
+    const int32_t last = target.NumParagraphs() - 1;
+    Select(target, {last, 0}, {last, 0});
+    TextImp& source = ParagraphText({u"x", u"y", u"z"});
+    HostControl::MessageRecorder messages;
+    ASSERT_TRUE(Paste(source, target));
+    // The text reached the limit with "x", which then joined the empty paragraph that the caret was in.
+    EXPECT_EQ(target.NumParagraphs(), kLimit - 1);
+    EXPECT_EQ(ParagraphsOf(target).back(), u"x");
+    EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
 TEST(ImportFormat, OnlyTheKnownAmountsAreTakenAndShown)
 {
     WTXTImpFormatData options;

@@ -170,41 +170,6 @@ TXT_RESULT TextImp::EditFittedText(__DVXDC*, int32_t, const _IParagraphBackup*, 
 
 void TextImp::EndEditFittedText(__DVXDC*, int32_t) {}
 
-// ---- Path geometry
-
-bool FitPathGeometry::Build(const FITTED_TEXT_PARAMETERS&, const MATRIX&, int32_t)
-{
-    return false;
-}
-
-bool FitPathGeometry::FlattenAndOffset(const FITTED_TEXT_PARAMETERS&, int32_t)
-{
-    return false;
-}
-
-int32_t FitPathGeometry::DetectTurn(const FITTED_TEXT_PARAMETERS&)
-{
-    return 0;
-}
-
-int32_t FitPathGeometry::GetStartPosition(int32_t, int32_t, const FITTED_TEXT_PARAMETERS&, bool,
-                                          QmkCrv::PathWalk) const
-{
-    return 0;
-}
-
-void FitPathGeometry::SetDistanceFromPoint(FITTED_TEXT_PARAMETERS&, POINT, const MATRIX&) const {}
-
-int32_t GetFittedTextVerticalOffset(const QmkCrv::Polycurve&, const FITTEXTDATA&, const MATRIX&)
-{
-    return 0;
-}
-
-POINT InverseTransformPoint(const MATRIX&, POINT point)
-{
-    return point;
-}
-
 // ---- Placement along the path
 
 std::unique_ptr<FitToPathAlgorithm> QmkTxt::WFormatter::CreateFitToPathAlgorithm() const

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QmkCrv/Polycurve.h>
+
+#include "glyphs/RunDecorator.h"
+
+/// The wavy bands under words that spell assist marked.
+class WSquiggleDecorator final : public WRunDecorator
+{
+public:
+    explicit WSquiggleDecorator(std::shared_ptr<WGlyphRun> run) : WRunDecorator(std::move(run)) {}
+
+    WSquiggleDecorator* Duplicate(BvnUtl::IDuplicationContext* context) const override;
+    /// Nothing to draw is a success.
+    bool Draw(QmkTxt::IRenderDev& device) override;
+    QmkTxt::RenderLayer GetLayer() const override;
+    void UnionBBox() override;
+    void OnRunMoved() override;
+
+    /// From the run's spell states as they are now. Spell assist calls it for the lines of each word it checked.
+    void BuildSquiggles();
+
+private:
+    /// The colours follow the kind.
+    enum class SquiggleKind : uint32_t
+    {
+        Ignored = 2,
+        Marked = 1,
+        Questionable = 3,
+        Other = 4,
+    };
+
+    struct Squiggle
+    {
+        QmkCrv::Polycurve outline;
+        SquiggleKind kind = SquiggleKind::Marked;
+    };
+
+    /// A band from x `start` to `end` of the run, cut exactly there, at the em size of the run.
+    void AddSquiggle(int32_t start, int32_t end, int32_t em, POINT origin, SquiggleKind kind);
+
+    std::vector<Squiggle> m_squiggles;
+    /// The run point that the squiggles were built for or last moved to.
+    POINT m_reference{};
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BvnCharacter/GlbChar.h>
+#include <BvnCharacter/GlbLang.h>
+#include <BvnUtils/Library.h>
+#include <BvnUtils/Lock.h>
+#include <BvnWritingTools/WritingTools.h>
+
+// The engine's way to the writing-tools library: finding and loading it, the objects it is asked for, and the
+// conversion of texts and languages between the engine and the library.
+
+/// One loaded instance of the library. Whatever it cannot load or create answers null, and the caller goes on
+/// without the writing tools.
+class WritingToolsLoader
+{
+public:
+    /// The library is looked for in the writing-tools folder; nothing is loaded before it is needed.
+    WritingToolsLoader();
+    ~WritingToolsLoader();
+    WritingToolsLoader(const WritingToolsLoader&) = delete;
+    WritingToolsLoader& operator=(const WritingToolsLoader&) = delete;
+
+    /// Null when the library or the object is missing; asked again at every call until it is there.
+    WritingTools::Speller* GetSpeller();
+    WritingTools::Hyphenator* GetHyphenator();
+    /// Null when the library or the object is missing. The caller releases the object.
+    WritingTools::Converter* CreateConverter();
+
+private:
+    bool Load();
+    void Initialise();
+
+    std::unique_ptr<BvnUtils::BvnLibrary> m_library;
+    WritingTools::Loader* m_loader = nullptr;
+    bool m_spellerTried = false;
+    WritingTools::Speller* m_speller = nullptr;
+    WritingTools::Hyphenator* m_hyphenator = nullptr;
+};
+
+/// What the process keeps of the shared loader.
+struct WritingToolsHolder
+{
+    std::unique_ptr<WritingToolsLoader> loader;
+    bool destroyed = false;
+    Lockable lock;
+};
+
+/// The process's shared loader, which hands out the speller and the hyphenator. Never null.
+WritingToolsLoader& GetWritingToolsLoader();
+
+/// Whether the library's converter is there; made on first use by a loader of its own.
+bool GetWritingToolsConverter();
+/// Lets go of the converter and its loader, as a closed speller session does; the next use makes both again.
+void ReleaseWritingToolsConverter();
+
+/// Converts a 0-terminated text into the library's form, in a target of `targetSize` 16-bit units. Answers the
+/// converted length; throws an int when the conversion fails.
+int32_t ConvertToWritingToolsText(const CGlbChar* text, char16_t* target, int32_t length, int32_t targetSize,
+                                  WritingTools::LanguageCode language);
+/// The other way. Answers the number of characters written; throws an int when the conversion fails.
+int32_t ConvertFromWritingToolsText(const char16_t* text, CGlbChar* target, int32_t length, int32_t targetSize,
+                                    WritingTools::LanguageCode language);
+
+/// A word in the library's form. Throws an int when the word cannot be converted.
+class WritingToolsTextBuffer
+{
+public:
+    /// With `ansi`, the word's font covers only code page 1252, and the word goes through that code page.
+    WritingToolsTextBuffer(const CGlbChar* text, WritingTools::LanguageCode language, bool ansi);
+
+    const char16_t* Text() const { return m_text.data(); }
+    /// In 16-bit units, the terminator left out.
+    int32_t Length() const { return m_length; }
+
+private:
+    std::vector<char16_t> m_text;
+    int32_t m_length = 0;
+};
+
+// Languages as the writing tools name them.
+
+/// The language of a session: the code the library is asked about, and the code as it was chosen.
+struct WritingToolsLanguage
+{
+    WritingTools::LanguageCode base = 0;
+    WritingTools::LanguageCode code = 0;
+};
+
+/// Dialects and the language they are checked and hyphenated as.
+struct WritingToolsDialectTable
+{
+    /// A code of no dialect is its own base.
+    static WritingTools::LanguageCode Fold(WritingTools::LanguageCode code);
+};
+
+/// The installer's features that hold each language's module.
+struct WritingToolsFeatureTable
+{
+    /// Empty for a code that no feature holds.
+    static std::u16string_view FeatureOf(WritingTools::LanguageCode code);
+};
+
+/// True when the user's keyboard gave the language; otherwise `out` holds the localized default.
+bool GetDefaultWritingToolsLanguage(WritingToolsLanguage& out);
+/// False when the localized default is empty.
+bool GetResourceDefaultWritingToolsLanguage(WritingToolsLanguage& out);
+/// The code of the user's default keyboard language as the converter has it; 0 for none.
+WritingTools::LanguageCode GetKeyboardWritingToolsLanguage();
