@@ -5,7 +5,12 @@
 
 #include "clipboard/ClipBoardImp.h"
 #include "clipboard/ClipboardBytes.h"
+#include "clipboard/ClipboardBlocks.h"
+#include "clipboard/FieldImp.h"
+#include "clipboard/ImportImp.h"
+#include "chars/Character.h"
 #include "core/SharedData.h"
+#include "support/FormattingTest.h"
 #include "support/EditedTextTest.h"
 
 #include <cmath>
@@ -17,6 +22,32 @@ namespace {
 using testing::ElementsAre;
 using Operation = UndoAPI::UNDOOPERATION;
 namespace formats = BvnClip::formats;
+
+GlbString FieldName()
+{
+    GlbString name = CGlbChar::WStrToGlbStr(u"Name");
+    name.push_back(CGlbChar());
+    return name;
+}
+
+/// A stored drawing of one filled square.
+std::vector<uint8_t> Square()
+{
+    std::vector<uint8_t> block;
+    UDI_BLOCKWRITER writer;
+    writer.output = BvnUtils::MemStream::Create(block);
+    UDIPort* port = UDICreatePort(UdiPortKind::BlockWriter, &writer);
+    static const PLM_FILL fill = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(0, 0, 255));
+    DISPATTRIB attributes;
+    attributes.SetSimpleFill(&fill);
+    const QmkCrv::NodeType types[] = {QmkCrv::Node::kMove | QmkCrv::Node::kClosed, QmkCrv::Node::kLine,
+                                      QmkCrv::Node::kLine | QmkCrv::Node::kClosed};
+    const POINT points[] = {{0, 0}, {0, kInch / 10}, {kInch / 10, 0}};
+    const RECT box{0, kInch / 10, kInch / 10, 0};
+    UDIPolyCurve(port, attributes, 3, points, types, box, box);
+    UDIDestroyPort(port);
+    return block;
+}
 
 class Pasting : public EditedTextTest
 {
@@ -57,6 +88,35 @@ TEST_F(Pasting, ACopyPastedInsideAParagraphJoinsItsPartsAndOneUndoTakesItOut)
     Operation operation{};
     EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
     EXPECT_EQ(operation, Operation::Paste);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+}
+
+TEST_F(Pasting, FontsTabsFieldsAndGraphicsTravelThroughTheClipboard)
+{
+    TextImp& source = Edited({u"one", u"t\two", u"three"});
+    ASSERT_TRUE(source.SetTextAttributes(InFont(u"Liberation Serif"), QmkTxt::CharRange({0, 0}, {0, 3})));
+    Select(source, {2, 5}, {2, 5});
+    ASSERT_EQ(source.ImpField().InsertCustom(FieldName().data(), nullptr),
+              TXT_RESULT::Done);
+    Select(source, {2, 1}, {2, 1});
+    HGLOBAL picture = CopyToGlobalBlock(Square());
+    ASSERT_EQ(source.ImpImport().ImportBUDIGraphic(picture), 1);
+    GlobalFree(picture);
+    const std::vector<std::u16string> copied = ParagraphsOf(source);
+    ASSERT_TRUE(source.ImpField().HasCustomField(FieldName().data()));
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    Delete(source);
+
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"A" + copied[0], copied[1], copied[2] + u"B"));
+    EXPECT_EQ(LookAt(target, {0, 2}).GetTypeNum(CharacterStyle::Latin), HostControl::TypeNumOf(u"Liberation Serif"));
+    EXPECT_TRUE(target._Paragraph(2).Characters().GetAt(1).GetGraphic());
+    EXPECT_TRUE(target.ImpField().HasCustomField(FieldName().data()));
+
+    Operation operation{};
+    EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
     EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
 }
 
