@@ -98,6 +98,13 @@ TEST_F(GlyphClipboard, AGlyphWithoutTextGoesInAsItsIndexInItsFont)
     // The drawing on the clipboard shows the same glyph of the same font, so its text is one stand-in.
     ASSERT_TRUE(CopyGlyphInfoToClipboard(record.font, record.style, record.entry, record.axes));
     EXPECT_EQ(HostControl::ClipboardBytes(&formats::Text), (std::vector<uint8_t>{'?', 0}));
+    const auto drawing = HostControl::ClipboardBytes(&formats::BUDI64);
+    ASSERT_TRUE(drawing);
+    HostControl::SetClipboardData({{&formats::BUDI64, *drawing}});
+    TextImp& drawn = Edited({u""});
+    ASSERT_TRUE(drawn.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+    EXPECT_EQ(drawn._Paragraph(0).GetGlbCharAt(0), CGlbChar::FromGlyphIndex(0x0123));
+    EXPECT_EQ(LookAt(drawn, 0).GetTypeNum(CharacterStyle::Latin), record.font);
 }
 
 TEST_F(GlyphClipboard, CharactersBeyondTheBasicPlaneStayWhole)
