@@ -351,12 +351,12 @@ TEST_F(FieldRecords, FieldsKeepTheirTypeAndNameThroughASaveAndCanBeFilledAgain)
     ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>\u00A0xyzB");
     text.EndEdit(nullptr, nullptr, false);
 
-    // A record keeps the members of edit fields only; the others show their records again once they are filled.
+    // The values are not stored: the members show what the fields showed.
     TextImp& loaded = SavedAndLoaded(text);
-    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0\u00A0xyzB");
-    EXPECT_EQ(KindsOf(loaded), ".MMmmm.");
+    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0<Name>\u00A0xyzB");
+    ASSERT_EQ(KindsOf(loaded), ".MmmmmmmMmmm.");
     const FieldData* custom = RecordAt(loaded, {0, 1});
-    const FieldData* edit = RecordAt(loaded, {0, 2});
+    const FieldData* edit = RecordAt(loaded, {0, 8});
     ASSERT_TRUE(custom && edit);
     EXPECT_EQ(custom->GetType(), Types::Custom);
     ASSERT_TRUE(custom->GetName());
@@ -365,8 +365,6 @@ TEST_F(FieldRecords, FieldsKeepTheirTypeAndNameThroughASaveAndCanBeFilledAgain)
     EXPECT_FALSE(edit->GetValue()) << "the value is not stored";
     EXPECT_EQ(FieldsOf(loaded).HasCustomField(Chars(u"Name").data()), 1);
 
-    FieldsOf(loaded).FixEmptyPlaceholders();
-    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0<Name>\u00A0xyzB");
     EXPECT_EQ(Fill(loaded, u"Name", u"Again"), TXT_RESULT::Done);
     EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0Again\u00A0xyzB");
 }
