@@ -101,6 +101,29 @@ TEST_F(Fields, ACustomFieldShowsItsFramedNameUntilFilledInAndOutOfASession)
     EXPECT_EQ(FieldsOf(text).HasField(Types::Edit), 0);
 }
 
+TEST_F(Fields, OneUndoTakesAFillBackWithTheRecordOfTheField)
+{
+    for (const bool aggregate : {true, false}) {
+        TextImp& text = Between();
+        text.SetTextEditAggregation(aggregate);
+        ASSERT_EQ(InsertCustom(text, u"Name"), TXT_RESULT::Done);
+        ASSERT_EQ(Fill(text, u"Name", u"Bob"), TXT_RESULT::Done);
+        ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0BobB");
+
+        UndoAPI::UNDOOPERATION operation{};
+        ASSERT_NE(text.ImpUndo().LocalUndo(operation), 0);
+        ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>B") << aggregate;
+        EXPECT_FALSE(RecordAt(text, {0, 1})->GetValue()) << aggregate;
+        ASSERT_NE(text.ImpUndo().LocalRedo(operation), 0);
+        EXPECT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0BobB") << aggregate;
+        ASSERT_TRUE(RecordAt(text, {0, 1})->GetValue());
+
+        ASSERT_NE(text.ImpUndo().LocalUndo(operation), 0);
+        ASSERT_EQ(FieldsOf(text).FillData(), TXT_RESULT::Done);
+        EXPECT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>B") << "a refresh shows the record as it was";
+    }
+}
+
 TEST_F(Fields, RequestsThatCannotBeServedFailAndLeaveTheTextAlone)
 {
     TextImp& text = Between();
