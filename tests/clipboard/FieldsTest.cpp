@@ -305,6 +305,46 @@ TEST_F(Fields, InAnEditFieldTheCaretStandsBetweenMembersAndTypingAddsMembers)
     EXPECT_EQ(KindsOf(text), ".Mmmmm.");
 }
 
+/// A marker that ends a paragraph stands beside the caret at that paragraph's end only.
+TEST_F(Fields, AMarkerAtTheEndOfAParagraphLeavesTheCaretInTheNextOneAlone)
+{
+    struct Case
+    {
+        CharIndex from;
+        Move move;
+        CharIndex to;
+    };
+    const Case cases[] = {
+        {{1, 2}, Move::LineStart, {1, 0}},
+        {{1, 1}, Move::PrevChar, {1, 0}},
+        {{0, 2}, Move::NextChar, {1, 0}},
+        {{0, 1}, Move::NextChar, {1, 0}},
+        {{1, 0}, Move::PrevChar, {0, 1}},
+    };
+    TextImp& text = Edited({u"A", u"BC"});
+    Selection(text).SetSelection(CharIndex(0, 1));
+    ASSERT_EQ(FieldsOf(text).Insert(kHostType, nullptr), TXT_RESULT::Done);
+    ASSERT_EQ(KindsOf(Formatted(text)), ".M");
+    for (const auto& [from, move, to] : cases) {
+        Selection(text).SetSelection(from);
+        ASSERT_EQ(text.MoveCaret(nullptr, move), TXT_RESULT::Done);
+        EXPECT_EQ(Selection(text).GetMovableSelectionPoint(), to) << from.paragraph << "," << from.character;
+        EXPECT_TRUE(Selection(text).IsSelectionEmpty());
+    }
+}
+
+TEST_F(Fields, AFullParagraphRefusesAFieldAndSaysSo)
+{
+    TextImp& text = Edited({std::u16string(31999, u'a')});
+    Selection(text).SetSelection(CharIndex(0, 31999));
+    ASSERT_EQ(FieldsOf(text).Insert(kHostType, nullptr), TXT_RESULT::Done);
+    ASSERT_EQ(text.NumCharacters(0), 32000);
+    // The marker of the field just inserted stands before the caret, and is not the new field.
+    EXPECT_EQ(FieldsOf(text).Insert(kHostType, nullptr), TXT_RESULT::NothingDone);
+    EXPECT_EQ(FieldsOf(text).InsertCustom(Chars(u"n").data(), nullptr), TXT_RESULT::NothingDone);
+    EXPECT_EQ(text.NumCharacters(0), 32000);
+}
+
 TEST_F(Fields, AStyleEntryThatNoCharacterUsesIsNoField)
 {
     TextImp& text = Between();
