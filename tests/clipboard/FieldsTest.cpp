@@ -1,5 +1,7 @@
+#include <QmkGfx/Port.h>
 #include <QmkTxt/Style.h>
 #include <Styles/StyleSheet.h>
+#include <control/DeviceContexts.h>
 
 #include "chars/CharInfo.h"
 #include "clipboard/FieldImp.h"
@@ -8,6 +10,8 @@
 #include "support/Layout.h"
 #include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
+
+#include <map>
 
 namespace {
 
@@ -37,17 +41,18 @@ protected:
 
     static FieldImp& FieldsOf(TextImp& text) { return text.ImpField(); }
 
+    // As a host calls them, through the text's field facet.
     static TXT_RESULT InsertCustom(TextImp& text, std::u16string_view name)
     {
-        return FieldsOf(text).InsertCustom(Chars(name).data(), nullptr);
+        return text.APIField().InsertCustom(Chars(name).data(), nullptr);
     }
     static TXT_RESULT Fill(TextImp& text, std::u16string_view name, std::u16string_view value)
     {
-        return FieldsOf(text).FillCustomData(Chars(name).data(), Chars(value).data(), nullptr);
+        return text.APIField().FillCustomData(Chars(name).data(), Chars(value).data(), nullptr);
     }
     static TXT_RESULT Clear(TextImp& text, std::u16string_view name)
     {
-        return FieldsOf(text).ClearCustomData(Chars(name).data(), nullptr);
+        return text.APIField().ClearCustomData(Chars(name).data(), nullptr);
     }
 
     /// One letter a character: M a marker, m a member, . anything else.
@@ -210,6 +215,48 @@ TEST_F(Fields, PairsFillTheFieldsThatTheyNameWithTheFirstValue)
     EXPECT_EQ(RecordAt(text, {0, 1})->GetType(), Types::Edit) << "made an edit field";
     EXPECT_EQ(RecordAt(text, {0, 3})->GetType(), Types::Custom) << "no pair names it";
     EXPECT_EQ(FieldsOf(text).HasField(Types::Edit), 1);
+}
+
+/// How often the engine asked the host for each request, drawing through a display port on the page.
+std::map<TXT_HostRequest, int> g_requests;
+
+int CountRequests(HWND, UINT, TXT_HostRequest request, void* record)
+{
+    ++g_requests[request];
+    if (request != TXT_HostRequest::CreateEditingPort)
+        return 0;
+    auto& ask = *static_cast<TXT_EditingPortRequest*>(record);
+    const PLM_GRAPHICSTATE state = PLMInitGraphicState(ask.dc);
+    ask.port = UDICreatePort(UdiPortKind::Display, &state);
+    return 1;
+}
+
+TEST_F(Fields, AFillDrawsOnceHoweverLongTheValues)
+{
+    HostControl::PageBitmap page(RECT{0, 11 * kInch, 8 * kInch, 0}, 30);
+    m_info->initData.callback = &CountRequests;
+    for (const bool inSession : {true, false}) {
+        std::vector<std::map<TXT_HostRequest, int>> asked;
+        for (const std::u16string_view value : {u"v", u"a value that is many times longer"}) {
+            TextImp& text = Edited({u"AB", u"CD"});
+            for (const CharIndex at : {CharIndex(0, 1), CharIndex(1, 1)}) {
+                Selection(text).SetSelection(at);
+                ASSERT_EQ(InsertCustom(text, u"n"), TXT_RESULT::Done);
+            }
+            if (!inSession)
+                text.EndEdit(nullptr, nullptr, false);
+            Formatted(text);
+            g_requests.clear();
+            ASSERT_EQ(text.APIField().FillCustomData(Chars(u"n").data(), Chars(value).data(), page.DC()),
+                      TXT_RESULT::Done);
+            asked.push_back(g_requests);
+            const std::u16string shown = u"\u00A0" + std::u16string(value);
+            EXPECT_EQ(LinesOf(text), (std::vector<std::u16string>{u"A" + shown + u"B", u"C" + shown + u"D"}));
+        }
+        EXPECT_GT(asked[0][TXT_HostRequest::CreateEditingPort], 0) << "the fill is drawn";
+        EXPECT_EQ(asked[1], asked[0]) << inSession;
+    }
+    m_info->initData.callback = nullptr;
 }
 
 TEST_F(Fields, PlaceholdersTakeTheHostsTextForTheirNameAndDropTheName)
