@@ -1,4 +1,3 @@
-#include <QmkGfx/Port.h>
 #include <QmkTxt/Style.h>
 #include <Styles/StyleSheet.h>
 #include <control/DeviceContexts.h>
@@ -7,11 +6,12 @@
 #include "clipboard/FieldImp.h"
 #include "core/StreamInfo.h"
 #include "support/EditedTextTest.h"
+#include "support/EditingHost.h"
 #include "support/Layout.h"
 #include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
 
-#include <map>
+#include <array>
 
 namespace {
 
@@ -217,26 +217,12 @@ TEST_F(Fields, PairsFillTheFieldsThatTheyNameWithTheFirstValue)
     EXPECT_EQ(FieldsOf(text).HasField(Types::Edit), 1);
 }
 
-/// How often the engine asked the host for each request, drawing through a display port on the page.
-std::map<TXT_HostRequest, int> g_requests;
-
-int CountRequests(HWND, UINT, TXT_HostRequest request, void* record)
-{
-    ++g_requests[request];
-    if (request != TXT_HostRequest::CreateEditingPort)
-        return 0;
-    auto& ask = *static_cast<TXT_EditingPortRequest*>(record);
-    const PLM_GRAPHICSTATE state = PLMInitGraphicState(ask.dc);
-    ask.port = UDICreatePort(UdiPortKind::Display, &state);
-    return 1;
-}
-
 TEST_F(Fields, AFillDrawsOnceHoweverLongTheValues)
 {
     HostControl::PageBitmap page(RECT{0, 11 * kInch, 8 * kInch, 0}, 30);
-    m_info->initData.callback = &CountRequests;
     for (const bool inSession : {true, false}) {
-        std::vector<std::map<TXT_HostRequest, int>> asked;
+        /// The drawing ports made, the areas erased and the rectangles asked about.
+        std::vector<std::array<size_t, 3>> asked;
         for (const std::u16string_view value : {u"v", u"a value that is many times longer"}) {
             TextImp& text = Edited({u"AB", u"CD"});
             for (const CharIndex at : {CharIndex(0, 1), CharIndex(1, 1)}) {
@@ -246,17 +232,17 @@ TEST_F(Fields, AFillDrawsOnceHoweverLongTheValues)
             if (!inSession)
                 text.EndEdit(nullptr, nullptr, false);
             Formatted(text);
-            g_requests.clear();
+            const EditingHost host(*m_info);
             ASSERT_EQ(text.APIField().FillCustomData(Chars(u"n").data(), Chars(value).data(), page.DC()),
                       TXT_RESULT::Done);
-            asked.push_back(g_requests);
+            asked.push_back({static_cast<size_t>(host.portsMade), host.erased.size(),
+                             static_cast<size_t>(host.rectsAsked)});
             const std::u16string shown = u"\u00A0" + std::u16string(value);
             EXPECT_EQ(LinesOf(text), (std::vector<std::u16string>{u"A" + shown + u"B", u"C" + shown + u"D"}));
         }
-        EXPECT_GT(asked[0][TXT_HostRequest::CreateEditingPort], 0) << "the fill is drawn";
+        EXPECT_GT(asked[0][0], 0u) << "the fill is drawn";
         EXPECT_EQ(asked[1], asked[0]) << inSession;
     }
-    m_info->initData.callback = nullptr;
 }
 
 TEST_F(Fields, PlaceholdersTakeTheHostsTextForTheirNameAndDropTheName)
