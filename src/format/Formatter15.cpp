@@ -32,7 +32,8 @@ bool RemoveKashidas(const PARAGRAPH& paragraph, CharSpan chars)
     for (int32_t index = std::max(chars.first, 0); index <= chars.last; ++index) {
         const CHARACTER& character = paragraph.GetCharacter(index);
         const auto& cluster = character.GetGlyphCluster();
-        if (!cluster || character.GetGlbChar() == HTABCHAR || cluster->GetGlyphCount() == cluster->GetData().Shape().ownGlyphs)
+        if (!cluster || character.GetGlbChar() == HTABCHAR ||
+            cluster->GetGlyphCount() == cluster->GetData().Shape().ownGlyphs)
             continue;
         cluster->RemoveAddedGlyphs();
         removed = true;
@@ -93,8 +94,7 @@ LineReach WFormatter15::FitLineEnd(PARAGRAPH& paragraph, int32_t first, int32_t 
     return reach;
 }
 
-bool WFormatter15::BreakLine15(PARAGRAPH& paragraph, int32_t first, const LineSegment& segment,
-                               LINEFITDATA& fit) const
+bool WFormatter15::BreakLine15(PARAGRAPH& paragraph, int32_t first, const LineSegment& segment, LINEFITDATA& fit) const
 {
     return BreakLine(paragraph, first, segment, fit);
 }
@@ -109,8 +109,7 @@ int32_t WFormatter15::MakeHyphenCluster(PARAGRAPH& paragraph, int32_t index) con
 
 // ---- Alignment
 
-LineWidths WFormatter15::MeasureLineClusters(const WGlyphClusterList& clusters, int32_t last,
-                                             int32_t lastVisible) const
+LineWidths WFormatter15::MeasureLineClusters(const WGlyphClusterList& clusters, int32_t last, int32_t lastVisible) const
 {
     int64_t used = 0;
     int64_t visible = 0;
@@ -164,8 +163,7 @@ AlignOffset WFormatter15::GetRightOffset(const PARAGRAPH& paragraph, const LINEF
 
 // ---- Tabs
 
-void WFormatter15::PositionTabs(PARAGRAPH& paragraph, CharSpan range, LINEFITDATA& fit, int32_t tabOrigin,
-                                bool) const
+void WFormatter15::PositionTabs(PARAGRAPH& paragraph, CharSpan range, LINEFITDATA& fit, int32_t tabOrigin, bool) const
 {
     ShapeParagraphRange(paragraph, range, &fit, /*rebreak=*/true);
     for (int32_t position = 0; position < fit.clusters->GetCount(); ++position) {
@@ -198,8 +196,8 @@ bool WFormatter15::IsParagraphRTL(const PARAGRAPH&) const
 
 // ---- Spacing
 
-CharSpacing WFormatter15::GetCharSpacing(const SpacingRules& rules, const CHARACTER& character,
-                                         const CHARACTER* next, int32_t width) const
+CharSpacing WFormatter15::GetCharSpacing(const SpacingRules& rules, const CHARACTER& character, const CHARACTER* next,
+                                         int32_t width) const
 {
     CharSpacing spacing = WFormatter16::GetCharSpacing(rules, character, next, width);
     const PARAGRAPH& paragraph = rules.paragraph;

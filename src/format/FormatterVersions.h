@@ -137,8 +137,8 @@ private:
                                  const JustificationCounts& counts, int64_t free) const;
     /// Answers the width of the kashidas that were added.
     int64_t AddKashidas(const PARAGRAPH& paragraph, const Stretch& stretch, int32_t kashidaClass, int64_t share) const;
-    void SpaceWordsAndLetters(const PARAGRAPH& paragraph, LineJustification& amounts,
-                              const JustificationCounts& counts, int64_t free) const;
+    void SpaceWordsAndLetters(const PARAGRAPH& paragraph, LineJustification& amounts, const JustificationCounts& counts,
+                              int64_t free) const;
     void ApplyJustificationSpacing(const PARAGRAPH& paragraph, const WGlyphClusterList& clusters,
                                    const Stretch& stretch, const LineJustification& amounts) const;
     /// 0 where no kashida may go, and more for the letters that take them first.
