@@ -8,6 +8,7 @@
 #include <control/Idle.h>
 #include <control/Messages.h>
 #include <control/Resources.h>
+#include <control/TempFiles.h>
 
 #include "core/StreamInfo.h"
 #include "support/EditedTextTest.h"
@@ -134,6 +135,7 @@ TEST_F(FileImport, AFileWithoutAFilterIsNamedOnceWhileTheOthersAreImportedAndOne
     const BvnStringT unknown = Source(u"picture.dat", "\x01\x02 no filter takes this");
     const BvnStringT plain = Source(u"three.txt", kPlainText);
     TextImp& text = Edited({u""});
+    const int64_t numberedFiles = HostControl::TemporaryFilesHeld();
 
     EXPECT_EQ(Import(text, {rich, unknown, plain}), 0);
 
@@ -143,6 +145,7 @@ TEST_F(FileImport, AFileWithoutAFilterIsNamedOnceWhileTheOthersAreImportedAndOne
     for (const BvnStringT& source : {rich, unknown, plain})
         EXPECT_TRUE(SystemIO::File::Exists(source));
     EXPECT_THAT(ConvertedFilesLeft(), IsEmpty());
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), numberedFiles);
 
     const HostControl::FilterActivity activity = HostControl::GetFilterActivity();
     EXPECT_EQ(activity.setups, 1);
