@@ -29,34 +29,32 @@ std::array<CGlbChar, kAlternativesBufferLength>& Alternatives()
     return list;
 }
 
-/// The speller's verdicts and what spell assist keeps of them.
+/// What spell assist keeps of each verdict the speller may give; the speller's codes beyond the named ones are its
+/// own business.
+struct VerdictMapping
+{
+    int32_t verdict;
+    int32_t result;
+};
+constexpr VerdictMapping kVerdicts[] = {
+    {kAccepted, SpellerVerdict::Accepted},        {1026, SpellerVerdict::Accepted},
+    {1028, SpellerVerdict::Accepted},             {1029, SpellerVerdict::Accepted},
+    {1030, SpellerVerdict::Accepted},             {1031, SpellerVerdict::Accepted},
+    {kReplaceable, SpellerVerdict::Accepted},     {1042, SpellerVerdict::Accepted},
+    {1046, SpellerVerdict::Accepted},             {1047, SpellerVerdict::Accepted},
+    {1048, SpellerVerdict::Accepted},             {1049, SpellerVerdict::Accepted},
+    {kMisspelled, SpellerVerdict::Misspelled},    {1043, SpellerVerdict::Misspelled},
+    {kWrongCapitals, SpellerVerdict::WrongCapitals}, {1044, SpellerVerdict::WrongCapitals},
+    {kRepeated, SpellerVerdict::Repeated},
+};
+
+/// A verdict that the table does not hold fails the check.
 int32_t MapVerdict(int32_t verdict)
 {
-    switch (verdict) {
-    case 0:
-    case 1026:
-    case 1028:
-    case 1029:
-    case 1030:
-    case 1031:
-    case kReplaceable:
-    case 1042:
-    case 1046:
-    case 1047:
-    case 1048:
-    case 1049:
-        return SpellerVerdict::Accepted;
-    case kMisspelled:
-    case 1043:
-        return SpellerVerdict::Misspelled;
-    case kWrongCapitals:
-    case 1044:
-        return SpellerVerdict::WrongCapitals;
-    case kRepeated:
-        return SpellerVerdict::Repeated;
-    default:
+    const auto found = std::ranges::find(kVerdicts, verdict, &VerdictMapping::verdict);
+    if (found == std::end(kVerdicts))
         throw kSpellerFailed;
-    }
+    return found->result;
 }
 
 Speller& TheSpeller()
