@@ -8,6 +8,7 @@
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicStores.h"
 #include "clipboard/RasterQueue.h"
+#include "core/CharConstants.h"
 
 #include <algorithm>
 
@@ -180,9 +181,9 @@ void EG_BUDI::PlayBUDIToImage_TCB(EG_ThreadInfo& job, const std::atomic<bool>* c
         return;
     for (const IBavinCmn_Doc* listed : rasterJob.GetDocuments()) {
         AppEvent event;
-        event.name = BvnPlatform::BvnStringT(kRasterReadyEvent);
+        event.name = BvnPlatform::BvnStringT(TXT_INLINEGRAPHICS_EVENT);
         event.hostObject = static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject());
         event.document = listed;
-        IAppEventBroadcaster::GetInstance().NotifyListenersOnIdle(kRasterReadyEvent, event);
+        IAppEventBroadcaster::GetInstance().NotifyListenersOnIdle(TXT_INLINEGRAPHICS_EVENT, event);
     }
 }
