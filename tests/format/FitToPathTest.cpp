@@ -5,6 +5,7 @@
 #include <BvnMath/Matrix.h>
 
 #include "core/StreamInfo.h"
+#include "persist/FitTextRecord.h"
 #include "support/Layout.h"
 
 using FitToPathAPI::FittedTextKernInfo;
@@ -314,6 +315,44 @@ TEST_F(FitToPath, ReleasingKeepsTheBentShapeOnlyWhenAsked)
         }
         EXPECT_EQ(paragraph.GetFitTxtScaleData().orientation,
                   keepShape ? FitOrientation::VerticalSkew : FitOrientation::Rotated);
+    }
+}
+
+TEST_F(FitToPath, TheOlderRecordMeasuresAlongThePathInTheFramesSpace)
+{
+    TextImp& text = FittedArtisticText(u"abc");
+    FITTED_TEXT_PARAMETERS& parameters = *text._Frame(0).GetEditableFittedTextParamters();
+    parameters.path = Line({0, 0}, {20000, 0});
+    UTLStretchMatrix(parameters.pathMatrix, 2, 1);
+    parameters.data = {.distance = 5000, .verticalPlacement = FitPlacement::Baseline};
+
+    FITTEXTDATA32 written;
+    Fitting(text).ConvertFromFitTextData(0, parameters, written);
+    EXPECT_EQ(written.distanceFromStart, 2500) << "half as far in a frame that is twice as wide";
+    parameters.data.otherSide = true;
+    Fitting(text).ConvertFromFitTextData(0, parameters, written);
+    EXPECT_EQ(written.distanceFromStart, 2500) << "the other side runs back from the far end by as much";
+}
+
+TEST_F(FitToPath, TheOlderRecordTakesTheFacesOfAMirroredShapeUnmirrored)
+{
+    TextImp& text = FittedArtisticText(u"abc");
+    FITTED_TEXT_PARAMETERS& parameters = *text._Frame(0).GetEditableFittedTextParamters();
+    parameters.closed = true;
+    struct Case
+    {
+        double xx, yy;
+        int32_t alignment, written;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1}, {1, -1, 1, 3}, {1, -1, 2, 2}, {-1, 1, 2, 4}, {-1, 1, 3, 3}, {-1, -1, 4, 2}, {-1, -1, 3, 1},
+    };
+    for (const auto& [xx, yy, alignment, expected] : cases) {
+        parameters.pathMatrix = {.xx = xx, .yy = yy};
+        parameters.data.alignment = alignment;
+        FITTEXTDATA32 written;
+        Fitting(text).ConvertFromFitTextData(0, parameters, written);
+        EXPECT_EQ(written.alignment, expected) << xx << " " << yy << " " << alignment;
     }
 }
 
