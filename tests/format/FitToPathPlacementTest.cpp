@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "format/FormatterVersions.h"
+#include "format/PathShapes.h"
 #include "format/Line.h"
 #include "format/LineArray.h"
 #include "glyphs/GlyphCluster.h"
@@ -30,27 +31,11 @@ constexpr int32_t kRadius = 2 * kInch;
 constexpr int32_t kHalfTurn = 180000000;
 constexpr int32_t kFullTurn = 360000000;
 
-Polycurve Line(POINT from, POINT to)
-{
-    Polycurve path;
-    path.MoveTo(from);
-    path.LineTo(to);
-    return path;
-}
+using PathShapes::Line;
 
-/// A closed circle about the origin from (radius, 0), anticlockwise unless `clockwise`.
-Polycurve Circle(bool clockwise, int32_t r = kRadius)
+Polycurve Circle(bool clockwise, int32_t radius = kRadius)
 {
-    const int32_t k = static_cast<int32_t>(std::lround(r * 0.5522847498));
-    const int32_t s = clockwise ? -1 : 1;
-    Polycurve path;
-    path.PushBack({r, 0}, QmkCrv::Node::kClosedStart);
-    path.CurveTo({r, s * k}, {k, s * r}, {0, s * r});
-    path.CurveTo({-k, s * r}, {-r, s * k}, {-r, 0});
-    path.CurveTo({-r, -s * k}, {-k, -s * r}, {0, -s * r});
-    path.CurveTo({k, -s * r}, {r, -s * k}, {r, 0});
-    path.Close();
-    return path;
+    return PathShapes::Circle(radius, clockwise);
 }
 
 /// Millionths of a degree, into [0, full turn).
