@@ -260,8 +260,9 @@ private:
     /// False when a size met a limit.
     bool Scale(double factor)
     {
+        // All of the text, also while a part of it is selected for editing.
         CharSizeScaling scaling{factor};
-        m_text.Enumerate(&scaling, ScaleCharSizeCallback);
+        m_text.Enumerate(&scaling, ScaleCharSizeCallback, FrameScope(QmkTxt::FrameRange()));
         m_text.ReformatAllText();
         m_inverse /= factor;
         return scaling.lastWasInRange;
@@ -337,9 +338,10 @@ int TextImp::FitTextToFrame(double* scale)
 
     m_stream->MarkChanged();
     m_stream->outlineBoxValid = false;
+    // Every size changes, so undoing the fit has to give back those of every paragraph, not of the selected ones.
     m_undo->RecordLocalUndo(static_cast<int32_t>(UndoImp::UNDOOPERATION::TypeSize),
-                            static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), UndoImp::kSelectionBound,
-                            UndoImp::kSelectionBound, QmkTxt::kNoIndex, QmkTxt::kNoIndex, UndoImp::kMayCombine);
+                            static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), 0, NumParagraphs() - 1,
+                            QmkTxt::kNoIndex, QmkTxt::kNoIndex, UndoImp::kMayCombine);
 
     FrameFitter fitter(*this);
     const bool fitted = fitter.Fit();
