@@ -1,5 +1,6 @@
 #include "format/fitpath/FitToPathImp.h"
 
+#include <control/DeviceContexts.h>
 #include <control/Fonts.h>
 #include <gmock/gmock.h>
 
@@ -165,18 +166,26 @@ TEST_F(FittedText, ReleasedWithItsShapeTheTextKeepsTheBendAndOtherwiseIsStraight
 
 TEST_F(FittedText, TypingIntoFittedTextKeepsItOnThePath)
 {
-    TextImp& text = Artistic(u"ABCDEF");
-    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Circle(kRadius, false),
-                                            {.verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame, nullptr));
-    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
-    text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 6}, {0, 6}));
-    for (const char16_t ch : std::u16string_view(u"GH"))
-        ASSERT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), nullptr, {}), TXT_RESULT::Done);
-    text.EndEdit(nullptr, nullptr, false);
+    HostControl::PageBitmap page(RECT{-3 * kInch, 3 * kInch, 3 * kInch, -3 * kInch}, 30);
+    // On screen the line is put on its path as it is drawn; without a screen, when the text is next laid out.
+    for (__DVXDC* dc : {page.DC(), static_cast<__DVXDC*>(nullptr)}) {
+        SCOPED_TRACE(dc != nullptr);
+        TextImp& text = Artistic(u"ABCDEF");
+        ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Circle(kRadius, false),
+                                                {.verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame,
+                                                nullptr));
+        ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, dc, false));
+        text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 6}, {0, 6}));
+        for (const char16_t ch : std::u16string_view(u"GH"))
+            ASSERT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), dc, {}), TXT_RESULT::Done);
+        text.EndEdit(dc, nullptr, false);
+        if (!dc)
+            Formatted(text);
 
-    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"ABCDEFGH");
-    EXPECT_EQ(Fitting(text).IsFittedToAPath(nullptr, kFirstFrame), 1);
-    ExpectOnCircle(text, false);
+        EXPECT_EQ(CharsOf(text._Paragraph(0)), u"ABCDEFGH");
+        EXPECT_EQ(Fitting(text).IsFittedToAPath(nullptr, kFirstFrame), 1);
+        ExpectOnCircle(text, false);
+    }
 }
 
 TEST_F(FittedText, ParagraphTextThatDoesNotFitOnItsPathFlowsOn)
