@@ -10,6 +10,7 @@
 
 #include "chars/CharInfo.h"
 #include "chars/CharacterArray.h"
+#include "chars/CharacterTypes.h"
 #include "clipboard/FieldImp.h"
 #include "clipboard/ImportImp.h"
 #include "core/Paragraph.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <span>
 #include <utility>
 #include <vector>
@@ -58,8 +58,14 @@ bool IsNeutral(CGlbChar ch)
 {
     if (ch.IsGlyphIndex() || ch.HasLeadChar())
         return false;
-    const auto code = static_cast<wint_t>(ch.Code());
-    return ch.IsControl() || std::iswspace(code) || std::iswpunct(code) || ch.Code() == u'\u00A0';
+    return (TXTUTL_GetCharTypeFlags(ch) & kSeparatorTypes) != 0;
+}
+
+/// The language of the paragraph's last character, which the first character of a batch follows.
+CGlbLang LanguageOfLastChar(const PARAGRAPH& paragraph)
+{
+    const int32_t last = paragraph.NumCharacters() - 1;
+    return last >= 0 ? paragraph.GetCharacter(last).GetGlbLang() : CGlbLang();
 }
 
 /// Control characters go in only as returns and tabs.
@@ -120,7 +126,8 @@ UDI_RC ImportImp::InsertUDI_BeginTextStream(const UDITXTStreamBounds*)
     TextImp& text = m_text;
     STREAMINFO& stream = Stream();
     ImportStreamState& state = stream.importStream;
-    if (text.GetEditMode() == EditMode::CharacterNodes)
+    // A stream inside a stream is damaged data: the open one is finished when its port goes.
+    if (state.open || text.GetEditMode() == EditMode::CharacterNodes)
         return UDI_RC::Refused;
     state.startedEdit = text.GetEditMode() == EditMode::None;
     if (state.startedEdit && !text.BeginEdit(EditMode::TextTool, nullptr, false)) {
@@ -184,7 +191,7 @@ UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes* record, voi
         text.ConvertPLMAttributesToTXTAttributes(&attributes, record, portContext, options,
                                                  portContext ? base : styleAttributes);
     }
-    if (attributes.UseFEVerticalText() && attributes.GetFEVerticalText()) {
+    if (attributes.GetFEVerticalText()) {
         TXT_Attributes vertical;
         vertical.SetFEVerticalText(true);
         vertical.SetUseFEVerticalText(true);
@@ -275,7 +282,7 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
     TXT_Attributes adopted;
     int32_t attributesStyle = 0;
     bool haveAttributes = false;
-    CGlbLang previousLanguage;
+    CGlbLang previousLanguage = LanguageOfLastChar(paragraph);
     for (size_t i = 0; i < std::min(chars.size(), room); ++i) {
         CGlbChar ch = chars[i];
         if (IsDroppedControl(ch))

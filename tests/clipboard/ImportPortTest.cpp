@@ -20,7 +20,9 @@
 #include "edit/UndoImp.h"
 #include "support/EditedTextTest.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -346,6 +348,7 @@ TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
     field.use = PlmCharInfoUse::kField;
     field.fieldType = static_cast<int32_t>(FieldTypes::Custom);
     field.fieldName = u"Name";
+    field.fieldValue = u"Val";
     field.fieldWritten = 1;
     ASSERT_EQ(UDITXTCharInfo(port, &field), UDI_RC::Ok);
     const GlbString chars = CGlbChar::WStrToGlbStr(u"a\u00A0b");
@@ -365,6 +368,10 @@ TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
     marker->GetAttributes(look, false);
     ASSERT_NE(look.GetFieldData(), nullptr);
     EXPECT_EQ(look.GetFieldData()->GetType(), FieldTypes::Custom);
+    ASSERT_TRUE(look.GetFieldData()->GetName());
+    EXPECT_EQ(CGlbChar::GlbStrToWStr(*look.GetFieldData()->GetName()), u"Name");
+    // The value shows as the field's members, after its marker.
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"a\u00A0Valb"));
 }
 
 TEST_F(ImportPort, HotLinksThatAreAddressesAreRegisteredWithTheHost)
@@ -456,6 +463,29 @@ TEST_F(ImportPort, FillsThatOnlyTheHostCanRebuildAreHandedToIt)
     m_info->initData.callback = nullptr;
 }
 
+TEST_F(ImportPort, OnlyVectorPatternsTexturesAndPostScriptFillsGoToTheHost)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    FormatHost::state = TXT_PortCallbacksRequest::kPortCallbacksState;
+    TextImp& text = ParagraphText({u""});
+    const std::pair<PlmFillType, bool> cases[] = {
+        {PlmFillType::Fountain, false},    {PlmFillType::TwoColorPattern, false}, {PlmFillType::FullColorPattern, false},
+        {PlmFillType::VectorPattern, true}, {PlmFillType::Texture, true},          {PlmFillType::PostScript, true},
+        {PlmFillType::Hatch, false}};
+    for (const auto& [type, byHost] : cases) {
+        PLM_FILL fill = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(9, 9, 9));
+        fill.type = type;
+        const int before = FormatHost::fillsConverted;
+        const std::shared_ptr<WFillHandle> imported = text.ImportFillResource(&fill, nullptr);
+        EXPECT_EQ(FormatHost::fillsConverted - before, byHost ? 1 : 0) << static_cast<int>(type);
+        ASSERT_NE(imported, nullptr);
+        if (!byHost) {
+            EXPECT_EQ(*imported->GetPLMFill(), fill) << static_cast<int>(type);
+        }
+    }
+    m_info->initData.callback = nullptr;
+}
+
 TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
 {
     TextImp& target = Edited({u""});
@@ -533,6 +563,121 @@ TEST_F(ImportPort, ImportedFontsThatTheDocumentCarriesAreTiedToIt)
         tied |= QmkTxt::GetValue(*font, Font_SubstitutionDoc) == &document;
     EXPECT_TRUE(tied);
     m_info->initData.document = nullptr;
+}
+
+
+TEST_F(ImportPort, EachStreamWorksOutWhatLiesAroundItsInsertionPoint)
+{
+    TextImp& source = ParagraphText({u"x"});
+    TXT_Attributes centred;
+    centred.SetJustify(TXT_Justify::Centre);
+    centred.SetUseJustify(true);
+    ASSERT_TRUE(source.SetTextAttributes(centred, QmkTxt::CharRange({0, 0}, {0, 1})));
+
+    // The first paste has text on both sides; the second, at the very start, has none before it, so the pasted
+    // paragraph lends its settings to the paragraph that it starts.
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(source, target));
+    Select(target, {0, 0}, {0, 0});
+    ASSERT_TRUE(Paste(source, target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"xAxB"));
+    EXPECT_EQ(target._Paragraph(0).GetAttributes().GetJustify(), TXT_Justify::Centre);
+}
+
+TEST_F(ImportPort, AnUnreadablePictureLeavesItsCharacterPlain)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    std::vector<uint8_t> damaged{1, 2, 3, 4, 5, 6, 7};
+    PLM_TXT_CharInfo picture;
+    picture.use = PlmCharInfoUse::kGraphic;
+    picture.graphic = BvnUtils::MemStream::Create(damaged);
+    ASSERT_EQ(UDITXTCharInfo(port, &picture), UDI_RC::Ok);
+    SendChars(port, u"a\u00A0b", {-1, 0, -1});
+    CloseParagraph(port);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"a\u00A0b"));
+    EXPECT_FALSE(target._Paragraph(0).GetCharacter(1).GetGraphic());
+    EXPECT_FALSE(target._Paragraph(0).GetCharacter(1).IsKind(CharKind::EmbeddedGraphic));
+}
+
+TEST_F(ImportPort, OnlyAParagraphHandedInDirectlyTurnsTheTextVertical)
+{
+    PLM_TXT_Attributes vertical;
+    vertical.verticalText = 1;
+
+    TextImp& played = Edited({u""});
+    UDIPort* port = OpenParagraph(played, vertical);
+    SendChars(port, u"a", {-1});
+    CloseParagraph(port);
+    EXPECT_FALSE(played.GetSharedData().IsVerticalText());
+
+    TextImp& handed = Edited({u""});
+    port = ImportPortCreate(handed, false);
+    ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+    WTXTImpFormatData options;
+    TXT_Attributes base;
+    handed.GetTextAttributes(base, false);
+    EXPECT_EQ(handed.ImpImport().InsertUDI_BeginParagraph(&vertical, nullptr, options, base), UDI_RC::Ok);
+    CloseParagraph(port);
+    EXPECT_TRUE(handed.GetSharedData().IsVerticalText());
+}
+
+TEST_F(ImportPort, FittedShiftsStayWithTheirCharacters)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    // The control character is dropped, and its shift with it.
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"a\x01" u"b");
+    const std::vector<int32_t> styles{-1, -1, -1};
+    const PLM_TXT_FITTEXTSHIFT shifts[] = {{10, 20, 3000000}, {99, 99, 99}, {-5, -6, -7000000}};
+    EXPECT_EQ(UDITXTCharactersEx(port, 3, chars.data(), styles.data(), shifts), UDI_RC::Ok);
+    CloseParagraph(port);
+    ASSERT_THAT(ParagraphsOf(target), ElementsAre(u"ab"));
+
+    const PARAGRAPH& result = target._Paragraph(0);
+    const auto shiftOf = [&](int32_t index) {
+        const CHARACTER& character = result.GetCharacter(index);
+        return std::array{character.GetCharHShift(ShiftPart::Total, LookMode::Stored),
+                          character.GetCharVShift(ShiftPart::Total, LookMode::Stored),
+                          character.GetCharAngle(ShiftPart::Total, LookMode::Stored)};
+    };
+    EXPECT_EQ(shiftOf(0), (std::array{10, 20, 3000000}));
+    EXPECT_EQ(shiftOf(1), (std::array{-5, -6, -7000000}));
+    EXPECT_FALSE(result.Characters().HasFittedKernInfo()) << "the shifts became the characters' own";
+}
+
+TEST_F(ImportPort, MarksAfterRightToLeftTextTakeItsLanguageAcrossBatches)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    PLM_TXT_CharInfo arabic;
+    arabic.use = PlmCharInfoUse::kLanguage;
+    arabic.language = CharacterStyle::RTL;
+    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    // An Arabic comma, then a space that starts the next batch.
+    SendChars(port, u"\u0627\u060C", {0, -1});
+    SendChars(port, u" x", {-1, -1});
+    CloseParagraph(port);
+
+    const PARAGRAPH& result = target._Paragraph(0);
+    ASSERT_EQ(result.NumCharacters(), 4);
+    EXPECT_EQ(result.GetCharacter(1).GetGlbLang(), CharacterStyle::RTL);
+    EXPECT_EQ(result.GetCharacter(2).GetGlbLang(), CharacterStyle::RTL);
+    EXPECT_NE(result.GetCharacter(3).GetGlbLang(), CharacterStyle::RTL);
+}
+
+TEST_F(ImportPort, AStreamBegunInsideAnOpenOneIsRefusedAndTheFirstIsFinished)
+{
+    TextImp& idle = ParagraphText({u"AB"});
+    idle.EnableTypeAssist(true);
+    UDIPort* port = ImportPortCreate(idle, false);
+    ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+    EXPECT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Refused);
+    UDIDestroyPort(port);
+    EXPECT_EQ(idle.GetEditMode(), EditMode::None);
+    EXPECT_TRUE(idle.EnableTypeAssist(true)) << "type assist is on again";
+    EXPECT_THAT(ParagraphsOf(idle), ElementsAre(u"AB"));
 }
 
 } // namespace
