@@ -8,6 +8,7 @@
 #include <QmkTxt/StyleAccess.h>
 #include <QmkTxt/HostCallback.h>
 #include <QmkTxt/TextStreamRecords.h>
+#include <control/Clipboard.h>
 #include <control/Document.h>
 #include <control/Fonts.h>
 #include <control/Messages.h>
@@ -15,10 +16,12 @@
 
 #include "chars/CharInfo.h"
 #include "chars/Character.h"
+#include "clipboard/ClipBoardImp.h"
 #include "clipboard/ImportImp.h"
 #include "clipboard/ImportPort.h"
 #include "edit/UndoImp.h"
 #include "support/EditedTextTest.h"
+#include "support/Paragraphs.h"
 
 #include <array>
 #include <string>
@@ -678,6 +681,46 @@ TEST_F(ImportPort, AStreamBegunInsideAnOpenOneIsRefusedAndTheFirstIsFinished)
     EXPECT_EQ(idle.GetEditMode(), EditMode::None);
     EXPECT_TRUE(idle.EnableTypeAssist(true)) << "type assist is on again";
     EXPECT_THAT(ParagraphsOf(idle), ElementsAre(u"AB"));
+}
+
+TEST_F(ImportPort, ColoursBulletsAndTabStopsTravelThroughTheClipboard)
+{
+    HostControl::EmptyClipboard();
+    TextImp& source = ParagraphText({u"red", u"item", u"a\tb"});
+    TXT_Attributes red;
+    red.SetCharFill(std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(255, 0, 0))), nullptr);
+    red.SetUseCharFill(true);
+    ASSERT_TRUE(source.SetTextAttributes(red, QmkTxt::CharRange({0, 0}, {0, 3})));
+    MakeListItem(source._Paragraph(1));
+    TXT_Tabs stops;
+    stops.count = 2;
+    stops.tab[0].position = kInch;
+    stops.tab[1].position = 2 * kInch;
+    TXT_Attributes tabbed;
+    tabbed.SetTabs(stops);
+    tabbed.SetUseTabs(true);
+    ASSERT_TRUE(source.SetTextAttributes(tabbed, QmkTxt::CharRange({2, 0}, {2, 3})));
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(target.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+    // The list item shows its bullet, once.
+    ASSERT_THAT(ParagraphsOf(target), ElementsAre(u"Ared", u"\u2022item", u"a\tbB"));
+    EXPECT_TRUE(target._Paragraph(1).GetCharacter(0).IsBullet());
+
+    TXT_Attributes look;
+    target._Paragraph(0).GetAttributesAtChar(look, 1, false, false);
+    ASSERT_NE(look.GetCharFill(), nullptr);
+    EXPECT_EQ(look.GetCharFill()->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(255, 0, 0));
+    const TXT_Attributes& item = target._Paragraph(1).GetAttributes();
+    EXPECT_TRUE(item.GetLevelOn());
+    EXPECT_EQ(target._Paragraph(2).GetAttributes().GetNumberOfTabs(), 2);
+
+    Operation operation{};
+    EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+    HostControl::EmptyClipboard();
 }
 
 } // namespace
