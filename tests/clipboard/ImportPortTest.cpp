@@ -23,7 +23,9 @@
 #include "support/EditedTextTest.h"
 #include "support/Paragraphs.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -720,6 +722,49 @@ TEST_F(ImportPort, ColoursBulletsAndTabStopsTravelThroughTheClipboard)
     Operation operation{};
     EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
     EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+    HostControl::EmptyClipboard();
+}
+
+TEST_F(ImportPort, ARichTextPasteThatTheHostCallsOffInsertsNothing)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    FormatHost::cancel = 1;
+    const std::string rtf = R"({\rtf1\ansi copied})";
+    HostControl::SetClipboardData({{&BvnClip::formats::RTF, std::vector<uint8_t>(rtf.begin(), rtf.end())}});
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    EXPECT_FALSE(target.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+    EXPECT_EQ(FormatHost::asked, 1);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+
+    FormatHost::cancel = 0;
+    EXPECT_TRUE(target.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AcopiedB"));
+    HostControl::EmptyClipboard();
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, ABlockCutOffAnywhereLeavesTheTextWholeAndFormattable)
+{
+    TextImp& source = ParagraphText({u"one", u"two", u"three"});
+    HostControl::EmptyClipboard();
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    const std::optional<std::vector<uint8_t>> block = HostControl::ClipboardBytes(&BvnClip::formats::BUDI64);
+    ASSERT_TRUE(block);
+    for (size_t kept = 0; kept < block->size(); kept += std::max<size_t>(block->size() / 40, 1)) {
+        HostControl::SetClipboardData({{&BvnClip::formats::BUDI64, {block->begin(), block->begin() + kept}}});
+        TextImp& target = Edited({u"AB"});
+        Select(target, {0, 1}, {0, 1});
+        target.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr());
+        const STREAMINFO& stream = target.GetStreamInfo();
+        EXPECT_FALSE(stream.importStream.open) << kept;
+        EXPECT_FALSE(stream.formattingSuspended) << kept;
+        const std::vector<std::u16string> result = ParagraphsOf(target);
+        ASSERT_FALSE(result.empty());
+        EXPECT_EQ(result.front().front(), u'A') << kept;
+        EXPECT_EQ(result.back().back(), u'B') << kept;
+        EXPECT_EQ(target.FormatAndRender(nullptr, false), TXT_RESULT::Done) << kept;
+    }
     HostControl::EmptyClipboard();
 }
 
