@@ -174,7 +174,7 @@ UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes* record, voi
 {
     TextImp& text = m_text;
     ImportStreamState& state = Stream().importStream;
-    if (!state.open)
+    if (!state.open || ParagraphOpen())
         return UDI_RC::Refused;
     if (state.paragraphLimitReached)
         return UDI_RC::Ok;
@@ -232,6 +232,8 @@ UDI_RC ImportImp::InsertUDI_CharInfo(const PLM_TXT_CharInfo* record, void* portC
         return UDI_RC::Refused;
     if (state.paragraphLimitReached)
         return UDI_RC::Ok;
+    if (!ParagraphOpen())
+        return UDI_RC::Refused;
     auto entry = std::make_unique<CHARINFO>();
     if (record) {
         const TXT_Attributes styleAttributes = portContext ? TXT_Attributes() : m_text.GetStyleAttributes();
@@ -338,7 +340,11 @@ UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t count, const CGlbChar* chars, c
     const ImportStreamState& state = Stream().importStream;
     if (!state.open)
         return UDI_RC::Refused;
-    if (state.paragraphLimitReached || count <= 0 || chars == nullptr)
+    if (state.paragraphLimitReached)
+        return UDI_RC::Ok;
+    if (!ParagraphOpen())
+        return UDI_RC::Refused;
+    if (count <= 0 || chars == nullptr)
         return UDI_RC::Ok;
 
     const QmkTxt::CharIndex caret = Caret(text);
@@ -380,6 +386,8 @@ UDI_RC ImportImp::InsertUDI_EndParagraph()
         return UDI_RC::Refused;
     if (state.paragraphLimitReached)
         return UDI_RC::Ok;
+    if (!ParagraphOpen())
+        return UDI_RC::Refused;
 
     const QmkTxt::CharIndex caret = Caret(text);
     PARAGRAPH& paragraph = text._Paragraph(caret.paragraph);
@@ -430,6 +438,9 @@ UDI_RC ImportImp::InsertUDI_EndTextStream(const UDITXTStreamBounds*)
     ImportStreamState& state = stream.importStream;
     if (!state.open)
         return UDI_RC::Refused;
+    // A paragraph that a damaged stream left open still gets its shaping and its place.
+    if (ParagraphOpen())
+        InsertUDI_EndParagraph();
     text.EnableTypeAssist(state.typeAssistWasOn);
 
     // The tail that was split off at the insertion point comes back.
@@ -484,13 +495,8 @@ void ImportImp::CloseOpenStream()
 
 void FinishOpenImportStream(TextImp& text)
 {
-    ImportImp& import = text.ImpImport();
-    if (!text.GetStreamInfo().importStream.open)
-        return;
-    // A paragraph that was cut off mid-way still gets its shaping and its place.
-    if (import.m_paragraphAttributes)
-        import.InsertUDI_EndParagraph();
-    import.InsertUDI_EndTextStream(nullptr);
+    if (text.GetStreamInfo().importStream.open)
+        text.ImpImport().InsertUDI_EndTextStream(nullptr);
 }
 
 UDI_RC ImportImp::InsertUDI_SimpleText(const DISPATTRIB* attributes, int32_t typeNum, FONTSTYLE style, int32_t size,
@@ -498,6 +504,10 @@ UDI_RC ImportImp::InsertUDI_SimpleText(const DISPATTRIB* attributes, int32_t typ
 {
     TextImp& text = m_text;
     STREAMINFO& stream = Stream();
+    // Simple text is typed in at the caret as it comes; inside a text stream, whose paragraphs carry their own
+    // characters, it is damaged data.
+    if (stream.importStream.open)
+        return UDI_RC::Refused;
     TXT_Attributes look;
     look.EnableAllCharAttrs(true);
     if (attributes && attributes->simpleFill)

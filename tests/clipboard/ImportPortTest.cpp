@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -766,6 +767,126 @@ TEST_F(ImportPort, ABlockCutOffAnywhereLeavesTheTextWholeAndFormattable)
         EXPECT_EQ(target.FormatAndRender(nullptr, false), TXT_RESULT::Done) << kept;
     }
     HostControl::EmptyClipboard();
+}
+
+TEST_F(ImportPort, CallsOutOfTheirOrderAreRefusedAndTheTextStaysWholeAndFormattable)
+{
+    enum Call { Begin, End, BeginParagraph, EndParagraph, Style, Chars, Simple };
+    struct Case
+    {
+        std::vector<Call> calls;
+        std::vector<UDI_RC> answers;
+        std::vector<std::u16string> paragraphText;
+        std::vector<std::u16string> artisticText;
+    };
+    constexpr UDI_RC ok = UDI_RC::Ok;
+    constexpr UDI_RC no = UDI_RC::Refused;
+    const Case cases[] = {
+        // Characters, their styles and a paragraph's end need a paragraph that has begun.
+        {{Begin, Chars, Style, EndParagraph, End}, {ok, no, no, no, ok}, {u"AB"}, {u"AB"}},
+        // A paragraph or a stream does not begin inside another; simple text does not come inside a stream.
+        {{Begin, BeginParagraph, Chars, BeginParagraph, Begin, Simple, End}, {ok, ok, ok, no, no, no, ok},
+         {u"AxB"}, {u"AxB"}},
+        // The end of a stream finishes the paragraph left open, and closing the port finishes the stream.
+        {{Begin, BeginParagraph, Chars, End}, {ok, ok, ok, ok}, {u"AxB"}, {u"AxB"}},
+        {{Begin, BeginParagraph, Chars, EndParagraph, BeginParagraph, Chars}, {ok, ok, ok, ok, ok, ok},
+         {u"Ax", u"xB"}, {u"Ax\rxB"}},
+    };
+    // A record that names no font is laid out in the engine's default one.
+    const PLM_TXT_Attributes paragraph;
+    const PLM_TXT_CharInfo style;
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"x");
+    const int32_t noStyle = -1;
+    for (const Case& test : cases) {
+        for (const bool artistic : {false, true}) {
+            TextImp& target = artistic ? ArtisticText(u"AB") : Edited({u"AB"});
+            if (artistic) {
+                ASSERT_TRUE(target.BeginEdit(EditMode::TextTool, nullptr, false));
+            }
+            Select(target, {0, 1}, {0, 1});
+            UDIPort* port = ImportPortCreate(target, false);
+            ASSERT_NE(port, nullptr);
+            std::vector<UDI_RC> answers;
+            for (const Call call : test.calls) {
+                switch (call) {
+                case Begin: answers.push_back(UDITXTBeginTextStream(port, 0, nullptr)); break;
+                case End: answers.push_back(UDITXTEndTextStream(port, nullptr)); break;
+                case BeginParagraph: answers.push_back(UDITXTBeginParagraph(port, &paragraph)); break;
+                case EndParagraph: answers.push_back(UDITXTEndParagraph(port)); break;
+                case Style: answers.push_back(UDITXTCharInfo(port, &style)); break;
+                case Chars: answers.push_back(UDITXTCharactersEx(port, 1, chars.data(), &noStyle, nullptr)); break;
+                case Simple:
+                    answers.push_back(UDITXTSimpleText(port, DISPATTRIB(), NVKGetDefaultFontNum(), FONTSTYLE(),
+                                                       kTwelvePoints, 0, chars.data(), 1));
+                    break;
+                }
+            }
+            UDIDestroyPort(port);
+            const auto kind = artistic ? "artistic" : "paragraph";
+            EXPECT_EQ(answers, test.answers) << kind;
+            EXPECT_EQ(ParagraphsOf(target), artistic ? test.artisticText : test.paragraphText) << kind;
+            EXPECT_FALSE(target.GetStreamInfo().importStream.open) << kind;
+            EXPECT_EQ(target.FormatAndRender(nullptr, false), TXT_RESULT::Done) << kind;
+        }
+    }
+}
+
+TEST_F(ImportPort, RandomCallsLeaveTheTextWholeAndFormattable)
+{
+    // A fixed sequence of pseudo-random calls, records and characters, as a damaged block might hold them.
+    std::minstd_rand random(777);
+    const auto pick = [&](uint32_t below) { return static_cast<uint32_t>(random() % below); };
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"a\r\t\x01 \u0627\u00A0z");
+    for (int round = 0; round < 200; ++round) {
+        const bool artistic = round % 2 == 1;
+        TextImp& target = artistic ? ArtisticText(u"AB") : Edited({u"AB", u"CD"});
+        if (artistic) {
+            ASSERT_TRUE(target.BeginEdit(EditMode::TextTool, nullptr, false));
+        }
+        Select(target, {0, static_cast<int32_t>(pick(3))}, {0, static_cast<int32_t>(pick(3))});
+        UDIPort* port = ImportPortCreate(target, false);
+        ASSERT_NE(port, nullptr);
+        for (uint32_t call = 0, calls = 1 + pick(12); call < calls; ++call) {
+            switch (pick(7)) {
+            case 0: UDITXTBeginTextStream(port, 0, nullptr); break;
+            case 1: UDITXTEndTextStream(port, nullptr); break;
+            case 2: {
+                PLM_TXT_Attributes paragraph;
+                paragraph.tabs.count = static_cast<int16_t>(random());
+                UDITXTBeginParagraph(port, &paragraph);
+                break;
+            }
+            case 3: UDITXTEndParagraph(port); break;
+            case 4: {
+                PLM_TXT_CharInfo style;
+                style.use = static_cast<uint32_t>(random());
+                style.fieldName = u"F";
+                style.hotLink = u"http://x";
+                style.language = CharacterStyle::RTL;
+                UDITXTCharInfo(port, &style);
+                break;
+            }
+            case 5: {
+                std::vector<int32_t> styles(chars.size());
+                for (int32_t& index : styles)
+                    index = static_cast<int32_t>(pick(5)) - 2;
+                UDITXTCharactersEx(port, static_cast<int>(chars.size()), chars.data(), styles.data(), nullptr);
+                break;
+            }
+            default:
+                UDITXTSimpleText(port, DISPATTRIB(), NVKGetDefaultFontNum(), FONTSTYLE(), kTwelvePoints, 0,
+                                 chars.data(), 3);
+                break;
+            }
+        }
+        UDIDestroyPort(port);
+        EXPECT_FALSE(target.GetStreamInfo().importStream.open) << round;
+        EXPECT_FALSE(target.GetStreamInfo().formattingSuspended) << round;
+        if (artistic) {
+            EXPECT_EQ(target.NumParagraphs(), 1) << round;
+        }
+        EXPECT_EQ(target.FormatAndRender(nullptr, false), TXT_RESULT::Done) << round;
+    }
 }
 
 } // namespace
