@@ -209,8 +209,8 @@ CharSpacing WFormatter15::GetCharSpacing(const SpacingRules& rules, const CHARAC
     // The character before a bullet keeps the bullet's gap to the text.
     const int32_t after = character.GetClusterFirstIndex() + 1;
     if (paragraph.HasCharacter(after)) {
-        const CHARACTER& follower = paragraph.GetCharacter(after);
-        if (paragraph.GetCharacter(follower.GetClusterLastIndex()).IsBullet()) {
+        const int32_t follower = paragraph.GetCharacter(after).GetClusterLastIndex();
+        if (paragraph.HasCharacter(follower) && paragraph.GetCharacter(follower).IsBullet()) {
             const TXT_Attributes* shared = paragraph.GetSharedData().SharedAttributes();
             const ParagraphStyle& style = shared ? *shared : paragraph.GetAttributes();
             spacing.trailing = ClampToInt32(int64_t{spacing.trailing} + style.GetBulletFirstCharIndent(0));

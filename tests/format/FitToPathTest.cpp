@@ -5,6 +5,7 @@
 #include <BvnMath/Matrix.h>
 
 #include "core/StreamInfo.h"
+#include "persist/FitTextRecord.h"
 #include "support/Layout.h"
 
 using FitToPathAPI::FittedTextKernInfo;
@@ -314,6 +315,79 @@ TEST_F(FitToPath, ReleasingKeepsTheBentShapeOnlyWhenAsked)
         }
         EXPECT_EQ(paragraph.GetFitTxtScaleData().orientation,
                   keepShape ? FitOrientation::VerticalSkew : FitOrientation::Rotated);
+    }
+}
+
+TEST_F(FitToPath, TheOlderRecordMeasuresAlongThePathInTheFramesSpace)
+{
+    TextImp& text = FittedArtisticText(u"abc");
+    FITTED_TEXT_PARAMETERS& parameters = *text._Frame(0).GetEditableFittedTextParamters();
+    parameters.path = Line({0, 0}, {20000, 0});
+    UTLStretchMatrix(parameters.pathMatrix, 2, 1);
+    parameters.data = {.distance = 5000, .verticalPlacement = FitPlacement::Baseline};
+
+    FITTEXTDATA32 written;
+    Fitting(text).ConvertFromFitTextData(0, parameters, written);
+    EXPECT_EQ(written.distanceFromStart, 2500) << "half as far in a frame that is twice as wide";
+    parameters.data.otherSide = true;
+    Fitting(text).ConvertFromFitTextData(0, parameters, written);
+    EXPECT_EQ(written.distanceFromStart, 2500) << "the other side runs back from the far end by as much";
+}
+
+TEST_F(FitToPath, TheOlderRecordTakesTheFacesOfAMirroredShapeUnmirrored)
+{
+    TextImp& text = FittedArtisticText(u"abc");
+    FITTED_TEXT_PARAMETERS& parameters = *text._Frame(0).GetEditableFittedTextParamters();
+    parameters.closed = true;
+    struct Case
+    {
+        double xx, yy;
+        int32_t alignment, written;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1}, {1, -1, 1, 3}, {1, -1, 2, 2}, {-1, 1, 2, 4}, {-1, 1, 3, 3}, {-1, -1, 4, 2}, {-1, -1, 3, 1},
+    };
+    for (const auto& [xx, yy, alignment, expected] : cases) {
+        parameters.pathMatrix = {.xx = xx, .yy = yy};
+        parameters.data.alignment = alignment;
+        FITTEXTDATA32 written;
+        Fitting(text).ConvertFromFitTextData(0, parameters, written);
+        EXPECT_EQ(written.alignment, expected) << xx << " " << yy << " " << alignment;
+    }
+}
+
+TEST_F(FitToPath, EachMirrorFlagFlipsTheOutlinesAboutTheCharactersOrigin)
+{
+    const auto outlineOf = [&](bool vertically, bool horizontally) {
+        TextImp& text = ArtisticText(u"b");
+        FitToPathAPI::FitTxtScaleData& scale = text._Paragraph(0).GetFitTxtScaleData();
+        scale.mirrorVertically = vertically;
+        scale.mirrorHorizontally = horizontally;
+        Formatted(text);
+        const std::vector<QmkTxt::CharOutlineInfo> records = text.GetOutlineInfo(true, false, {0, 0});
+        EXPECT_EQ(records.size(), 1u);
+        return records.empty() ? QmkTxt::CharOutlineInfo{} : records[0];
+    };
+    const QmkTxt::CharOutlineInfo plain = outlineOf(false, false);
+    const RECT box = plain.outline.GetTightBBox();
+    const POINT o = plain.position;
+    ASSERT_GT(box.top - o.y, 0) << "the stem of the b rises above its baseline";
+    ASSERT_GT(box.right - o.x, 0);
+
+    struct Case
+    {
+        bool vertically, horizontally;
+    };
+    for (const auto& [vertically, horizontally] : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        const QmkTxt::CharOutlineInfo mirrored = outlineOf(vertically, horizontally);
+        EXPECT_EQ(mirrored.position, o);
+        const RECT flipped = mirrored.outline.GetTightBBox();
+        const RECT expected{horizontally ? 2 * o.x - box.right : box.left, vertically ? 2 * o.y - box.bottom : box.top,
+                            horizontally ? 2 * o.x - box.left : box.right,
+                            vertically ? 2 * o.y - box.top : box.bottom};
+        for (const auto& [got, wanted] : {std::pair{flipped.left, expected.left}, {flipped.top, expected.top},
+                                          {flipped.right, expected.right}, {flipped.bottom, expected.bottom}})
+            EXPECT_NEAR(got, wanted, 2) << vertically << horizontally;
     }
 }
 

@@ -11,7 +11,9 @@
 
 #include <vector>
 
+#include "format/FittingTest.h"
 #include "language/HyphenationSession.h"
+#include "language/SpellAssistContext.h"
 #include "language/WritingTools.h"
 
 using HostControl::Message;
@@ -202,4 +204,54 @@ TEST_F(HyphenationInstall, ALanguageWithoutAFeatureIsAskedAboutThenNotInstalled)
     EXPECT_FALSE(session.InstallLanguage(CGlbLang()));
     EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Confirmation}));
     EXPECT_TRUE(programs.Runs().empty());
+}
+
+namespace {
+
+/// Lines broken with a hyphenation session in the engine's spell-assist state.
+class DictionaryHyphenation : public FittingTest
+{
+protected:
+    DictionaryHyphenation()
+    {
+        m_info->spellAssist = std::make_shared<SPELLASSIST_CONTEXT>();
+        m_info->spellAssist->hyphenation = std::make_unique<HyphenationSession>();
+    }
+
+    Lines HyphenatedAt(int32_t letters)
+    {
+        Given(u"in hyphenation");
+        TXT_Hyphenate settings = Style().GetHyphenate();
+        settings.autoHyphenate = true;
+        // No gap at the end of a line is too small to split a word for, and "hy" is too short to stand alone.
+        settings.hotZone = 0;
+        settings.minCharsBefore = 3;
+        Style().SetHyphenate(settings);
+        return LinesAt(letters * kLetter);
+    }
+};
+
+} // namespace
+
+TEST_F(DictionaryHyphenation, ANarrowLineSplitsAWordWhereTheDictionarySays)
+{
+    EXPECT_EQ(HyphenatedAt(12), (Lines{u"in hyphen", u"ation"}));
+    EXPECT_EQ(HyphenatedAt(7), (Lines{u"in ", u"hyphen", u"ation"}));
+    EXPECT_TRUE(m_info->spellAssist->hyphenation->IsReady());
+
+    m_info->spellAssist->hyphenationOff = true;
+    EXPECT_EQ(HyphenatedAt(12), (Lines{u"in ", u"hyphenation"}));
+}
+
+TEST_F(DictionaryHyphenation, AMissingLanguageIsAskedForOnceInAnEngineState)
+{
+    const HostControl::MessageRecorder user(IDNO);
+    Given(u"une c\u00E9sure tr\u00E8s importante", kFrench);
+    Style().SetAutoHyphenate(true);
+    EXPECT_EQ(LinesAt(12 * kLetter).size(), 3u);
+    EXPECT_EQ(m_info->spellAssist->hyphenation, nullptr) << "given up for this engine state";
+    Given(u"une c\u00E9sure tr\u00E8s importante", kFrench);
+    Style().SetAutoHyphenate(true);
+    LinesAt(12 * kLetter);
+    EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Error}));
 }

@@ -184,28 +184,31 @@ void PlaceOnPath(TextImp& text, FitToPathAlgorithm& algorithm, int32_t frame, co
     }
 }
 
+/// The outlines of the frame's characters, where the vertical placement depends on their ink; otherwise none.
+Polycurve InkOfFrame(TextImp& text, int32_t frame, const FrameStart& start, FitPlacement placement)
+{
+    Polycurve outlines;
+    const bool byInk = placement == FitPlacement::OnPath || placement == FitPlacement::UnderPath ||
+                       placement == FitPlacement::Centred;
+    const std::optional<QmkTxt::LineRange> lines = text._Lines().GetFirstAndLastLinesInFrame(frame, LineScope::All);
+    if (!byInk || !start.hasLines || !lines)
+        return outlines;
+    PARAGRAPH& paragraph = text._Paragraph(start.paragraph);
+    paragraph.ClearCharMarks();
+    paragraph.MarkCharsInRange(start.firstChar, start.lastChar);
+    text.GetOutlines(outlines, nullptr, nullptr,
+                     OutlineRequest{.lines = *lines, .selectedOnly = true, .noHandles = true}, nullptr);
+    paragraph.ClearCharMarks();
+    return outlines;
+}
+
 /// Measures the path anew for the characters as they now are, and fits them to it again.
 bool RefitWhileEditing(TextImp& text, int32_t frame, const FrameStart& start)
 {
     FITTED_TEXT_PARAMETERS& parameters = *text._Frame(frame).GetEditableFittedTextParamters();
     const MATRIX& transform = text.Frame(frame).GetTransfo();
 
-    // How far the baseline lies from the path depends on the ink of the characters, except where the settings give
-    // the distance outright.
-    Polycurve outlines;
-    const FitPlacement placement = parameters.data.verticalPlacement;
-    if (placement != FitPlacement::AtDistance && placement != FitPlacement::Baseline && start.hasLines) {
-        PARAGRAPH& paragraph = text._Paragraph(start.paragraph);
-        paragraph.ClearCharMarks();
-        paragraph.MarkCharsInRange(start.firstChar, start.lastChar);
-        const std::optional<QmkTxt::LineRange> lines =
-            text._Lines().GetFirstAndLastLinesInFrame(frame, LineScope::All);
-        if (lines)
-            text.GetOutlines(outlines, nullptr, nullptr,
-                             OutlineRequest{.lines = *lines, .selectedOnly = true, .noHandles = true}, nullptr);
-        paragraph.ClearCharMarks();
-    }
-
+    const Polycurve outlines = InkOfFrame(text, frame, start, parameters.data.verticalPlacement);
     auto geometry = std::make_shared<FitPathGeometry>();
     parameters.cachedGeometry = geometry;
     const int32_t offset = GetFittedTextVerticalOffset(outlines, parameters.data, transform);
@@ -477,6 +480,27 @@ bool FitToPathImp::CanSaveFakeFittedDataToTextEngineV7() const
     case FitOrientation::UprightInPathSpace: return scale.matrix.IsUniformOrthogonal(MATRIX::kEpsilon);
     default: return true;
     }
+}
+
+int32_t FitToPathImp::LegacyDistance(int32_t frameIndex, const FITTED_TEXT_PARAMETERS& parameters,
+                                     FitOrientation written) const
+{
+    FITTED_TEXT_PARAMETERS measured(parameters);
+    measured.data.orientation = written;
+    const Polycurve outlines = InkOfFrame(m_text, frameIndex, ContentOfFrame(m_text, frameIndex),
+                                          measured.data.verticalPlacement);
+    FitPathGeometry geometry;
+    if (!geometry.Build(measured, measured.pathMatrix,
+                        GetFittedTextVerticalOffset(outlines, measured.data, measured.pathMatrix)))
+        return parameters.data.distance;
+
+    // The start with the distance and the start without it, both measured along the path in the frame's space.
+    const int32_t moved = geometry.GetStartPosition(0, 0, measured, true, QmkCrv::PathWalk::WrapAround);
+    measured.data.distance = 0;
+    const int32_t unmoved = geometry.GetStartPosition(0, 0, measured, true, QmkCrv::PathWalk::StopAtEnds);
+    const int64_t along = int64_t{moved} - unmoved;
+    const bool forwards = measured.data.otherSide == measured.reversed;
+    return BvnMath::ClampToInt32(forwards ? along : -along);
 }
 
 // ---- The same for the first frame
