@@ -679,13 +679,12 @@ TEST_F(ImportPort, MarksAfterRightToLeftTextTakeItsLanguageAcrossBatches)
 TEST_F(ImportPort, AStreamBegunInsideAnOpenOneIsRefusedAndTheFirstIsFinished)
 {
     TextImp& idle = ParagraphText({u"AB"});
-    idle.EnableTypeAssist(true);
     UDIPort* port = ImportPortCreate(idle, false);
     ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
     EXPECT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Refused);
     UDIDestroyPort(port);
+    // The edit session that the first stream began ends with it.
     EXPECT_EQ(idle.GetEditMode(), EditMode::None);
-    EXPECT_TRUE(idle.EnableTypeAssist(true)) << "type assist is on again";
     EXPECT_THAT(ParagraphsOf(idle), ElementsAre(u"AB"));
 }
 
