@@ -126,6 +126,8 @@ TEST_F(CustomHyphens, AFileThatCannotBeReadIsSetAsideNotWrittenOver)
 TEST_F(CustomHyphens, AWordTypedGetsTheUsersOptionalHyphens)
 {
     TheList().Add(u"hyphenation", kEnglish, u"hy-phen-ation");
+    ASSERT_TRUE(TheList().Save());
+    List::ReleaseInstance();
     const struct
     {
         std::u16string_view typed;
