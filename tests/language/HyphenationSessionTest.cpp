@@ -85,8 +85,7 @@ protected:
 
     static ProgramRun FrenchInstaller()
     {
-        return {*SHGetFolderPathW(CSIDL_SYSTEM) + u"\\msiexec.exe",
-                {u"/i", kProductCode, u"ADDLOCAL=French", u"/QB"}};
+        return {*SHGetFolderPathW(CSIDL_SYSTEM) + u"\\msiexec.exe", {u"/i", kProductCode, u"ADDLOCAL=French", u"/QB"}};
     }
 };
 

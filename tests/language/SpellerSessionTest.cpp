@@ -63,9 +63,9 @@ TEST(SpellerSession, MapsTheVerdictsOfARealDictionary)
         uint16_t start;
         int32_t verdict;
     } cases[] = {
-        {u"This is wrod", 8, SpellerVerdict::Misspelled},  {u"This is word", 8, SpellerVerdict::Accepted},
-        {u"the the", 4, SpellerVerdict::Repeated},          {u"on monday", 3, SpellerVerdict::WrongCapitals},
-        {u"HEllo", 0, SpellerVerdict::WrongCapitals},       {u"Hello", 0, SpellerVerdict::Accepted},
+        {u"This is wrod", 8, SpellerVerdict::Misspelled}, {u"This is word", 8, SpellerVerdict::Accepted},
+        {u"the the", 4, SpellerVerdict::Repeated},        {u"on monday", 3, SpellerVerdict::WrongCapitals},
+        {u"HEllo", 0, SpellerVerdict::WrongCapitals},     {u"Hello", 0, SpellerVerdict::Accepted},
     };
     for (const auto& [text, start, verdict] : cases) {
         const Check check = CheckAt(session, text, start);
