@@ -164,6 +164,24 @@ TEST_F(FittedText, ReleasedWithItsShapeTheTextKeepsTheBendAndOtherwiseIsStraight
     }
 }
 
+TEST_F(FittedText, ParagraphTextOffItsPathIsStraightAgain)
+{
+    const std::u16string chars = u"ABC DEF GHI";
+    TextImp& text = Monospaced(ParagraphText({u""}, 4 * kInch, 4 * kInch), chars);
+    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Circle(kRadius, true),
+                                            {.verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame,
+                                            nullptr));
+    ASSERT_TRUE(Fitting(text).RemoveTextFromPath(false, kFirstFrame));
+    Formatted(text);
+    EXPECT_THAT(LinesOf(text), testing::ElementsAre(chars));
+    const std::vector<QmkTxt::CharOutlineInfo> outlines = text.GetOutlineInfo(true, false, {0, 0});
+    ASSERT_EQ(outlines.size(), 9u) << "the spaces draw nothing";
+    for (const QmkTxt::CharOutlineInfo& outline : outlines) {
+        EXPECT_EQ(outline.angle, 0);
+        EXPECT_EQ(outline.position.y, outlines[0].position.y);
+    }
+}
+
 TEST_F(FittedText, TypingIntoFittedTextKeepsItOnThePath)
 {
     HostControl::PageBitmap page(RECT{-3 * kInch, 3 * kInch, 3 * kInch, -3 * kInch}, 30);
