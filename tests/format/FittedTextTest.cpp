@@ -223,6 +223,26 @@ TEST_F(FittedText, ParagraphTextThatDoesNotFitOnItsPathFlowsOn)
     EXPECT_NEAR(text.Frame(0).GetColumnWidth(0), 5 * kLetter, 2) << "the frame is as wide as what it placed";
 }
 
+TEST_F(FittedText, TypingOnScreenIntoFittedParagraphTextFlowsTheRestOn)
+{
+    HostControl::PageBitmap page(RECT{-kInch, kInch, 11 * kInch, -3 * kInch}, 30);
+    TextImp& text = Monospaced(ParagraphText({u""}, 10 * kInch, kInch), u"ABCDEFGHIJ");
+    AppendFrame(text, RectangleFrame(10 * kInch, kInch, 2));
+    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Line({0, 0}, {5 * kLetter + kLetter / 3, 0}),
+                                            {.verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame,
+                                            nullptr));
+    ASSERT_EQ(LinesOf(text), (std::vector<std::u16string>{u"ABCDE", u"FGHIJ"}));
+
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, page.DC(), false));
+    text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 0}, {0, 0}));
+    for (const char16_t ch : std::u16string_view(u"xy"))
+        ASSERT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), page.DC(), {}), TXT_RESULT::Done);
+    text.EndEdit(page.DC(), nullptr, false);
+
+    EXPECT_EQ(LinesOf(text), (std::vector<std::u16string>{u"xyABC", u"DEFGHIJ"}));
+    EXPECT_EQ(text._Line(1).frameIndex, 1);
+}
+
 TEST_F(FittedText, AFrameThatPlacesNothingGivesItsTextOnFromWhereItStarts)
 {
     // The first frame holds one line of the paragraph, the fitted second one nothing, and the third the rest.
