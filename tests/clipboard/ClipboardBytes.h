@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QmkGfx/Budi.h>
 #include <Windows/GlobalMemory.h>
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "support/TextTest.h"
 
 /// Text as a block holds it: UTF-16 units, little-endian, and a zero unit.
 inline std::vector<uint8_t> WideBytes(std::u16string_view text)
@@ -31,4 +34,23 @@ inline std::vector<uint8_t> BlockBytes(HGLOBAL block)
     std::vector<uint8_t> copy(bytes, bytes + GlobalSize(block));
     GlobalUnlock(block);
     return copy;
+}
+
+/// A stored drawing of one filled square.
+inline std::vector<uint8_t> Square()
+{
+    std::vector<uint8_t> block;
+    UDI_BLOCKWRITER writer;
+    writer.output = BvnUtils::MemStream::Create(block);
+    UDIPort* port = UDICreatePort(UdiPortKind::BlockWriter, &writer);
+    static const PLM_FILL fill = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(0, 0, 255));
+    DISPATTRIB attributes;
+    attributes.SetSimpleFill(&fill);
+    const QmkCrv::NodeType types[] = {QmkCrv::Node::kMove | QmkCrv::Node::kClosed, QmkCrv::Node::kLine,
+                                      QmkCrv::Node::kLine | QmkCrv::Node::kClosed};
+    const POINT points[] = {{0, 0}, {0, kInch / 10}, {kInch / 10, 0}};
+    const RECT box{0, kInch / 10, kInch / 10, 0};
+    UDIPolyCurve(port, attributes, 3, points, types, box, box);
+    UDIDestroyPort(port);
+    return block;
 }
