@@ -4,6 +4,7 @@
 #include <Windows/GlobalMemory.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -53,4 +54,25 @@ inline std::vector<uint8_t> Square()
     UDIPolyCurve(port, attributes, 3, points, types, box, box);
     UDIDestroyPort(port);
     return block;
+}
+
+inline void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    std::memcpy(&bytes[at], &value, sizeof value);
+}
+
+/// A packed bitmap of 24-bit pixels, all red.
+inline std::vector<uint8_t> RedDib(int32_t width, int32_t height)
+{
+    const uint32_t stride = (3 * static_cast<uint32_t>(width) + 3) / 4 * 4;
+    std::vector<uint8_t> bytes(40 + stride * static_cast<uint32_t>(height), 0);
+    PutU32(bytes, 0, 40);
+    PutU32(bytes, 4, static_cast<uint32_t>(width));
+    PutU32(bytes, 8, static_cast<uint32_t>(height));
+    bytes[12] = 1;
+    bytes[14] = 24;
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t x = 0; x < width; ++x)
+            bytes[40 + row * stride + 3 * x + 2] = 0xFF;
+    return bytes;
 }

@@ -142,6 +142,25 @@ TEST_F(Pasting, ColoursAndBulletsTravelWithThePastedParagraphs)
     EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
 }
 
+TEST_F(Pasting, APictureInTheTextComesBackAsAGraphicOfItsSize)
+{
+    TextImp& source = Edited({u"AB"});
+    Select(source, {0, 1}, {0, 1});
+    HGLOBAL dib = CopyToGlobalBlock(RedDib(30, 20));
+    ASSERT_EQ(source.ImpImport().ImportDib(dib), 1);
+    GlobalFree(dib);
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    Delete(source);
+
+    TextImp& target = Edited({u""});
+    ASSERT_TRUE(Paste(target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"A\u00A0B"));
+    const CHARACTER& pasted = target._Paragraph(0).Characters().GetAt(1);
+    EXPECT_EQ(pasted.Kind(), CharKind::EmbeddedGraphic);
+    ASSERT_TRUE(pasted.GetGraphic() && *pasted.GetGraphic());
+    EXPECT_EQ((*pasted.GetGraphic())->GetExtents(), (RECT{0, 20, 30, 0}));
+}
+
 TEST_F(Pasting, FormattingSurvivesBothBlockFormsAndDrawingItemsLeaveTheSharedFlagAsTheyFoundIt)
 {
     TextImp& source = ParagraphText({u"one", u"two"});
