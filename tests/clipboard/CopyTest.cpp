@@ -51,6 +51,14 @@ TEST_F(Copying, OffersFourFormatsThatOutliveTheSourceText)
     EXPECT_TRUE(BUDI_IsBUDI64(BvnUtils::MemStream::Open(*wide)));
     EXPECT_FALSE(BUDI_IsBUDI64(BvnUtils::MemStream::Open(*narrow)));
     EXPECT_FALSE(HostControl::ClipboardBytes(&formats::RTF));
+
+    // Either block still holds the whole text.
+    for (const std::vector<uint8_t>& block : {*wide, *narrow}) {
+        HostControl::SetClipboardData({{&formats::BUDI64, block}});
+        TextImp& pasted = Edited({u""});
+        ASSERT_TRUE(pasted.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+        EXPECT_THAT(ParagraphsOf(pasted), ElementsAre(u"ab", u"cd\u00e9"));
+    }
 }
 
 TEST_F(Copying, SelectionOnlyAndNothingToCopy)
