@@ -13,6 +13,8 @@ constexpr double kGutterInches = 0.3;
 constexpr double kBodyPoints = 10.5;
 constexpr double kHeadingPoints = 30;
 constexpr int32_t kDropCapLines = 3;
+/// A word at the end of a line is split only when it would leave a gap wider than this.
+constexpr double kHyphenationZonePoints = 6;
 
 constexpr std::u16string_view kHeading = u"Type on the Page";
 
@@ -61,17 +63,31 @@ Story MakeHeading(const Engine& engine)
     return heading;
 }
 
+/// Words of six letters or more may be split, leaving two letters before the hyphen and three after it.
+TXT_Hyphenate BodyHyphenation()
+{
+    return {.autoHyphenate = true,
+            .minWordLength = 6,
+            .minCharsBefore = 2,
+            .minCharsAfter = 3,
+            .hotZone = FromPoints(kHyphenationZonePoints)};
+}
+
 Story MakeBody(const Engine& engine)
 {
     const Look body{.typeNum = FamilyTypeNum(u"Liberation Serif", ANSI_CHARSET), .size = FromPoints(kBodyPoints)};
-    const Setting justified{.align = TXT_Justify::Full};
+    // Justified English lines split words by the dictionary, so that the spaces between words stay even.
+    const TXT_Hyphenate hyphenation = BodyHyphenation();
+    const Setting justified{.align = TXT_Justify::Full, .hyphenation = hyphenation};
     // A paragraph that follows another is told by its indent.
-    const Setting following{.align = TXT_Justify::Full, .firstLineIndent = FromPoints(kBodyPoints)};
+    const Setting following{
+        .align = TXT_Justify::Full, .firstLineIndent = FromPoints(kBodyPoints), .hyphenation = hyphenation};
 
     const int32_t top = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor);
     Story story = Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches),
                                    {kMargin, -top});
-    story.AddParagraph(kOpening, body, {.align = TXT_Justify::Full, .dropCapLines = kDropCapLines});
+    story.AddParagraph(kOpening, body,
+                       {.align = TXT_Justify::Full, .dropCapLines = kDropCapLines, .hyphenation = hyphenation});
     story.AddParagraph(kMiddle, body, following);
     Look underlined = body;
     underlined.underline = UNDERLINE::Thin;
@@ -89,7 +105,7 @@ Story MakeBody(const Engine& engine)
     story.AddParagraph(kHebrew, hebrew, {.align = TXT_Justify::Right});
     Look japanese = body;
     japanese.language = CGlbLang("JPN");
-    story.AddParagraph(kJapanese, japanese, justified);
+    story.AddParagraph(kJapanese, japanese, {.align = TXT_Justify::Full});
     story.AddParagraph(kClosing, body, following);
     story.LayOut();
     return story;

@@ -187,7 +187,10 @@ void Story::AddParagraph(std::u16string_view chars, const Look& look, const Sett
     TXT_Attributes& attributes = paragraph.GetAttributes();
     Dress(attributes, look);
     attributes.SetJustify(setting.align);
-    attributes.SetAutoHyphenate(false);
+    if (setting.hyphenation)
+        attributes.SetHyphenate(*setting.hyphenation);
+    else
+        attributes.SetAutoHyphenate(false);
     attributes.SetFirstLineIndent(setting.firstLineIndent);
     SpaceEvenly(attributes);
     if (setting.dropCapLines > 0)

@@ -6,6 +6,7 @@
 #include <QmkTxt/Text.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct Setting
     /// An entry of a list numbered 1., 2., 3.
     bool numbered = false;
     int32_t firstLineIndent = 0;
+    /// When set, a word that does not fit may be split where the writing tools' dictionary allows it.
+    std::optional<TXT_Hyphenate> hyphenation;
 };
 
 /// A text in one frame, filled paragraph by paragraph, laid out and drawn.

@@ -15,6 +15,9 @@ QMKHOST_API void SetImportFileChoice(std::optional<std::vector<BvnPlatform::BvnS
 /// out, every dialog is confirmed.
 QMKHOST_API void SetFilterDialogAnswers(std::vector<bool> confirmed);
 
+/// Whether the filter manager's set-ups that follow fail, as when its filters cannot be loaded.
+QMKHOST_API void SetFilterSetupRefused(bool refused);
+
 /// What the filter manager has been asked.
 struct FilterActivity
 {

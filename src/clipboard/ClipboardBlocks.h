@@ -1,9 +1,12 @@
 #pragma once
 
+#include <BvnUtl/Progress.h>
 #include <Windows/GlobalMemory.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 /// The bytes of a global block while this lives; empty for a handle that is not a live block.
@@ -34,4 +37,22 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
     ~WaitCursor();
+};
+
+/// A task of the progress manager, ended when this goes.
+class ProgressTask
+{
+public:
+    explicit ProgressTask(std::shared_ptr<BvnUtl::ITaskProgress> task) : m_task(std::move(task)) {}
+    ProgressTask(const ProgressTask&) = delete;
+    ProgressTask& operator=(const ProgressTask&) = delete;
+    ~ProgressTask()
+    {
+        if (m_task)
+            m_task->End();
+    }
+    BvnUtl::ITaskProgress* get() const { return m_task.get(); }
+
+private:
+    std::shared_ptr<BvnUtl::ITaskProgress> m_task;
 };

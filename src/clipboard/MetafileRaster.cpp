@@ -68,8 +68,8 @@ private:
 SIZE RasterDimensions(const EG_Data_Base& graphic, int32_t longer)
 {
     const RECT extents = graphic.GetExtents();
-    const int32_t width = extents.right - extents.left;
-    const int32_t height = extents.top - extents.bottom;
+    const int64_t width = int64_t{extents.right} - extents.left;
+    const int64_t height = int64_t{extents.top} - extents.bottom;
     if (width == height)
         return SIZE{longer, longer};
     if (width > height)

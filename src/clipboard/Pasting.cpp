@@ -75,24 +75,6 @@ std::basic_string<Unit> TerminatedText(std::span<const uint8_t> bytes)
     return text;
 }
 
-/// A task of the progress manager, ended when this goes.
-class ProgressTask
-{
-public:
-    explicit ProgressTask(std::shared_ptr<BvnUtl::ITaskProgress> task) : m_task(std::move(task)) {}
-    ProgressTask(const ProgressTask&) = delete;
-    ProgressTask& operator=(const ProgressTask&) = delete;
-    ~ProgressTask()
-    {
-        if (m_task)
-            m_task->End();
-    }
-    BvnUtl::ITaskProgress* get() const { return m_task.get(); }
-
-private:
-    std::shared_ptr<BvnUtl::ITaskProgress> m_task;
-};
-
 } // namespace
 
 bool TXTCBDIsPasteTextAvailable()

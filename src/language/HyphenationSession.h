@@ -34,6 +34,9 @@ public:
     std::vector<int32_t>& BreakPositions() { return m_breakPositions; }
 
 private:
+    /// Opens the session again for a word of another language. False, with the old language kept, when it cannot.
+    bool SwitchTo(WritingTools::LanguageCode code);
+
     WritingTools::LanguageCode m_base = 0;
     WritingTools::LanguageCode m_code = 0;
     bool m_available = false;

@@ -18,8 +18,17 @@
 class WritingToolsLoader
 {
 public:
+    /// The last folder that the library is told of when it starts.
+    enum class UserFolder
+    {
+        /// The user's graphics, for the loader that hands out the speller and the hyphenator.
+        Graphics,
+        /// The writing tools' own, for the loader of the converter.
+        WritingTools,
+    };
+
     /// The library is looked for in the writing-tools folder; nothing is loaded before it is needed.
-    WritingToolsLoader();
+    explicit WritingToolsLoader(UserFolder userFolder = UserFolder::Graphics);
     ~WritingToolsLoader();
     WritingToolsLoader(const WritingToolsLoader&) = delete;
     WritingToolsLoader& operator=(const WritingToolsLoader&) = delete;
@@ -34,6 +43,8 @@ private:
     bool Load();
     void Initialise();
 
+    BvnPlatform::BvnStringT m_path;
+    UserFolder m_userFolder;
     std::unique_ptr<BvnUtils::BvnLibrary> m_library;
     WritingTools::Loader* m_loader = nullptr;
     bool m_spellerTried = false;
@@ -52,7 +63,9 @@ struct WritingToolsHolder
 /// The process's shared loader, which hands out the speller and the hyphenator. Never null.
 WritingToolsLoader& GetWritingToolsLoader();
 
-/// Whether the library's converter is there; made on first use by a loader of its own.
+/// The library's converter, made on first use by a loader of its own; null when the library lacks it.
+WritingTools::Converter* WritingToolsConverter();
+/// Whether the library's converter is there.
 bool GetWritingToolsConverter();
 /// Lets go of the converter and its loader, as a closed speller session does; the next use makes both again.
 void ReleaseWritingToolsConverter();

@@ -27,16 +27,6 @@ std::shared_ptr<TYPEASSIST_CONTEXT> CreateTypeAssistContext(std::u16string_view)
     return nullptr;
 }
 
-bool HyphenationSession::Open(CGlbLang)
-{
-    return false;
-}
-
-bool HyphenationSession::Hyphenate(const CGlbChar*, CGlbLang)
-{
-    return false;
-}
-
 void ReleaseWordLists() {}
 
 void ShutDownWordLists() {}
@@ -95,139 +85,9 @@ int TextImp::SetSpellAssistPosition(FrameID, const POINT*)
     return 0;
 }
 
-int32_t PARAGRAPH::ApplyCustomHyphens(int32_t position, CustomHyphenMode)
-{
-    return position;
-}
-
 bool WSAmendReplaceData::GetAutomaticalyHyperlinkSetting() const
 {
     return true;
-}
-
-// The writing-tools library is not reached yet: no speller, no hyphenator, no converter.
-
-namespace {
-/// What a conversion throws when there is no converter.
-constexpr int kNoConverter = 1;
-} // namespace
-
-WritingToolsLoader::WritingToolsLoader() = default;
-
-WritingToolsLoader::~WritingToolsLoader() = default;
-
-WritingTools::Speller* WritingToolsLoader::GetSpeller()
-{
-    return nullptr;
-}
-
-WritingTools::Hyphenator* WritingToolsLoader::GetHyphenator()
-{
-    return nullptr;
-}
-
-WritingTools::Converter* WritingToolsLoader::CreateConverter()
-{
-    return nullptr;
-}
-
-WritingToolsLoader& GetWritingToolsLoader()
-{
-    static WritingToolsLoader loader;
-    return loader;
-}
-
-bool GetWritingToolsConverter()
-{
-    return false;
-}
-
-void ReleaseWritingToolsConverter() {}
-
-int32_t ConvertToWritingToolsText(const CGlbChar*, char16_t*, int32_t, int32_t, WritingTools::LanguageCode)
-{
-    throw kNoConverter;
-}
-
-int32_t ConvertFromWritingToolsText(const char16_t*, CGlbChar*, int32_t, int32_t, WritingTools::LanguageCode)
-{
-    throw kNoConverter;
-}
-
-WritingToolsTextBuffer::WritingToolsTextBuffer(const CGlbChar*, WritingTools::LanguageCode, bool)
-{
-    throw kNoConverter;
-}
-
-WritingTools::LanguageCode WritingToolsDialectTable::Fold(WritingTools::LanguageCode code)
-{
-    return code;
-}
-
-std::u16string_view WritingToolsFeatureTable::FeatureOf(WritingTools::LanguageCode)
-{
-    return {};
-}
-
-bool GetDefaultWritingToolsLanguage(WritingToolsLanguage& out)
-{
-    out = {};
-    return false;
-}
-
-bool GetResourceDefaultWritingToolsLanguage(WritingToolsLanguage& out)
-{
-    out = {};
-    return false;
-}
-
-WritingTools::LanguageCode GetKeyboardWritingToolsLanguage()
-{
-    return 0;
-}
-
-HyphenationSession::HyphenationSession() = default;
-
-bool HyphenationSession::IsAvailable()
-{
-    return false;
-}
-
-void HyphenationSession::Close()
-{
-    m_breakPositions.clear();
-    m_ready = false;
-}
-
-bool HyphenationSession::InstallLanguage(CGlbLang)
-{
-    return false;
-}
-
-bool SpellerSession::Open(WritingTools::LanguageCode)
-{
-    return false;
-}
-
-bool SpellerSession::Close()
-{
-    m_open = false;
-    return true;
-}
-
-int32_t SpellerSession::CheckWord(const CGlbChar*, int32_t*, uint16_t*, CGlbLang, bool)
-{
-    return 1;
-}
-
-bool SpellerSession::AddWord(const CGlbChar*, bool*, CGlbLang)
-{
-    return false;
-}
-
-int32_t SpellerSession::GetAlternates(const CGlbChar*, const CGlbChar**, int32_t*, int32_t*, bool*, CGlbLang)
-{
-    return 1;
 }
 
 // Spell assist is off, and no word is ignored or offered.
@@ -429,84 +289,7 @@ bool PARAGRAPH::SpellAssistOnIdle(bool, int32_t, int32_t*, int32_t*)
     return false;
 }
 
-// The user's hyphenation list and replacement settings, as if both files were empty.
-
-WCustomHyphenXmlData::WCustomHyphenXmlData() = default;
-
-WCustomHyphenXmlData::~WCustomHyphenXmlData() = default;
-
-bool WCustomHyphenXmlData::Load()
-{
-    return false;
-}
-
-bool WCustomHyphenXmlData::Save()
-{
-    return false;
-}
-
-void WCustomHyphenXmlData::Add(const BvnPlatform::BvnStringT&, CGlbLang, const BvnPlatform::BvnStringT&) {}
-
-bool WCustomHyphenXmlData::Lookup(const BvnPlatform::BvnStringT&, CGlbLang, BvnPlatform::BvnStringT& hyphenated) const
-{
-    hyphenated.clear();
-    return false;
-}
-
-bool WCustomHyphenXmlData::LookupHyphenIndex(const BvnPlatform::BvnStringT&, CGlbLang,
-                                             std::vector<unsigned>& positions) const
-{
-    positions.clear();
-    return false;
-}
-
-void WCustomHyphenXmlData::Remove(const BvnPlatform::BvnStringT&, CGlbLang) {}
-
-int32_t WCustomHyphenXmlData::Count(CGlbLang) const
-{
-    return 0;
-}
-
-bool WCustomHyphenXmlData::GetAt(int32_t, CGlbLang, BvnPlatform::BvnStringT& original,
-                                 BvnPlatform::BvnStringT& hyphenated) const
-{
-    original.clear();
-    hyphenated.clear();
-    return false;
-}
-
-bool WCustomHyphenXmlData::GetShowAllLanguages() const
-{
-    return false;
-}
-
-void WCustomHyphenXmlData::SetShowAllLanguages(bool) {}
-
-bool WCustomHyphenXmlData::GetInsertWhileTyping() const
-{
-    return true;
-}
-
-void WCustomHyphenXmlData::SetInsertWhileTyping(bool) {}
-
-bool WCustomHyphenXmlData::GetInsertWhenPastingOrImporting() const
-{
-    return true;
-}
-
-void WCustomHyphenXmlData::SetInsertWhenPastingOrImporting(bool) {}
-
-bool PARAGRAPH::ApplyCustomHyphensToWord(int32_t position, int32_t* next)
-{
-    if (next)
-        *next = position + 1;
-    return false;
-}
-
-bool PARAGRAPH::ReApplyCustomOptionalHyphens(int32_t, int32_t)
-{
-    return true;
-}
+// The replacement settings, as if the file were empty.
 
 bool WSAmendReplaceData::Save()
 {

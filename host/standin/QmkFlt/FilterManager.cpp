@@ -24,6 +24,7 @@ struct Script
     std::mutex mutex;
     std::optional<std::vector<BvnPlatform::BvnStringT>> choice;
     std::deque<bool> dialogAnswers;
+    bool setupRefused = false;
     HostControl::FilterActivity activity;
 };
 
@@ -106,8 +107,10 @@ WFilterManager::~WFilterManager() = default;
 int WFilterManager::Setup(const SETUPFM& setup)
 {
     constexpr uint32_t kSetupSize = 616;
-    Count(&HostControl::FilterActivity::setups);
-    m_ready = setup.size == kSetupSize;
+    Script& script = TheScript();
+    const std::lock_guard lock(script.mutex);
+    ++script.activity.setups;
+    m_ready = setup.size == kSetupSize && !script.setupRefused;
     return m_ready ? 1 : 0;
 }
 
@@ -193,6 +196,12 @@ void SetImportFileChoice(std::optional<std::vector<BvnPlatform::BvnStringT>> pat
 {
     const std::lock_guard lock(TheScript().mutex);
     TheScript().choice = std::move(paths);
+}
+
+void SetFilterSetupRefused(bool refused)
+{
+    const std::lock_guard lock(TheScript().mutex);
+    TheScript().setupRefused = refused;
 }
 
 void SetFilterDialogAnswers(std::vector<bool> confirmed)

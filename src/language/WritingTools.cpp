@@ -1,0 +1,274 @@
+// Finding, loading and starting the writing-tools library, and converting texts to and from its form.
+
+#include "language/WritingTools.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include <BvnConfig/Folders.h>
+#include <Windows/CodePages.h>
+
+namespace {
+
+using WritingTools::LanguageCode;
+
+constexpr char16_t kLibraryFileName[] = u"lgpk.dll";
+
+/// What a failed conversion throws; the callers catch it.
+constexpr int kConversionFailed = 1;
+
+/// Words through code page 1252 are handed over in that page.
+constexpr uint32_t kAnsiCodePage = CP_WESTERN;
+
+// ---- the shared loader
+
+/// Made on first use; its loader is let go when the process ends.
+WritingToolsHolder& TheHolder()
+{
+    static WritingToolsHolder& holder = *[] {
+        auto* made = new WritingToolsHolder;
+        std::atexit([] {
+            WritingToolsHolder& gone = TheHolder();
+            std::unique_ptr<WritingToolsLoader> loader;
+            {
+                const WriteLock lock(gone.lock);
+                gone.destroyed = true;
+                loader = std::move(gone.loader);
+            }
+        });
+        return made;
+    }();
+    return holder;
+}
+
+// ---- the converter, with a loader of its own
+
+/// The converter serves the thread that edits or formats; the lock only keeps its making and letting go whole.
+struct ConversionState
+{
+    std::mutex mutex;
+    std::unique_ptr<WritingToolsLoader> loader;
+    WritingTools::Converter* converter = nullptr;
+};
+
+ConversionState& TheConversionState()
+{
+    static ConversionState state;
+    return state;
+}
+
+[[noreturn]] void FailConversion()
+{
+    throw kConversionFailed;
+}
+
+/// The length of a 0-terminated text in a buffer of that many units; the whole buffer when it has no terminator.
+size_t LengthIn(const char16_t* text, size_t capacity)
+{
+    return static_cast<size_t>(std::find(text, text + capacity, u'\0') - text);
+}
+
+} // namespace
+
+// ---- WritingToolsLoader
+
+WritingToolsLoader::WritingToolsLoader(UserFolder userFolder)
+    : m_path(INIGetWTDir() + kLibraryFileName), m_userFolder(userFolder)
+{}
+
+WritingToolsLoader::~WritingToolsLoader()
+{
+    if (m_speller) {
+        m_speller->Terminate();
+        m_speller->Release();
+    }
+    if (m_hyphenator) {
+        m_hyphenator->Terminate();
+        m_hyphenator->Release();
+    }
+    // The library object unloads the library as it goes.
+    m_library.reset();
+}
+
+bool WritingToolsLoader::Load()
+{
+    if (!m_library) {
+        // Kept even when loading fails, so that this loader does not look for the file again.
+        m_library = std::make_unique<BvnUtils::BvnLibrary>(m_path);
+        if (!m_library->Load())
+            return false;
+    }
+    if (m_loader)
+        return true;
+    const auto entry = reinterpret_cast<WritingTools::EntryFunction>(m_library->GetEntry(WritingTools::kEntryName));
+    m_loader = entry ? entry() : nullptr;
+    return m_loader != nullptr;
+}
+
+void WritingToolsLoader::Initialise()
+{
+    if (m_loader || !Load())
+        return;
+    const BvnPlatform::BvnStringT productKey = INIGetRegistryProductKey();
+    const BvnPlatform::BvnStringT toolsFolder = INIGetWTDir();
+    const BvnPlatform::BvnStringT dataFolder = INIGetWTDataDir();
+    const BvnPlatform::BvnStringT userFolder = m_userFolder == UserFolder::Graphics
+                                                   ? GetUserProfileGraphicsDir()
+                                                   : CFileLocations::GetFileLocationsWritingToolsDir();
+    m_loader->Initialise(productKey.c_str(), toolsFolder.c_str(), dataFolder.c_str(), userFolder.c_str());
+}
+
+WritingTools::Speller* WritingToolsLoader::GetSpeller()
+{
+    if (m_speller)
+        return m_speller;
+    Initialise();
+    void* object = nullptr;
+    if (Load() &&
+        m_loader->CreateObject(WritingTools::kSpellerClass, WritingTools::kSpellerInterface, &object) >= 0)
+        m_speller = static_cast<WritingTools::Speller*>(object);
+    m_spellerTried = true;
+    return m_speller;
+}
+
+WritingTools::Hyphenator* WritingToolsLoader::GetHyphenator()
+{
+    if (m_hyphenator)
+        return m_hyphenator;
+    Initialise();
+    void* object = nullptr;
+    if (Load() &&
+        m_loader->CreateObject(WritingTools::kLanguageToolsClass, WritingTools::kHyphenatorInterface, &object) >= 0)
+        m_hyphenator = static_cast<WritingTools::Hyphenator*>(object);
+    return m_hyphenator;
+}
+
+WritingTools::Converter* WritingToolsLoader::CreateConverter()
+{
+    Initialise();
+    void* object = nullptr;
+    if (!Load() ||
+        m_loader->CreateObject(WritingTools::kLanguageToolsClass, WritingTools::kConverterInterface, &object) < 0)
+        return nullptr;
+    return static_cast<WritingTools::Converter*>(object);
+}
+
+WritingToolsLoader& GetWritingToolsLoader()
+{
+    WritingToolsHolder& holder = TheHolder();
+    {
+        const ReadLock lock(holder.lock);
+        if (holder.loader)
+            return *holder.loader;
+    }
+    const WriteLock lock(holder.lock);
+    // Once the process has let go of its loader, a late use makes one that stays to the end.
+    if (!holder.loader)
+        holder.loader = std::make_unique<WritingToolsLoader>();
+    return *holder.loader;
+}
+
+// ---- the converter
+
+WritingTools::Converter* WritingToolsConverter()
+{
+    ConversionState& state = TheConversionState();
+    const std::lock_guard lock(state.mutex);
+    if (!state.converter) {
+        if (!state.loader)
+            state.loader = std::make_unique<WritingToolsLoader>(WritingToolsLoader::UserFolder::WritingTools);
+        state.converter = state.loader->CreateConverter();
+    }
+    return state.converter;
+}
+
+bool GetWritingToolsConverter()
+{
+    return WritingToolsConverter() != nullptr;
+}
+
+void ReleaseWritingToolsConverter()
+{
+    ConversionState& state = TheConversionState();
+    std::unique_ptr<WritingToolsLoader> loader;
+    {
+        const std::lock_guard lock(state.mutex);
+        if (state.converter)
+            state.converter->Release();
+        state.converter = nullptr;
+        loader = std::move(state.loader);
+    }
+}
+
+int32_t ConvertToWritingToolsText(const CGlbChar* text, char16_t* target, int32_t length, int32_t targetSize,
+                                  LanguageCode)
+{
+    if (!text || !target || length < 0 || targetSize <= 0)
+        FailConversion();
+    const GlbStringView characters = CGlbChar::View(text);
+    const BvnPlatform::BvnStringT units =
+        CGlbChar::GlbStrToWStr(characters.first(std::min(characters.size(), static_cast<size_t>(length))));
+    WritingTools::Converter* converter = WritingToolsConverter();
+    if (!converter)
+        FailConversion();
+    std::fill(target, target + targetSize, u'\0');
+    char16_t* into = target;
+    uint32_t size = static_cast<uint32_t>(targetSize);
+    int32_t status = WritingTools::kConversionPending;
+    converter->Convert(WritingTools::kLibraryForm, &into, WritingTools::kHostForm, units.c_str(), &size, 0, 0, 0,
+                       &status);
+    if (status != WritingTools::kConverted)
+        FailConversion();
+    return static_cast<int32_t>(LengthIn(target, static_cast<size_t>(targetSize)));
+}
+
+int32_t ConvertFromWritingToolsText(const char16_t* text, CGlbChar* target, int32_t length, int32_t targetSize,
+                                    LanguageCode)
+{
+    if (!text || !target || length < 0 || targetSize < 0)
+        FailConversion();
+    const BvnPlatform::BvnStringT source(text, LengthIn(text, static_cast<size_t>(length)));
+    WritingTools::Converter* converter = WritingToolsConverter();
+    if (!converter)
+        FailConversion();
+    std::vector<char16_t> converted(source.size() * 2 + 1, u'\0');
+    char16_t* into = converted.data();
+    uint32_t size = static_cast<uint32_t>(converted.size());
+    int32_t status = WritingTools::kConversionPending;
+    converter->Convert(WritingTools::kHostForm, &into, WritingTools::kLibraryForm, source.c_str(), &size, 0, 0, 0,
+                       &status);
+    if (status != WritingTools::kConverted)
+        FailConversion();
+    const GlbString characters =
+        CGlbChar::WStrToGlbStr(std::u16string_view(converted.data(), LengthIn(converted.data(), converted.size())));
+    // A text cut short would be another word, so one that does not fit is a failure.
+    if (characters.size() > static_cast<size_t>(targetSize))
+        FailConversion();
+    std::ranges::copy(characters, target);
+    return static_cast<int32_t>(characters.size());
+}
+
+// ---- WritingToolsTextBuffer
+
+WritingToolsTextBuffer::WritingToolsTextBuffer(const CGlbChar* text, LanguageCode language, bool ansi)
+{
+    const GlbStringView word = CGlbChar::View(text);
+    // Each character may take two units, and the terminator one.
+    m_text.assign(word.size() * 2 + 2, u'\0');
+    const auto size = static_cast<int32_t>(m_text.size());
+    if (!ansi) {
+        m_length = ConvertToWritingToolsText(text, m_text.data(), static_cast<int32_t>(word.size()), size, language);
+        return;
+    }
+    const std::string bytes = CGlbChar::GlbCharToMBChar_Buff(word, kAnsiCodePage);
+    WritingTools::Converter* converter = WritingToolsConverter();
+    if (!converter || m_text.size() > UINT16_MAX)
+        FailConversion();
+    uint16_t status = WritingTools::kConversionPending;
+    converter->ConvertAnsi(m_text.data(), static_cast<uint16_t>(m_text.size()), bytes.data(),
+                           static_cast<int32_t>(bytes.size()), language, &status);
+    if (status != WritingTools::kConverted)
+        FailConversion();
+    m_length = static_cast<int32_t>(std::min(bytes.size(), LengthIn(m_text.data(), m_text.size())));
+}

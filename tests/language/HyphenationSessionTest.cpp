@@ -1,0 +1,257 @@
+#include <BvnConfig/Folders.h>
+#include <BvnUtils/SystemIO.h>
+#include <Windows/Shell.h>
+#include <control/Folders.h>
+#include <control/Messages.h>
+#include <control/Programs.h>
+#include <control/Registry.h>
+#include <control/WritingTools.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "format/FittingTest.h"
+#include "language/HyphenationSession.h"
+#include "language/SpellAssistContext.h"
+#include "language/WritingTools.h"
+
+using HostControl::Message;
+using HostControl::ProgramRun;
+
+namespace {
+
+constexpr CGlbLang kEnglish{"ENU"};
+constexpr CGlbLang kFrench{"FRA"};
+constexpr char16_t kProductCode[] = u"{0C1D2E3F-4A5B-4C6D-8E9F-A0B1C2D3E4F5}";
+
+GlbString Terminated(std::u16string_view text)
+{
+    GlbString chars = CGlbChar::WStrToGlbStr(text);
+    chars.push_back(CGlbChar());
+    return chars;
+}
+
+/// The places where the session may split the word, from the end of the word down.
+std::vector<int32_t> BreaksOf(const HyphenationSession& session, int32_t length)
+{
+    std::vector<int32_t> breaks;
+    for (int32_t limit = length; limit > 0;) {
+        const int32_t last = session.LastBreakUpTo(limit);
+        if (last == 0)
+            break;
+        breaks.insert(breaks.begin(), last);
+        limit = last - 1;
+    }
+    return breaks;
+}
+
+std::vector<Message::Kind> KindsOf(const std::vector<Message>& messages)
+{
+    std::vector<Message::Kind> kinds;
+    for (const Message& message : messages)
+        kinds.push_back(message.kind);
+    return kinds;
+}
+
+/// Gives the writing tools' data another folder, which the installer may fill. The library takes the folder when a
+/// converter is made.
+class ScopedDataFolder
+{
+public:
+    ScopedDataFolder() : m_saved(HostControl::GetWritingToolsFolders())
+    {
+        HostControl::SetWritingToolsFolders({m_saved.tools, m_folder.Path() + u"/"});
+        Refresh();
+    }
+    ~ScopedDataFolder()
+    {
+        HostControl::SetWritingToolsFolders(m_saved);
+        Refresh();
+    }
+
+    BvnPlatform::BvnStringT Path() const { return m_folder.Path() + u"/"; }
+
+private:
+    static void Refresh()
+    {
+        ReleaseWritingToolsConverter();
+        GetWritingToolsConverter();
+    }
+
+    HostControl::TemporaryFolder m_folder;
+    HostControl::WritingToolsFolders m_saved;
+};
+
+class HyphenationInstall : public testing::Test
+{
+protected:
+    const HostControl::ScopedRegistryValue m_productCode{PREFUTILS::RegistryRoot::LocalMachine,
+                                                         INIGetRegistryProductKey(), u"ProductCodeWT", kProductCode};
+
+    static ProgramRun FrenchInstaller()
+    {
+        return {*SHGetFolderPathW(CSIDL_SYSTEM) + u"\\msiexec.exe",
+                {u"/i", kProductCode, u"ADDLOCAL=French", u"/QB"}};
+    }
+};
+
+} // namespace
+
+TEST(HyphenationSession, SplitsAWordWhereTheDictionarySays)
+{
+    HyphenationSession session;
+    EXPECT_FALSE(session.IsReady());
+    EXPECT_FALSE(session.Hyphenate(Terminated(u"hyphenation").data(), kEnglish)) << "not open yet";
+    ASSERT_TRUE(session.Open(kEnglish));
+    EXPECT_TRUE(session.IsAvailable());
+    ASSERT_TRUE(session.Hyphenate(Terminated(u"hyphenation").data(), kEnglish));
+    // hy-phen-ation
+    EXPECT_EQ(BreaksOf(session, 11), (std::vector<int32_t>{2, 6}));
+    ASSERT_TRUE(session.Hyphenate(Terminated(u"Typesetting").data(), kEnglish));
+    EXPECT_EQ(session.LastBreakUpTo(11), 7) << "type-set-ting";
+}
+
+TEST(HyphenationSession, AnotherDialectOpensTheSessionAgain)
+{
+    HyphenationSession session;
+    ASSERT_TRUE(session.Open(kEnglish));
+    ASSERT_TRUE(session.Hyphenate(Terminated(u"hyphenation").data(), kEnglish));
+    session.BreakPositions() = {2, 6};
+    // British English is hyphenated as English, but the session is opened for it.
+    ASSERT_TRUE(session.Hyphenate(Terminated(u"hyphenation").data(), CGlbLang("ENG")));
+    EXPECT_TRUE(session.BreakPositions().empty());
+    EXPECT_EQ(BreaksOf(session, 11), (std::vector<int32_t>{2, 6}));
+    session.BreakPositions() = {2};
+    ASSERT_TRUE(session.Hyphenate(Terminated(u"hyphenation").data(), CGlbLang("ENG")));
+    EXPECT_EQ(session.BreakPositions(), std::vector<int32_t>{2}) << "the same language keeps the positions";
+}
+
+TEST(HyphenationSession, AWordThatCannotBeConvertedIsNotSplit)
+{
+    HyphenationSession session;
+    ASSERT_TRUE(session.Open(kEnglish));
+    {
+        ReleaseWritingToolsConverter();
+        const HostControl::WritingToolsHider hidden;
+        EXPECT_FALSE(session.Hyphenate(Terminated(u"hyphenation").data(), kEnglish));
+    }
+    ReleaseWritingToolsConverter();
+    EXPECT_TRUE(session.Hyphenate(Terminated(u"hyphenation").data(), kEnglish));
+}
+
+TEST_F(HyphenationInstall, AMissingLanguageIsAskedForOnceAndRefused)
+{
+    const HostControl::MessageRecorder user(IDNO);
+    const HostControl::ProgramRecorder programs;
+    HyphenationSession session;
+    EXPECT_FALSE(session.Open(kFrench));
+    EXPECT_FALSE(session.IsReady());
+    const std::vector<Message> messages = user.Messages();
+    ASSERT_EQ(KindsOf(messages), (std::vector{Message::Kind::Confirmation, Message::Kind::Error}));
+    EXPECT_EQ(messages[0].style, MB_YESNO | MB_ICONWARNING);
+    EXPECT_NE(messages[0].text.find(u"French"), std::u16string::npos);
+    EXPECT_TRUE(programs.Runs().empty());
+}
+
+TEST_F(HyphenationInstall, TheInstallerAddsTheLanguagesFeature)
+{
+    const ScopedDataFolder data;
+    ASSERT_TRUE(SystemIO::Folder::Create(data.Path() + u"hyphen"));
+    const HostControl::MessageRecorder user(IDYES);
+    // What the installer would do: put the language's patterns where the writing tools look.
+    const HostControl::ProgramRecorder programs([&](const ProgramRun&) {
+        SystemIO::File::Copy(u"/usr/share/hyphen/hyph_en_US.dic", data.Path() + u"hyphen/hyph_fr_FR.dic", false);
+    });
+    HyphenationSession session;
+    ASSERT_TRUE(session.Open(kFrench));
+    EXPECT_TRUE(session.IsReady());
+    EXPECT_EQ(programs.Runs(), std::vector{FrenchInstaller()});
+    EXPECT_EQ(KindsOf(user.Messages()), std::vector{Message::Kind::Confirmation});
+}
+
+TEST_F(HyphenationInstall, AnInstallerThatAddsNothingIsReported)
+{
+    const HostControl::MessageRecorder user(IDYES);
+    const HostControl::ProgramRecorder programs;
+    HyphenationSession session;
+    EXPECT_FALSE(session.Open(kFrench));
+    EXPECT_EQ(programs.Runs(), std::vector{FrenchInstaller()});
+    EXPECT_EQ(KindsOf(user.Messages()),
+              (std::vector{Message::Kind::Confirmation, Message::Kind::Warning, Message::Kind::Error}));
+}
+
+TEST_F(HyphenationInstall, RunsNothingForAProductCodeThatIsNotOne)
+{
+    const HostControl::MessageRecorder user(IDYES);
+    const HostControl::ProgramRecorder programs;
+    HyphenationSession session;
+    for (const std::u16string_view code :
+         {std::u16string_view(u"{0C1D2E3F-4A5B-4C6D-8E9F-A0B1C2D3E4F5} /qn REBOOT=Force"), std::u16string_view(u"")}) {
+        const HostControl::ScopedRegistryValue bad(PREFUTILS::RegistryRoot::LocalMachine, INIGetRegistryProductKey(),
+                                                   u"ProductCodeWT", code);
+        EXPECT_FALSE(session.InstallLanguage(kFrench));
+    }
+    EXPECT_TRUE(programs.Runs().empty());
+}
+
+TEST_F(HyphenationInstall, ALanguageWithoutAFeatureIsAskedAboutThenNotInstalled)
+{
+    const HostControl::MessageRecorder user(IDYES);
+    const HostControl::ProgramRecorder programs;
+    HyphenationSession session;
+    EXPECT_FALSE(session.InstallLanguage(CGlbLang("ZUL")));
+    EXPECT_FALSE(session.InstallLanguage(CGlbLang()));
+    EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Confirmation}));
+    EXPECT_TRUE(programs.Runs().empty());
+}
+
+namespace {
+
+/// Lines broken with a hyphenation session in the engine's spell-assist state.
+class DictionaryHyphenation : public FittingTest
+{
+protected:
+    DictionaryHyphenation()
+    {
+        m_info->spellAssist = std::make_shared<SPELLASSIST_CONTEXT>();
+        m_info->spellAssist->hyphenation = std::make_unique<HyphenationSession>();
+    }
+
+    Lines HyphenatedAt(int32_t letters)
+    {
+        Given(u"in hyphenation");
+        TXT_Hyphenate settings = Style().GetHyphenate();
+        settings.autoHyphenate = true;
+        // No gap at the end of a line is too small to split a word for, and "hy" is too short to stand alone.
+        settings.hotZone = 0;
+        settings.minCharsBefore = 3;
+        Style().SetHyphenate(settings);
+        return LinesAt(letters * kLetter);
+    }
+};
+
+} // namespace
+
+TEST_F(DictionaryHyphenation, ANarrowLineSplitsAWordWhereTheDictionarySays)
+{
+    EXPECT_EQ(HyphenatedAt(12), (Lines{u"in hyphen", u"ation"}));
+    EXPECT_EQ(HyphenatedAt(7), (Lines{u"in ", u"hyphen", u"ation"}));
+    EXPECT_TRUE(m_info->spellAssist->hyphenation->IsReady());
+
+    m_info->spellAssist->hyphenationOff = true;
+    EXPECT_EQ(HyphenatedAt(12), (Lines{u"in ", u"hyphenation"}));
+}
+
+TEST_F(DictionaryHyphenation, AMissingLanguageIsAskedForOnceInAnEngineState)
+{
+    const HostControl::MessageRecorder user(IDNO);
+    Given(u"une c\u00E9sure tr\u00E8s importante", kFrench);
+    Style().SetAutoHyphenate(true);
+    EXPECT_EQ(LinesAt(12 * kLetter).size(), 3u);
+    EXPECT_EQ(m_info->spellAssist->hyphenation, nullptr) << "given up for this engine state";
+    Given(u"une c\u00E9sure tr\u00E8s importante", kFrench);
+    Style().SetAutoHyphenate(true);
+    LinesAt(12 * kLetter);
+    EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Error}));
+}
