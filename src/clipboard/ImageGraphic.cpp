@@ -16,11 +16,6 @@ constexpr int32_t kImageDrawMode = 5;
 /// The only kind of port image made from a raster image.
 constexpr int32_t kImageHeaderMode = 1;
 
-struct RasterImageDeleter
-{
-    void operator()(RIMAGE* image) const { RIPDestroyImage(image); }
-};
-
 RECT ExtentsOf(const UDIIMG& image)
 {
     return RECT{0, image.height, image.width, 0};
@@ -53,7 +48,7 @@ EG_UDIIMG::EG_UDIIMG(TEXTINFO& info, const ColorSystem::ColorContext& colors) : 
 
 EG_UDIIMG::EG_UDIIMG(HGLOBAL dib, TEXTINFO& info, const ColorSystem::ColorContext& colors) : EG_UDIIMG(info, colors)
 {
-    const std::unique_ptr<RIMAGE, RasterImageDeleter> raster(RIPCreateImageFromDIB_New(dib));
+    const RasterImagePtr raster(RIPCreateImageFromDIB_New(dib));
     if (!raster)
         throw EG_Data_Exception();
     UdiImagePtr image(UDIIMGCreateHeaderFromRIMAGE_Ex(raster.get(), kImageHeaderMode));

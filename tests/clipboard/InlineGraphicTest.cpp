@@ -428,6 +428,15 @@ struct RecordedJobs
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Record(job, cancel);
     }
+    static inline std::atomic<int64_t> filesWhenCancelled{-1};
+    /// Runs until it is cancelled, and notes how many temporary files there are then.
+    static void Watch(EG_Data_Base::EG_ThreadInfo&, const std::atomic<bool>* cancel)
+    {
+        started = true;
+        while (!*cancel)
+            std::this_thread::yield();
+        filesWhenCancelled = HostControl::TemporaryFilesHeld();
+    }
     static void Hold(EG_Data_Base::EG_ThreadInfo&, const std::atomic<bool>* cancel)
     {
         started = true;
@@ -597,6 +606,20 @@ TEST_F(InlineGraphicTest, DestroyingAGraphicCancelsItsQueuedJobsAndWaitsForTheRu
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::lock_guard guard(RecordedJobs::lock);
     EXPECT_TRUE(RecordedJobs::order.empty());
+}
+
+TEST_F(InlineGraphicTest, AGraphicBeingDestroyedKeepsItsFileUntilItsTaskHasEnded)
+{
+    EmbeddedGraphic graphic = Metafile(Drawing(2));
+    RecordedJobs::started = false;
+    RecordedJobs::filesWhenCancelled = -1;
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(static_cast<EG_Data_Base*>(graphic.Get()), 10,
+                                                                 &RecordedJobs::Watch));
+    WaitFor(RecordedJobs::started);
+    const int64_t held = HostControl::TemporaryFilesHeld();
+    graphic = {};
+    EXPECT_EQ(RecordedJobs::filesWhenCancelled, held);
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), held - 1);
 }
 
 TEST_F(InlineGraphicTest, GraphicsDestroyedWhileOthersAreRasterisedLeaveTheWorkerSound)
