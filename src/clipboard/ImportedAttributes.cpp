@@ -5,6 +5,7 @@
 #include <BvnFOM/Outline.h>
 #include <BvnUtils/Singleton.h>
 #include <QmkFnt/EmbeddedFonts.h>
+#include <QmkFnt/FontManager.h>
 #include <QmkFnt/FontStyle.h>
 #include <QmkTxt/EmbeddedFonts.h>
 #include <QmkTxt/EmbeddedGraphic.h>
@@ -115,7 +116,8 @@ void TakeParagraphRecord(TextImp& text, TXT_Attributes& out, const PLM_TXT_Attri
 }
 
 /// A size or a weight that the record leaves out comes from the destination, or from the engine's defaults when the
-/// source's look is kept; without one there either, it goes out of use.
+/// source's look is kept; without one there either, it goes out of use. So does a font that no face answers to, which
+/// would leave the paragraph impossible to lay out.
 void FillMissingFontValues(TXT_Attributes& out, const TXT_Attributes& base, int amount, bool artistic)
 {
     TXT_Attributes defaults;
@@ -123,6 +125,8 @@ void FillMissingFontValues(TXT_Attributes& out, const TXT_Attributes& base, int 
         defaults.SetToDefaults(artistic);
     const TXT_Attributes& source = amount == Amount::KeepSource ? defaults : base;
     for (const CGlbLang category : CharacterStyle::Languages) {
+        if (!NVKGetFace(out.GetTypeNum(category)))
+            out.SetTypeNum(category, source.GetTypeNum(category));
         if (out.GetTypeSize(category) == 0)
             out.SetTypeSize(category, source.GetTypeSize(category));
         out.SetUseTypeSize(category, out.GetTypeSize(category) != 0);
