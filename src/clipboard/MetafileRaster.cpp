@@ -6,8 +6,10 @@
 #include <QmkRip/Raster.h>
 
 #include "clipboard/GraphicData.h"
+#include "clipboard/GraphicDrawing.h"
 #include "clipboard/GraphicStores.h"
 #include "clipboard/RasterQueue.h"
+#include "core/CharConstants.h"
 
 #include <algorithm>
 
@@ -26,10 +28,6 @@ constexpr int32_t kAntiAliasing = 2;
 constexpr int32_t kBitmapQuality = 1;
 } // namespace RasterPreset
 
-struct RasterImageDeleter
-{
-    void operator()(RIMAGE* image) const { RIPDestroyImage(image); }
-};
 struct AlphaDeleter
 {
     void operator()(RIPALPHA* alpha) const { RIPDestroyAlpha(alpha); }
@@ -132,7 +130,7 @@ void EG_BUDI::PlayBUDIToImage_TCB(EG_ThreadInfo& job, const std::atomic<bool>* c
         return;
     UDI_RIP_PORT_PARAM& settings = rasterJob.GetRasterSettings();
     const SIZE resolution = settings.GetResolution();
-    const std::unique_ptr<RIMAGE, RasterImageDeleter> raster(RIPCreateImageEx2(
+    const RasterImagePtr raster(RIPCreateImageEx2(
         kRasterMode, side.cx, side.cy, resolution.cx, resolution.cy, kRasterReserved, rasterJob.GetColors()));
     if (!raster)
         return;
@@ -150,10 +148,7 @@ void EG_BUDI::PlayBUDIToImage_TCB(EG_ThreadInfo& job, const std::atomic<bool>* c
     if (block) {
         UDIPort* port = UDICreatePort(UdiPortKind::Raster, &settings, {rasterJob.GetColors(), rasterJob.GetColors()});
         if (port) {
-            UDI_FONTMAPPING mapping;
-            mapping.hostObject = static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject());
-            mapping.mode =
-                UDIDocumentMapsFonts(mapping.hostObject) ? UDI_FONTMAPPING::kByDocument : UDI_FONTMAPPING::kByName;
+            const UDI_FONTMAPPING mapping = FontMappingFor(static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject()));
             played = UDIPlayBUDIFile(block, port, &mapping, progress ? &*progress : nullptr);
             UDIDestroyPort(port);
         }
@@ -180,9 +175,9 @@ void EG_BUDI::PlayBUDIToImage_TCB(EG_ThreadInfo& job, const std::atomic<bool>* c
         return;
     for (const IBavinCmn_Doc* listed : rasterJob.GetDocuments()) {
         AppEvent event;
-        event.name = BvnPlatform::BvnStringT(kRasterReadyEvent);
+        event.name = BvnPlatform::BvnStringT(TXT_INLINEGRAPHICS_EVENT);
         event.hostObject = static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject());
         event.document = listed;
-        IAppEventBroadcaster::GetInstance().NotifyListenersOnIdle(kRasterReadyEvent, event);
+        IAppEventBroadcaster::GetInstance().NotifyListenersOnIdle(TXT_INLINEGRAPHICS_EVENT, event);
     }
 }

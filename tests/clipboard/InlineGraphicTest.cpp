@@ -10,6 +10,7 @@
 #include <control/Ports.h>
 #include <control/TempFiles.h>
 
+#include "clipboard/ClipboardBytes.h"
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicDrawing.h"
 #include "clipboard/GraphicFiles.h"
@@ -30,27 +31,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using HostControl::PortCall;
-
-void PutU32(Bytes& bytes, size_t at, uint32_t value)
-{
-    std::memcpy(&bytes[at], &value, sizeof value);
-}
-
-/// A packed bitmap of 24-bit pixels, all red.
-Bytes RedDib(int32_t width, int32_t height)
-{
-    const uint32_t stride = (3 * static_cast<uint32_t>(width) + 3) / 4 * 4;
-    Bytes bytes(40 + stride * static_cast<uint32_t>(height), 0);
-    PutU32(bytes, 0, 40);
-    PutU32(bytes, 4, static_cast<uint32_t>(width));
-    PutU32(bytes, 8, static_cast<uint32_t>(height));
-    bytes[12] = 1;
-    bytes[14] = 24;
-    for (int32_t row = 0; row < height; ++row)
-        for (int32_t x = 0; x < width; ++x)
-            bytes[40 + row * stride + 3 * x + 2] = 0xFF;
-    return bytes;
-}
 
 HGLOBAL BlockOf(const Bytes& bytes)
 {
@@ -448,6 +428,15 @@ struct RecordedJobs
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Record(job, cancel);
     }
+    static inline std::atomic<int64_t> filesWhenCancelled{-1};
+    /// Runs until it is cancelled, and notes how many temporary files there are then.
+    static void Watch(EG_Data_Base::EG_ThreadInfo&, const std::atomic<bool>* cancel)
+    {
+        started = true;
+        while (!*cancel)
+            std::this_thread::yield();
+        filesWhenCancelled = HostControl::TemporaryFilesHeld();
+    }
     static void Hold(EG_Data_Base::EG_ThreadInfo&, const std::atomic<bool>* cancel)
     {
         started = true;
@@ -617,6 +606,20 @@ TEST_F(InlineGraphicTest, DestroyingAGraphicCancelsItsQueuedJobsAndWaitsForTheRu
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::lock_guard guard(RecordedJobs::lock);
     EXPECT_TRUE(RecordedJobs::order.empty());
+}
+
+TEST_F(InlineGraphicTest, AGraphicBeingDestroyedKeepsItsFileUntilItsTaskHasEnded)
+{
+    EmbeddedGraphic graphic = Metafile(Drawing(2));
+    RecordedJobs::started = false;
+    RecordedJobs::filesWhenCancelled = -1;
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(static_cast<EG_Data_Base*>(graphic.Get()), 10,
+                                                                 &RecordedJobs::Watch));
+    WaitFor(RecordedJobs::started);
+    const int64_t held = HostControl::TemporaryFilesHeld();
+    graphic = {};
+    EXPECT_EQ(RecordedJobs::filesWhenCancelled, held);
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), held - 1);
 }
 
 TEST_F(InlineGraphicTest, GraphicsDestroyedWhileOthersAreRasterisedLeaveTheWorkerSound)

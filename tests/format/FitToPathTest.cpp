@@ -356,4 +356,39 @@ TEST_F(FitToPath, TheOlderRecordTakesTheFacesOfAMirroredShapeUnmirrored)
     }
 }
 
+TEST_F(FitToPath, EachMirrorFlagFlipsTheOutlinesAboutTheCharactersOrigin)
+{
+    const auto outlineOf = [&](bool vertically, bool horizontally) {
+        TextImp& text = ArtisticText(u"b");
+        FitToPathAPI::FitTxtScaleData& scale = text._Paragraph(0).GetFitTxtScaleData();
+        scale.mirrorVertically = vertically;
+        scale.mirrorHorizontally = horizontally;
+        Formatted(text);
+        const std::vector<QmkTxt::CharOutlineInfo> records = text.GetOutlineInfo(true, false, {0, 0});
+        EXPECT_EQ(records.size(), 1u);
+        return records.empty() ? QmkTxt::CharOutlineInfo{} : records[0];
+    };
+    const QmkTxt::CharOutlineInfo plain = outlineOf(false, false);
+    const RECT box = plain.outline.GetTightBBox();
+    const POINT o = plain.position;
+    ASSERT_GT(box.top - o.y, 0) << "the stem of the b rises above its baseline";
+    ASSERT_GT(box.right - o.x, 0);
+
+    struct Case
+    {
+        bool vertically, horizontally;
+    };
+    for (const auto& [vertically, horizontally] : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        const QmkTxt::CharOutlineInfo mirrored = outlineOf(vertically, horizontally);
+        EXPECT_EQ(mirrored.position, o);
+        const RECT flipped = mirrored.outline.GetTightBBox();
+        const RECT expected{horizontally ? 2 * o.x - box.right : box.left, vertically ? 2 * o.y - box.bottom : box.top,
+                            horizontally ? 2 * o.x - box.left : box.right,
+                            vertically ? 2 * o.y - box.top : box.bottom};
+        for (const auto& [got, wanted] : {std::pair{flipped.left, expected.left}, {flipped.top, expected.top},
+                                          {flipped.right, expected.right}, {flipped.bottom, expected.bottom}})
+            EXPECT_NEAR(got, wanted, 2) << vertically << horizontally;
+    }
+}
+
 } // namespace

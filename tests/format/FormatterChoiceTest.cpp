@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <BvnPlatform/ScopeGuard.h>
+#include <QmkTxt/FittedText.h>
 #include <QmkTxt/PropertyKeys.h>
 #include <control/Fonts.h>
 
@@ -131,6 +132,11 @@ TEST_F(FormatterChoice, FittingRefusesWhatItCannotScale)
     frame.SetIsAutoFrameHeight(true);
     ASSERT_TRUE(automatic.SetFrameData(automatic.GetFrameID(0), frame));
     EXPECT_EQ(automatic.FitTextToFrame(&scale), 0);
+
+    // Each path holds one paragraph at most.
+    TextImp& fitted = ParagraphText({u"one", u"two"});
+    fitted._Frame(0).SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
+    EXPECT_EQ(fitted.FitTextToFrame(&scale), 0);
 
     TextImp& empty = ParagraphText({u""});
     EXPECT_EQ(empty.FitTextToFrame(&scale), 1);
