@@ -11,18 +11,12 @@
 #include "language/SpellerSession.h"
 #include "language/WritingTools.h"
 #include "support/FreshProcess.h"
+#include "support/GlbText.h"
 
 using WritingTools::LanguageCode;
 using WritingTools::MakeLanguageCode;
 
 namespace {
-
-GlbString Terminated(std::u16string_view text)
-{
-    GlbString chars = CGlbChar::WStrToGlbStr(text);
-    chars.push_back(CGlbChar());
-    return chars;
-}
 
 /// Lets go of the converter before and after, so that it is made from the folders of the moment.
 class FreshConverter
