@@ -30,7 +30,6 @@ constexpr int32_t kTypeSize = 20480;
 constexpr int32_t kLetter = 12290;
 constexpr int32_t kRadius = 2 * kInch;
 constexpr int32_t kHalfTurn = 180000000;
-constexpr int32_t kFullTurn = 360000000;
 
 using PathShapes::Line;
 
@@ -39,23 +38,9 @@ Polycurve Circle(bool clockwise, int32_t radius = kRadius)
     return PathShapes::Circle(radius, clockwise);
 }
 
-/// Millionths of a degree, into [0, full turn).
-int32_t Normalized(int64_t angle)
-{
-    return static_cast<int32_t>((angle % kFullTurn + kFullTurn) % kFullTurn);
-}
-
-/// How far apart two directions are, the short way round.
-int32_t AngleBetween(int32_t a, int32_t b)
-{
-    const int32_t difference = Normalized(int64_t{a} - b);
-    return std::min(difference, kFullTurn - difference);
-}
-
-int32_t DirectionOf(double x, double y)
-{
-    return Normalized(std::llround(std::atan2(y, x) * kHalfTurn / std::numbers::pi));
-}
+using PathShapes::AngleBetween;
+using PathShapes::DirectionOf;
+using PathShapes::Normalized;
 
 /// A character where the path put it: its origin, and the middle of its baseline.
 struct Placed

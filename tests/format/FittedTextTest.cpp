@@ -23,7 +23,6 @@ constexpr int32_t kTypeSize = 20480;
 constexpr int32_t kLetter = 12290;
 constexpr int32_t kRadius = 2 * kInch;
 constexpr int32_t kHalfTurn = 180000000;
-constexpr int32_t kFullTurn = 360000000;
 constexpr int32_t kQuarterTurn = kHalfTurn / 2;
 /// Stored shifts are whole percent of the type size, so a placed origin is known to half a percent each way.
 constexpr double kShiftTolerance = kTypeSize / 100.0;
@@ -31,21 +30,9 @@ constexpr int32_t kDegree = 1000000;
 
 constexpr FrameID kFirstFrame{1};
 
-int32_t Normalized(int64_t angle)
-{
-    return static_cast<int32_t>((angle % kFullTurn + kFullTurn) % kFullTurn);
-}
-
-int32_t AngleBetween(int32_t a, int32_t b)
-{
-    const int32_t difference = Normalized(int64_t{a} - b);
-    return std::min(difference, kFullTurn - difference);
-}
-
-int32_t DirectionOf(double x, double y)
-{
-    return Normalized(std::llround(std::atan2(y, x) * kHalfTurn / std::numbers::pi));
-}
+using PathShapes::AngleBetween;
+using PathShapes::DirectionOf;
+using PathShapes::Normalized;
 
 /// A character as the path has put it, read from its kern record.
 struct Placed
