@@ -57,6 +57,23 @@ TEST(WritingToolsLoader, WithoutTheLibraryAnswersNullSilentlyAndDoesNotLookAgain
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST(WritingToolsLoader, FindsTheLibraryInAFolderOfAnyLength)
+{
+    const BvnPlatform::BvnStringT library = INIGetWTDir() + u"lgpk.dll";
+    const HostControl::TemporaryFolder root;
+    BvnPlatform::BvnStringT folder = root.Path();
+    while (folder.size() < 400)
+        folder += u"/" + BvnPlatform::BvnStringT(60, u'w');
+    ASSERT_TRUE(SystemIO::Folder::Create(folder));
+    ASSERT_TRUE(SystemIO::File::Copy(library, folder + u"/lgpk.dll", false));
+
+    const HostControl::WritingToolsFolders saved = HostControl::GetWritingToolsFolders();
+    HostControl::SetWritingToolsFolders({folder + u"/", saved.data});
+    WritingToolsLoader loader;
+    HostControl::SetWritingToolsFolders(saved);
+    EXPECT_NE(loader.GetSpeller(), nullptr);
+}
+
 TEST(WritingToolsLoader, ALoaderOfItsOwnFindsTheLibraryAgain)
 {
     WritingToolsLoader loader;
