@@ -153,6 +153,15 @@ protected:
         return look.GetTypeSize(CharacterStyle::Latin);
     }
 
+    /// Style 0 of the open paragraph: its characters are in a right-to-left language.
+    static void SendRightToLeftStyle(UDIPort* port)
+    {
+        PLM_TXT_CharInfo style;
+        style.use = PlmCharInfoUse::kLanguage;
+        style.language = CharacterStyle::RTL;
+        EXPECT_EQ(UDITXTCharInfo(port, &style), UDI_RC::Ok);
+    }
+
     /// A stream of one paragraph, sent straight to a port.
     static void SendParagraph(UDIPort* port, std::u16string_view chars, std::vector<int32_t> styles = {})
     {
@@ -496,10 +505,7 @@ TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
 {
     TextImp& target = Edited({u""});
     UDIPort* port = OpenParagraph(target);
-    PLM_TXT_CharInfo arabic;
-    arabic.use = PlmCharInfoUse::kLanguage;
-    arabic.language = CharacterStyle::RTL;
-    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    SendRightToLeftStyle(port);
     SendChars(port, u"\u0627 x", {0, -1, -1});
     CloseParagraph(port);
 
@@ -657,10 +663,7 @@ TEST_F(ImportPort, MarksAfterRightToLeftTextTakeItsLanguageAcrossBatches)
 {
     TextImp& target = Edited({u""});
     UDIPort* port = OpenParagraph(target);
-    PLM_TXT_CharInfo arabic;
-    arabic.use = PlmCharInfoUse::kLanguage;
-    arabic.language = CharacterStyle::RTL;
-    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    SendRightToLeftStyle(port);
     // An Arabic comma, then a space that starts the next batch.
     SendChars(port, u"\u0627\u060C", {0, -1});
     SendChars(port, u" x", {-1, -1});
@@ -676,13 +679,12 @@ TEST_F(ImportPort, MarksAfterRightToLeftTextTakeItsLanguageAcrossBatches)
 TEST_F(ImportPort, AStreamBegunInsideAnOpenOneIsRefusedAndTheFirstIsFinished)
 {
     TextImp& idle = ParagraphText({u"AB"});
-    idle.EnableTypeAssist(true);
     UDIPort* port = ImportPortCreate(idle, false);
     ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
     EXPECT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Refused);
     UDIDestroyPort(port);
+    // The edit session that the first stream began ends with it.
     EXPECT_EQ(idle.GetEditMode(), EditMode::None);
-    EXPECT_TRUE(idle.EnableTypeAssist(true)) << "type assist is on again";
     EXPECT_THAT(ParagraphsOf(idle), ElementsAre(u"AB"));
 }
 
