@@ -439,6 +439,10 @@ TEST_F(PathPlacement, PushesCharactersApartInsideATightBend)
     for (const KernInfo& record : Records())
         pushed = std::max(pushed, std::abs(record.overlapPush));
     EXPECT_GT(pushed, 0);
+    m_text->_Lines().RebuildLinesOfParagraph(0, 0);
+    m_text->_Lines().GetLine(0).BuildRunsAndDecorators();
+    HostControl::PageBitmap page({-kLetter, 17 * kLetter, 22 * kLetter, -2 * kLetter}, 600);
+    Draw(page, "fitted-bend.png");
 
     Given(u"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
     Fit(TightBend(), false, {.noOverlapAdjust = true, .verticalPlacement = FitPlacement::Baseline});

@@ -89,8 +89,8 @@ protected:
             SCOPED_TRACE(i++);
             EXPECT_NEAR(std::hypot(each.middleX, each.middleY), kRadius, 2 * kShiftTolerance);
             // Along the tangent, the way the circle runs.
-            const int32_t tangent =
-                Normalized(int64_t{DirectionOf(each.middleX, each.middleY)} + (clockwise ? -kQuarterTurn : kQuarterTurn));
+            const int32_t tangent = Normalized(int64_t{DirectionOf(each.middleX, each.middleY)} +
+                                               (clockwise ? -kQuarterTurn : kQuarterTurn));
             EXPECT_LT(AngleBetween(each.angle, tangent), kDegree);
         }
     }
@@ -155,9 +155,8 @@ TEST_F(FittedText, ParagraphTextOffItsPathIsStraightAgain)
 {
     const std::u16string chars = u"ABC DEF GHI";
     TextImp& text = Monospaced(ParagraphText({u""}, 4 * kInch, 4 * kInch), chars);
-    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Circle(kRadius, true),
-                                            {.verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame,
-                                            nullptr));
+    ASSERT_TRUE(Fitting(text).FitTextToPath(
+        PathShapes::Circle(kRadius, true), {.verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame, nullptr));
     ASSERT_TRUE(Fitting(text).RemoveTextFromPath(false, kFirstFrame));
     Formatted(text);
     EXPECT_THAT(LinesOf(text), testing::ElementsAre(chars));
@@ -242,8 +241,7 @@ TEST_F(FittedText, AFrameThatPlacesNothingGivesItsTextOnFromWhereItStarts)
     ASSERT_GT(text._Line(1).GetFirstCharIndex(), 0);
 
     ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Line({0, 0}, {kLetter / 4, 0}),
-                                            {.verticalPlacement = FitPlacement::Baseline}, false, FrameID{2},
-                                            nullptr));
+                                            {.verticalPlacement = FitPlacement::Baseline}, false, FrameID{2}, nullptr));
     Formatted(text);
     std::u16string shown;
     for (const std::u16string& line : LinesOf(text))
