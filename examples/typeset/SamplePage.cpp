@@ -2,6 +2,8 @@
 
 #include <QmkFnt/FontManager.h>
 
+#include <cmath>
+
 namespace Typeset {
 
 namespace {
@@ -15,6 +17,14 @@ constexpr double kHeadingPoints = 30;
 constexpr int32_t kDropCapLines = 3;
 /// A word at the end of a line is split only when it would leave a gap wider than this.
 constexpr double kHyphenationZonePoints = 6;
+
+/// The arch under the columns: its radius, the room above it for the letters that stand on it, and below it.
+constexpr double kArchRadiusInches = 2.2;
+constexpr double kArchGapInches = 0.6;
+constexpr double kArchFootInches = 0.2;
+constexpr double kArchPoints = 20;
+/// The control distance, over the radius, that makes a cubic follow a quarter circle.
+constexpr double kQuarterCircleControl = 0.5522847498;
 
 constexpr std::u16string_view kHeading = u"Type on the Page";
 
@@ -84,8 +94,8 @@ Story MakeBody(const Engine& engine)
         .align = TXT_Justify::Full, .firstLineIndent = FromPoints(kBodyPoints), .hyphenation = hyphenation};
 
     const int32_t top = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor);
-    Story story = Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches),
-                                   {kMargin, -top});
+    Story story =
+        Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches), {kMargin, -top});
     story.AddParagraph(kOpening, body,
                        {.align = TXT_Justify::Full, .dropCapLines = kDropCapLines, .hyphenation = hyphenation});
     story.AddParagraph(kMiddle, body, following);
@@ -111,14 +121,58 @@ Story MakeBody(const Engine& engine)
     return story;
 }
 
+constexpr std::u16string_view kArch = u"Text may also follow a path, over and round";
+
+int32_t BodyBottom(const Story& body)
+{
+    return kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor) + body.FrameDepth();
+}
+
+/// Where the arch stands: the middle of its base, in the page's space.
+POINT ArchBase(const Story& body)
+{
+    const int32_t middle = kMargin + FromInches(kColumnsWidthInches) / 2;
+    return {middle, -(BodyBottom(body) + FromInches(kArchGapInches + kArchRadiusInches))};
+}
+
+/// Half a circle over the base, from its left end over the top to its right end.
+QmkCrv::Polycurve Arch(POINT base)
+{
+    const int32_t r = FromInches(kArchRadiusInches);
+    const auto k = static_cast<int32_t>(std::lround(r * kQuarterCircleControl));
+    const auto at = [&](int32_t dx, int32_t dy) { return POINT{base.x + dx, base.y + dy}; };
+    QmkCrv::Polycurve path;
+    path.MoveTo(at(-r, 0));
+    path.CurveTo(at(-r, k), at(-k, r), at(0, r));
+    path.CurveTo(at(k, r), at(r, k), at(r, 0));
+    return path;
+}
+
+Story MakeArch(const Engine& engine, const Story& body)
+{
+    const POINT base = ArchBase(body);
+    Story arch = Story::Artistic(engine, base);
+    arch.AddParagraph(kArch,
+                      {.typeNum = FamilyTypeNum(u"Liberation Sans", ANSI_CHARSET),
+                       .size = FromPoints(kArchPoints),
+                       .weight = kWeightBold},
+                      {});
+    arch.LayOut();
+    constexpr int32_t kCentred = 3;
+    arch.FitToPath(Arch(base), {.verticalPlacement = FitPlacement::Baseline, .alignment = kCentred});
+    return arch;
+}
+
 } // namespace
 
-SamplePage::SamplePage(const Engine& engine) : heading(MakeHeading(engine)), body(MakeBody(engine)) {}
+SamplePage::SamplePage(const Engine& engine)
+    : heading(MakeHeading(engine)), body(MakeBody(engine)), arch(MakeArch(engine, body))
+{}
 
 RECT SamplePage::Page() const
 {
     const int32_t right = kMargin + FromInches(kColumnsWidthInches) + kMargin;
-    const int32_t bottom = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor) + body.FrameDepth() + kMargin;
+    const int32_t bottom = -ArchBase(body).y + FromInches(kArchFootInches) + kMargin;
     return {0, 0, right, -bottom};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <BvnCharacter/GlbLang.h>
+#include <QmkCrv/Polycurve.h>
 #include <QmkFnt/FontStyle.h>
+#include <QmkTxt/FittedText.h>
 #include <QmkTxt/ParagraphRecords.h>
 #include <QmkTxt/Text.h>
 
@@ -83,6 +85,8 @@ public:
 
     /// Throws std::runtime_error when the layout fails or leaves text out.
     void LayOut();
+    /// Lays the text out along the path, which is in the page's space. Throws std::runtime_error when it cannot.
+    void FitToPath(const QmkCrv::Polycurve& path, const FITTEXTDATA& settings);
     /// The characters of each laid-out line, without the paragraph's end.
     std::vector<std::u16string> Lines() const;
 

@@ -1,4 +1,5 @@
 #include <QmkGfx/Image.h>
+#include <QmkGfx/Port.h>
 #include <QmkRip/Raster.h>
 #include <QmkTxt/FittedText.h>
 
@@ -76,6 +77,31 @@ bool EG_UDIIMG::PlayToPort(UDIPort* port)
         return false;
     const RECT extents = GetExtents();
     return UDIUTLDrawImageFromUDIIMG(port, image, nullptr, &extents) == UDI_RC::Ok;
+}
+
+BvnUtils::Stream* EG_UDIIMG::OpenStream()
+{
+    CloseStream();
+    UDI_BLOCKWRITER writer;
+    writer.output = BvnUtils::MemStream::Create(m_drawing);
+    UDIPort* port = writer.output ? UDICreatePort(UdiPortKind::BlockWriter, &writer) : nullptr;
+    if (!port)
+        return nullptr;
+    const bool drawn = PlayToPort(port);
+    // The block is whole only once its port is gone.
+    UDIDestroyPort(port);
+    if (!drawn || m_drawing.empty()) {
+        CloseStream();
+        return nullptr;
+    }
+    m_drawingStream = BvnUtils::MemStream::Open(m_drawing);
+    return &m_drawingStream;
+}
+
+void EG_UDIIMG::CloseStream()
+{
+    m_drawingStream.reset();
+    std::vector<uint8_t>().swap(m_drawing);
 }
 
 bool EG_UDIIMG::SaveBody(void* context, TEXTIO_Writer writer, int* count, int)

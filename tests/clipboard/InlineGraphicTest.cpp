@@ -10,6 +10,7 @@
 #include <control/Ports.h>
 #include <control/TempFiles.h>
 
+#include "clipboard/ClipboardBytes.h"
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicDrawing.h"
 #include "clipboard/GraphicFiles.h"
@@ -30,27 +31,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using HostControl::PortCall;
-
-void PutU32(Bytes& bytes, size_t at, uint32_t value)
-{
-    std::memcpy(&bytes[at], &value, sizeof value);
-}
-
-/// A packed bitmap of 24-bit pixels, all red.
-Bytes RedDib(int32_t width, int32_t height)
-{
-    const uint32_t stride = (3 * static_cast<uint32_t>(width) + 3) / 4 * 4;
-    Bytes bytes(40 + stride * static_cast<uint32_t>(height), 0);
-    PutU32(bytes, 0, 40);
-    PutU32(bytes, 4, static_cast<uint32_t>(width));
-    PutU32(bytes, 8, static_cast<uint32_t>(height));
-    bytes[12] = 1;
-    bytes[14] = 24;
-    for (int32_t row = 0; row < height; ++row)
-        for (int32_t x = 0; x < width; ++x)
-            bytes[40 + row * stride + 3 * x + 2] = 0xFF;
-    return bytes;
-}
 
 HGLOBAL BlockOf(const Bytes& bytes)
 {
