@@ -67,6 +67,7 @@ void DrawPage(const SamplePage& page, const std::filesystem::path& file)
     Paper paper(page.Page());
     paper.Draw(page.heading);
     paper.Draw(page.body);
+    paper.Draw(page.arch);
     paper.Save(file);
 }
 

@@ -9,16 +9,18 @@ namespace Typeset {
 /// Round what is drawn.
 inline constexpr int32_t kMargin = kUnitsPerInch / 2;
 
-/// The page that the example sets when it is given no file: a heading in artistic text over a story in two columns.
+/// The page that the example sets when it is given no file: a heading in artistic text over a story in two columns,
+/// and under them a line of artistic text that follows an arch.
 struct SamplePage
 {
     explicit SamplePage(const Engine& engine);
 
-    /// The page round both stories, with its top left corner at (0, 0).
+    /// The page round the stories, with its top left corner at (0, 0).
     RECT Page() const;
 
     Story heading;
     Story body;
+    Story arch;
 };
 
 /// Draws on a page as wide as the story's frame and as high as its text, with a margin round it, and writes the PNG

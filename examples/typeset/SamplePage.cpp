@@ -2,6 +2,8 @@
 
 #include <QmkFnt/FontManager.h>
 
+#include <cmath>
+
 namespace Typeset {
 
 namespace {
@@ -13,6 +15,16 @@ constexpr double kGutterInches = 0.3;
 constexpr double kBodyPoints = 10.5;
 constexpr double kHeadingPoints = 30;
 constexpr int32_t kDropCapLines = 3;
+/// A word at the end of a line is split only when it would leave a gap wider than this.
+constexpr double kHyphenationZonePoints = 6;
+
+/// The arch under the columns: its radius, the room above it for the letters that stand on it, and below it.
+constexpr double kArchRadiusInches = 2.2;
+constexpr double kArchGapInches = 0.6;
+constexpr double kArchFootInches = 0.2;
+constexpr double kArchPoints = 20;
+/// The control distance, over the radius, that makes a cubic follow a quarter circle.
+constexpr double kQuarterCircleControl = 0.5522847498;
 
 constexpr std::u16string_view kHeading = u"Type on the Page";
 
@@ -61,17 +73,31 @@ Story MakeHeading(const Engine& engine)
     return heading;
 }
 
+/// Words of six letters or more may be split, leaving two letters before the hyphen and three after it.
+TXT_Hyphenate BodyHyphenation()
+{
+    return {.autoHyphenate = true,
+            .minWordLength = 6,
+            .minCharsBefore = 2,
+            .minCharsAfter = 3,
+            .hotZone = FromPoints(kHyphenationZonePoints)};
+}
+
 Story MakeBody(const Engine& engine)
 {
     const Look body{.typeNum = FamilyTypeNum(u"Liberation Serif", ANSI_CHARSET), .size = FromPoints(kBodyPoints)};
-    const Setting justified{.align = TXT_Justify::Full};
+    // Justified English lines split words by the dictionary, so that the spaces between words stay even.
+    const TXT_Hyphenate hyphenation = BodyHyphenation();
+    const Setting justified{.align = TXT_Justify::Full, .hyphenation = hyphenation};
     // A paragraph that follows another is told by its indent.
-    const Setting following{.align = TXT_Justify::Full, .firstLineIndent = FromPoints(kBodyPoints)};
+    const Setting following{
+        .align = TXT_Justify::Full, .firstLineIndent = FromPoints(kBodyPoints), .hyphenation = hyphenation};
 
     const int32_t top = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor);
-    Story story = Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches),
-                                   {kMargin, -top});
-    story.AddParagraph(kOpening, body, {.align = TXT_Justify::Full, .dropCapLines = kDropCapLines});
+    Story story =
+        Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches), {kMargin, -top});
+    story.AddParagraph(kOpening, body,
+                       {.align = TXT_Justify::Full, .dropCapLines = kDropCapLines, .hyphenation = hyphenation});
     story.AddParagraph(kMiddle, body, following);
     Look underlined = body;
     underlined.underline = UNDERLINE::Thin;
@@ -89,20 +115,64 @@ Story MakeBody(const Engine& engine)
     story.AddParagraph(kHebrew, hebrew, {.align = TXT_Justify::Right});
     Look japanese = body;
     japanese.language = CGlbLang("JPN");
-    story.AddParagraph(kJapanese, japanese, justified);
+    story.AddParagraph(kJapanese, japanese, {.align = TXT_Justify::Full});
     story.AddParagraph(kClosing, body, following);
     story.LayOut();
     return story;
 }
 
+constexpr std::u16string_view kArch = u"Text may also follow a path, over and round";
+
+int32_t BodyBottom(const Story& body)
+{
+    return kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor) + body.FrameDepth();
+}
+
+/// Where the arch stands: the middle of its base, in the page's space.
+POINT ArchBase(const Story& body)
+{
+    const int32_t middle = kMargin + FromInches(kColumnsWidthInches) / 2;
+    return {middle, -(BodyBottom(body) + FromInches(kArchGapInches + kArchRadiusInches))};
+}
+
+/// Half a circle over the base, from its left end over the top to its right end.
+QmkCrv::Polycurve Arch(POINT base)
+{
+    const int32_t r = FromInches(kArchRadiusInches);
+    const auto k = static_cast<int32_t>(std::lround(r * kQuarterCircleControl));
+    const auto at = [&](int32_t dx, int32_t dy) { return POINT{base.x + dx, base.y + dy}; };
+    QmkCrv::Polycurve path;
+    path.MoveTo(at(-r, 0));
+    path.CurveTo(at(-r, k), at(-k, r), at(0, r));
+    path.CurveTo(at(k, r), at(r, k), at(r, 0));
+    return path;
+}
+
+Story MakeArch(const Engine& engine, const Story& body)
+{
+    const POINT base = ArchBase(body);
+    Story arch = Story::Artistic(engine, base);
+    arch.AddParagraph(kArch,
+                      {.typeNum = FamilyTypeNum(u"Liberation Sans", ANSI_CHARSET),
+                       .size = FromPoints(kArchPoints),
+                       .weight = kWeightBold},
+                      {});
+    arch.LayOut();
+    constexpr int32_t kCentred = 3;
+    arch.FitToPath(Arch(base), {.verticalPlacement = FitPlacement::Baseline, .alignment = kCentred});
+    return arch;
+}
+
 } // namespace
 
-SamplePage::SamplePage(const Engine& engine) : heading(MakeHeading(engine)), body(MakeBody(engine)) {}
+SamplePage::SamplePage(const Engine& engine)
+    : heading(MakeHeading(engine)), body(MakeBody(engine)), arch(MakeArch(engine, body))
+{}
 
 RECT SamplePage::Page() const
 {
     const int32_t right = kMargin + FromInches(kColumnsWidthInches) + kMargin;
-    const int32_t bottom = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor) + body.FrameDepth() + kMargin;
+    const int32_t bottom = -ArchBase(body).y + FromInches(kArchFootInches) + kMargin;
     return {0, 0, right, -bottom};
 }
 

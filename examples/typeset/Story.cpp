@@ -4,15 +4,16 @@
 #include "core/ParagraphArray.h"
 #include "core/TextImp.h"
 
-#include <QmkFnt/FontManager.h>
 #include <BvnMath/Matrix.h>
-#include <QmkTxt/Frame.h>
+#include <QmkFnt/FontManager.h>
 #include <QmkTxt/FormattedLine.h>
+#include <QmkTxt/Frame.h>
+#include <QmkTxt/IFitToPath.h>
 #include <QmkTxt/InitData.h>
 #include <QmkTxt/LevelListStyle.h>
 #include <QmkTxt/Module.h>
-#include <QmkTxt/StyleDefaults.h>
 #include <QmkTxt/Paragraph.h>
+#include <QmkTxt/StyleDefaults.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -187,7 +188,10 @@ void Story::AddParagraph(std::u16string_view chars, const Look& look, const Sett
     TXT_Attributes& attributes = paragraph.GetAttributes();
     Dress(attributes, look);
     attributes.SetJustify(setting.align);
-    attributes.SetAutoHyphenate(false);
+    if (setting.hyphenation)
+        attributes.SetHyphenate(*setting.hyphenation);
+    else
+        attributes.SetAutoHyphenate(false);
     attributes.SetFirstLineIndent(setting.firstLineIndent);
     SpaceEvenly(attributes);
     if (setting.dropCapLines > 0)
@@ -228,6 +232,12 @@ void Story::LayOut()
     // A frame that grows with its text leaves text out only where a character is wider than a column.
     if (!m_text->TextIsFullyContained(false))
         throw std::runtime_error("some of the text does not fit in the columns");
+}
+
+void Story::FitToPath(const QmkCrv::Polycurve& path, const FITTEXTDATA& settings)
+{
+    if (!m_text->APIFitToPath().FitTextToPath(path, settings, false, kFrameID, nullptr))
+        throw std::runtime_error("the text could not be fitted to its path");
 }
 
 std::vector<std::u16string> Story::Lines() const

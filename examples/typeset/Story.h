@@ -1,11 +1,14 @@
 #pragma once
 
 #include <BvnCharacter/GlbLang.h>
+#include <QmkCrv/Polycurve.h>
 #include <QmkFnt/FontStyle.h>
+#include <QmkTxt/FittedText.h>
 #include <QmkTxt/ParagraphRecords.h>
 #include <QmkTxt/Text.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,8 @@ struct Setting
     /// An entry of a list numbered 1., 2., 3.
     bool numbered = false;
     int32_t firstLineIndent = 0;
+    /// When set, a word that does not fit may be split where the writing tools' dictionary allows it.
+    std::optional<TXT_Hyphenate> hyphenation;
 };
 
 /// A text in one frame, filled paragraph by paragraph, laid out and drawn.
@@ -80,6 +85,8 @@ public:
 
     /// Throws std::runtime_error when the layout fails or leaves text out.
     void LayOut();
+    /// Lays the text out along the path, which is in the page's space. Throws std::runtime_error when it cannot.
+    void FitToPath(const QmkCrv::Polycurve& path, const FITTEXTDATA& settings);
     /// The characters of each laid-out line, without the paragraph's end.
     std::vector<std::u16string> Lines() const;
 

@@ -101,6 +101,8 @@ public:
     /// Null unless the frame's text is fitted to a path.
     const FITTED_TEXT_PARAMETERS* GetFittedTextParamters() const { return m_fitted.get(); }
     FITTED_TEXT_PARAMETERS* GetEditableFittedTextParamters() { return m_fitted.get(); }
+    /// The record itself, for a caller that may have to put it back.
+    const std::shared_ptr<FITTED_TEXT_PARAMETERS>& GetSharedFittedTextParamters() const { return m_fitted; }
     void SetFittedTextParamters(std::shared_ptr<FITTED_TEXT_PARAMETERS> parameters)
     {
         m_fitted = std::move(parameters);

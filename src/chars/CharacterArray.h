@@ -237,6 +237,8 @@ public:
     void CreateFittedKernInfo();
     /// Null without records, and for the sentinel. In an empty array any other character gets the default record.
     KernInfo* GetFittedKernInfo(const CHARACTER& character) const;
+    /// What an empty paragraph answers; placement keeps it at the path's direction where the text starts.
+    KernInfo& DefaultFittedKernInfo() const { return m_defaultKernInfo; }
     /// Fills `out` from character `first` on, if there are records, and answers how many characters that covers.
     int32_t GetFittedKernInfoRange(std::span<KernInfo> out, int32_t first) const;
     /// Turns the records into the characters' own shifts and angles, further along by `extraShift`, a length. The

@@ -2,17 +2,30 @@
 #include "clipboard/RasterQueue.h"
 #include "core/TextInfo.h"
 
+#include <BvnMath/Rounding.h>
 #include <QmkGfx/Paint.h>
 
 namespace {
 
-/// The side that goes with `side` in the proportions numerator : denominator; 0 for empty extents.
-int32_t Proportional(int32_t numerator, int32_t denominator, int32_t side)
+/// The side that goes with `side` in the proportions numerator : denominator, in single precision as documents have
+/// always had it; 0 for empty extents. Extents from outside may be extreme, so the answer saturates.
+int32_t Proportional(int64_t numerator, int64_t denominator, int32_t side)
 {
     if (numerator == 0 || denominator == 0)
         return 0;
-    return static_cast<int32_t>(static_cast<float>(numerator) / static_cast<float>(denominator) *
-                                static_cast<float>(side));
+    const float proportional =
+        static_cast<float>(numerator) / static_cast<float>(denominator) * static_cast<float>(side);
+    return BvnMath::TruncateToInt32(proportional);
+}
+
+int64_t WidthOf(const RECT& extents)
+{
+    return int64_t{extents.right} - extents.left;
+}
+
+int64_t HeightOf(const RECT& extents)
+{
+    return int64_t{extents.top} - extents.bottom;
 }
 
 } // namespace
@@ -127,12 +140,12 @@ RECT EG_Data_Base::GetExtents() const
 
 int32_t EG_Data_Base::GetWidthForHeight(int32_t height) const
 {
-    return Proportional(m_extents.right - m_extents.left, m_extents.top - m_extents.bottom, height);
+    return Proportional(WidthOf(m_extents), HeightOf(m_extents), height);
 }
 
 int32_t EG_Data_Base::GetHeightForWidth(int32_t width) const
 {
-    return Proportional(m_extents.top - m_extents.bottom, m_extents.right - m_extents.left, width);
+    return Proportional(HeightOf(m_extents), WidthOf(m_extents), width);
 }
 
 BvnUtils::Stream* EG_Data_Base::OpenStream()

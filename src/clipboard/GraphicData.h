@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 struct PLM_OUTLINE;
 struct TEXTINFO;
@@ -116,6 +117,10 @@ public:
               const FitToPathAPI::FitTxtScaleData& fit, IBavinCmn_Doc* document) override;
     /// At the graphic's extents.
     bool PlayToPort(UDIPort* port) override;
+    /// A text stream carries its inline graphics as stored drawings, so a picture goes as a drawing of itself, kept
+    /// until CloseStream. Null when it cannot be drawn.
+    BvnUtils::Stream* OpenStream() override;
+    void CloseStream() override;
     bool SaveBody(void* context, TEXTIO_Writer writer, int* count, int streamVersion) override;
     bool LoadBody(void* context, TEXTIO_Reader reader, int* count) override;
     TypeTag GetTypeTag() const override { return TypeTag::Image; }
@@ -132,6 +137,11 @@ protected:
     /// Null while there is no image.
     std::unique_ptr<UDIIMG_Store> m_store;
     ColorSystem::ColorContext m_colors;
+
+private:
+    /// What OpenStream gave out, and the bytes under it.
+    std::vector<uint8_t> m_drawing;
+    BvnUtils::Stream m_drawingStream;
 };
 
 /// A drawing kept as a stored block in a temporary file, shown through rasters of a few fixed sizes that the

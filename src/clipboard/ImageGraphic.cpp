@@ -1,4 +1,5 @@
 #include <QmkGfx/Image.h>
+#include <QmkGfx/Port.h>
 #include <QmkRip/Raster.h>
 #include <QmkTxt/FittedText.h>
 
@@ -14,11 +15,6 @@ namespace {
 constexpr int32_t kImageDrawMode = 5;
 /// The only kind of port image made from a raster image.
 constexpr int32_t kImageHeaderMode = 1;
-
-struct RasterImageDeleter
-{
-    void operator()(RIMAGE* image) const { RIPDestroyImage(image); }
-};
 
 RECT ExtentsOf(const UDIIMG& image)
 {
@@ -52,7 +48,7 @@ EG_UDIIMG::EG_UDIIMG(TEXTINFO& info, const ColorSystem::ColorContext& colors) : 
 
 EG_UDIIMG::EG_UDIIMG(HGLOBAL dib, TEXTINFO& info, const ColorSystem::ColorContext& colors) : EG_UDIIMG(info, colors)
 {
-    const std::unique_ptr<RIMAGE, RasterImageDeleter> raster(RIPCreateImageFromDIB_New(dib));
+    const RasterImagePtr raster(RIPCreateImageFromDIB_New(dib));
     if (!raster)
         throw EG_Data_Exception();
     UdiImagePtr image(UDIIMGCreateHeaderFromRIMAGE_Ex(raster.get(), kImageHeaderMode));
@@ -81,6 +77,31 @@ bool EG_UDIIMG::PlayToPort(UDIPort* port)
         return false;
     const RECT extents = GetExtents();
     return UDIUTLDrawImageFromUDIIMG(port, image, nullptr, &extents) == UDI_RC::Ok;
+}
+
+BvnUtils::Stream* EG_UDIIMG::OpenStream()
+{
+    CloseStream();
+    UDI_BLOCKWRITER writer;
+    writer.output = BvnUtils::MemStream::Create(m_drawing);
+    UDIPort* port = writer.output ? UDICreatePort(UdiPortKind::BlockWriter, &writer) : nullptr;
+    if (!port)
+        return nullptr;
+    const bool drawn = PlayToPort(port);
+    // The block is whole only once its port is gone.
+    UDIDestroyPort(port);
+    if (!drawn || m_drawing.empty()) {
+        CloseStream();
+        return nullptr;
+    }
+    m_drawingStream = BvnUtils::MemStream::Open(m_drawing);
+    return &m_drawingStream;
+}
+
+void EG_UDIIMG::CloseStream()
+{
+    m_drawingStream.reset();
+    std::vector<uint8_t>().swap(m_drawing);
 }
 
 bool EG_UDIIMG::SaveBody(void* context, TEXTIO_Writer writer, int* count, int)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -80,8 +81,14 @@ private:
 
     /// The styles sent for it, which its characters name by their place.
     std::vector<std::unique_ptr<CHARINFO>> m_pendingStyles;
-    /// Its attributes as they came, for the characters that name no style.
+    /// Its attributes as they came, for the characters that name no style. Set from its beginning to its end.
     std::unique_ptr<TXT_Attributes> m_paragraphAttributes;
+
+    /// Characters, their styles and a paragraph's end come only between its beginning and its end.
+    bool ParagraphOpen() const { return m_paragraphAttributes != nullptr; }
+    /// The answer to such a call when it goes no further: refused outside a stream or a paragraph, taken and dropped
+    /// once the stream has reached the paragraph limit.
+    std::optional<UDI_RC> AnswerOutsideParagraph();
 
     /// Cuts the paragraph after the caret's so that, joined to it, both hold no more than a paragraph may; warns once
     /// a stream when it cuts.
@@ -100,8 +107,6 @@ private:
                              const PLM_TXT_FITTEXTSHIFT* shifts, int32_t kerning, std::vector<int32_t>& fieldMarkers);
     /// Ends every stream state, after the stream or when its player gave up.
     void CloseOpenStream();
-
-    friend void FinishOpenImportStream(TextImp& text);
 };
 
 /// Finishes a text stream that its player left open, as its end would have.

@@ -10,6 +10,7 @@
 
 #include "chars/CharInfo.h"
 #include "chars/CharacterArray.h"
+#include "chars/CharacterTypes.h"
 #include "clipboard/FieldImp.h"
 #include "clipboard/ImportImp.h"
 #include "core/Paragraph.h"
@@ -22,7 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -58,8 +59,14 @@ bool IsNeutral(CGlbChar ch)
 {
     if (ch.IsGlyphIndex() || ch.HasLeadChar())
         return false;
-    const auto code = static_cast<wint_t>(ch.Code());
-    return ch.IsControl() || std::iswspace(code) || std::iswpunct(code) || ch.Code() == u'\u00A0';
+    return (TXTUTL_GetCharTypeFlags(ch) & kSeparatorTypes) != 0;
+}
+
+/// The language of the paragraph's last character, which the first character of a batch follows.
+CGlbLang LanguageOfLastChar(const PARAGRAPH& paragraph)
+{
+    const int32_t last = paragraph.NumCharacters() - 1;
+    return last >= 0 ? paragraph.GetCharacter(last).GetGlbLang() : CGlbLang();
 }
 
 /// Control characters go in only as returns and tabs.
@@ -120,7 +127,8 @@ UDI_RC ImportImp::InsertUDI_BeginTextStream(const UDITXTStreamBounds*)
     TextImp& text = m_text;
     STREAMINFO& stream = Stream();
     ImportStreamState& state = stream.importStream;
-    if (text.GetEditMode() == EditMode::CharacterNodes)
+    // A stream inside a stream is damaged data: the open one is finished when its port goes.
+    if (state.open || text.GetEditMode() == EditMode::CharacterNodes)
         return UDI_RC::Refused;
     state.startedEdit = text.GetEditMode() == EditMode::None;
     if (state.startedEdit && !text.BeginEdit(EditMode::TextTool, nullptr, false)) {
@@ -167,7 +175,7 @@ UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes* record, voi
 {
     TextImp& text = m_text;
     ImportStreamState& state = Stream().importStream;
-    if (!state.open)
+    if (!state.open || ParagraphOpen())
         return UDI_RC::Refused;
     if (state.paragraphLimitReached)
         return UDI_RC::Ok;
@@ -184,7 +192,7 @@ UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes* record, voi
         text.ConvertPLMAttributesToTXTAttributes(&attributes, record, portContext, options,
                                                  portContext ? base : styleAttributes);
     }
-    if (attributes.UseFEVerticalText() && attributes.GetFEVerticalText()) {
+    if (attributes.GetFEVerticalText()) {
         TXT_Attributes vertical;
         vertical.SetFEVerticalText(true);
         vertical.SetUseFEVerticalText(true);
@@ -217,14 +225,23 @@ UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes* record, voi
     return UDI_RC::Ok;
 }
 
-UDI_RC ImportImp::InsertUDI_CharInfo(const PLM_TXT_CharInfo* record, void* portContext, WTXTImpFormatData& options,
-                                     const TXT_Attributes& base)
+std::optional<UDI_RC> ImportImp::AnswerOutsideParagraph()
 {
     const ImportStreamState& state = Stream().importStream;
     if (!state.open)
         return UDI_RC::Refused;
     if (state.paragraphLimitReached)
         return UDI_RC::Ok;
+    if (!ParagraphOpen())
+        return UDI_RC::Refused;
+    return std::nullopt;
+}
+
+UDI_RC ImportImp::InsertUDI_CharInfo(const PLM_TXT_CharInfo* record, void* portContext, WTXTImpFormatData& options,
+                                     const TXT_Attributes& base)
+{
+    if (const std::optional<UDI_RC> answer = AnswerOutsideParagraph())
+        return *answer;
     auto entry = std::make_unique<CHARINFO>();
     if (record) {
         const TXT_Attributes styleAttributes = portContext ? TXT_Attributes() : m_text.GetStyleAttributes();
@@ -275,7 +292,7 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
     TXT_Attributes adopted;
     int32_t attributesStyle = 0;
     bool haveAttributes = false;
-    CGlbLang previousLanguage;
+    CGlbLang previousLanguage = LanguageOfLastChar(paragraph);
     for (size_t i = 0; i < std::min(chars.size(), room); ++i) {
         CGlbChar ch = chars[i];
         if (IsDroppedControl(ch))
@@ -328,10 +345,9 @@ UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t count, const CGlbChar* chars, c
                                          const PLM_TXT_FITTEXTSHIFT* shifts, int32_t spacing)
 {
     TextImp& text = m_text;
-    const ImportStreamState& state = Stream().importStream;
-    if (!state.open)
-        return UDI_RC::Refused;
-    if (state.paragraphLimitReached || count <= 0 || chars == nullptr)
+    if (const std::optional<UDI_RC> answer = AnswerOutsideParagraph())
+        return *answer;
+    if (count <= 0 || chars == nullptr)
         return UDI_RC::Ok;
 
     const QmkTxt::CharIndex caret = Caret(text);
@@ -369,10 +385,8 @@ UDI_RC ImportImp::InsertUDI_EndParagraph()
     TextImp& text = m_text;
     STREAMINFO& stream = Stream();
     ImportStreamState& state = stream.importStream;
-    if (!state.open)
-        return UDI_RC::Refused;
-    if (state.paragraphLimitReached)
-        return UDI_RC::Ok;
+    if (const std::optional<UDI_RC> answer = AnswerOutsideParagraph())
+        return *answer;
 
     const QmkTxt::CharIndex caret = Caret(text);
     PARAGRAPH& paragraph = text._Paragraph(caret.paragraph);
@@ -423,6 +437,9 @@ UDI_RC ImportImp::InsertUDI_EndTextStream(const UDITXTStreamBounds*)
     ImportStreamState& state = stream.importStream;
     if (!state.open)
         return UDI_RC::Refused;
+    // A paragraph that a damaged stream left open still gets its shaping and its place.
+    if (ParagraphOpen())
+        InsertUDI_EndParagraph();
     text.EnableTypeAssist(state.typeAssistWasOn);
 
     // The tail that was split off at the insertion point comes back.
@@ -477,13 +494,8 @@ void ImportImp::CloseOpenStream()
 
 void FinishOpenImportStream(TextImp& text)
 {
-    ImportImp& import = text.ImpImport();
-    if (!text.GetStreamInfo().importStream.open)
-        return;
-    // A paragraph that was cut off mid-way still gets its shaping and its place.
-    if (import.m_paragraphAttributes)
-        import.InsertUDI_EndParagraph();
-    import.InsertUDI_EndTextStream(nullptr);
+    if (text.GetStreamInfo().importStream.open)
+        text.ImpImport().InsertUDI_EndTextStream(nullptr);
 }
 
 UDI_RC ImportImp::InsertUDI_SimpleText(const DISPATTRIB* attributes, int32_t typeNum, FONTSTYLE style, int32_t size,
@@ -491,6 +503,10 @@ UDI_RC ImportImp::InsertUDI_SimpleText(const DISPATTRIB* attributes, int32_t typ
 {
     TextImp& text = m_text;
     STREAMINFO& stream = Stream();
+    // Simple text is typed in at the caret as it comes; inside a text stream, whose paragraphs carry their own
+    // characters, it is damaged data.
+    if (stream.importStream.open)
+        return UDI_RC::Refused;
     TXT_Attributes look;
     look.EnableAllCharAttrs(true);
     if (attributes && attributes->simpleFill)

@@ -5,6 +5,7 @@
 #include <BvnFOM/Outline.h>
 #include <BvnUtils/Singleton.h>
 #include <QmkFnt/EmbeddedFonts.h>
+#include <QmkFnt/FontManager.h>
 #include <QmkFnt/FontStyle.h>
 #include <QmkTxt/EmbeddedFonts.h>
 #include <QmkTxt/EmbeddedGraphic.h>
@@ -25,6 +26,7 @@
 #include "core/TextInfo.h"
 #include "language/SAmendReplace.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -37,11 +39,15 @@ constexpr int kFullHostState = TXT_PortCallbacksRequest::kPortCallbacksState;
 
 /// A hot link that is only this, or a number, names a link the host already has.
 constexpr std::u16string_view kNoLink = u"0";
+constexpr char16_t kLastAscii = 0x7F;
 
 bool IsLinkNumber(std::u16string_view link)
 {
     if (link.empty() || link == kNoLink)
         return true;
+    // Only ASCII can be a number; narrowing anything else could make one out of other characters.
+    if (std::any_of(link.begin(), link.end(), [](char16_t unit) { return unit > kLastAscii; }))
+        return false;
     int64_t value = 0;
     const std::string narrow(link.begin(), link.end());
     const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
@@ -115,7 +121,8 @@ void TakeParagraphRecord(TextImp& text, TXT_Attributes& out, const PLM_TXT_Attri
 }
 
 /// A size or a weight that the record leaves out comes from the destination, or from the engine's defaults when the
-/// source's look is kept; without one there either, it goes out of use.
+/// source's look is kept; without one there either, it goes out of use. So does a font that no face answers to, which
+/// would leave the paragraph impossible to lay out.
 void FillMissingFontValues(TXT_Attributes& out, const TXT_Attributes& base, int amount, bool artistic)
 {
     TXT_Attributes defaults;
@@ -123,6 +130,8 @@ void FillMissingFontValues(TXT_Attributes& out, const TXT_Attributes& base, int 
         defaults.SetToDefaults(artistic);
     const TXT_Attributes& source = amount == Amount::KeepSource ? defaults : base;
     for (const CGlbLang category : CharacterStyle::Languages) {
+        if (!NVKGetFace(out.GetTypeNum(category)))
+            out.SetTypeNum(category, source.GetTypeNum(category));
         if (out.GetTypeSize(category) == 0)
             out.SetTypeSize(category, source.GetTypeSize(category));
         out.SetUseTypeSize(category, out.GetTypeSize(category) != 0);

@@ -120,6 +120,14 @@ Showing ShowingOn(UDIPort* port)
 
 } // namespace
 
+UDI_FONTMAPPING FontMappingFor(const IBavinCmn_Doc* document)
+{
+    UDI_FONTMAPPING mapping;
+    mapping.hostObject = document;
+    mapping.mode = UDIDocumentMapsFonts(document) ? UDI_FONTMAPPING::kByDocument : UDI_FONTMAPPING::kByName;
+    return mapping;
+}
+
 size_t RasterSizeIndex(int32_t devicePixels)
 {
     const auto& sizes = EG_BUDI::kRasterSizes;
@@ -196,9 +204,7 @@ bool EG_BUDI::PlayToPort(UDIPort* port)
     const BvnUtils::Stream block = TMPOpenFile(m_file);
     if (!block)
         return false;
-    UDI_FONTMAPPING mapping;
-    mapping.hostObject = static_cast<const IBavinCmn_Doc*>(GetHostObject());
-    mapping.mode = UDIDocumentMapsFonts(mapping.hostObject) ? UDI_FONTMAPPING::kByDocument : UDI_FONTMAPPING::kByName;
+    const UDI_FONTMAPPING mapping = FontMappingFor(static_cast<const IBavinCmn_Doc*>(GetHostObject()));
     return UDIPlayBUDIFile(block, port, &mapping) == UDI_RC::Ok;
 }
 

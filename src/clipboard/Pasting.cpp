@@ -1,3 +1,4 @@
+#include <BvnPlatform/ScopeGuard.h>
 #include <BvnUtl/Progress.h>
 #include <QmkGfx/Budi.h>
 #include <QmkGfx/Rtf.h>
@@ -211,12 +212,8 @@ int ClipBoardImp::InsertBUDIImp(HGLOBAL block, bool askFormat, bool mapFonts)
 
 int ClipBoardImp::InsertTessaryItem(HGLOBAL block)
 {
-    bool& sameCategories = Shared().sameLanguageCategories;
-    const bool was = sameCategories;
-    sameCategories = true;
-    const int result = InsertBUDIImp(block, false, false);
-    sameCategories = was;
-    return result;
+    const BvnPlatform::ScopedValue sameCategories(Shared().sameLanguageCategories, true);
+    return InsertBUDIImp(block, false, false);
 }
 
 int ClipBoardImp::InsertBUDIGraphic(HGLOBAL block)

@@ -3,14 +3,12 @@
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicFiles.h"
 #include "clipboard/ImportImp.h"
+#include "core/CharConstants.h"
 #include "core/TextImp.h"
 
 #include <span>
 
 namespace {
-
-/// The character that carries an inline graphic.
-constexpr CGlbChar kGraphicChar(U'\u00A0');
 
 /// Inserts the inline-graphic character with the graphic at the caret, formatted at once. 1 when it went in.
 int InsertGraphic(TextImp& text, EmbeddedGraphic graphic)
@@ -25,7 +23,7 @@ int InsertGraphic(TextImp& text, EmbeddedGraphic graphic)
     options.languageSwitch = true;
     options.keepAttributes = false;
     options.formatNow = true;
-    const TXT_RESULT result = text.InsertChar(InsertCharType::InlineGraphic, kGraphicChar, nullptr, options);
+    const TXT_RESULT result = text.InsertChar(InsertCharType::InlineGraphic, TXTCHAR_NONBREAKSPACE, nullptr, options);
     return result == TXT_RESULT::Failed || result == TXT_RESULT::NothingDone ? 0 : 1;
 }
 

@@ -74,9 +74,10 @@ void RasterWorker(RasterWorkerState& state)
         state.cancel = false;
         guard.unlock();
         job->GetTask()(*job, &state.cancel);
-        job.reset();
+        // Those who cancel read the current job under the lock, so it is freed only there, as it stops being current.
         guard.lock();
         state.current = nullptr;
+        job.reset();
         state.done.notify_all();
     }
 }

@@ -7,14 +7,11 @@
 #include "clipboard/GraphicData.h"
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 // The one thread of the engine: it makes the rasters of large inline graphics, one job at a time, the highest
 // priority first and, among equal priorities, the newest first.
 
-/// What the host's listeners hear, on idle, once a raster that a document showed a placeholder for is ready.
-inline constexpr std::u16string_view kRasterReadyEvent = u"6b34ea1c-5688-b9aa-452b-02656e4f2374";
 
 class EG_BUDI::BUDI_ThreadInfo final : public EG_Data_Base::EG_ThreadInfo
 {

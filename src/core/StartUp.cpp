@@ -13,9 +13,14 @@
 #include "core/TextInfo.h"
 #include "language/Lifetime.h"
 
+#include <atomic>
+
 using BvnPlatform::BvnStringT;
 
 namespace {
+
+/// Engine states nest (copying a glyph makes one of its own for a moment), and the one rasteriser serves them all.
+std::atomic<int> g_runningStates{0};
 
 bool StartHostLayers(const IBavinCmn_Doc* document)
 {
@@ -84,14 +89,17 @@ TEXTINFO* TextImp::Initialize(TEXTINITDATA& data)
 
     rollBack.Dismiss();
     data.styleList = info->styleList;
+    ++g_runningStates;
     return info.release();
 }
 
 void TextImp::Shutdown(TEXTINFO& info)
 {
     const std::unique_ptr<TEXTINFO> owner(&info);
-    // The rasteriser's thread uses the host's services, which end below; it starts again with the next job.
-    StopRasterWorker();
+    // The rasteriser's thread uses the host's services, which end below with the last state; it starts again with
+    // the next job.
+    if (--g_runningStates == 0)
+        StopRasterWorker();
     info.spellAssist.reset();
     ReleaseWordLists();
     UDIShutdown();

@@ -2,6 +2,8 @@
 
 #include "format/Formatter.h"
 
+struct LineJustification;
+
 // Each version is the next newer one, less what that release changed.
 
 namespace QmkTxt {
@@ -119,6 +121,32 @@ public:
     // ---- Text on a path
 
     std::unique_ptr<FitToPathAlgorithm> CreateFitToPathAlgorithm() const override;
+
+private:
+    // ---- Justification: see Justification15.cpp
+
+    /// The characters of a line that justification stretches.
+    struct Stretch;
+    /// What those characters have to take the free width with.
+    struct JustificationCounts;
+
+    void Count(const PARAGRAPH& paragraph, const Stretch& stretch, const WGlyphCluster& cluster,
+               JustificationCounts& counts) const;
+    /// Gives right-to-left text its part of the free width, and answers how much of the width that took.
+    int64_t ShareWithRightToLeft(const PARAGRAPH& paragraph, LINEFITDATA& fit, const Stretch& stretch,
+                                 const JustificationCounts& counts, int64_t free) const;
+    /// Answers the width of the kashidas that were added.
+    int64_t AddKashidas(const PARAGRAPH& paragraph, const Stretch& stretch, int32_t kashidaClass, int64_t share) const;
+    void SpaceWordsAndLetters(const PARAGRAPH& paragraph, LineJustification& amounts, const JustificationCounts& counts,
+                              int64_t free) const;
+    void ApplyJustificationSpacing(const PARAGRAPH& paragraph, const WGlyphClusterList& clusters,
+                                   const Stretch& stretch, const LineJustification& amounts) const;
+    /// 0 where no kashida may go, and more for the letters that take them first.
+    int32_t GetKashidaClass(const PARAGRAPH& paragraph, const WGlyphCluster& cluster) const;
+    /// Whether the letter is joined to the one before it, over any marks between them.
+    bool IsJoinedFromPrevious(const PARAGRAPH& paragraph, const CHARACTER& character) const;
+    /// Whether an Arabic letter joins the next character in its font.
+    bool IsKashidaConnectable(const PARAGRAPH& paragraph, const WGlyphCluster& cluster) const;
 };
 
 } // namespace QmkTxt

@@ -7,6 +7,7 @@
 #include <BvnPlatform/String.h>
 
 class WXmlDoc;
+class WXmlNode;
 
 /// The user's own hyphenation of words, per language, kept in the user's custom folder. The process has one,
 /// reached through BvnUtils::Singleton. A language of 0 stands for none, and then nothing is found or changed.
@@ -19,7 +20,9 @@ public:
     /// Does not save.
     ~WCustomHyphenXmlData();
 
+    /// False when the file could not be read; it is then kept under another name, and the list starts empty.
     bool Load();
+    /// False when it could not be written, or when a file that could not be read could not be set aside either.
     bool Save();
 
     /// `hyphenated` is the word with a hyphen-minus at every place where it may break.
@@ -43,5 +46,10 @@ public:
     void SetInsertWhenPastingOrImporting(bool on);
 
 private:
+    WXmlNode LanguageNode(CGlbLang language) const;
+    WXmlNode WordNode(const BvnPlatform::BvnStringT& original, CGlbLang language) const;
+
     std::unique_ptr<WXmlDoc> m_document;
+    /// The user's file could not be read nor moved, so it is never written over.
+    bool m_keepFile = false;
 };

@@ -85,11 +85,6 @@ int TextImp::SetSpellAssistPosition(FrameID, const POINT*)
     return 0;
 }
 
-int32_t PARAGRAPH::ApplyCustomHyphens(int32_t position, CustomHyphenMode)
-{
-    return position;
-}
-
 bool WSAmendReplaceData::GetAutomaticalyHyperlinkSetting() const
 {
     return true;
@@ -294,84 +289,7 @@ bool PARAGRAPH::SpellAssistOnIdle(bool, int32_t, int32_t*, int32_t*)
     return false;
 }
 
-// The user's hyphenation list and replacement settings, as if both files were empty.
-
-WCustomHyphenXmlData::WCustomHyphenXmlData() = default;
-
-WCustomHyphenXmlData::~WCustomHyphenXmlData() = default;
-
-bool WCustomHyphenXmlData::Load()
-{
-    return false;
-}
-
-bool WCustomHyphenXmlData::Save()
-{
-    return false;
-}
-
-void WCustomHyphenXmlData::Add(const BvnPlatform::BvnStringT&, CGlbLang, const BvnPlatform::BvnStringT&) {}
-
-bool WCustomHyphenXmlData::Lookup(const BvnPlatform::BvnStringT&, CGlbLang, BvnPlatform::BvnStringT& hyphenated) const
-{
-    hyphenated.clear();
-    return false;
-}
-
-bool WCustomHyphenXmlData::LookupHyphenIndex(const BvnPlatform::BvnStringT&, CGlbLang,
-                                             std::vector<unsigned>& positions) const
-{
-    positions.clear();
-    return false;
-}
-
-void WCustomHyphenXmlData::Remove(const BvnPlatform::BvnStringT&, CGlbLang) {}
-
-int32_t WCustomHyphenXmlData::Count(CGlbLang) const
-{
-    return 0;
-}
-
-bool WCustomHyphenXmlData::GetAt(int32_t, CGlbLang, BvnPlatform::BvnStringT& original,
-                                 BvnPlatform::BvnStringT& hyphenated) const
-{
-    original.clear();
-    hyphenated.clear();
-    return false;
-}
-
-bool WCustomHyphenXmlData::GetShowAllLanguages() const
-{
-    return false;
-}
-
-void WCustomHyphenXmlData::SetShowAllLanguages(bool) {}
-
-bool WCustomHyphenXmlData::GetInsertWhileTyping() const
-{
-    return true;
-}
-
-void WCustomHyphenXmlData::SetInsertWhileTyping(bool) {}
-
-bool WCustomHyphenXmlData::GetInsertWhenPastingOrImporting() const
-{
-    return true;
-}
-
-void WCustomHyphenXmlData::SetInsertWhenPastingOrImporting(bool) {}
-
-bool PARAGRAPH::ApplyCustomHyphensToWord(int32_t position, int32_t* next)
-{
-    if (next)
-        *next = position + 1;
-    return false;
-}
-
-bool PARAGRAPH::ReApplyCustomOptionalHyphens(int32_t, int32_t)
-{
-    return true;
-}
+// The replacement settings, as if the file were empty.
 
 bool WSAmendReplaceData::Save()
 {

@@ -10,6 +10,7 @@
 #include <BvnFOM/Outline.h>
 #include <BvnMath/Rounding.h>
 #include <BvnUtils/Json.h>
+#include <QmkCrv/PathMeasure.h>
 #include <QmkTxt/FittedText.h>
 #include <Styles/StyleSheet.h>
 
@@ -140,7 +141,7 @@ bool WritePlace(TextStreamWriter& out, const WFrame& frame, int version)
         fixed.U32(Flag(fitted->data.mirrorHorizontally));
     } else if (fitted && version >= kFittedPerFrameVersion) {
         FITTEXTDATA32 legacy;
-        FitToPathImp::ConvertFromFitTextData(frame.Index(), *fitted, legacy);
+        TextImp::From(frame.GetText()).ImpFitToPath().ConvertFromFitTextData(frame.Index(), *fitted, legacy);
         WriteFitNumbers(fixed, legacy);
     }
     return out.Value(static_cast<uint64_t>(frame.GetID())) && out.Raw(fixed);
@@ -498,7 +499,8 @@ int TextImp::ReadFrames32(int streamVersion, TextStreamReader& in, bool hasHeade
     return 1;
 }
 
-void FitToPathImp::ConvertFromFitTextData(int32_t, const FITTED_TEXT_PARAMETERS& parameters, FITTEXTDATA32& out)
+void FitToPathImp::ConvertFromFitTextData(int32_t frameIndex, const FITTED_TEXT_PARAMETERS& parameters,
+                                          FITTEXTDATA32& out) const
 {
     out = NumbersOf(parameters.data);
     constexpr int32_t kLastOrientation = static_cast<int32_t>(FitOrientation::UprightInPathSpace);
@@ -515,18 +517,20 @@ void FitToPathImp::ConvertFromFitTextData(int32_t, const FITTED_TEXT_PARAMETERS&
     // Older readers know no characters upright in the path's space.
     if (out.orientationMode == kLastOrientation)
         out.orientationMode = static_cast<int32_t>(FitOrientation::Rotated);
+    out.distanceFromStart = LegacyDistance(frameIndex, parameters, static_cast<FitOrientation>(out.orientationMode));
 
-    // A mirrored path turns the faces of a closed shape round; older readers take them unmirrored.
+    // Older readers take the faces of a closed shape unmirrored. A vertical flip exchanges top and bottom, a
+    // horizontal one the two sides, as the reader of these records has it.
     const auto swap = [&](int32_t a, int32_t b) {
         if (out.alignment == a)
             out.alignment = b;
         else if (out.alignment == b)
             out.alignment = a;
     };
-    if (parameters.pathMatrix.xx < 0)
-        swap(1, 3);
     if (parameters.pathMatrix.yy < 0)
-        swap(2, 4);
+        swap(static_cast<int32_t>(QmkCrv::ShapeFace::Top), static_cast<int32_t>(QmkCrv::ShapeFace::Bottom));
+    if (parameters.pathMatrix.xx < 0)
+        swap(static_cast<int32_t>(QmkCrv::ShapeFace::Right), static_cast<int32_t>(QmkCrv::ShapeFace::Left));
 }
 
 void WriteFitNumbers(ByteWriter& out, const FITTEXTDATA32& data)

@@ -5,6 +5,8 @@
 #include <control/Clipboard.h>
 
 #include "clipboard/ClipBoardImp.h"
+#include "clipboard/ClipboardBlocks.h"
+#include "clipboard/ImportImp.h"
 #include "clipboard/PlainTextPort.h"
 #include "clipboard/ClipboardBytes.h"
 #include "support/EditedTextTest.h"
@@ -49,6 +51,14 @@ TEST_F(Copying, OffersFourFormatsThatOutliveTheSourceText)
     EXPECT_TRUE(BUDI_IsBUDI64(BvnUtils::MemStream::Open(*wide)));
     EXPECT_FALSE(BUDI_IsBUDI64(BvnUtils::MemStream::Open(*narrow)));
     EXPECT_FALSE(HostControl::ClipboardBytes(&formats::RTF));
+
+    // Either block still holds the whole text.
+    for (const std::vector<uint8_t>& block : {*wide, *narrow}) {
+        HostControl::SetClipboardData({{&formats::BUDI64, block}});
+        TextImp& pasted = Edited({u""});
+        ASSERT_TRUE(pasted.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+        EXPECT_THAT(ParagraphsOf(pasted), ElementsAre(u"ab", u"cd\u00e9"));
+    }
 }
 
 TEST_F(Copying, SelectionOnlyAndNothingToCopy)
@@ -62,6 +72,32 @@ TEST_F(Copying, SelectionOnlyAndNothingToCopy)
     Select(text, {0, 1}, {0, 1});
     EXPECT_EQ(text.APIClipBoard().CopySelectedTextToClipboard(), 0);
     EXPECT_EQ(HostControl::ClipboardBytes(&formats::UnicodeText), WideBytes(u"bc\r\nde"));
+}
+
+TEST_F(Copying, ASelectedGraphicCopiesAsItsOwnDrawingAndTheWholeTextStaysText)
+{
+    TextImp& text = Edited({u"AB"});
+    Select(text, {0, 1}, {0, 1});
+    HGLOBAL picture = CopyToGlobalBlock(Square());
+    ASSERT_EQ(text.ImpImport().ImportBUDIGraphic(picture), 1);
+    GlobalFree(picture);
+    Select(text, {0, 1}, {0, 2});
+    ASSERT_TRUE(text.IsSingleCharSelGraphic());
+
+    const auto holdsText = [](const std::vector<uint8_t>& block) {
+        BUDIPLAYER* player = BUDI_StartPlayer(BvnUtils::MemStream::Open(block));
+        EXPECT_TRUE(player);
+        const bool text = BUDI_HoldsText(player), other = BUDI_HoldsOther(player);
+        BUDI_TermPlayer(player);
+        return std::pair(text, other);
+    };
+    ASSERT_EQ(text.APIClipBoard().CopySelectedTextToClipboard(), 1);
+    EXPECT_EQ(holdsText(*HostControl::ClipboardBytes(&formats::BUDI64)), std::pair(false, true));
+
+    // Copying the whole text while the graphic happens to be selected copies the text, graphic and all.
+    ASSERT_EQ(text.APIClipBoard().CopyTextToClipboard(), 1);
+    EXPECT_EQ(holdsText(*HostControl::ClipboardBytes(&formats::BUDI64)), std::pair(true, false));
+    EXPECT_EQ(HostControl::ClipboardBytes(&formats::UnicodeText), WideBytes(u"A\u00A0B"));
 }
 
 TEST_F(Copying, ARefusedCopyFreesItsBlockOnce)

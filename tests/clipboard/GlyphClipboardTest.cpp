@@ -155,6 +155,15 @@ TEST_F(GlyphClipboard, DamagedRecordsReadAsFarAsTheyGoAndNeverBeyond)
     EXPECT_EQ(Insert(text, {}), 0);
 }
 
+TEST_F(GlyphClipboard, AGlyphThatAFullParagraphRefusesAnswersZero)
+{
+    TextImp& text = Edited({std::u16string(32000, u'a')});
+    Select(text, {0, 5}, {0, 5});
+    EXPECT_EQ(Insert(text, WriteGlyphRecord(Record(u"g", u""))), 0);
+    EXPECT_EQ(Insert(text, WriteGlyphRecord(Record(u"", u"\u0123"))), 0);
+    EXPECT_EQ(text._Paragraph(0).NumCharacters(), 32000);
+}
+
 TEST_F(GlyphClipboard, ARefusedCopyAnswersFalseAndKeepsNoBlock)
 {
     const GlyphRecord record = Record(u"g", u"");

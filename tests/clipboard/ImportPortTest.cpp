@@ -8,6 +8,7 @@
 #include <QmkTxt/StyleAccess.h>
 #include <QmkTxt/HostCallback.h>
 #include <QmkTxt/TextStreamRecords.h>
+#include <control/Clipboard.h>
 #include <control/Document.h>
 #include <control/Fonts.h>
 #include <control/Messages.h>
@@ -15,12 +16,19 @@
 
 #include "chars/CharInfo.h"
 #include "chars/Character.h"
+#include "clipboard/ClipBoardImp.h"
 #include "clipboard/ImportImp.h"
 #include "clipboard/ImportPort.h"
 #include "edit/UndoImp.h"
 #include "support/EditedTextTest.h"
+#include "support/Paragraphs.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +151,15 @@ protected:
         TXT_Attributes look;
         text._Paragraph(index.paragraph).GetAttributesAtChar(look, index.character, false, false);
         return look.GetTypeSize(CharacterStyle::Latin);
+    }
+
+    /// Style 0 of the open paragraph: its characters are in a right-to-left language.
+    static void SendRightToLeftStyle(UDIPort* port)
+    {
+        PLM_TXT_CharInfo style;
+        style.use = PlmCharInfoUse::kLanguage;
+        style.language = CharacterStyle::RTL;
+        EXPECT_EQ(UDITXTCharInfo(port, &style), UDI_RC::Ok);
     }
 
     /// A stream of one paragraph, sent straight to a port.
@@ -346,6 +363,7 @@ TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
     field.use = PlmCharInfoUse::kField;
     field.fieldType = static_cast<int32_t>(FieldTypes::Custom);
     field.fieldName = u"Name";
+    field.fieldValue = u"Val";
     field.fieldWritten = 1;
     ASSERT_EQ(UDITXTCharInfo(port, &field), UDI_RC::Ok);
     const GlbString chars = CGlbChar::WStrToGlbStr(u"a\u00A0b");
@@ -365,6 +383,10 @@ TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
     marker->GetAttributes(look, false);
     ASSERT_NE(look.GetFieldData(), nullptr);
     EXPECT_EQ(look.GetFieldData()->GetType(), FieldTypes::Custom);
+    ASSERT_TRUE(look.GetFieldData()->GetName());
+    EXPECT_EQ(CGlbChar::GlbStrToWStr(*look.GetFieldData()->GetName()), u"Name");
+    // The value shows as the field's members, after its marker.
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"a\u00A0Valb"));
 }
 
 TEST_F(ImportPort, HotLinksThatAreAddressesAreRegisteredWithTheHost)
@@ -372,18 +394,20 @@ TEST_F(ImportPort, HotLinksThatAreAddressesAreRegisteredWithTheHost)
     m_info->initData.callback = FormatHost::Serve;
     TextImp& target = Edited({u""});
     UDIPort* port = OpenParagraph(target);
-    for (const char16_t* link : {u"https://example.org", u"17", u"0"}) {
+    // The last is no number, though its units end in the codes of "17".
+    for (const char16_t* link : {u"https://example.org", u"17", u"0", u"\u0931\u0937"}) {
         PLM_TXT_CharInfo entry;
         entry.use = PlmCharInfoUse::kHotLink;
         entry.hotLink = link;
         ASSERT_EQ(UDITXTCharInfo(port, &entry), UDI_RC::Ok);
     }
-    SendChars(port, u"abc", {0, 1, 2});
+    SendChars(port, u"abcd", {0, 1, 2, 3});
     CloseParagraph(port);
 
-    EXPECT_THAT(FormatHost::linksAsked, ElementsAre(u"https://example.org"));
+    EXPECT_THAT(FormatHost::linksAsked, ElementsAre(u"https://example.org", u"\u0931\u0937"));
     const PARAGRAPH& result = target._Paragraph(0);
-    ASSERT_EQ(result.NumCharacters(), 3);
+    ASSERT_EQ(result.NumCharacters(), 4);
+    EXPECT_EQ(std::u16string(result.GetCharacter(3).GetHotLink(LookMode::Stored)), u"42");
     EXPECT_EQ(std::u16string(result.GetCharacter(0).GetHotLink(LookMode::Stored)), u"41");
     EXPECT_EQ(std::u16string(result.GetCharacter(1).GetHotLink(LookMode::Stored)), u"17");
     EXPECT_EQ(std::u16string(result.GetCharacter(2).GetHotLink(LookMode::Stored)), u"0");
@@ -456,14 +480,34 @@ TEST_F(ImportPort, FillsThatOnlyTheHostCanRebuildAreHandedToIt)
     m_info->initData.callback = nullptr;
 }
 
+TEST_F(ImportPort, OnlyVectorPatternsTexturesAndPostScriptFillsGoToTheHost)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    FormatHost::state = TXT_PortCallbacksRequest::kPortCallbacksState;
+    TextImp& text = ParagraphText({u""});
+    const std::pair<PlmFillType, bool> cases[] = {
+        {PlmFillType::Fountain, false},    {PlmFillType::TwoColorPattern, false}, {PlmFillType::FullColorPattern, false},
+        {PlmFillType::VectorPattern, true}, {PlmFillType::Texture, true},          {PlmFillType::PostScript, true},
+        {PlmFillType::Hatch, false}};
+    for (const auto& [type, byHost] : cases) {
+        PLM_FILL fill = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(9, 9, 9));
+        fill.type = type;
+        const int before = FormatHost::fillsConverted;
+        const std::shared_ptr<WFillHandle> imported = text.ImportFillResource(&fill, nullptr);
+        EXPECT_EQ(FormatHost::fillsConverted - before, byHost ? 1 : 0) << static_cast<int>(type);
+        ASSERT_NE(imported, nullptr);
+        if (!byHost) {
+            EXPECT_EQ(*imported->GetPLMFill(), fill) << static_cast<int>(type);
+        }
+    }
+    m_info->initData.callback = nullptr;
+}
+
 TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
 {
     TextImp& target = Edited({u""});
     UDIPort* port = OpenParagraph(target);
-    PLM_TXT_CharInfo arabic;
-    arabic.use = PlmCharInfoUse::kLanguage;
-    arabic.language = CharacterStyle::RTL;
-    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    SendRightToLeftStyle(port);
     SendChars(port, u"\u0627 x", {0, -1, -1});
     CloseParagraph(port);
 
@@ -533,6 +577,320 @@ TEST_F(ImportPort, ImportedFontsThatTheDocumentCarriesAreTiedToIt)
         tied |= QmkTxt::GetValue(*font, Font_SubstitutionDoc) == &document;
     EXPECT_TRUE(tied);
     m_info->initData.document = nullptr;
+}
+
+
+TEST_F(ImportPort, EachStreamWorksOutWhatLiesAroundItsInsertionPoint)
+{
+    TextImp& source = ParagraphText({u"x"});
+    TXT_Attributes centred;
+    centred.SetJustify(TXT_Justify::Centre);
+    centred.SetUseJustify(true);
+    ASSERT_TRUE(source.SetTextAttributes(centred, QmkTxt::CharRange({0, 0}, {0, 1})));
+
+    // The first paste has text on both sides; the second, at the very start, has none before it, so the pasted
+    // paragraph lends its settings to the paragraph that it starts.
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(source, target));
+    Select(target, {0, 0}, {0, 0});
+    ASSERT_TRUE(Paste(source, target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"xAxB"));
+    EXPECT_EQ(target._Paragraph(0).GetAttributes().GetJustify(), TXT_Justify::Centre);
+}
+
+TEST_F(ImportPort, AnUnreadablePictureLeavesItsCharacterPlain)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    std::vector<uint8_t> damaged{1, 2, 3, 4, 5, 6, 7};
+    PLM_TXT_CharInfo picture;
+    picture.use = PlmCharInfoUse::kGraphic;
+    picture.graphic = BvnUtils::MemStream::Create(damaged);
+    ASSERT_EQ(UDITXTCharInfo(port, &picture), UDI_RC::Ok);
+    SendChars(port, u"a\u00A0b", {-1, 0, -1});
+    CloseParagraph(port);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"a\u00A0b"));
+    EXPECT_FALSE(target._Paragraph(0).GetCharacter(1).GetGraphic());
+    EXPECT_FALSE(target._Paragraph(0).GetCharacter(1).IsKind(CharKind::EmbeddedGraphic));
+}
+
+TEST_F(ImportPort, OnlyAParagraphHandedInDirectlyTurnsTheTextVertical)
+{
+    PLM_TXT_Attributes vertical;
+    vertical.verticalText = 1;
+
+    TextImp& played = Edited({u""});
+    UDIPort* port = OpenParagraph(played, vertical);
+    SendChars(port, u"a", {-1});
+    CloseParagraph(port);
+    EXPECT_FALSE(played.GetSharedData().IsVerticalText());
+
+    TextImp& handed = Edited({u""});
+    port = ImportPortCreate(handed, false);
+    ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+    WTXTImpFormatData options;
+    TXT_Attributes base;
+    handed.GetTextAttributes(base, false);
+    EXPECT_EQ(handed.ImpImport().InsertUDI_BeginParagraph(&vertical, nullptr, options, base), UDI_RC::Ok);
+    CloseParagraph(port);
+    EXPECT_TRUE(handed.GetSharedData().IsVerticalText());
+}
+
+TEST_F(ImportPort, FittedShiftsStayWithTheirCharacters)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    // The control character is dropped, and its shift with it.
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"a\x01" u"b");
+    const std::vector<int32_t> styles{-1, -1, -1};
+    const PLM_TXT_FITTEXTSHIFT shifts[] = {{10, 20, 3000000}, {99, 99, 99}, {-5, -6, -7000000}};
+    EXPECT_EQ(UDITXTCharactersEx(port, 3, chars.data(), styles.data(), shifts), UDI_RC::Ok);
+    CloseParagraph(port);
+    ASSERT_THAT(ParagraphsOf(target), ElementsAre(u"ab"));
+
+    const PARAGRAPH& result = target._Paragraph(0);
+    const auto shiftOf = [&](int32_t index) {
+        const CHARACTER& character = result.GetCharacter(index);
+        return std::array{character.GetCharHShift(ShiftPart::Total, LookMode::Stored),
+                          character.GetCharVShift(ShiftPart::Total, LookMode::Stored),
+                          character.GetCharAngle(ShiftPart::Total, LookMode::Stored)};
+    };
+    EXPECT_EQ(shiftOf(0), (std::array{10, 20, 3000000}));
+    EXPECT_EQ(shiftOf(1), (std::array{-5, -6, -7000000}));
+    EXPECT_FALSE(result.Characters().HasFittedKernInfo()) << "the shifts became the characters' own";
+}
+
+TEST_F(ImportPort, MarksAfterRightToLeftTextTakeItsLanguageAcrossBatches)
+{
+    TextImp& target = Edited({u""});
+    UDIPort* port = OpenParagraph(target);
+    SendRightToLeftStyle(port);
+    // An Arabic comma, then a space that starts the next batch.
+    SendChars(port, u"\u0627\u060C", {0, -1});
+    SendChars(port, u" x", {-1, -1});
+    CloseParagraph(port);
+
+    const PARAGRAPH& result = target._Paragraph(0);
+    ASSERT_EQ(result.NumCharacters(), 4);
+    EXPECT_EQ(result.GetCharacter(1).GetGlbLang(), CharacterStyle::RTL);
+    EXPECT_EQ(result.GetCharacter(2).GetGlbLang(), CharacterStyle::RTL);
+    EXPECT_NE(result.GetCharacter(3).GetGlbLang(), CharacterStyle::RTL);
+}
+
+TEST_F(ImportPort, AStreamBegunInsideAnOpenOneIsRefusedAndTheFirstIsFinished)
+{
+    TextImp& idle = ParagraphText({u"AB"});
+    UDIPort* port = ImportPortCreate(idle, false);
+    ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+    EXPECT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Refused);
+    UDIDestroyPort(port);
+    // The edit session that the first stream began ends with it.
+    EXPECT_EQ(idle.GetEditMode(), EditMode::None);
+    EXPECT_THAT(ParagraphsOf(idle), ElementsAre(u"AB"));
+}
+
+TEST_F(ImportPort, ColoursBulletsAndTabStopsTravelThroughTheClipboard)
+{
+    HostControl::EmptyClipboard();
+    TextImp& source = ParagraphText({u"red", u"item", u"a\tb"});
+    TXT_Attributes red;
+    red.SetCharFill(std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(255, 0, 0))), nullptr);
+    red.SetUseCharFill(true);
+    ASSERT_TRUE(source.SetTextAttributes(red, QmkTxt::CharRange({0, 0}, {0, 3})));
+    MakeListItem(source._Paragraph(1));
+    TXT_Tabs stops;
+    stops.count = 2;
+    stops.tab[0].position = kInch;
+    stops.tab[1].position = 2 * kInch;
+    TXT_Attributes tabbed;
+    tabbed.SetTabs(stops);
+    tabbed.SetUseTabs(true);
+    ASSERT_TRUE(source.SetTextAttributes(tabbed, QmkTxt::CharRange({2, 0}, {2, 3})));
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(target.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+    // The list item shows its bullet, once.
+    ASSERT_THAT(ParagraphsOf(target), ElementsAre(u"Ared", u"\u2022item", u"a\tbB"));
+    EXPECT_TRUE(target._Paragraph(1).GetCharacter(0).IsBullet());
+
+    TXT_Attributes look;
+    target._Paragraph(0).GetAttributesAtChar(look, 1, false, false);
+    ASSERT_NE(look.GetCharFill(), nullptr);
+    EXPECT_EQ(look.GetCharFill()->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(255, 0, 0));
+    const TXT_Attributes& item = target._Paragraph(1).GetAttributes();
+    EXPECT_TRUE(item.GetLevelOn());
+    EXPECT_EQ(target._Paragraph(2).GetAttributes().GetNumberOfTabs(), 2);
+
+    Operation operation{};
+    EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+    HostControl::EmptyClipboard();
+}
+
+TEST_F(ImportPort, ARichTextPasteThatTheHostCallsOffInsertsNothing)
+{
+    m_info->initData.callback = FormatHost::Serve;
+    FormatHost::cancel = 1;
+    const std::string rtf = R"({\rtf1\ansi copied})";
+    HostControl::SetClipboardData({{&BvnClip::formats::RTF, std::vector<uint8_t>(rtf.begin(), rtf.end())}});
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    EXPECT_FALSE(target.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+    EXPECT_EQ(FormatHost::asked, 1);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+
+    FormatHost::cancel = 0;
+    EXPECT_TRUE(target.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr()));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AcopiedB"));
+    HostControl::EmptyClipboard();
+    m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, ABlockCutOffAnywhereLeavesTheTextWholeAndFormattable)
+{
+    TextImp& source = ParagraphText({u"one", u"two", u"three"});
+    HostControl::EmptyClipboard();
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    const std::optional<std::vector<uint8_t>> block = HostControl::ClipboardBytes(&BvnClip::formats::BUDI64);
+    ASSERT_TRUE(block);
+    for (size_t kept = 0; kept < block->size(); kept += std::max<size_t>(block->size() / 40, 1)) {
+        HostControl::SetClipboardData({{&BvnClip::formats::BUDI64, {block->begin(), block->begin() + kept}}});
+        TextImp& target = Edited({u"AB"});
+        Select(target, {0, 1}, {0, 1});
+        target.APIClipBoard().InsertTextFromClipboard(BvnClip::DataPtr());
+        const STREAMINFO& stream = target.GetStreamInfo();
+        EXPECT_FALSE(stream.importStream.open) << kept;
+        EXPECT_FALSE(stream.formattingSuspended) << kept;
+        const std::vector<std::u16string> result = ParagraphsOf(target);
+        ASSERT_FALSE(result.empty());
+        EXPECT_EQ(result.front().front(), u'A') << kept;
+        EXPECT_EQ(result.back().back(), u'B') << kept;
+        EXPECT_EQ(target.FormatAndRender(nullptr, false), TXT_RESULT::Done) << kept;
+    }
+    HostControl::EmptyClipboard();
+}
+
+TEST_F(ImportPort, CallsOutOfTheirOrderAreRefusedAndTheTextStaysWholeAndFormattable)
+{
+    enum Call { Begin, End, BeginParagraph, EndParagraph, Style, Chars, Simple };
+    struct Case
+    {
+        std::vector<Call> calls;
+        std::vector<UDI_RC> answers;
+        std::vector<std::u16string> paragraphText;
+        std::vector<std::u16string> artisticText;
+    };
+    constexpr UDI_RC ok = UDI_RC::Ok;
+    constexpr UDI_RC no = UDI_RC::Refused;
+    const Case cases[] = {
+        // Characters, their styles and a paragraph's end need a paragraph that has begun.
+        {{Begin, Chars, Style, EndParagraph, End}, {ok, no, no, no, ok}, {u"AB"}, {u"AB"}},
+        // A paragraph or a stream does not begin inside another; simple text does not come inside a stream.
+        {{Begin, BeginParagraph, Chars, BeginParagraph, Begin, Simple, End}, {ok, ok, ok, no, no, no, ok},
+         {u"AxB"}, {u"AxB"}},
+        // The end of a stream finishes the paragraph left open, and closing the port finishes the stream.
+        {{Begin, BeginParagraph, Chars, End}, {ok, ok, ok, ok}, {u"AxB"}, {u"AxB"}},
+        {{Begin, BeginParagraph, Chars, EndParagraph, BeginParagraph, Chars}, {ok, ok, ok, ok, ok, ok},
+         {u"Ax", u"xB"}, {u"Ax\rxB"}},
+    };
+    // A record that names no font is laid out in the engine's default one.
+    const PLM_TXT_Attributes paragraph;
+    const PLM_TXT_CharInfo style;
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"x");
+    const int32_t noStyle = -1;
+    for (const Case& test : cases) {
+        for (const bool artistic : {false, true}) {
+            TextImp& target = artistic ? ArtisticText(u"AB") : Edited({u"AB"});
+            if (artistic) {
+                ASSERT_TRUE(target.BeginEdit(EditMode::TextTool, nullptr, false));
+            }
+            Select(target, {0, 1}, {0, 1});
+            UDIPort* port = ImportPortCreate(target, false);
+            ASSERT_NE(port, nullptr);
+            std::vector<UDI_RC> answers;
+            for (const Call call : test.calls) {
+                switch (call) {
+                case Begin: answers.push_back(UDITXTBeginTextStream(port, 0, nullptr)); break;
+                case End: answers.push_back(UDITXTEndTextStream(port, nullptr)); break;
+                case BeginParagraph: answers.push_back(UDITXTBeginParagraph(port, &paragraph)); break;
+                case EndParagraph: answers.push_back(UDITXTEndParagraph(port)); break;
+                case Style: answers.push_back(UDITXTCharInfo(port, &style)); break;
+                case Chars: answers.push_back(UDITXTCharactersEx(port, 1, chars.data(), &noStyle, nullptr)); break;
+                case Simple:
+                    answers.push_back(UDITXTSimpleText(port, DISPATTRIB(), NVKGetDefaultFontNum(), FONTSTYLE(),
+                                                       kTwelvePoints, 0, chars.data(), 1));
+                    break;
+                }
+            }
+            UDIDestroyPort(port);
+            const auto kind = artistic ? "artistic" : "paragraph";
+            EXPECT_EQ(answers, test.answers) << kind;
+            EXPECT_EQ(ParagraphsOf(target), artistic ? test.artisticText : test.paragraphText) << kind;
+            EXPECT_FALSE(target.GetStreamInfo().importStream.open) << kind;
+            EXPECT_EQ(target.FormatAndRender(nullptr, false), TXT_RESULT::Done) << kind;
+        }
+    }
+}
+
+TEST_F(ImportPort, RandomCallsLeaveTheTextWholeAndFormattable)
+{
+    // A fixed sequence of pseudo-random calls, records and characters, as a damaged block might hold them.
+    std::minstd_rand random(777);
+    const auto pick = [&](uint32_t below) { return static_cast<uint32_t>(random() % below); };
+    const GlbString chars = CGlbChar::WStrToGlbStr(u"a\r\t\x01 \u0627\u00A0z");
+    for (int round = 0; round < 200; ++round) {
+        const bool artistic = round % 2 == 1;
+        TextImp& target = artistic ? ArtisticText(u"AB") : Edited({u"AB", u"CD"});
+        if (artistic) {
+            ASSERT_TRUE(target.BeginEdit(EditMode::TextTool, nullptr, false));
+        }
+        Select(target, {0, static_cast<int32_t>(pick(3))}, {0, static_cast<int32_t>(pick(3))});
+        UDIPort* port = ImportPortCreate(target, false);
+        ASSERT_NE(port, nullptr);
+        for (uint32_t call = 0, calls = 1 + pick(12); call < calls; ++call) {
+            switch (pick(7)) {
+            case 0: UDITXTBeginTextStream(port, 0, nullptr); break;
+            case 1: UDITXTEndTextStream(port, nullptr); break;
+            case 2: {
+                PLM_TXT_Attributes paragraph;
+                paragraph.tabs.count = static_cast<int16_t>(random());
+                UDITXTBeginParagraph(port, &paragraph);
+                break;
+            }
+            case 3: UDITXTEndParagraph(port); break;
+            case 4: {
+                PLM_TXT_CharInfo style;
+                style.use = static_cast<uint32_t>(random());
+                style.fieldName = u"F";
+                style.hotLink = u"http://x";
+                style.language = CharacterStyle::RTL;
+                UDITXTCharInfo(port, &style);
+                break;
+            }
+            case 5: {
+                std::vector<int32_t> styles(chars.size());
+                for (int32_t& index : styles)
+                    index = static_cast<int32_t>(pick(5)) - 2;
+                UDITXTCharactersEx(port, static_cast<int>(chars.size()), chars.data(), styles.data(), nullptr);
+                break;
+            }
+            default:
+                UDITXTSimpleText(port, DISPATTRIB(), NVKGetDefaultFontNum(), FONTSTYLE(), kTwelvePoints, 0,
+                                 chars.data(), 3);
+                break;
+            }
+        }
+        UDIDestroyPort(port);
+        EXPECT_FALSE(target.GetStreamInfo().importStream.open) << round;
+        EXPECT_FALSE(target.GetStreamInfo().formattingSuspended) << round;
+        if (artistic) {
+            EXPECT_EQ(target.NumParagraphs(), 1) << round;
+        }
+        EXPECT_EQ(target.FormatAndRender(nullptr, false), TXT_RESULT::Done) << round;
+    }
 }
 
 } // namespace

@@ -2,18 +2,23 @@
 #include <QmkGfx/Budi.h>
 #include <QmkGfx/Image.h>
 #include <QmkTxt/FittedText.h>
+#include <QmkUtl/DocVersion.h>
+#include <Styles/StyleSheet.h>
 
 #include <control/Document.h>
 #include <control/Idle.h>
 #include <control/Ports.h>
 #include <control/TempFiles.h>
 
+#include "clipboard/ClipboardBytes.h"
 #include "clipboard/GraphicData.h"
 #include "clipboard/GraphicDrawing.h"
 #include "clipboard/GraphicFiles.h"
 #include "clipboard/GraphicStores.h"
 #include "clipboard/ImportImp.h"
 #include "clipboard/RasterQueue.h"
+#include "support/TextRecords.h"
+#include "support/TextStreamHost.h"
 #include "support/TextTest.h"
 
 #include <gmock/gmock.h>
@@ -27,27 +32,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using HostControl::PortCall;
 
-void PutU32(Bytes& bytes, size_t at, uint32_t value)
-{
-    std::memcpy(&bytes[at], &value, sizeof value);
-}
-
-/// A packed bitmap of 24-bit pixels, all red.
-Bytes RedDib(int32_t width, int32_t height)
-{
-    const uint32_t stride = (3 * static_cast<uint32_t>(width) + 3) / 4 * 4;
-    Bytes bytes(40 + stride * static_cast<uint32_t>(height), 0);
-    PutU32(bytes, 0, 40);
-    PutU32(bytes, 4, static_cast<uint32_t>(width));
-    PutU32(bytes, 8, static_cast<uint32_t>(height));
-    bytes[12] = 1;
-    bytes[14] = 24;
-    for (int32_t row = 0; row < height; ++row)
-        for (int32_t x = 0; x < width; ++x)
-            bytes[40 + row * stride + 3 * x + 2] = 0xFF;
-    return bytes;
-}
-
 HGLOBAL BlockOf(const Bytes& bytes)
 {
     HGLOBAL block = GlobalAlloc(GHND, bytes.size());
@@ -57,8 +41,8 @@ HGLOBAL BlockOf(const Bytes& bytes)
     return block;
 }
 
-/// A stored drawing of `squares` filled squares 1000 units wide, in rows of 50 from the bottom left.
-Bytes Drawing(int squares, int32_t form = UDI_BLOCKWRITER::k64Bit)
+/// A stored drawing of the boxes, filled in blue.
+Bytes Boxes(const std::vector<RECT>& boxes, int32_t form = UDI_BLOCKWRITER::k64Bit)
 {
     Bytes block;
     UDI_BLOCKWRITER writer;
@@ -71,16 +55,25 @@ Bytes Drawing(int squares, int32_t form = UDI_BLOCKWRITER::k64Bit)
     const QmkCrv::NodeType types[] = {QmkCrv::Node::kMove | QmkCrv::Node::kClosed, QmkCrv::Node::kLine,
                                       QmkCrv::Node::kLine, QmkCrv::Node::kLine,
                                       QmkCrv::Node::kLine | QmkCrv::Node::kClosed};
-    for (int square = 0; square < squares; ++square) {
-        const int32_t left = square % 50 * 1000;
-        const int32_t bottom = square / 50 * 1000;
-        const POINT points[] = {
-            {left, bottom}, {left, bottom + 1000}, {left + 1000, bottom + 1000}, {left + 1000, bottom}, {left, bottom}};
-        const RECT box{left, bottom + 1000, left + 1000, bottom};
+    for (const RECT& box : boxes) {
+        const POINT points[] = {{box.left, box.bottom}, {box.left, box.top}, {box.right, box.top},
+                                {box.right, box.bottom}, {box.left, box.bottom}};
         UDIPolyCurve(port, attributes, 5, points, types, box, box);
     }
     UDIDestroyPort(port);
     return block;
+}
+
+/// A stored drawing of `squares` filled squares 1000 units wide, in rows of 50 from the bottom left.
+Bytes Drawing(int squares, int32_t form = UDI_BLOCKWRITER::k64Bit)
+{
+    std::vector<RECT> boxes;
+    for (int square = 0; square < squares; ++square) {
+        const int32_t left = square % 50 * 1000;
+        const int32_t bottom = square / 50 * 1000;
+        boxes.push_back(RECT{left, bottom + 1000, left + 1000, bottom});
+    }
+    return Boxes(boxes, form);
 }
 
 /// A text stream in memory, as the host's reader and writer see it.
@@ -89,6 +82,8 @@ struct MemoryIO
     Bytes bytes;
     size_t position = 0;
     int count = 0;
+    /// The most that one read asked for.
+    int largestRead = 0;
 
     static int Write(void* context, const void* block, int length, TEXTIO_BlockType)
     {
@@ -100,6 +95,7 @@ struct MemoryIO
     static int Read(void* context, void* block, int length, TEXTIO_BlockType)
     {
         auto& io = *static_cast<MemoryIO*>(context);
+        io.largestRead = std::max(io.largestRead, length);
         const auto size = static_cast<size_t>(length);
         if (size > io.bytes.size() - io.position)
             return 0;
@@ -191,6 +187,18 @@ TEST_F(InlineGraphicTest, ImagesOf128PixelsOrMoreLiveInTemporaryFiles)
         EXPECT_EQ(thin->GetHeightForWidth(256), 2);
     }
     EXPECT_EQ(HostControl::TemporaryFilesHeld(), before);
+}
+
+TEST_F(InlineGraphicTest, ProportionsOfExtremeExtentsSaturate)
+{
+    const int32_t kFar = 2'000'000'000;
+    const EmbeddedGraphic wide = Metafile(Boxes({RECT{-kFar, 1000, kFar, 0}}));
+    ASSERT_EQ(wide->GetExtents(), (RECT{-kFar, 1000, kFar, 0}));
+    EXPECT_EQ(wide->GetWidthForHeight(1000), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(wide->GetHeightForWidth(1000), 0);
+    const EmbeddedGraphic tall = Metafile(Boxes({RECT{0, kFar, 1000, -kFar}}));
+    EXPECT_EQ(tall->GetHeightForWidth(1000), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(tall->GetWidthForHeight(1000), 0);
 }
 
 TEST_F(InlineGraphicTest, AnImageThatCannotGoToAFileStaysInMemory)
@@ -290,6 +298,7 @@ TEST_F(InlineGraphicTest, DamagedGraphicDataLoadsAsNothingAndLeavesNoFiles)
     // A length far beyond what follows fails at the first short read.
     MemoryIO forged{Bytes{0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}};
     EXPECT_FALSE(Loaded(forged));
+    EXPECT_LE(forged.largestRead, 1 << 20) << "the stored length decides no read";
     MemoryIO unknown{Bytes{7, 0}};
     EXPECT_FALSE(Loaded(unknown));
     EXPECT_EQ(HostControl::TemporaryFilesHeld(), before);
@@ -368,6 +377,16 @@ TEST_F(InlineGraphicTest, ALargeMetafileShowsAPlaceholderUntilItsRasterIsReady)
     EXPECT_EQ(Count(log, PortCall::DrawImage), 1u);
     EXPECT_EQ(Count(log, PortCall::PolyCurve), 0u);
     UDIDestroyPort(port);
+
+    // A print port plays every square of it, whatever its size.
+    HostControl::PortSetup print;
+    print.type = UdiPortType::kSecondary;
+    port = HostControl::CreateTestPort(print);
+    EXPECT_TRUE(Draw(graphic, port, box, &m_document));
+    log = HostControl::PortLog(port);
+    EXPECT_EQ(Count(log, PortCall::DrawImage), 0u);
+    EXPECT_EQ(Count(log, PortCall::PolyCurve), 2000u);
+    UDIDestroyPort(port);
 }
 
 TEST_F(InlineGraphicTest, AGraphicDestroyedWhileItsRasterIsMadeWaitsForTheTask)
@@ -403,6 +422,20 @@ struct RecordedJobs
     {
         const std::lock_guard guard(lock);
         order.push_back(job.GetPriority());
+    }
+    static void Pause(EG_Data_Base::EG_ThreadInfo& job, const std::atomic<bool>* cancel)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Record(job, cancel);
+    }
+    static inline std::atomic<int64_t> filesWhenCancelled{-1};
+    /// Runs until it is cancelled, and notes how many temporary files there are then.
+    static void Watch(EG_Data_Base::EG_ThreadInfo&, const std::atomic<bool>* cancel)
+    {
+        started = true;
+        while (!*cancel)
+            std::this_thread::yield();
+        filesWhenCancelled = HostControl::TemporaryFilesHeld();
     }
     static void Hold(EG_Data_Base::EG_ThreadInfo&, const std::atomic<bool>* cancel)
     {
@@ -470,6 +503,88 @@ TEST_F(InlineGraphicTest, RasterJobsOfOneGraphicMergeBySize)
     EXPECT_THAT(hidden.GetDocuments(), testing::ElementsAre(&m_document, &other));
 }
 
+/// The idle events that arrive within ten seconds, once there are `wanted` of them.
+std::vector<AppEvent> EventsOnIdle(size_t wanted)
+{
+    std::vector<AppEvent> events;
+    for (int wait = 0; wait < 2000 && events.size() < wanted; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (AppEvent& event : HostControl::RunIdle())
+            events.push_back(std::move(event));
+    }
+    return events;
+}
+
+std::vector<const IBavinCmn_Doc*> DocumentsOf(const std::vector<AppEvent>& events)
+{
+    std::vector<const IBavinCmn_Doc*> documents;
+    for (const AppEvent& event : events)
+        documents.push_back(event.document);
+    return documents;
+}
+
+/// A display port of 100 pixels across a page of 50000 units, where a large drawing gets the raster of 128 pixels.
+UDIPort* DisplayPort()
+{
+    HostControl::PortSetup display;
+    display.width = 104;
+    display.height = 84;
+    display.page = RECT{-1000, 41000, 51000, -1000};
+    return HostControl::CreateTestPort(display);
+}
+
+TEST_F(InlineGraphicTest, RepeatedDrawsAtOneSizeMakeOneJobAndVisibleGraphicsGoFirst)
+{
+    const Bytes block = Drawing(2000);
+    const EmbeddedGraphic hidden = Metafile(block);
+    const EmbeddedGraphic shown = Metafile(block);
+    const RECT onPage{0, 40000, 50000, 0};
+    const RECT offPage{200000, 240000, 250000, 200000};
+    HostControl::Document first, second, third;
+    UDIPort* port = DisplayPort();
+    HostControl::RunIdle();
+
+    // The worker is held, so that every draw below finds the jobs of the draws before it still queued.
+    const EmbeddedGraphic holder = Image(2, 2);
+    RecordedJobs::started = false;
+    RecordedJobs::holding = true;
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(static_cast<EG_Data_Base*>(holder.Get()), 99,
+                                                                 &RecordedJobs::Hold));
+    WaitFor(RecordedJobs::started);
+    EXPECT_TRUE(Draw(hidden, port, offPage, &first));
+    EXPECT_TRUE(Draw(shown, port, onPage, &second));
+    EXPECT_TRUE(Draw(shown, port, onPage, &third));
+    EXPECT_TRUE(Draw(hidden, port, offPage, &first));
+    RecordedJobs::holding = false;
+
+    // One job per graphic, each telling every document it was drawn for once; the visible one runs first.
+    const std::vector<AppEvent> events = EventsOnIdle(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_THAT(DocumentsOf(events), testing::ElementsAre(&second, &third, &first));
+    EXPECT_EQ(HostControl::PendingIdleEvents() + HostControl::RunIdle().size(), 0u);
+    UDIDestroyPort(port);
+}
+
+TEST_F(InlineGraphicTest, AnotherEngineStateEndingLetsTheRasterBeMade)
+{
+    const EmbeddedGraphic graphic = Metafile(Drawing(2000));
+    UDIPort* port = DisplayPort();
+    HostControl::RunIdle();
+    EXPECT_TRUE(Draw(graphic, port, RECT{0, 40000, 50000, 0}, &m_document));
+
+    // As copying a single glyph does, with an engine state of its own.
+    TEXTINITDATA data{};
+    TEXTINFO* other = QmkTxt::Text::Initialize(&data);
+    ASSERT_NE(other, nullptr);
+    QmkTxt::Text::Shutdown(other);
+
+    EXPECT_EQ(EventsOnIdle(1).size(), 1u);
+    HostControl::ClearPortLog(port);
+    EXPECT_TRUE(Draw(graphic, port, RECT{0, 40000, 50000, 0}, &m_document));
+    EXPECT_EQ(Count(HostControl::PortLog(port), PortCall::DrawImage), 1u);
+    UDIDestroyPort(port);
+}
+
 TEST_F(InlineGraphicTest, DestroyingAGraphicCancelsItsQueuedJobsAndWaitsForTheRunningOne)
 {
     EmbeddedGraphic running = Image(2, 2);
@@ -491,6 +606,37 @@ TEST_F(InlineGraphicTest, DestroyingAGraphicCancelsItsQueuedJobsAndWaitsForTheRu
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::lock_guard guard(RecordedJobs::lock);
     EXPECT_TRUE(RecordedJobs::order.empty());
+}
+
+TEST_F(InlineGraphicTest, AGraphicBeingDestroyedKeepsItsFileUntilItsTaskHasEnded)
+{
+    EmbeddedGraphic graphic = Metafile(Drawing(2));
+    RecordedJobs::started = false;
+    RecordedJobs::filesWhenCancelled = -1;
+    QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(static_cast<EG_Data_Base*>(graphic.Get()), 10,
+                                                                 &RecordedJobs::Watch));
+    WaitFor(RecordedJobs::started);
+    const int64_t held = HostControl::TemporaryFilesHeld();
+    graphic = {};
+    EXPECT_EQ(RecordedJobs::filesWhenCancelled, held);
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), held - 1);
+}
+
+TEST_F(InlineGraphicTest, GraphicsDestroyedWhileOthersAreRasterisedLeaveTheWorkerSound)
+{
+    std::vector<EmbeddedGraphic> owners;
+    for (int index = 0; index < 20; ++index)
+        owners.push_back(Image(2, 2));
+    RecordedJobs::order.clear();
+    for (const EmbeddedGraphic& owner : owners)
+        QueueRasterJob(std::make_unique<EG_Data_Base::EG_ThreadInfo>(static_cast<EG_Data_Base*>(owner.Get()), 10,
+                                                                     &RecordedJobs::Pause));
+    // Each of these looks at the job that runs as it goes, while the worker finishes one job after another.
+    for (int round = 0; round < 400; ++round)
+        EmbeddedGraphic passing = Image(2, 2);
+    owners.clear();
+    const std::lock_guard guard(RecordedJobs::lock);
+    EXPECT_LE(RecordedJobs::order.size(), 20u);
 }
 
 class PictureImportTest : public InlineGraphicTest
@@ -517,6 +663,80 @@ TEST_F(PictureImportTest, ADibBecomesOneGraphicCharacterKeptInATemporaryFile)
     ASSERT_TRUE(inserted.GetGraphic());
     EXPECT_EQ((*inserted.GetGraphic())->GetExtents(), (RECT{0, 20, 300, 0}));
     EXPECT_EQ(HostControl::TemporaryFilesHeld(), before + 1);
+}
+
+/// The colour drawn at the middle of each picture that the text's frame puts on a port: the port's raster shows the
+/// frame's top inch, 100 pixels to the inch.
+std::vector<uint32_t> ColoursOfDrawnPictures(TextImp& text)
+{
+    HostControl::PortSetup setup;
+    setup.width = 600;
+    setup.height = 100;
+    setup.page = RECT{0, 0, 6 * kInch, -kInch};
+    UDIPort* port = HostControl::CreateTestPort(setup);
+    const DISPATTRIB attributes;
+    EXPECT_EQ(text.RenderToUdiPort(port, QmkTxt::FrameID{1}, &attributes), TXT_RESULT::Done);
+    const HostControl::PortImage pixels = HostControl::PortPixels(port);
+    std::vector<uint32_t> colours;
+    for (const HostControl::PortEvent& event : HostControl::PortLog(port)) {
+        if (event.call != PortCall::DrawImage)
+            continue;
+        const int32_t x = ((event.rect.left + event.rect.right) / 2 - setup.page.left) / (kInch / 100);
+        const int32_t y = (setup.page.top - (event.rect.top + event.rect.bottom) / 2) / (kInch / 100);
+        colours.push_back(x >= 0 && x < pixels.width && y >= 0 && y < pixels.height ? pixels.At(x, y) : 0);
+    }
+    UDIDestroyPort(port);
+    return colours;
+}
+
+TEST_F(PictureImportTest, ADibIsDrawnWithItsPixelsAlsoAfterTheTextIsSavedAndLoaded)
+{
+    TextImp& text = Text();
+    HGLOBAL dib = BlockOf(RedDib(300, 20));
+    ASSERT_EQ(text.ImpImport().ImportDib(dib), 1);
+    GlobalFree(dib);
+    const uint32_t kRed = 0xFFFF0000;
+    EXPECT_THAT(ColoursOfDrawnPictures(text), testing::ElementsAre(kRed));
+
+    const WDocVersion version{22, 0};
+    Styles::StyleSheet sheet;
+    TextStreamWriterHost writer;
+    int count = 0;
+    ASSERT_EQ(QmkTxt::Text::BeginSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &count, version), 1);
+    ASSERT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, nullptr, 1, sheet), 1);
+    ASSERT_EQ(QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &count), 1);
+
+    const int64_t before = HostControl::TemporaryFilesHeld();
+    TextStreamReaderHost reader(writer.Recorded(), {}, &CopyOfWrittenStyle);
+    count = 0;
+    ASSERT_EQ(QmkTxt::Text::BeginLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, &count), 1);
+    QmkTxt::Text* read = CreateTEXT(m_info, reader.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0);
+    ASSERT_NE(read, nullptr);
+    TextImp& loaded = Keep(read);
+    QmkTxt::Text::EndLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, &count, 0, 0);
+    loaded.OnLoadedAndRemapped(version);
+
+    EXPECT_THAT(ParagraphsOf(loaded), testing::ElementsAre(u"A\u00A0B"));
+    const CHARACTER& graphic = loaded._Character({0, 1});
+    EXPECT_EQ(graphic.Kind(), CharKind::EmbeddedGraphic);
+    ASSERT_TRUE(graphic.GetGraphic());
+    EXPECT_EQ((*graphic.GetGraphic())->GetExtents(), (RECT{0, 20, 300, 0}));
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), before + 1) << "the loaded picture is kept in a file of its own";
+    EXPECT_THAT(ColoursOfDrawnPictures(loaded), testing::ElementsAre(kRed));
+}
+
+TEST_F(PictureImportTest, APictureForAFullParagraphGoesNowhereAndLeavesNoFile)
+{
+    const std::u16string full(32000, u'x');
+    TextImp& text = ParagraphText({full});
+    text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 1}, {0, 1}));
+    const int64_t before = HostControl::TemporaryFilesHeld();
+    HGLOBAL dib = BlockOf(RedDib(300, 20));
+    EXPECT_EQ(text.ImpImport().ImportDib(dib), 0);
+    GlobalFree(dib);
+    EXPECT_EQ(text._Paragraph(0).NumCharacters(), 32000);
+    EXPECT_EQ(text._Character({0, 1}).Kind(), CharKind::Plain);
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), before);
 }
 
 TEST_F(PictureImportTest, DamagedPicturesInsertNothing)

@@ -10,8 +10,10 @@
 #include "clipboard/ImportImp.h"
 #include "chars/Character.h"
 #include "core/SharedData.h"
-#include "support/FormattingTest.h"
 #include "support/EditedTextTest.h"
+#include "support/FormattingTest.h"
+#include "support/Paints.h"
+#include "support/Paragraphs.h"
 
 #include <cmath>
 #include <string>
@@ -30,23 +32,12 @@ GlbString FieldName()
     return name;
 }
 
-/// A stored drawing of one filled square.
-std::vector<uint8_t> Square()
+TXT_Attributes Painted(const CLR_COLORSPEC& color)
 {
-    std::vector<uint8_t> block;
-    UDI_BLOCKWRITER writer;
-    writer.output = BvnUtils::MemStream::Create(block);
-    UDIPort* port = UDICreatePort(UdiPortKind::BlockWriter, &writer);
-    static const PLM_FILL fill = PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeRGB(0, 0, 255));
-    DISPATTRIB attributes;
-    attributes.SetSimpleFill(&fill);
-    const QmkCrv::NodeType types[] = {QmkCrv::Node::kMove | QmkCrv::Node::kClosed, QmkCrv::Node::kLine,
-                                      QmkCrv::Node::kLine | QmkCrv::Node::kClosed};
-    const POINT points[] = {{0, 0}, {0, kInch / 10}, {kInch / 10, 0}};
-    const RECT box{0, kInch / 10, kInch / 10, 0};
-    UDIPolyCurve(port, attributes, 3, points, types, box, box);
-    UDIDestroyPort(port);
-    return block;
+    TXT_Attributes look;
+    look.SetCharFill(UniformFill(color), nullptr);
+    look.SetUseCharFill(true);
+    return look;
 }
 
 class Pasting : public EditedTextTest
@@ -118,6 +109,56 @@ TEST_F(Pasting, FontsTabsFieldsAndGraphicsTravelThroughTheClipboard)
     Operation operation{};
     EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
     EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+}
+
+TEST_F(Pasting, ColoursAndBulletsTravelWithThePastedParagraphs)
+{
+    TextImp& source = Edited({u"red", u"item", u"blue"});
+    ASSERT_TRUE(source.SetTextAttributes(Painted(kRed), QmkTxt::CharRange({0, 0}, {0, 3})));
+    ASSERT_TRUE(source.SetTextAttributes(Painted(kBlue), QmkTxt::CharRange({2, 1}, {2, 3})));
+    MakeListItem(source._Paragraph(1));
+    ASSERT_TRUE(source._Paragraph(1).HasBullet());
+    const std::vector<std::u16string> copied = ParagraphsOf(source);
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    Delete(source);
+
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(target));
+    ASSERT_THAT(ParagraphsOf(target), ElementsAre(u"A" + copied[0], copied[1], copied[2] + u"B"));
+    const auto fillAt = [&](QmkTxt::CharIndex at) { return LookAt(target, at).GetCharFill(); };
+    EXPECT_FALSE(Paints(fillAt({0, 0}), kRed));
+    EXPECT_TRUE(Paints(fillAt({0, 1}), kRed) && Paints(fillAt({0, 3}), kRed));
+    EXPECT_FALSE(target._Paragraph(0).HasBullet());
+    EXPECT_TRUE(target._Paragraph(1).HasBullet());
+    EXPECT_FALSE(target._Paragraph(2).HasBullet());
+    EXPECT_FALSE(Paints(fillAt({2, 0}), kBlue));
+    EXPECT_TRUE(Paints(fillAt({2, 1}), kBlue) && Paints(fillAt({2, 2}), kBlue));
+    // The caret's own character keeps the look it had.
+    EXPECT_FALSE(Paints(fillAt({2, 4}), kBlue));
+
+    Operation operation{};
+    EXPECT_GT(target.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"AB"));
+}
+
+TEST_F(Pasting, APictureInTheTextComesBackAsAGraphicOfItsSize)
+{
+    TextImp& source = Edited({u"AB"});
+    Select(source, {0, 1}, {0, 1});
+    HGLOBAL dib = CopyToGlobalBlock(RedDib(30, 20));
+    ASSERT_EQ(source.ImpImport().ImportDib(dib), 1);
+    GlobalFree(dib);
+    ASSERT_EQ(source.APIClipBoard().CopyTextToClipboard(), 1);
+    Delete(source);
+
+    TextImp& target = Edited({u""});
+    ASSERT_TRUE(Paste(target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"A\u00A0B"));
+    const CHARACTER& pasted = target._Paragraph(0).Characters().GetAt(1);
+    EXPECT_EQ(pasted.Kind(), CharKind::EmbeddedGraphic);
+    ASSERT_TRUE(pasted.GetGraphic() && *pasted.GetGraphic());
+    EXPECT_EQ((*pasted.GetGraphic())->GetExtents(), (RECT{0, 20, 30, 0}));
 }
 
 TEST_F(Pasting, FormattingSurvivesBothBlockFormsAndDrawingItemsLeaveTheSharedFlagAsTheyFoundIt)

@@ -110,6 +110,21 @@ TEST_F(DropCaps, TheirRectangleStartsAtTheCapAndTakesInTheGap)
     EXPECT_EQ(Paragraph().GetFirstLineRect(true).left, 1000);
 }
 
+TEST_F(DropCaps, UnderTheOldestRulesAreTheFirstCharacterAloneWithTheGap)
+{
+    GivenCap(u"X\u0301ere");
+    m_text->UseFormatter(QmkTxt::EFormatterID::Version15);
+    EXPECT_EQ(Paragraph().GetDropCapCharCount(), 1);
+
+    Style().SetFirstLineIndent(300);
+    StoreFirstLine(1000);
+    const RECT rect = Paragraph().GetFirstLineRect(false);
+    EXPECT_EQ(rect.left, 1300);
+    EXPECT_EQ(rect.right, 1300 + CapAdvance() + kGap);
+    EXPECT_EQ(rect.top, ClusterOf(0)->GetBBox().top - kSpacing);
+    EXPECT_EQ(Paragraph().GetFirstLineRect(true).left, 1000);
+}
+
 TEST_F(DropCaps, IndentTheLinesBesideThem)
 {
     GivenCap(u"Here");

@@ -1,4 +1,5 @@
 #include "format/fitpath/FitPathGeometry.h"
+#include "format/PathShapes.h"
 
 #include <BvnMath/Matrix.h>
 
@@ -15,35 +16,17 @@ using QmkCrv::Polycurve;
 constexpr int32_t kRadius = 10000;
 constexpr double kQuarterCircle = std::numbers::pi * kRadius / 2;
 
-Polycurve Line(POINT from, POINT to)
-{
-    Polycurve path;
-    path.MoveTo(from);
-    path.LineTo(to);
-    return path;
-}
+using PathShapes::Line;
 
-/// A closed circle about the origin from (radius, 0), anticlockwise unless `clockwise`.
 Polycurve Circle(bool clockwise)
 {
-    // The control distance that makes a cubic follow a quarter circle.
-    const int32_t k = static_cast<int32_t>(std::lround(kRadius * 0.5522847498));
-    const int32_t r = kRadius;
-    const int32_t s = clockwise ? -1 : 1;
-    Polycurve path;
-    path.PushBack({r, 0}, QmkCrv::Node::kClosedStart);
-    path.CurveTo({r, s * k}, {k, s * r}, {0, s * r});
-    path.CurveTo({-k, s * r}, {-r, s * k}, {-r, 0});
-    path.CurveTo({-r, -s * k}, {-k, -s * r}, {0, -s * r});
-    path.CurveTo({k, -s * r}, {r, -s * k}, {r, 0});
-    path.Close();
-    return path;
+    return PathShapes::Circle(kRadius, clockwise);
 }
 
 /// The left half of the circle, from its top down to its bottom unless `clockwise`; its direction never crosses 0.
 Polycurve LeftArc(bool clockwise)
 {
-    const int32_t k = static_cast<int32_t>(std::lround(kRadius * 0.5522847498));
+    const int32_t k = static_cast<int32_t>(std::lround(kRadius * PathShapes::kQuarterCircleControl));
     const int32_t r = kRadius;
     const int32_t s = clockwise ? -1 : 1;
     Polycurve path;

@@ -11,8 +11,11 @@
 
 #include <vector>
 
+#include "format/FittingTest.h"
 #include "language/HyphenationSession.h"
+#include "language/SpellAssistContext.h"
 #include "language/WritingTools.h"
+#include "support/GlbText.h"
 
 using HostControl::Message;
 using HostControl::ProgramRun;
@@ -22,13 +25,6 @@ namespace {
 constexpr CGlbLang kEnglish{"ENU"};
 constexpr CGlbLang kFrench{"FRA"};
 constexpr char16_t kProductCode[] = u"{0C1D2E3F-4A5B-4C6D-8E9F-A0B1C2D3E4F5}";
-
-GlbString Terminated(std::u16string_view text)
-{
-    GlbString chars = CGlbChar::WStrToGlbStr(text);
-    chars.push_back(CGlbChar());
-    return chars;
-}
 
 /// The places where the session may split the word, from the end of the word down.
 std::vector<int32_t> BreaksOf(const HyphenationSession& session, int32_t length)
@@ -89,8 +85,7 @@ protected:
 
     static ProgramRun FrenchInstaller()
     {
-        return {*SHGetFolderPathW(CSIDL_SYSTEM) + u"\\msiexec.exe",
-                {u"/i", kProductCode, u"ADDLOCAL=French", u"/QB"}};
+        return {*SHGetFolderPathW(CSIDL_SYSTEM) + u"\\msiexec.exe", {u"/i", kProductCode, u"ADDLOCAL=French", u"/QB"}};
     }
 };
 
@@ -202,4 +197,54 @@ TEST_F(HyphenationInstall, ALanguageWithoutAFeatureIsAskedAboutThenNotInstalled)
     EXPECT_FALSE(session.InstallLanguage(CGlbLang()));
     EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Confirmation}));
     EXPECT_TRUE(programs.Runs().empty());
+}
+
+namespace {
+
+/// Lines broken with a hyphenation session in the engine's spell-assist state.
+class DictionaryHyphenation : public FittingTest
+{
+protected:
+    DictionaryHyphenation()
+    {
+        m_info->spellAssist = std::make_shared<SPELLASSIST_CONTEXT>();
+        m_info->spellAssist->hyphenation = std::make_unique<HyphenationSession>();
+    }
+
+    Lines HyphenatedAt(int32_t letters)
+    {
+        Given(u"in hyphenation");
+        TXT_Hyphenate settings = Style().GetHyphenate();
+        settings.autoHyphenate = true;
+        // No gap at the end of a line is too small to split a word for, and "hy" is too short to stand alone.
+        settings.hotZone = 0;
+        settings.minCharsBefore = 3;
+        Style().SetHyphenate(settings);
+        return LinesAt(letters * kLetter);
+    }
+};
+
+} // namespace
+
+TEST_F(DictionaryHyphenation, ANarrowLineSplitsAWordWhereTheDictionarySays)
+{
+    EXPECT_EQ(HyphenatedAt(12), (Lines{u"in hyphen", u"ation"}));
+    EXPECT_EQ(HyphenatedAt(7), (Lines{u"in ", u"hyphen", u"ation"}));
+    EXPECT_TRUE(m_info->spellAssist->hyphenation->IsReady());
+
+    m_info->spellAssist->hyphenationOff = true;
+    EXPECT_EQ(HyphenatedAt(12), (Lines{u"in ", u"hyphenation"}));
+}
+
+TEST_F(DictionaryHyphenation, AMissingLanguageIsAskedForOnceInAnEngineState)
+{
+    const HostControl::MessageRecorder user(IDNO);
+    Given(u"une c\u00E9sure tr\u00E8s importante", kFrench);
+    Style().SetAutoHyphenate(true);
+    EXPECT_EQ(LinesAt(12 * kLetter).size(), 3u);
+    EXPECT_EQ(m_info->spellAssist->hyphenation, nullptr) << "given up for this engine state";
+    Given(u"une c\u00E9sure tr\u00E8s importante", kFrench);
+    Style().SetAutoHyphenate(true);
+    LinesAt(12 * kLetter);
+    EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Error}));
 }

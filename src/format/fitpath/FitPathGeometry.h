@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QmkCrv/PathMeasure.h>
@@ -42,6 +43,10 @@ public:
     /// Sets the parameters' distance so that the text starts at the point of the path nearest to `point`, which is in
     /// the document's space.
     void SetDistanceFromPoint(FITTED_TEXT_PARAMETERS& parameters, POINT point, const MATRIX& frameTransform) const;
+
+    /// Lets the two paths change places, each with its length and node lengths, as when the frame's space is taken
+    /// for the document's.
+    void ExchangeSpaces() { std::swap(m_documentPath, m_framePath); }
 
     /// The path that characters are placed on: that of the frame's space or that of the document's.
     const MeasuredPath& PlacementPath() const { return m_frameSpace ? m_framePath : m_documentPath; }

@@ -15,6 +15,7 @@ class PARAGRAPH;
 class WFrame;
 class WGlyphCluster;
 struct FitGlyphRecord;
+struct FitRasterCache;
 
 /// A cluster of the fitted line in the order of the line, where the straight line puts it.
 struct LineOrderCluster
@@ -47,7 +48,7 @@ class FitToPathAlgorithm
 public:
     using KernInfo = FitToPathAPI::FittedTextKernInfo;
 
-    FitToPathAlgorithm() = default;
+    FitToPathAlgorithm();
     FitToPathAlgorithm(const FitToPathAlgorithm&) = delete;
     FitToPathAlgorithm& operator=(const FitToPathAlgorithm&) = delete;
     virtual ~FitToPathAlgorithm();
@@ -107,9 +108,14 @@ protected:
     /// The highest top and the lowest bottom of the clusters' boxes.
     int32_t Top() const { return m_top; }
     int32_t Bottom() const { return m_bottom; }
+    /// Turns and flips the straight line as the characters are turned and flipped, without moving it.
+    const MATRIX& BaseMatrix() const { return m_baseMatrix; }
+
+    /// The cluster that stays where the alignment puts the text, and the extents of the straight line. False without
+    /// clusters.
+    bool FindAnchor(FitAnchor& anchor) const;
 
 private:
-    bool FindAnchor(FitAnchor& anchor) const;
     /// Nothing when the path has no point at that distance.
     std::optional<PathPlace> GotoPathDistance(int32_t distance) const;
     bool PlaceAll();
@@ -127,9 +133,9 @@ private:
     WFrame* m_frame = nullptr;
     PARAGRAPH* m_paragraph = nullptr;
     FITTED_TEXT_PARAMETERS* m_parameters = nullptr;
-    std::unique_ptr<FitPathGeometry> m_geometry;
+    std::unique_ptr<FitPathGeometry> m_geometry = std::make_unique<FitPathGeometry>();
     /// In the order of the characters.
-    std::vector<WGlyphCluster*> m_clusters;
+    std::vector<std::shared_ptr<WGlyphCluster>> m_clusters;
     size_t m_clusterCount = 0;
     int32_t m_top = 0;
     int32_t m_bottom = 0;
@@ -140,8 +146,14 @@ private:
     std::vector<KernInfo> m_placementRecords;
     size_t m_firstPlaced = 0;
     size_t m_lastPlaced = 0;
+    /// False when the last pass found room for no cluster at all, so that first and last placed mean nothing.
+    bool m_anyPlaced = false;
     POINT m_moveStart{};
     int32_t m_moveStartDistance = 0;
+    /// The turn test looks at the whole path, and the path stays as it is until it is built again.
+    std::optional<bool> m_innerTurn;
+    /// Pushing a character apart rasterises the same glyphs over and over.
+    std::unique_ptr<FitRasterCache> m_rasters;
 };
 
 /// The placement of the 1500 rules.

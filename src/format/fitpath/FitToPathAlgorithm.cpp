@@ -1,0 +1,726 @@
+// Bends the straight line of a fitted frame onto its path: each cluster goes to the point of the path at its distance
+// along it, turned with the path, pushed on where it would run into its neighbour in a bend, and, in paragraph text,
+// dropped when it finds no room.
+
+#include "format/fitpath/FitToPathAlgorithm.h"
+
+#include <BvnMath/Angle.h>
+#include <BvnMath/Matrix.h>
+#include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
+#include <BvnUtl/Memory.h>
+#include <QmkCrv/PathMeasure.h>
+#include <QmkFnt/Font.h>
+#include <QmkFnt/GlyphRaster.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_set>
+
+#include "chars/CharacterArray.h"
+#include "core/FrameArray.h"
+#include "core/Paragraph.h"
+#include "core/SharedData.h"
+#include "format/Formatter.h"
+#include "format/Line.h"
+#include "format/fitpath/FitToPathImp.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
+#include "glyphs/GlyphClusterList.h"
+
+using BvnMath::ClampToInt32;
+using BvnMath::QUILLANGLE::kHalfTurn;
+
+namespace {
+
+/// Open-path alignments; every other value means the start.
+constexpr int32_t kAlignStart = 1;
+constexpr int32_t kAlignEnd = 2;
+constexpr int32_t kAlignCentre = 3;
+
+/// A push grows by this fraction of the type size, for at most kMostPushSteps steps.
+constexpr int32_t kPushDivisions = 20;
+constexpr int32_t kMostPushSteps = 60;
+/// The larger of two glyphs that are tested for overlap is rasterised at this size.
+constexpr double kRasterSize = 30;
+/// Bits of a raster row are padded to this many.
+constexpr int32_t kRowBits = 32;
+/// A cache that grows past this is emptied.
+constexpr size_t kMostCachedRasters = 4096;
+
+int32_t RoundToInt(double value)
+{
+    return ClampToInt32(std::llround(value));
+}
+
+/// Percent of the type size, as the per-character store keeps shifts.
+int32_t PercentOfSize(int32_t length, int32_t size)
+{
+    if (size == 0)
+        return 0;
+    return ClampToInt32(static_cast<int64_t>(std::floor(static_cast<double>(length) * 100 / size + 0.5)));
+}
+
+/// A character's own shift, a percentage of its size, as a length.
+int32_t LengthOfShift(int32_t percent, int32_t size)
+{
+    return RoundToInt(percent / 100.0 * size);
+}
+
+bool IsArtistic(const PARAGRAPH& paragraph)
+{
+    const SHAREDDATA* shared = paragraph.Characters().GetSharedData();
+    return shared && shared->artistic;
+}
+
+FitToPathAPI::FitTxtScaleData ScaleDataOf(const FITTED_TEXT_PARAMETERS& parameters)
+{
+    const FITTEXTDATA& data = parameters.data;
+    return {data.orientation, parameters.pathMatrix, data.mirrorVertically, data.mirrorHorizontally};
+}
+
+/// Where a cluster's first character stands for the kern records.
+CHARACTER* FirstCharacter(const WGlyphCluster& cluster)
+{
+    return cluster.GetCharacterCount() > 0 ? cluster.GetCharacter(0) : nullptr;
+}
+
+FitToPathAPI::FittedTextKernInfo StoredRecordOf(const WGlyphCluster& cluster)
+{
+    const CHARACTER* character = FirstCharacter(cluster);
+    if (!character || !character->GetContainer())
+        return {};
+    const FitToPathAPI::FittedTextKernInfo* record = character->GetContainer()->GetFittedKernInfo(*character);
+    return record ? *record : FitToPathAPI::FittedTextKernInfo{};
+}
+
+POINT Offset(POINT point, POINT by)
+{
+    return {ClampToInt32(int64_t{point.x} + by.x), ClampToInt32(int64_t{point.y} + by.y)};
+}
+
+POINT Difference(POINT point, POINT from)
+{
+    return {ClampToInt32(int64_t{point.x} - from.x), ClampToInt32(int64_t{point.y} - from.y)};
+}
+
+int64_t TransformedX(const MATRIX& matrix, int32_t x)
+{
+    return UTLTransformPoint(matrix, {x, 0}).x;
+}
+
+} // namespace
+
+/// A glyph rasterised once: its picture and where it lies about its origin.
+struct FitGlyphRaster
+{
+    RECT rect{};
+    int32_t stride = 0;
+    std::vector<uint8_t> bits;
+};
+
+/// Rasters by everything that the font engine is asked for.
+struct FitRasterCache
+{
+    using Key = std::tuple<int, uint32_t, int32_t, double, double, double, double, int32_t, uint16_t, uint16_t>;
+    std::map<Key, std::shared_ptr<const FitGlyphRaster>> rasters;
+};
+
+/// One glyph of the overlap test, where the path puts it.
+struct FitGlyphRecord
+{
+    CGlbChar glyph;
+    CGlbLang language;
+    MATRIX matrix;
+    /// In millionths of a degree.
+    int32_t angle = 0;
+    int typeNum = 0;
+    int32_t typeSize = 0;
+    FONTSTYLE style;
+    /// Null when the glyph could not be rasterised; it then overlaps nothing.
+    std::shared_ptr<const FitGlyphRaster> raster;
+    RECT rect{};
+};
+
+FitToPathAlgorithm::FitToPathAlgorithm() : m_rasters(std::make_unique<FitRasterCache>()) {}
+
+FitToPathAlgorithm::~FitToPathAlgorithm() = default;
+
+// ---- Binding and the path
+
+bool FitToPathAlgorithm::Initialize(WFrame& frame, PARAGRAPH& paragraph, int32_t first, int32_t last,
+                                    FITTED_TEXT_PARAMETERS& parameters)
+{
+    m_frame = &frame;
+    m_paragraph = &paragraph;
+    m_parameters = &parameters;
+    m_lineClusters.clear();
+    m_characterRecords.clear();
+    m_placementRecords.clear();
+    m_firstPlaced = m_lastPlaced = 0;
+    m_innerTurn.reset();
+
+    m_clusters.clear();
+    const int32_t count = paragraph.Characters().GetCount();
+    if (count > 0 && first <= last) {
+        // Characters that were never formatted have no cluster to place.
+        for (std::shared_ptr<WGlyphCluster>& cluster :
+             paragraph.Characters().GetGlyphClusters(std::max(first, 0), std::min(last, count - 1))) {
+            if (cluster)
+                m_clusters.push_back(std::move(cluster));
+        }
+    }
+    m_clusterCount = m_clusters.size();
+
+    m_top = m_bottom = 0;
+    bool anyBox = false;
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters) {
+        const RECT box = cluster->GetGlyphBBox();
+        if (!BvnMath::IsValidRect(box))
+            continue;
+        m_top = anyBox ? std::max(m_top, box.top) : box.top;
+        m_bottom = anyBox ? std::min(m_bottom, box.bottom) : box.bottom;
+        anyBox = true;
+    }
+
+    m_baseMatrix = MATRIX{};
+    FitToPathImp::TransformCharacterMatrix(m_baseMatrix, 0, {0, 0}, ScaleDataOf(parameters), false);
+    return true;
+}
+
+bool FitToPathAlgorithm::BuildPath(const POINT* point)
+{
+    const MATRIX& transform = m_frame->GetTransfo();
+    const int32_t offset = GetVerticalOffset(Parameters().data, transform, m_bottom, m_top);
+    m_innerTurn.reset();
+    if (!m_geometry->Build(Parameters(), transform, offset))
+        return false;
+    if (point)
+        m_geometry->SetDistanceFromPoint(Parameters(), *point, transform);
+    return true;
+}
+
+std::optional<PathPlace> FitToPathAlgorithm::GotoPathDistance(int32_t distance) const
+{
+    const MeasuredPath& path = m_geometry->PlacementPath();
+    const QmkCrv::PathPosition position =
+        UTLFastGotoPathLength(path.polyline, path.nodeLengths, distance, QmkCrv::PathWalk::StopAtEnds);
+    if (!position.angle)
+        return std::nullopt;
+    return PathPlace{position.point, *position.angle};
+}
+
+int32_t FitToPathAlgorithm::GetPathDistance(POINT point) const
+{
+    const MeasuredPath& path = m_geometry->PlacementPath();
+    return RoundToInt(UTLGetClosestPointOnPath(path.polyline, path.nodeLengths, point).distance);
+}
+
+// ---- The clusters in the order of the line
+
+void FitToPathAlgorithm::CollectLineClusters()
+{
+    if (!m_lineClusters.empty() || m_clusters.empty())
+        return;
+    const std::shared_ptr<WGlyphClusterList> list = m_clusters.front()->GetList();
+    if (!list)
+        return;
+    std::unordered_set<const WGlyphCluster*> wanted;
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters)
+        wanted.insert(cluster.get());
+
+    const WLine* line = list->GetOwner();
+    const POINT lineOrigin = line ? line->GetPosition() : POINT{};
+    int64_t run = 0;
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        const std::shared_ptr<WGlyphCluster> cluster = list->GetAt(i);
+        if (!cluster || !wanted.contains(cluster.get()))
+            continue;
+        m_lineClusters.push_back({cluster.get(), {ClampToInt32(lineOrigin.x + run), lineOrigin.y}});
+        run += cluster->GetWidth();
+    }
+}
+
+void FitToPathAlgorithm::CollectKernRecords()
+{
+    m_characterRecords.clear();
+    m_characterRecords.reserve(m_lineClusters.size());
+    for (const LineOrderCluster& entry : m_lineClusters)
+        m_characterRecords.push_back(StoredRecordOf(*entry.cluster));
+}
+
+bool FitToPathAlgorithm::FindAnchor(FitAnchor& anchor) const
+{
+    if (m_lineClusters.empty())
+        return false;
+    const int32_t left = m_lineClusters.front().origin.x;
+    const LineOrderCluster& last = m_lineClusters.back();
+    const int32_t right = ClampToInt32(int64_t{last.origin.x} + last.cluster->GetGlyphsAdvance());
+
+    const int32_t alignment = Parameters().data.alignment;
+    anchor.index = 0;
+    if (!Parameters().closed && alignment != kAlignCentre) {
+        anchor.index = alignment == kAlignEnd ? m_lineClusters.size() - 1 : 0;
+    } else {
+        // The cluster nearest to the middle stays put; of equally near ones the earliest.
+        const int64_t middle = (int64_t{left} + right) / 2;
+        int64_t nearest = -1;
+        for (size_t i = 1; i < m_lineClusters.size(); ++i) {
+            const int64_t distance = std::abs(m_lineClusters[i].origin.x - middle);
+            if (nearest < 0 || distance < nearest) {
+                nearest = distance;
+                anchor.index = i;
+            }
+        }
+    }
+    anchor.left = UTLTransformPoint(m_baseMatrix, {left, 0}).x;
+    anchor.right = UTLTransformPoint(m_baseMatrix, {right, 0}).x;
+    return true;
+}
+
+// ---- One cluster
+
+bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInfo& record, PathPlace& place,
+                                      int32_t push) const
+{
+    const LineOrderCluster& entry = m_lineClusters[index];
+    const int64_t x = TransformedX(m_baseMatrix, entry.origin.x);
+    const int64_t width = TransformedX(m_baseMatrix, entry.cluster->GetGlyphsAdvance());
+    const int64_t half = width / 2;
+    const int32_t direction = m_geometry->Direction();
+    int64_t distance = (int64_t{record.pathShift} + x + push + half) * direction + AdjustStart(start);
+
+    bool onPath = true;
+    const int64_t length = std::llround(m_geometry->PlacementPath().length);
+    if (length <= 0) {
+        place = {};
+        return false;
+    }
+    if (!Parameters().closed) {
+        if (distance < 0) {
+            distance = 0;
+            onPath = false;
+        } else if (distance >= length) {
+            distance = length - 1;
+            onPath = false;
+        }
+    } else {
+        // Around a closed path the distance wraps, however far beyond its length it reaches.
+        distance %= length;
+        if (distance < 0)
+            distance += length;
+    }
+
+    const std::optional<PathPlace> reached = GotoPathDistance(static_cast<int32_t>(distance));
+    if (!reached) {
+        place = {{0, 0}, 0};
+        onPath = false;
+    } else {
+        place = *reached;
+        const FITTEXTDATA& data = Parameters().data;
+        const bool backwards = direction == FitPathGeometry::kBackwards;
+        if (data.orientation == FitOrientation::Upright) {
+            // Upright characters keep the line's own direction, whichever way the path runs.
+            place.angle = backwards == data.otherSide ? 0 : kHalfTurn;
+        }
+        const int32_t flip = backwards ? kHalfTurn : 0;
+        place.angle = BvnMath::QUILLANGLE::NormalizeAngle(int64_t{place.angle} + flip);
+
+        // The path gives the cluster's middle; its origin lies half its width back along the baseline, which a
+        // horizontal skew keeps level.
+        const int32_t along = data.orientation == FitOrientation::HorizontalSkew ? flip : place.angle;
+        const BvnMath::Vector back =
+            BvnMath::Degrees::AngleToVector(along / double(BvnMath::QUILLANGLE::kDegree), static_cast<double>(half));
+        place.point = Difference(place.point, {RoundToInt(back.x), RoundToInt(back.y)});
+    }
+    if (!m_geometry->PlacesInFrameSpace())
+        place.point = InverseTransformPoint(Parameters().pathMatrix, place.point);
+    return onPath;
+}
+
+// ---- A pass over all clusters
+
+bool FitToPathAlgorithm::PlaceAll()
+{
+    m_lineClusters.clear();
+    CollectLineClusters();
+    m_placementRecords.resize(m_lineClusters.size());
+    m_firstPlaced = m_lastPlaced = 0;
+    m_anyPlaced = false;
+
+    CHARACTERARRAY& chars = m_paragraph->Characters();
+    chars.CreateFittedKernInfo();
+    if (!chars.HasFittedKernInfo())
+        return false;
+
+    // An empty paragraph still shows its caret turned with the path where the text would start.
+    KernInfo& empty = chars.DefaultFittedKernInfo();
+    empty = {};
+    const int32_t origin = m_geometry->GetStartPosition(0, 0, Parameters(), true, QmkCrv::PathWalk::StopAtEnds);
+    if (const std::optional<PathPlace> place = GotoPathDistance(origin))
+        empty.angle = place->angle;
+
+    FitAnchor anchor;
+    if (FindAnchor(anchor)) {
+        const int32_t start = m_geometry->GetStartPosition(anchor.left, anchor.right, Parameters(), true,
+                                                           QmkCrv::PathWalk::StopAtEnds);
+        Parameters().data.startRatio = RoundToInt(static_cast<double>(start) * 10000 /
+                                                  m_geometry->PlacementPath().length);
+        PlaceFromAnchor(start, anchor);
+    }
+    // A single cluster that finds no room is no success, though first and last placed then span one cluster.
+    return m_anyPlaced && m_lastPlaced - m_firstPlaced + 1 == m_lineClusters.size();
+}
+
+void FitToPathAlgorithm::PlaceFromAnchor(int32_t start, const FitAnchor& found)
+{
+    CollectKernRecords();
+    FitAnchor anchor = found;
+    const FITTEXTDATA& data = Parameters().data;
+    const bool artistic = IsArtistic(*m_paragraph);
+    const int32_t step = data.mirrorHorizontally ? -1 : 1;
+    m_firstPlaced = m_lastPlaced = anchor.index;
+
+    const auto anchorPush = [&] { return data.noOverlapAdjust ? m_characterRecords[anchor.index].overlapPush : 0; };
+    const auto place = [&](size_t i, size_t previous, int32_t& push, int32_t towards) {
+        PathPlace where;
+        const KernInfo& record = m_characterRecords[i];
+        if (!PlaceCluster(start, i, record, where, push) && !artistic)
+            return false;
+        const POINT shift = Difference(where.point, m_lineClusters[i].origin);
+        m_placementRecords[i] = {shift.x, shift.y, where.angle, record.pathShift, record.carried, push};
+        ResolveOverlap(start, i, previous, m_placementRecords[i], push, towards);
+        return true;
+    };
+
+    int32_t push = anchorPush();
+    bool stoppedShort = false;
+    if (anchor.index != 0) {
+        for (size_t i = anchor.index + 1; i-- > 0;) {
+            if (!place(i, std::min(i + 1, anchor.index), push, -step)) {
+                stoppedShort = true;
+                break;
+            }
+            m_firstPlaced = i;
+            m_anyPlaced = true;
+        }
+    }
+
+    if (stoppedShort) {
+        // What lies before the anchor has no room: the text starts at the start of the path instead.
+        FITTEXTDATA& settings = Parameters().data;
+        const int32_t alignment = std::exchange(settings.alignment, kAlignStart);
+        const int32_t distance = std::exchange(settings.distance, 0);
+        FindAnchor(anchor);
+        start = m_geometry->GetStartPosition(anchor.left, anchor.right, Parameters(), true,
+                                             QmkCrv::PathWalk::StopAtEnds);
+        settings.alignment = alignment;
+        settings.distance = distance;
+        m_firstPlaced = m_lastPlaced = anchor.index;
+        m_anyPlaced = false;
+    }
+
+    push = anchorPush();
+    for (size_t i = anchor.index; i < m_lineClusters.size(); ++i) {
+        if (!place(i, i == anchor.index ? i : i - 1, push, step))
+            return;
+        m_lastPlaced = i;
+        m_anyPlaced = true;
+    }
+}
+
+// ---- Characters that run into each other in a bend
+
+bool FitToPathAlgorithm::HasInnerTurn()
+{
+    if (!m_innerTurn)
+        m_innerTurn = m_geometry->DetectTurn(Parameters()) != 0;
+    return *m_innerTurn;
+}
+
+bool FitToPathAlgorithm::ResolveOverlap(int32_t start, size_t index, size_t previous, KernInfo& record, int32_t& push,
+                                        int32_t step)
+{
+    if (Parameters().data.noOverlapAdjust || index == previous || !HasInnerTurn())
+        return false;
+
+    const WGlyphCluster& cluster = *m_lineClusters[index].cluster;
+    const int32_t measure = cluster.GetFontInfo() ? cluster.GetFontInfo()->GetFontRecord().typeSize
+                                                  : cluster.GetGlyphsAdvance();
+    // Small type would otherwise get a unit of nothing, and the push would never grow.
+    const int32_t unit = std::max(std::abs(measure) / kPushDivisions, 1);
+    const int64_t limit = int64_t{kMostPushSteps} * unit;
+
+    const POINT origin = m_lineClusters[index].origin;
+    PathPlace place{Offset(origin, {record.hShift, record.vShift}), record.angle};
+    int64_t pushed = push;
+    if (!ClustersOverlap(index, previous, place))
+        return false;
+    do {
+        pushed += int64_t{unit} * step;
+        if (std::abs(pushed - record.overlapPush) > limit)
+            return false;
+        if (!PlaceCluster(start, index, record, place, static_cast<int32_t>(pushed)))
+            break;
+    } while (ClustersOverlap(index, previous, place));
+
+    push = static_cast<int32_t>(pushed);
+    const POINT shift = Difference(place.point, origin);
+    record.hShift = shift.x;
+    record.vShift = shift.y;
+    record.angle = place.angle;
+    record.overlapPush = push;
+    return true;
+}
+
+bool FitToPathAlgorithm::ClustersOverlap(size_t index, size_t previous, const PathPlace& place)
+{
+    const WGlyphCluster& before = *m_lineClusters[previous].cluster;
+    const WGlyphCluster& cluster = *m_lineClusters[index].cluster;
+    const KernInfo& placed = m_placementRecords[previous];
+    const POINT beforeAt = Offset(m_lineClusters[previous].origin, {placed.hShift, placed.vShift});
+
+    for (int32_t i = 0; i < before.GetGlyphCount(); ++i) {
+        for (int32_t k = 0; k < cluster.GetGlyphCount(); ++k) {
+            FitGlyphRecord a;
+            FitGlyphRecord b;
+            MakeGlyphRecord(a, before, i, beforeAt, placed.angle);
+            MakeGlyphRecord(b, cluster, k, place.point, place.angle);
+            const int64_t size = std::max(std::abs(int64_t{a.typeSize}), std::abs(int64_t{b.typeSize}));
+            if (size != 0) {
+                RasterizeGlyph(a, kRasterSize / size);
+                RasterizeGlyph(b, kRasterSize / size);
+            }
+            if (GlyphsOverlap(a, b))
+                return true;
+        }
+    }
+    return false;
+}
+
+void FitToPathAlgorithm::MakeGlyphRecord(FitGlyphRecord& record, const WGlyphCluster& cluster, size_t glyph,
+                                         POINT position, int32_t angle) const
+{
+    record = {};
+    const CHARACTER* character = FirstCharacter(cluster);
+    if (!character || !character->GetContainer())
+        return;
+    const CHARACTERARRAY& chars = *character->GetContainer();
+    const FitToPathAPI::FitTxtScaleData& scale = chars.GetParagraph().GetFitTxtScaleData();
+    bool skewLike = false;
+    const bool characterDependent = FitToPathImp::HasCharDependentTransform(scale, true, &skewLike);
+
+    constexpr LookMode kShown = LookMode::Shown;
+    record.glyph = CGlbChar::FromGlyphIndex(static_cast<uint16_t>(cluster.GetGlyph(static_cast<int32_t>(glyph)).GetGlyphIndex()));
+    record.language = chars.GetEntryLanguage(character->GetStyleIndex());
+    record.typeNum = character->GetTypeNum(kShown);
+    record.typeSize = character->GetTypeSize(kShown);
+    const uint32_t weight = character->GetWeight(kShown);
+    record.style = FONTSTYLE(character->GetItalic(kShown) ? weight << 1 : weight);
+    record.style.underline = character->GetUnderline(kShown);
+    record.style.overline = character->GetOverline(kShown);
+    record.style.strikeOut = character->GetStrikeOut(kShown);
+    record.style.script = character->GetScript(kShown);
+    record.style.effect = character->GetEffect(kShown);
+
+    record.angle = angle;
+    if (characterDependent) {
+        FitToPathImp::TransformCharacterMatrix(record.matrix, angle, {0, 0}, scale, false);
+        record.angle = 0;
+        if (!skewLike)
+            position = Parameters().pathMatrix.Transform(position);
+    }
+    UTLTranslateMatrix(record.matrix, position.x, position.y);
+}
+
+void FitToPathAlgorithm::RasterizeGlyph(FitGlyphRecord& record, double scale) const
+{
+    record.raster.reset();
+    SetRectEmpty(record.rect);
+    const auto size = static_cast<int32_t>(std::abs(static_cast<double>(record.typeSize)) * scale);
+    MATRIX turn = record.matrix;
+    const double dx = turn.tx * scale;
+    const double dy = turn.ty * scale;
+    turn.tx = turn.ty = 0;
+
+    const FitRasterCache::Key key{record.typeNum, record.style.ToWord(), size, turn.xx, turn.xy, turn.yx, turn.yy,
+                                  record.angle, record.glyph.Code(), record.glyph.IsGlyphIndex()};
+    std::shared_ptr<const FitGlyphRaster>& cached = m_rasters->rasters[key];
+    if (!cached) {
+        auto raster = std::make_shared<FitGlyphRaster>();
+        const ScopedFont font(FontRequest{.typeNum = record.typeNum, .style = record.style, .size = size,
+                                          .transform = turn, .angle = record.angle});
+        HMEM handle = nullptr;
+        RECT rect{};
+        if (font && NVKGetFontBitmapFromRas(font, record.glyph, rect, handle) && handle) {
+            const int32_t width = rect.right - rect.left;
+            const int32_t height = rect.bottom - rect.top;
+            raster->stride = ((width + kRowBits - 1) / kRowBits) * (kRowBits / 8);
+            if (const void* bits = MEMMANLock(handle); bits && width > 0 && height > 0) {
+                raster->rect = rect;
+                const auto* bytes = static_cast<const uint8_t*>(bits);
+                raster->bits.assign(bytes, bytes + size_t(raster->stride) * height);
+                MEMMANUnlock(handle);
+            }
+        }
+        if (handle)
+            MEMMANFree(handle);
+        if (m_rasters->rasters.size() > kMostCachedRasters) {
+            m_rasters->rasters.clear();
+            cached = m_rasters->rasters[key];
+        }
+        cached = std::move(raster);
+    }
+    if (!cached->bits.empty()) {
+        record.raster = cached;
+        record.rect = cached->rect;
+    }
+    OffsetRect(record.rect, RoundToInt(dx), RoundToInt(dy));
+}
+
+bool FitToPathAlgorithm::GlyphsOverlap(const FitGlyphRecord& first, const FitGlyphRecord& second)
+{
+    if (!first.raster || !second.raster)
+        return false;
+    // Joined scripts touch by design.
+    if (first.language == second.language && first.language.UsesConnectedChars())
+        return false;
+
+    const FitGlyphRecord* a = &first;
+    const FitGlyphRecord* b = &second;
+    int64_t dx = int64_t{b->rect.left} - a->rect.left;
+    if (dx < 0) {
+        std::swap(a, b);
+        dx = -dx;
+    }
+    const int64_t widthA = int64_t{a->rect.right} - a->rect.left;
+    const int64_t widthB = int64_t{b->rect.right} - b->rect.left;
+    int64_t rowA = 0;
+    int64_t rowB = 0;
+    // Rows count upwards from each raster's lowest y.
+    const int64_t dy = int64_t{b->rect.top} - a->rect.top;
+    if (dy > 0)
+        rowA = dy;
+    else
+        rowB = -dy;
+    const int64_t heightA = int64_t{a->rect.bottom} - a->rect.top;
+    const int64_t heightB = int64_t{b->rect.bottom} - b->rect.top;
+
+    const auto inked = [](const FitGlyphRaster& raster, int64_t row, int64_t column) {
+        const uint8_t byte = raster.bits[size_t(row * raster.stride + (column >> 3))];
+        return (byte & (0x80 >> (column & 7))) == 0;
+    };
+    for (; rowA < heightA && rowB < heightB; ++rowA, ++rowB) {
+        for (int64_t x = dx; x < widthA && x - dx < widthB; ++x) {
+            if (inked(*a->raster, rowA, x) && inked(*b->raster, rowB, x - dx))
+                return true;
+        }
+    }
+    return false;
+}
+
+// ---- Laying out
+
+void FitToPathAlgorithm::LayOut()
+{
+    if (!PlaceAll() && !IsArtistic(*m_paragraph))
+        TrimToFit();
+
+    constexpr LookMode kShown = LookMode::Shown;
+    const size_t count = std::min(m_placementRecords.size(), m_lineClusters.size());
+    for (size_t i = 0; i < count; ++i) {
+        WGlyphCluster& cluster = *m_lineClusters[i].cluster;
+        const CHARACTER* character = FirstCharacter(cluster);
+        if (!character)
+            continue;
+        const int32_t size = character->GetTypeSize(kShown);
+        const int32_t h = LengthOfShift(character->GetCharHShift(ShiftPart::Style, kShown), size);
+        const int32_t v = LengthOfShift(character->GetCharVShift(ShiftPart::Style, kShown), size);
+        cluster.SetX(ClampToInt32(int64_t{m_placementRecords[i].hShift} + h));
+        cluster.SetY(ClampToInt32(int64_t{m_placementRecords[i].vShift} + v));
+    }
+}
+
+bool FitToPathAlgorithm::TrimToFit()
+{
+    while (!m_clusters.empty()) {
+        size_t kept = m_anyPlaced ? m_lastPlaced - m_firstPlaced + 1 : 0;
+        if (kept >= m_clusters.size())
+            kept = m_clusters.size() - 1;
+        m_clusters.resize(kept);
+        if (m_clusters.empty()) {
+            PlaceAll();
+            break;
+        }
+        if (!PlaceAll())
+            continue;
+
+        // The line now ends elsewhere, and that can change the glyphs at its end.
+        const QmkTxt::CharSpan range{m_clusters.front()->GetFirstCharIndex(), GetLastCharIndex()};
+        m_paragraph->Characters().GetFormatter().ShapeParagraphRange(*m_paragraph, range, nullptr, true);
+        m_clusters.clear();
+        for (std::shared_ptr<WGlyphCluster>& cluster :
+             m_paragraph->Characters().GetGlyphClusters(range.first, range.last)) {
+            if (cluster)
+                m_clusters.push_back(std::move(cluster));
+        }
+        if (PlaceAll())
+            break;
+    }
+    return true;
+}
+
+int32_t FitToPathAlgorithm::GetLastCharIndex() const
+{
+    if (m_clusters.empty())
+        return -1;
+    const WGlyphCluster& last = *m_clusters.back();
+    return ClampToInt32(int64_t{last.GetFirstCharIndex()} + last.GetCharacterCount() - 1);
+}
+
+// ---- The kern records of the characters
+
+void FitToPathAlgorithm::ResetKernInfo()
+{
+    CHARACTERARRAY& chars = m_paragraph->Characters();
+    if (!chars.HasFittedKernInfo())
+        return;
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters) {
+        const KernInfo kept = StoredRecordOf(*cluster);
+        for (int32_t i = 0; i < cluster->GetCharacterCount(); ++i) {
+            if (KernInfo* record = chars.GetFittedKernInfo(*cluster->GetCharacter(i)))
+                *record = {.pathShift = kept.pathShift, .carried = kept.carried};
+        }
+    }
+}
+
+void FitToPathAlgorithm::StoreKernInfo()
+{
+    CHARACTERARRAY& chars = m_paragraph->Characters();
+    if (!chars.HasFittedKernInfo())
+        return;
+    bool dropCapChanged = false;
+    const size_t count = std::min(m_placementRecords.size(), m_lineClusters.size());
+    for (size_t i = 0; i < count; ++i) {
+        const KernInfo& placed = m_placementRecords[i];
+        const WGlyphCluster& cluster = *m_lineClusters[i].cluster;
+        for (int32_t k = 0; k < cluster.GetCharacterCount(); ++k) {
+            CHARACTER& character = *cluster.GetCharacter(k);
+            KernInfo* record = chars.GetFittedKernInfo(character);
+            if (!record)
+                continue;
+            const int32_t size = character.GetTypeSize(LookMode::Stored);
+            *record = {PercentOfSize(placed.hShift, size), PercentOfSize(placed.vShift, size), placed.angle,
+                       placed.pathShift, placed.carried, placed.overlapPush};
+        }
+        dropCapChanged = dropCapChanged || cluster.GetFirstCharIndex() == 0;
+    }
+    if (dropCapChanged) {
+        m_paragraph->UpdateDropCapChar(DropCapMode::Off);
+        m_paragraph->UpdateDropCapChar(DropCapMode::FollowStyle);
+    }
+}

@@ -1,0 +1,206 @@
+// Where the two placements differ: how the baseline stands off the path, where mirrored text starts, and how settings
+// of older documents are read.
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <tuple>
+#include <utility>
+
+#include <BvnMath/Matrix.h>
+#include <BvnMath/Rounding.h>
+
+#include "format/Formatter.h"
+#include "format/FormatterVersions.h"
+#include "format/fitpath/FitToPathAlgorithm.h"
+#include "glyphs/GlyphCluster.h"
+
+using BvnMath::ClampToInt32;
+
+namespace {
+
+constexpr int32_t kAlignTop = 1;
+constexpr int32_t kAlignEnd = 2;
+constexpr int32_t kAlignCentre = 3;
+constexpr int32_t kAlignBottom = 3;
+constexpr int32_t kAlignRight = 2;
+constexpr int32_t kAlignLeft = 4;
+constexpr double kInvertTolerance = 2.220446049250313e-16;
+
+int32_t RoundToInt(double value)
+{
+    return ClampToInt32(std::llround(value));
+}
+
+/// How much the frame stretches lengths across the baseline.
+double VerticalScale(const MATRIX& matrix)
+{
+    return std::sqrt(matrix.xy * matrix.xy + matrix.yy * matrix.yy);
+}
+
+/// The offset for the placements that both versions agree on; nothing for the others.
+std::optional<int32_t> SharedOffset(const FITTEXTDATA& data)
+{
+    switch (data.verticalPlacement) {
+    case FitPlacement::AtDistance:
+        return data.explicitDistance;
+    case FitPlacement::OnPath:
+    case FitPlacement::UnderPath:
+    case FitPlacement::Centred:
+        return std::nullopt;
+    default:
+        return 0;
+    }
+}
+
+int32_t Scaled(int64_t length, const MATRIX& matrix)
+{
+    return RoundToInt(static_cast<double>(length) * VerticalScale(matrix));
+}
+
+/// Whether the text runs the way its side alone would have it.
+bool SideAgrees(const FITTED_TEXT_PARAMETERS& parameters)
+{
+    return parameters.data.otherSide == parameters.reversed;
+}
+
+} // namespace
+
+std::unique_ptr<FitToPathAlgorithm> QmkTxt::WFormatter::CreateFitToPathAlgorithm() const
+{
+    return std::make_unique<FitToPathAlgorithm_P2>();
+}
+
+std::unique_ptr<FitToPathAlgorithm> QmkTxt::WFormatter15::CreateFitToPathAlgorithm() const
+{
+    return std::make_unique<FitToPathAlgorithm_P1>();
+}
+
+// ---- The 1500 rules
+
+int32_t FitToPathAlgorithm_P1::GetVerticalOffset(const FITTEXTDATA& data, const MATRIX& matrix, int32_t bottom,
+                                                 int32_t top) const
+{
+    if (const std::optional<int32_t> offset = SharedOffset(data))
+        return *offset;
+    switch (data.verticalPlacement) {
+    case FitPlacement::OnPath:
+        return Scaled(-int64_t{bottom}, matrix);
+    case FitPlacement::UnderPath:
+        return Scaled(-int64_t{top}, matrix);
+    default:
+        // Half the height, measured downwards from the baseline.
+        return Scaled((int64_t{bottom} - top) / 2, matrix);
+    }
+}
+
+int32_t FitToPathAlgorithm_P1::AdjustStart(int32_t start) const
+{
+    const std::span<const LineOrderCluster> clusters = GetLineClusters();
+    const int32_t alignment = Parameters().data.alignment;
+    if (clusters.empty() || Parameters().closed || alignment == kAlignCentre || BaseMatrix().xx >= 0)
+        return start;
+    const int64_t span = int64_t{clusters.back().origin.x} - clusters.front().origin.x;
+    if (alignment == kAlignEnd)
+        return ClampToInt32(start - 2 * (span + clusters.back().cluster->GetGlyphsAdvance()));
+    return ClampToInt32(start + span);
+}
+
+void FitToPathAlgorithm_P1::ConvertLegacyParameters()
+{
+    CollectLineClusters();
+    FITTED_TEXT_PARAMETERS& parameters = Parameters();
+    FITTEXTDATA& data = parameters.data;
+    const auto orientation = static_cast<int32_t>(data.orientation);
+    if (orientation < static_cast<int32_t>(FitOrientation::Rotated) ||
+        orientation > static_cast<int32_t>(FitOrientation::HorizontalSkew))
+        return;
+
+    // Older documents kept the text's distance from the path as a placement; it becomes an explicit distance.
+    FITTED_TEXT_PARAMETERS working(parameters);
+    const int32_t offset = GetVerticalOffset(data, working.pathMatrix, Bottom(), Top());
+    data.explicitDistance = offset;
+    data.verticalPlacement = FitPlacement::AtDistance;
+
+    FitPathGeometry geometry;
+    if (!geometry.Build(working, working.pathMatrix, offset))
+        return;
+
+    if (data.noOverlapAdjust && data.startRatio > 0 && data.otherSide) {
+        const int32_t stored = RoundToInt(data.startRatio * geometry.PlacementPath().length / 10000);
+        FitAnchor anchor;
+        FindAnchor(anchor);
+        const int32_t found =
+            geometry.GetStartPosition(anchor.left, anchor.right, parameters, true, QmkCrv::PathWalk::StopAtEnds);
+        const int64_t change = SideAgrees(parameters) ? int64_t{stored} - found : int64_t{found} - stored;
+        data.distance = ClampToInt32(data.distance + change);
+        working.data.distance = data.distance;
+    }
+
+    // The old distance was measured along the path in the frame's space.
+    geometry.ExchangeSpaces();
+    working.pathMatrix.Invert(kInvertTolerance);
+    working.data.distance = data.distance;
+    const int32_t along = geometry.GetStartPosition(0, 0, working, true, QmkCrv::PathWalk::WrapAround);
+    working.data.distance = 0;
+    const int32_t origin = geometry.GetStartPosition(0, 0, working, true, QmkCrv::PathWalk::StopAtEnds);
+    data.distance = ClampToInt32(SideAgrees(parameters) ? int64_t{along} - origin : int64_t{origin} - along);
+
+    if (!parameters.closed)
+        return;
+    // A flipped frame faces the shape from the other side.
+    if (parameters.pathMatrix.yy < 0) {
+        if (data.alignment == kAlignTop)
+            data.alignment = kAlignBottom;
+        else if (data.alignment == kAlignBottom)
+            data.alignment = kAlignTop;
+    }
+    if (parameters.pathMatrix.xx < 0) {
+        if (data.alignment == kAlignRight)
+            data.alignment = kAlignLeft;
+        else if (data.alignment == kAlignLeft)
+            data.alignment = kAlignRight;
+    }
+    // Once round a closed path is no distance at all.
+    const int64_t length = std::llround(geometry.PlacementPath().length);
+    if (data.distance < 0 && length > 0) {
+        int64_t distance = data.distance % length;
+        if (distance < 0)
+            distance += length;
+        data.distance = static_cast<int32_t>(distance);
+    }
+}
+
+// ---- The 1600 rules and later ones
+
+int32_t FitToPathAlgorithm_P2::GetVerticalOffset(const FITTEXTDATA& data, const MATRIX& matrix, int32_t bottom,
+                                                 int32_t top) const
+{
+    if (const std::optional<int32_t> offset = SharedOffset(data))
+        return *offset;
+    // Flipped upside down, the text's extent is turned over too.
+    if (data.mirrorVertically)
+        std::tie(bottom, top) = std::pair(-top, -bottom);
+    switch (data.verticalPlacement) {
+    case FitPlacement::OnPath:
+        return Scaled(-int64_t{bottom}, matrix);
+    case FitPlacement::UnderPath:
+        return Scaled(-int64_t{top}, matrix);
+    default:
+        return Scaled(-((int64_t{bottom} + top) / 2), matrix);
+    }
+}
+
+int32_t FitToPathAlgorithm_P2::AdjustStart(int32_t start) const
+{
+    const std::span<const LineOrderCluster> clusters = GetLineClusters();
+    const int32_t alignment = Parameters().data.alignment;
+    if (clusters.empty() || Parameters().closed || alignment == kAlignCentre || BaseMatrix().xx >= 0)
+        return start;
+    const int64_t width = int64_t{clusters.back().origin.x} - clusters.front().origin.x +
+                          clusters.back().cluster->GetGlyphsAdvance();
+    if (alignment == kAlignEnd)
+        return ClampToInt32(start - width);
+    return ClampToInt32(start + width);
+}

@@ -1,0 +1,521 @@
+#include "format/fitpath/FitToPathAlgorithm.h"
+#include "format/fitpath/FitToPathImp.h"
+
+#include <BvnMath/Matrix.h>
+#include <QmkGfx/Port.h>
+#include <control/DeviceContexts.h>
+#include <control/Fonts.h>
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "format/FormatterVersions.h"
+#include "format/PathShapes.h"
+#include "format/Line.h"
+#include "format/LineArray.h"
+#include "glyphs/GlyphCluster.h"
+#include "support/TextTest.h"
+
+namespace {
+
+using KernInfo = FitToPathAPI::FittedTextKernInfo;
+using QmkCrv::Polycurve;
+
+constexpr CGlbLang kEnglish{"ENU"};
+constexpr int32_t kTypeSize = 20480;
+/// Liberation Mono has 1229 of 2048 units to a letter.
+constexpr int32_t kLetter = 12290;
+constexpr int32_t kRadius = 2 * kInch;
+constexpr int32_t kHalfTurn = 180000000;
+
+using PathShapes::Line;
+
+Polycurve Circle(bool clockwise, int32_t radius = kRadius)
+{
+    return PathShapes::Circle(radius, clockwise);
+}
+
+using PathShapes::AngleBetween;
+using PathShapes::DirectionOf;
+using PathShapes::Normalized;
+
+/// A character where the path put it: its origin, and the middle of its baseline.
+struct Placed
+{
+    double x = 0;
+    double y = 0;
+    double middleX = 0;
+    double middleY = 0;
+    int32_t angle = 0;
+    int32_t push = 0;
+};
+
+/// Fits the first line of a text to a path by hand, as fitting does, and reads back what placement stored.
+class PathPlacement : public TextTest
+{
+protected:
+    void Given(std::u16string_view chars, bool artistic = true, int32_t size = kTypeSize)
+    {
+        m_text = artistic ? &ArtisticText(u"") : &ParagraphText({u""}, 40 * kInch);
+        Style().SetTypeNum(kEnglish, HostControl::TypeNumOf(u"Liberation Mono"));
+        Style().SetTypeSize(kEnglish, size);
+        AppendChars(Paragraph(), chars, kEnglish);
+        ASSERT_TRUE(m_text->FormatFrame(0));
+    }
+
+    PARAGRAPH& Paragraph() const { return m_text->_Paragraph(0); }
+    TXT_Attributes& Style() const { return Paragraph().GetAttributes(); }
+
+    FITTED_TEXT_PARAMETERS& Fit(Polycurve path, bool closed, const FITTEXTDATA& data = {})
+    {
+        auto parameters = std::make_shared<FITTED_TEXT_PARAMETERS>();
+        parameters->path = std::move(path);
+        parameters->closed = closed;
+        parameters->data = data;
+        m_text->_Frame(0).SetFittedTextParamters(parameters);
+        return *parameters;
+    }
+    FITTED_TEXT_PARAMETERS& Parameters() const { return *m_text->_Frame(0).GetEditableFittedTextParamters(); }
+
+    std::unique_ptr<FitToPathAlgorithm> MakeAlgorithm(bool older = false) const
+    {
+        if (older)
+            return std::make_unique<FitToPathAlgorithm_P1>();
+        return m_text->_Formatter().CreateFitToPathAlgorithm();
+    }
+
+    /// Binds and builds; false when the path cannot be built.
+    bool Bind(FitToPathAlgorithm& algorithm) const
+    {
+        const int32_t last = Paragraph().NumCharacters() - 1;
+        Paragraph().Characters().CreateFittedKernInfo();
+        return algorithm.Initialize(m_text->_Frame(0), Paragraph(), 0, last, Parameters()) &&
+               algorithm.BuildPath(nullptr);
+    }
+
+    /// The whole fit, as far as placement goes.
+    std::unique_ptr<FitToPathAlgorithm> Place(bool older = false) const
+    {
+        std::unique_ptr<FitToPathAlgorithm> algorithm = MakeAlgorithm(older);
+        if (!algorithm || !Bind(*algorithm))
+            return nullptr;
+        algorithm->ResetKernInfo();
+        algorithm->LayOut();
+        algorithm->StoreKernInfo();
+        return algorithm;
+    }
+
+    std::vector<KernInfo> Records() const
+    {
+        std::vector<KernInfo> records(Paragraph().NumCharacters());
+        Paragraph().Characters().GetFittedKernInfoRange(records, 0);
+        return records;
+    }
+
+    /// Where each character of the straight line went, from its stored record.
+    std::vector<Placed> PlacedChars() const
+    {
+        const WLine& line = m_text->_Lines().GetLine(0);
+        std::vector<Placed> placed;
+        double run = line.GetPosition().x;
+        for (int32_t i = 0; i < Paragraph().NumCharacters(); ++i) {
+            const KernInfo record = Records()[i];
+            const double x = run + record.hShift / 100.0 * kTypeSize;
+            const double y = line.GetPosition().y + record.vShift / 100.0 * kTypeSize;
+            const double turn = record.angle * std::numbers::pi / kHalfTurn;
+            placed.push_back({x, y, x + kLetter / 2.0 * std::cos(turn), y + kLetter / 2.0 * std::sin(turn),
+                              record.angle, record.overlapPush});
+            run += kLetter;
+        }
+        return placed;
+    }
+
+    /// Draws the frame as the host would, and writes it where QMKTXT_PICTURES says, if it says.
+    void Draw(HostControl::PageBitmap& page, const char* name) const
+    {
+        page.Fill(RGB(255, 255, 255));
+        const PLM_GRAPHICSTATE state = PLMInitGraphicState(page.DC());
+        UDIPort* port = UDICreatePort(UdiPortKind::Display, &state);
+        ASSERT_NE(port, nullptr);
+        const DISPATTRIB attributes;
+        EXPECT_EQ(m_text->RenderToUdiPort(port, m_text->GetFrameID(0), &attributes), TXT_RESULT::Done);
+        UDIDestroyPort(port);
+        if (const char* folder = std::getenv("QMKTXT_PICTURES"))
+            page.SavePng(std::filesystem::path(folder) / name);
+    }
+
+    TextImp* m_text = nullptr;
+};
+
+// ---- On a circle
+
+TEST_F(PathPlacement, PutsTheMiddleOfEachBaselineOnACircleAlongItsTangent)
+{
+    struct Case
+    {
+        bool clockwise;
+        bool otherSide;
+    };
+    for (const auto& [clockwise, otherSide] : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        Given(u"ROUND ABOUT");
+        Fit(Circle(clockwise), true, {.otherSide = otherSide, .verticalPlacement = FitPlacement::Baseline});
+        ASSERT_NE(Place(), nullptr);
+
+        // Forwards the text runs the way the path does; on the other side the other way.
+        const bool anticlockwise = clockwise == otherSide;
+        for (const Placed& c : PlacedChars()) {
+            SCOPED_TRACE(testing::Message() << clockwise << otherSide << " at " << c.middleX << ", " << c.middleY);
+            // Percent of the size keeps a shift to within half a percent.
+            EXPECT_NEAR(std::hypot(c.middleX, c.middleY), kRadius, kTypeSize / 100.0);
+            const int32_t radial = DirectionOf(c.middleX, c.middleY);
+            const int32_t tangent = Normalized(int64_t{radial} + (anticlockwise ? 1 : -1) * kHalfTurn / 2);
+            EXPECT_LT(AngleBetween(c.angle, tangent), 1000000);
+        }
+    }
+}
+
+TEST_F(PathPlacement, WrapsTextThatIsLongerThanAClosedPathInsteadOfDroppingIt)
+{
+    Given(u"A LINE OF PARAGRAPH TEXT THAT GOES ROUND MORE THAN ONCE", /*artistic=*/false);
+    // About twenty letters round.
+    const int32_t radius = static_cast<int32_t>(20 * kLetter / (2 * std::numbers::pi));
+    Fit(Circle(false, radius), true, {.verticalPlacement = FitPlacement::Baseline});
+    const std::unique_ptr<FitToPathAlgorithm> algorithm = Place();
+    ASSERT_NE(algorithm, nullptr);
+    EXPECT_EQ(algorithm->GetLastCharIndex(), Paragraph().NumCharacters() - 1);
+    EXPECT_EQ(algorithm->GetLineClusters().size(), static_cast<size_t>(Paragraph().NumCharacters()));
+    for (const Placed& c : PlacedChars())
+        EXPECT_NEAR(std::hypot(c.middleX, c.middleY), radius, kTypeSize / 100.0);
+}
+
+TEST_F(PathPlacement, KeepsUprightCharactersLevelAllRoundACircle)
+{
+    for (const bool otherSide : {false, true}) {
+        Given(u"UPRIGHT LETTERS");
+        Fit(Circle(false), true, {.otherSide = otherSide, .orientation = FitOrientation::Upright});
+        ASSERT_NE(Place(), nullptr);
+        for (const KernInfo& record : Records())
+            EXPECT_THAT(record.angle, testing::AnyOf(0, kHalfTurn)) << otherSide;
+    }
+}
+
+TEST_F(PathPlacement, DrawsTheTextRoundTheCircle)
+{
+    for (const bool clockwise : {false, true}) {
+        Given(u"DRAWN ROUND A CIRCLE");
+        Fit(Circle(clockwise), true, {.verticalPlacement = FitPlacement::Baseline});
+        ASSERT_NE(Place(), nullptr);
+        m_text->_Lines().RebuildLinesOfParagraph(0, 0);
+        m_text->_Lines().GetLine(0).BuildRunsAndDecorators();
+
+        const int32_t reach = kRadius + 2 * kTypeSize;
+        HostControl::PageBitmap page({-reach, reach, reach, -reach}, 150);
+        Draw(page, clockwise ? "fitted-circle-clockwise.png" : "fitted-circle.png");
+        // Every inked pixel lies within a type size of the circle, on the side that the text stands on: inside an
+        // anticlockwise path, whose left is its inside, and outside a clockwise one.
+        int64_t inside = 0;
+        int64_t outside = 0;
+        int64_t far = 0;
+        const int32_t step = kInch / 150;
+        for (int32_t y = -reach + step; y < reach - step; y += step) {
+            for (int32_t x = -reach + step; x < reach - step; x += step) {
+                const POINT pixel = page.PixelOf({x, y});
+                if (page.ColorAt(pixel.x, pixel.y) == RGB(255, 255, 255))
+                    continue;
+                const double fromCircle = std::hypot(x, y) - kRadius;
+                (std::abs(fromCircle) > 1.2 * kTypeSize ? far : fromCircle < 0 ? inside : outside) += 1;
+            }
+        }
+        SCOPED_TRACE(clockwise ? "clockwise" : "anticlockwise");
+        EXPECT_GT(inside + outside, 200);
+        EXPECT_LT(far, (inside + outside) / 50);
+        // Round letters and the edges of strokes reach a little over the baseline.
+        EXPECT_GT(clockwise ? outside : inside, 4 * (clockwise ? inside : outside));
+    }
+}
+
+// ---- On an open path
+
+TEST_F(PathPlacement, FollowsAStraightLineFromTheAlignedEnd)
+{
+    constexpr int32_t kLength = 30 * kLetter;
+    constexpr int32_t kHeight = 5000;
+    const int32_t textWidth = 10 * kLetter;
+    struct Case
+    {
+        int32_t alignment;
+        int32_t firstX;
+    };
+    const Case cases[] = {{1, 0}, {0, 0}, {2, kLength - textWidth}, {3, (kLength - textWidth) / 2}};
+    for (const auto& [alignment, firstX] : cases) {
+        Given(u"TEN LETTER");
+        Fit(Line({0, kHeight}, {kLength, kHeight}), false,
+            {.verticalPlacement = FitPlacement::Baseline, .alignment = alignment});
+        ASSERT_NE(Place(), nullptr);
+        const std::vector<Placed> placed = PlacedChars();
+        for (size_t i = 0; i < placed.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << ", character " << i);
+            EXPECT_NEAR(placed[i].x, firstX + double(i) * kLetter, kTypeSize / 100.0);
+            EXPECT_NEAR(placed[i].y, kHeight, kTypeSize / 100.0);
+            EXPECT_EQ(placed[i].angle, 0);
+        }
+    }
+}
+
+TEST_F(PathPlacement, RunsBackwardsAndTurnedOverOnTheOtherSide)
+{
+    constexpr int32_t kLength = 30 * kLetter;
+    Given(u"BACKWARDS");
+    Fit(Line({0, 0}, {kLength, 0}), false, {.otherSide = true, .verticalPlacement = FitPlacement::Baseline});
+    ASSERT_NE(Place(), nullptr);
+    const std::vector<Placed> placed = PlacedChars();
+    // The start is now the line's far end, and the characters stand upside down under it.
+    EXPECT_NEAR(placed[0].x, kLength, kTypeSize / 100.0);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_EQ(placed[i].angle, kHalfTurn);
+        EXPECT_NEAR(placed[i].x, kLength - double(i) * kLetter, kTypeSize / 100.0);
+    }
+}
+
+TEST_F(PathPlacement, PilesArtisticTextUpAtTheEndOfAShortPath)
+{
+    Given(u"TOO LONG FOR IT");
+    Fit(Line({0, 0}, {kLetter * 52 / 10, 0}), false, {.verticalPlacement = FitPlacement::Baseline});
+    const std::unique_ptr<FitToPathAlgorithm> algorithm = Place();
+    ASSERT_NE(algorithm, nullptr);
+    EXPECT_EQ(algorithm->GetLastCharIndex(), Paragraph().NumCharacters() - 1);
+    const std::vector<Placed> placed = PlacedChars();
+    // Five letters have their middles on the path; the rest all have theirs at its end.
+    for (size_t i = 5; i < placed.size(); ++i)
+        EXPECT_NEAR(placed[i].middleX, kLetter * 52 / 10 - 1, kTypeSize / 100.0) << i;
+    EXPECT_NEAR(placed[4].middleX, 4.5 * kLetter, kTypeSize / 100.0);
+}
+
+TEST_F(PathPlacement, KeepsWhatFitsOfParagraphTextOnAShortPath)
+{
+    Given(u"TOO LONG FOR IT", /*artistic=*/false);
+    Fit(Line({0, 0}, {kLetter * 52 / 10, 0}), false, {.verticalPlacement = FitPlacement::Baseline});
+    const std::unique_ptr<FitToPathAlgorithm> algorithm = Place();
+    ASSERT_NE(algorithm, nullptr);
+    EXPECT_EQ(algorithm->GetLastCharIndex(), 4);
+    ASSERT_EQ(algorithm->GetLineClusters().size(), 5u);
+    const std::vector<Placed> placed = PlacedChars();
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(placed[i].x, double(i) * kLetter, kTypeSize / 100.0);
+
+    // Text placed from the end that cannot all be had starts again at the path's start.
+    Given(u"TOO LONG FOR IT", /*artistic=*/false);
+    Fit(Line({0, 0}, {kLetter * 52 / 10, 0}), false, {.verticalPlacement = FitPlacement::Baseline, .alignment = 2});
+    const std::unique_ptr<FitToPathAlgorithm> fromEnd = Place();
+    ASSERT_NE(fromEnd, nullptr);
+    EXPECT_EQ(fromEnd->GetLastCharIndex(), 4);
+    // What is kept is aligned to the end again.
+    EXPECT_NEAR(PlacedChars()[0].x, kLetter * 52 / 10 - 5 * kLetter, kTypeSize / 100.0);
+}
+
+TEST_F(PathPlacement, GivesNoRoomToParagraphTextWhenNotEvenOneCharacterFits)
+{
+    Given(u"W", /*artistic=*/false);
+    Fit(Line({0, 0}, {kLetter / 3, 0}), false, {.verticalPlacement = FitPlacement::Baseline});
+    const std::unique_ptr<FitToPathAlgorithm> algorithm = Place();
+    ASSERT_NE(algorithm, nullptr);
+    EXPECT_EQ(algorithm->GetLastCharIndex(), -1);
+    EXPECT_TRUE(algorithm->GetLineClusters().empty());
+}
+
+// ---- Across the path
+
+TEST_F(PathPlacement, LiftsTheBaselineByTheVerticalPlacement)
+{
+    // The text's lowest bottom and highest top are b and t; the frame doubles lengths across the baseline.
+    constexpr int32_t b = -4000;
+    constexpr int32_t t = 15000;
+    MATRIX doubled;
+    UTLStretchMatrix(doubled, 1, 2);
+    struct Case
+    {
+        FitPlacement placement;
+        bool mirrored;
+        int32_t older;
+        int32_t newer;
+    };
+    const Case cases[] = {
+        {FitPlacement::AtDistance, false, 700, 700}, // the explicit distance, unscaled
+        {FitPlacement::OnPath, false, 8000, 8000},
+        {FitPlacement::UnderPath, false, -30000, -30000},
+        // The older rules centre on half the height below the baseline, the newer on the text's middle.
+        {FitPlacement::Centred, false, -19000, -11000},
+        {FitPlacement::Baseline, false, 0, 0},
+        // Flipped, the text reaches from -t to -b.
+        {FitPlacement::OnPath, true, 8000, 30000},
+        {FitPlacement::Centred, true, -19000, 11000},
+    };
+    FitToPathAlgorithm_P1 older;
+    FitToPathAlgorithm_P2 newer;
+    for (const auto& [placement, mirrored, olderOffset, newerOffset] : cases) {
+        const FITTEXTDATA data{
+            .verticalPlacement = placement, .explicitDistance = 700, .mirrorVertically = mirrored};
+        EXPECT_EQ(older.GetVerticalOffset(data, doubled, b, t), olderOffset) << int(placement) << mirrored;
+        EXPECT_EQ(newer.GetVerticalOffset(data, doubled, b, t), newerOffset) << int(placement) << mirrored;
+    }
+}
+
+TEST_F(PathPlacement, PutsTheChosenHeightOfTheTextOnThePath)
+{
+    struct Case
+    {
+        FitPlacement placement;
+        bool older;
+        /// How high above the baseline the path runs, from the text's lowest and highest points.
+        double (*height)(double lowest, double highest);
+    };
+    const Case cases[] = {
+        {FitPlacement::OnPath, false, [](double lowest, double) { return lowest; }},
+        {FitPlacement::UnderPath, false, [](double, double highest) { return highest; }},
+        {FitPlacement::Centred, false, [](double lowest, double highest) { return (lowest + highest) / 2; }},
+        {FitPlacement::Baseline, false, [](double, double) { return 0.0; }},
+        // The older rules run the path half the text's height above the baseline, whatever its descenders.
+        {FitPlacement::Centred, true, [](double lowest, double highest) { return (highest - lowest) / 2; }},
+    };
+    for (const auto& [placement, older, height] : cases) {
+        Given(u"gjpqXM");
+        Fit(Line({0, 0}, {30 * kLetter, 0}), false, {.verticalPlacement = placement});
+        const std::unique_ptr<FitToPathAlgorithm> algorithm = Place(older);
+        ASSERT_NE(algorithm, nullptr);
+        int32_t lowest = 0;
+        int32_t highest = 0;
+        for (const LineOrderCluster& entry : algorithm->GetLineClusters()) {
+            lowest = std::min(lowest, entry.cluster->GetGlyphBBox().bottom);
+            highest = std::max(highest, entry.cluster->GetGlyphBBox().top);
+        }
+        ASSERT_LT(lowest, 0);
+        for (const Placed& c : PlacedChars())
+            EXPECT_NEAR(c.y + height(lowest, highest), 0, kTypeSize / 100.0) << int(placement) << older;
+    }
+}
+
+// ---- Mirrored text
+
+TEST_F(PathPlacement, StartsMirroredEndAlignedTextEarlierUnderTheOlderRules)
+{
+    Given(u"MIRROR");
+    Fit(Line({0, 0}, {30 * kLetter, 0}), false, {.alignment = 2, .mirrorHorizontally = true});
+    const int32_t width = 6 * kLetter;
+    const std::unique_ptr<FitToPathAlgorithm> newer = MakeAlgorithm();
+    const std::unique_ptr<FitToPathAlgorithm> older = MakeAlgorithm(/*older=*/true);
+    for (FitToPathAlgorithm* algorithm : {newer.get(), older.get()}) {
+        ASSERT_TRUE(Bind(*algorithm));
+        algorithm->CollectLineClusters();
+    }
+    EXPECT_EQ(newer->AdjustStart(100000), 100000 - width);
+    EXPECT_EQ(older->AdjustStart(100000), 100000 - 2 * width);
+    // Aligned at the start, both move on by the width.
+    Parameters().data.alignment = 1;
+    EXPECT_EQ(newer->AdjustStart(100000), 100000 + width);
+    EXPECT_EQ(older->AdjustStart(100000), 100000 + width - kLetter);
+}
+
+// ---- In a bend
+
+/// Runs right and then turns back up to the left, so that text above it is squeezed in the corner.
+Polycurve TightBend()
+{
+    Polycurve path;
+    path.MoveTo({0, 0});
+    path.LineTo({20 * kLetter, 0});
+    path.LineTo({5 * kLetter, 15 * kLetter});
+    return path;
+}
+
+TEST_F(PathPlacement, PushesCharactersApartInsideATightBend)
+{
+    Given(u"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    Fit(TightBend(), false, {.verticalPlacement = FitPlacement::Baseline});
+    ASSERT_NE(Place(), nullptr);
+    int32_t pushed = 0;
+    for (const KernInfo& record : Records())
+        pushed = std::max(pushed, std::abs(record.overlapPush));
+    EXPECT_GT(pushed, 0);
+    m_text->_Lines().RebuildLinesOfParagraph(0, 0);
+    m_text->_Lines().GetLine(0).BuildRunsAndDecorators();
+    HostControl::PageBitmap page({-kLetter, 17 * kLetter, 22 * kLetter, -2 * kLetter}, 600);
+    Draw(page, "fitted-bend.png");
+
+    Given(u"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    Fit(TightBend(), false, {.noOverlapAdjust = true, .verticalPlacement = FitPlacement::Baseline});
+    ASSERT_NE(Place(), nullptr);
+    for (const KernInfo& record : Records())
+        EXPECT_EQ(record.overlapPush, 0);
+}
+
+TEST_F(PathPlacement, GivesUpPushingTinyTypeAfterItsLimit)
+{
+    // At the smallest size a twentieth of it is less than a unit.
+    Given(u"MMMMMMMMMMMMMMMMMMMM", true, 4);
+    Polycurve bend;
+    bend.MoveTo({0, 0});
+    bend.LineTo({20, 0});
+    bend.LineTo({0, 20});
+    Fit(std::move(bend), false, {.verticalPlacement = FitPlacement::Baseline});
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_NE(Place(), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    for (const KernInfo& record : Records())
+        EXPECT_LE(std::abs(record.overlapPush), 60 * 20);
+}
+
+// ---- Settings of older documents
+
+TEST_F(PathPlacement, ConvertsOlderSettingsToAnExplicitDistanceWithinAClosedPath)
+{
+    Given(u"gold");
+    FITTED_TEXT_PARAMETERS& parameters =
+        Fit(Circle(false), true, {.distance = -50 * kRadius, .verticalPlacement = FitPlacement::OnPath});
+    const std::unique_ptr<FitToPathAlgorithm> algorithm = MakeAlgorithm(/*older=*/true);
+    ASSERT_TRUE(Bind(*algorithm));
+    algorithm->ConvertLegacyParameters();
+    // The text stood on the path: the baseline keeps the depth of its descenders above it.
+    EXPECT_EQ(parameters.data.verticalPlacement, FitPlacement::AtDistance);
+    EXPECT_GT(parameters.data.explicitDistance, 0);
+    EXPECT_GE(parameters.data.distance, 0);
+    EXPECT_LT(parameters.data.distance, 2 * std::numbers::pi * (kRadius + parameters.data.explicitDistance) + 1);
+}
+
+TEST_F(PathPlacement, MakesTheNewerPlacementForTheNewerFormatters)
+{
+    Given(u"X");
+    const std::unique_ptr<FitToPathAlgorithm> algorithm = MakeAlgorithm();
+    EXPECT_NE(dynamic_cast<FitToPathAlgorithm_P2*>(algorithm.get()), nullptr);
+    m_text->UseFormatter(QmkTxt::EFormatterID::Version15);
+    EXPECT_NE(dynamic_cast<FitToPathAlgorithm_P1*>(m_text->_Formatter().CreateFitToPathAlgorithm().get()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// ---- Through the host's interface
+
+TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
+{
+    Given(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", /*artistic=*/false);
+    m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
+    ASSERT_TRUE(m_text->FormatFrame(0));
+    const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline};
+    ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}), data, false,
+                                                     QmkTxt::FrameID{1}, nullptr));
+    ASSERT_TRUE(m_text->FormatFrame(1));
+
+    const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
+    const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->characters.start.character, 0);
+    EXPECT_EQ(first->characters.end.character, 4) << "five letters have their middles on the path";
+    EXPECT_EQ(second->characters.start.character, 5);
+    EXPECT_EQ(second->characters.end.character, Paragraph().NumCharacters() - 1);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+
+#include <BvnPlatform/ScopeGuard.h>
+#include <QmkTxt/FittedText.h>
+#include <QmkTxt/PropertyKeys.h>
+#include <control/Fonts.h>
+
+#include "edit/UndoImp.h"
+#include "format/Formatter.h"
+#include "format/ThreadFormatFlag.h"
+#include "support/Layout.h"
+
+using namespace QmkTxt;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr CGlbLang kEnglish("ENU");
+
+class FormatterChoice : public TextTest
+{
+protected:
+    static EFormatterID IdOf(const TextImp& text) { return text.Formatter().GetFormatterID(); }
+
+    static std::vector<int32_t> SizesOf(const TextImp& text)
+    {
+        std::vector<int32_t> sizes;
+        for (const PARAGRAPH& paragraph : text._Paragraphs().All()) {
+            for (const CHARACTER& character : paragraph.Characters())
+                sizes.push_back(character.GetTypeSize(LookMode::Stored));
+        }
+        return sizes;
+    }
+
+    static bool ScaleSizes(TextImp& text, double factor)
+    {
+        const bool inRange = text.ChangeCharsSize(factor, FrameID{}, FrameID{});
+        text.ReformatAllText();
+        return inRange;
+    }
+};
+
+TEST_F(FormatterChoice, AnUnknownIdGivesTheNewestAndUpgradingStopsShortOf1500)
+{
+    TextImp& text = ParagraphText({u"one"});
+    text.UseFormatter(static_cast<EFormatterID>(1750));
+    EXPECT_EQ(IdOf(text), EFormatterID::Version18);
+
+    using enum EFormatterID;
+    const std::pair<EFormatterID, EFormatterID> cases[] = {
+        {Version18, Version18}, {Version17, Version18}, {Version16, Version18}, {Version15, Version15}};
+    for (const auto& [from, to] : cases) {
+        text.UseFormatter(from);
+        text.UpgradeFormatterIfPossible();
+        EXPECT_EQ(IdOf(text), to) << static_cast<int>(from);
+    }
+}
+
+TEST_F(FormatterChoice, UpgradingFrom1600SpacesRunsOfCapitalsOnly)
+{
+    TextImp& text = ParagraphText({u"ABc D EF", u"xY"});
+    text.UseFormatter(EFormatterID::Version16);
+    text.UpgradeFormatterIfPossible();
+
+    const auto spaced = [&](int32_t paragraph) {
+        std::vector<bool> marks;
+        for (const CHARACTER& character : text._Paragraph(paragraph).Characters())
+            marks.push_back(character.GetOwnEntry().GetOpenTypeFeature(Styles::OpenType::cpsp) == 1);
+        return marks;
+    };
+    EXPECT_THAT(spaced(0), ElementsAre(true, true, false, false, false, false, true, true));
+    EXPECT_THAT(spaced(1), ElementsAre(false, false));
+    EXPECT_EQ(IdOf(text), EFormatterID::Version18);
+}
+
+TEST_F(FormatterChoice, AnOlderFormatterDiffersWhereItWouldDropALigature)
+{
+    TextImp& text = ParagraphText({u"office fine"});
+    TXT_Attributes& style = text._Paragraph(0).GetAttributes();
+    style.SetTypeNum(kEnglish, HostControl::TypeNumOf(u"EB Garamond"));
+    style.SetItalic(kEnglish, true);
+    text.ReformatAllText();
+    const std::vector<std::string> layout = LayoutOf(Formatted(text));
+
+    EXPECT_TRUE(text.IsFormatterResultDifferent(EFormatterID::Version15));
+    EXPECT_FALSE(text.IsFormatterResultDifferent(EFormatterID::Version18)) << "not older";
+    EXPECT_EQ(LayoutOf(text), layout);
+    EXPECT_EQ(IdOf(text), EFormatterID::Version18);
+
+    text.UseFormatter(EFormatterID::Version15);
+    EXPECT_FALSE(text.IsFormatterResultDifferent(EFormatterID::Version15));
+}
+
+TEST_F(FormatterChoice, FittingScalesTooLittleAndTooMuchTextToJustFill)
+{
+    for (const int words : {8, 200}) {
+        TextImp& text = ParagraphText({Words(words), Words(words / 2)}, 3 * kInch, 2 * kInch);
+        const std::vector<int32_t> before = SizesOf(Formatted(text));
+        // Sizes are undone while the text is edited, with the caret in one paragraph.
+        text.GetSharedData().editMode = EditMode::TextTool;
+        ASSERT_TRUE(text.ImpUndo().EnableLocalUndo(true));
+        EXPECT_EQ(text.TextIsFullyContained(true), words < 100);
+
+        double scale = 0;
+        ASSERT_EQ(text.FitTextToFrame(&scale), 1) << words;
+        const std::vector<int32_t> after = SizesOf(text);
+        EXPECT_TRUE(text.TextIsFullyContained(true));
+        EXPECT_NEAR(scale, static_cast<double>(before[0]) / after[0], 0.01 * scale);
+        EXPECT_EQ(words < 100, scale < 1.0);
+
+        // Within the precision of the search, no larger size fits.
+        TextImp& larger = Keep(CreateTEXT(text, false));
+        ScaleSizes(larger, 1.02);
+        EXPECT_FALSE(larger.TextIsFullyContained(true)) << words;
+
+        UndoImp::UNDOOPERATION operation{};
+        EXPECT_NE(text.ImpUndo().LocalUndo(operation), 0);
+        EXPECT_EQ(operation, UndoImp::UNDOOPERATION::TypeSize);
+        EXPECT_EQ(SizesOf(text), before) << "one step takes the whole change back";
+    }
+}
+
+TEST_F(FormatterChoice, FittingRefusesWhatItCannotScale)
+{
+    double scale = 0;
+    EXPECT_EQ(ArtisticText(u"one").FitTextToFrame(&scale), 0);
+    EXPECT_EQ(scale, 1.0);
+
+    TextImp& automatic = ParagraphText({u"one"});
+    FRAMEDATA frame;
+    ASSERT_TRUE(automatic.GetFrameData(automatic.GetFrameID(0), frame));
+    frame.SetIsAutoFrameHeight(true);
+    ASSERT_TRUE(automatic.SetFrameData(automatic.GetFrameID(0), frame));
+    EXPECT_EQ(automatic.FitTextToFrame(&scale), 0);
+
+    // Each path holds one paragraph at most.
+    TextImp& fitted = ParagraphText({u"one", u"two"});
+    fitted._Frame(0).SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
+    EXPECT_EQ(fitted.FitTextToFrame(&scale), 0);
+
+    TextImp& empty = ParagraphText({u""});
+    EXPECT_EQ(empty.FitTextToFrame(&scale), 1);
+    EXPECT_EQ(scale, 1.0);
+}
+
+TEST_F(FormatterChoice, FittingLeavesTextThatCannotBeLaidOutNowAsItIs)
+{
+    TextImp& text = ParagraphText({Words(8)}, 3 * kInch, 2 * kInch);
+    const std::vector<int32_t> before = SizesOf(Formatted(text));
+    for (bool* flag : {&GetThreadFormatFlag(), &text.GetStreamInfo().formattingSuspended}) {
+        const BvnPlatform::ScopedValue set(*flag, true);
+        double scale = 0;
+        EXPECT_EQ(text.FitTextToFrame(&scale), 0);
+        EXPECT_EQ(scale, 1.0);
+        EXPECT_EQ(SizesOf(text), before);
+    }
+}
+
+} // namespace
