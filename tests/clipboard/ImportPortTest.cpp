@@ -394,18 +394,20 @@ TEST_F(ImportPort, HotLinksThatAreAddressesAreRegisteredWithTheHost)
     m_info->initData.callback = FormatHost::Serve;
     TextImp& target = Edited({u""});
     UDIPort* port = OpenParagraph(target);
-    for (const char16_t* link : {u"https://example.org", u"17", u"0"}) {
+    // The last is no number, though its units end in the codes of "17".
+    for (const char16_t* link : {u"https://example.org", u"17", u"0", u"\u0931\u0937"}) {
         PLM_TXT_CharInfo entry;
         entry.use = PlmCharInfoUse::kHotLink;
         entry.hotLink = link;
         ASSERT_EQ(UDITXTCharInfo(port, &entry), UDI_RC::Ok);
     }
-    SendChars(port, u"abc", {0, 1, 2});
+    SendChars(port, u"abcd", {0, 1, 2, 3});
     CloseParagraph(port);
 
-    EXPECT_THAT(FormatHost::linksAsked, ElementsAre(u"https://example.org"));
+    EXPECT_THAT(FormatHost::linksAsked, ElementsAre(u"https://example.org", u"\u0931\u0937"));
     const PARAGRAPH& result = target._Paragraph(0);
-    ASSERT_EQ(result.NumCharacters(), 3);
+    ASSERT_EQ(result.NumCharacters(), 4);
+    EXPECT_EQ(std::u16string(result.GetCharacter(3).GetHotLink(LookMode::Stored)), u"42");
     EXPECT_EQ(std::u16string(result.GetCharacter(0).GetHotLink(LookMode::Stored)), u"41");
     EXPECT_EQ(std::u16string(result.GetCharacter(1).GetHotLink(LookMode::Stored)), u"17");
     EXPECT_EQ(std::u16string(result.GetCharacter(2).GetHotLink(LookMode::Stored)), u"0");
