@@ -94,8 +94,8 @@ Story MakeBody(const Engine& engine)
         .align = TXT_Justify::Full, .firstLineIndent = FromPoints(kBodyPoints), .hyphenation = hyphenation};
 
     const int32_t top = kMargin + FromPoints(kHeadingPoints * kHeadingLineFactor);
-    Story story = Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches),
-                                   {kMargin, -top});
+    Story story =
+        Story::InColumns(engine, FromInches(kColumnsWidthInches), 2, FromInches(kGutterInches), {kMargin, -top});
     story.AddParagraph(kOpening, body,
                        {.align = TXT_Justify::Full, .dropCapLines = kDropCapLines, .hyphenation = hyphenation});
     story.AddParagraph(kMiddle, body, following);

@@ -4,16 +4,16 @@
 #include "core/ParagraphArray.h"
 #include "core/TextImp.h"
 
-#include <QmkFnt/FontManager.h>
 #include <BvnMath/Matrix.h>
+#include <QmkFnt/FontManager.h>
+#include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/Frame.h>
 #include <QmkTxt/IFitToPath.h>
-#include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/InitData.h>
 #include <QmkTxt/LevelListStyle.h>
 #include <QmkTxt/Module.h>
-#include <QmkTxt/StyleDefaults.h>
 #include <QmkTxt/Paragraph.h>
+#include <QmkTxt/StyleDefaults.h>
 
 #include <cmath>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <BvnCharacter/GlbLang.h>
-#include <QmkFnt/FontStyle.h>
 #include <QmkCrv/Polycurve.h>
+#include <QmkFnt/FontStyle.h>
 #include <QmkTxt/FittedText.h>
 #include <QmkTxt/ParagraphRecords.h>
 #include <QmkTxt/Text.h>

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -85,6 +86,9 @@ private:
 
     /// Characters, their styles and a paragraph's end come only between its beginning and its end.
     bool ParagraphOpen() const { return m_paragraphAttributes != nullptr; }
+    /// The answer to such a call when it goes no further: refused outside a stream or a paragraph, taken and dropped
+    /// once the stream has reached the paragraph limit.
+    std::optional<UDI_RC> AnswerOutsideParagraph();
 
     /// Cuts the paragraph after the caret's so that, joined to it, both hold no more than a paragraph may; warns once
     /// a stream when it cuts.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -224,8 +225,7 @@ UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes* record, voi
     return UDI_RC::Ok;
 }
 
-UDI_RC ImportImp::InsertUDI_CharInfo(const PLM_TXT_CharInfo* record, void* portContext, WTXTImpFormatData& options,
-                                     const TXT_Attributes& base)
+std::optional<UDI_RC> ImportImp::AnswerOutsideParagraph()
 {
     const ImportStreamState& state = Stream().importStream;
     if (!state.open)
@@ -234,6 +234,14 @@ UDI_RC ImportImp::InsertUDI_CharInfo(const PLM_TXT_CharInfo* record, void* portC
         return UDI_RC::Ok;
     if (!ParagraphOpen())
         return UDI_RC::Refused;
+    return std::nullopt;
+}
+
+UDI_RC ImportImp::InsertUDI_CharInfo(const PLM_TXT_CharInfo* record, void* portContext, WTXTImpFormatData& options,
+                                     const TXT_Attributes& base)
+{
+    if (const std::optional<UDI_RC> answer = AnswerOutsideParagraph())
+        return *answer;
     auto entry = std::make_unique<CHARINFO>();
     if (record) {
         const TXT_Attributes styleAttributes = portContext ? TXT_Attributes() : m_text.GetStyleAttributes();
@@ -337,13 +345,8 @@ UDI_RC ImportImp::InsertUDI_CharactersEx(int32_t count, const CGlbChar* chars, c
                                          const PLM_TXT_FITTEXTSHIFT* shifts, int32_t spacing)
 {
     TextImp& text = m_text;
-    const ImportStreamState& state = Stream().importStream;
-    if (!state.open)
-        return UDI_RC::Refused;
-    if (state.paragraphLimitReached)
-        return UDI_RC::Ok;
-    if (!ParagraphOpen())
-        return UDI_RC::Refused;
+    if (const std::optional<UDI_RC> answer = AnswerOutsideParagraph())
+        return *answer;
     if (count <= 0 || chars == nullptr)
         return UDI_RC::Ok;
 
@@ -382,12 +385,8 @@ UDI_RC ImportImp::InsertUDI_EndParagraph()
     TextImp& text = m_text;
     STREAMINFO& stream = Stream();
     ImportStreamState& state = stream.importStream;
-    if (!state.open)
-        return UDI_RC::Refused;
-    if (state.paragraphLimitReached)
-        return UDI_RC::Ok;
-    if (!ParagraphOpen())
-        return UDI_RC::Refused;
+    if (const std::optional<UDI_RC> answer = AnswerOutsideParagraph())
+        return *answer;
 
     const QmkTxt::CharIndex caret = Caret(text);
     PARAGRAPH& paragraph = text._Paragraph(caret.paragraph);

@@ -26,6 +26,7 @@
 #include "core/TextInfo.h"
 #include "language/SAmendReplace.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -38,11 +39,15 @@ constexpr int kFullHostState = TXT_PortCallbacksRequest::kPortCallbacksState;
 
 /// A hot link that is only this, or a number, names a link the host already has.
 constexpr std::u16string_view kNoLink = u"0";
+constexpr char16_t kLastAscii = 0x7F;
 
 bool IsLinkNumber(std::u16string_view link)
 {
     if (link.empty() || link == kNoLink)
         return true;
+    // Only ASCII can be a number; narrowing anything else could make one out of other characters.
+    if (std::any_of(link.begin(), link.end(), [](char16_t unit) { return unit > kLastAscii; }))
+        return false;
     int64_t value = 0;
     const std::string narrow(link.begin(), link.end());
     const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);

@@ -128,11 +128,6 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
     STREAMINFO& stream = text.GetStreamInfo();
     const bool artistic = text.IsArtisticText();
 
-    // Artistic text that receives the import at its very start takes no leading returns.
-    const QmkTxt::CharRange selection = text.GetSelectionRange();
-    bool droppingLeadingReturns =
-        artistic && selection.start.paragraph == 0 && selection.start.character == 0;
-
     stream.MarkChanged();
     const bool typeAssistWasOn = text.EnableTypeAssist(false);
 
@@ -141,6 +136,12 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
         text.BeginEdit(EditMode::TextTool, nullptr, false);
         text.MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
     }
+
+    // Artistic text that receives the import at its very start takes no leading returns, which no line may begin
+    // with. Where the import goes is known once the caret is placed: appended to a text, they are kept.
+    const QmkTxt::CharRange selection = text.GetSelectionRange();
+    bool droppingLeadingReturns =
+        artistic && selection.start.paragraph == 0 && selection.start.character == 0;
 
     // Layout waits for the end: each character only marks its line for breaking again.
     const InsertCharOptions options{.language = language, .languageSwitch = true, .formatNow = false};

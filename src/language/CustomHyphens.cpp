@@ -49,8 +49,8 @@ bool SetAside(const BvnStringT& path)
 {
     const BvnStringT folder = SystemIO::Path::GetFolderName(path);
     for (int number = 0; number < kMostSetAsideFiles; ++number) {
-        const BvnStringT name = kSetAsideStem + (number == 0 ? BvnStringT() : u"-" + BvnPlatform::FormatInt(number)) +
-                                kSetAsideExtension;
+        const BvnStringT name =
+            kSetAsideStem + (number == 0 ? BvnStringT() : u"-" + BvnPlatform::FormatInt(number)) + kSetAsideExtension;
         const BvnStringT target = SystemIO::Path::Combine(folder, name);
         if (!SystemIO::File::Exists(target))
             return SystemIO::File::Move(path, target);
@@ -210,8 +210,7 @@ int32_t WCustomHyphenXmlData::Count(CGlbLang language) const
     return words ? static_cast<int32_t>(words.GetChildren(kWordElement).GetCount()) : 0;
 }
 
-bool WCustomHyphenXmlData::GetAt(int32_t index, CGlbLang language, BvnStringT& original,
-                                 BvnStringT& hyphenated) const
+bool WCustomHyphenXmlData::GetAt(int32_t index, CGlbLang language, BvnStringT& original, BvnStringT& hyphenated) const
 {
     const WXmlNode words = LanguageNode(language);
     const WXmlNode word =
@@ -289,9 +288,7 @@ int32_t PARAGRAPH::ApplyCustomHyphens(int32_t position, CustomHyphenMode mode)
 
     int32_t next = 0;
     switch (mode) {
-    case CustomHyphenMode::Word:
-        ApplyCustomHyphensToWord(position, &next);
-        return next;
+    case CustomHyphenMode::Word: ApplyCustomHyphensToWord(position, &next); return next;
     case CustomHyphenMode::WordsBefore:
         if (position == 0)
             return 0;

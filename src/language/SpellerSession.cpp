@@ -37,14 +37,22 @@ struct VerdictMapping
     int32_t result;
 };
 constexpr VerdictMapping kVerdicts[] = {
-    {kAccepted, SpellerVerdict::Accepted},        {1026, SpellerVerdict::Accepted},
-    {1028, SpellerVerdict::Accepted},             {1029, SpellerVerdict::Accepted},
-    {1030, SpellerVerdict::Accepted},             {1031, SpellerVerdict::Accepted},
-    {kReplaceable, SpellerVerdict::Accepted},     {1042, SpellerVerdict::Accepted},
-    {1046, SpellerVerdict::Accepted},             {1047, SpellerVerdict::Accepted},
-    {1048, SpellerVerdict::Accepted},             {1049, SpellerVerdict::Accepted},
-    {kMisspelled, SpellerVerdict::Misspelled},    {1043, SpellerVerdict::Misspelled},
-    {kWrongCapitals, SpellerVerdict::WrongCapitals}, {1044, SpellerVerdict::WrongCapitals},
+    {kAccepted, SpellerVerdict::Accepted},
+    {1026, SpellerVerdict::Accepted},
+    {1028, SpellerVerdict::Accepted},
+    {1029, SpellerVerdict::Accepted},
+    {1030, SpellerVerdict::Accepted},
+    {1031, SpellerVerdict::Accepted},
+    {kReplaceable, SpellerVerdict::Accepted},
+    {1042, SpellerVerdict::Accepted},
+    {1046, SpellerVerdict::Accepted},
+    {1047, SpellerVerdict::Accepted},
+    {1048, SpellerVerdict::Accepted},
+    {1049, SpellerVerdict::Accepted},
+    {kMisspelled, SpellerVerdict::Misspelled},
+    {1043, SpellerVerdict::Misspelled},
+    {kWrongCapitals, SpellerVerdict::WrongCapitals},
+    {1044, SpellerVerdict::WrongCapitals},
     {kRepeated, SpellerVerdict::Repeated},
 };
 
@@ -116,8 +124,7 @@ bool SpellerSession::OpenFor(CGlbLang language)
     return (m_open && m_language == code) || Open(code);
 }
 
-int32_t SpellerSession::CheckWord(const CGlbChar* text, int32_t* verdict, uint16_t* start, CGlbLang language,
-                                  bool ansi)
+int32_t SpellerSession::CheckWord(const CGlbChar* text, int32_t* verdict, uint16_t* start, CGlbLang language, bool ansi)
 {
     if (!text || !verdict || !start || !OpenFor(language))
         return kFailed;
@@ -132,8 +139,8 @@ int32_t SpellerSession::CheckWord(const CGlbChar* text, int32_t* verdict, uint16
         uint16_t wordOffset = startOffset;
         int32_t answer = kAccepted;
         uint8_t flag = 0;
-        if (TheSpeller().Check(kSpellerRequest, m_language, word.Text(), &byteLength, &wordOffset, startOffset,
-                               kCheck, &answer, &flag) != 0) {
+        if (TheSpeller().Check(kSpellerRequest, m_language, word.Text(), &byteLength, &wordOffset, startOffset, kCheck,
+                               &answer, &flag) != 0) {
             Close();
             throw kSpellerFailed;
         }
@@ -163,8 +170,8 @@ bool SpellerSession::AddWord(const CGlbChar* word, bool* disable, CGlbLang langu
     }
 }
 
-int32_t SpellerSession::GetAlternates(const CGlbChar* word, const CGlbChar** list, int32_t* count,
-                                      int32_t* maxLength, bool* disable, CGlbLang language)
+int32_t SpellerSession::GetAlternates(const CGlbChar* word, const CGlbChar** list, int32_t* count, int32_t* maxLength,
+                                      bool* disable, CGlbLang language)
 {
     if (!word || !list || !count || !maxLength || !disable)
         return kFailed;
@@ -216,8 +223,7 @@ int32_t SpellerSession::TakeAlternatives(const char16_t* answers, int32_t most) 
             break;
         target += static_cast<size_t>(ConvertFromWritingToolsText(answers + source, list.data() + target,
                                                                   static_cast<int32_t>(length),
-                                                                  static_cast<int32_t>(room - target - 1),
-                                                                  m_language));
+                                                                  static_cast<int32_t>(room - target - 1), m_language));
         list[target++] = CGlbChar();
         source += length + 1;
         ++taken;

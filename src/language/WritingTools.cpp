@@ -125,8 +125,7 @@ WritingTools::Speller* WritingToolsLoader::GetSpeller()
         return m_speller;
     Initialise();
     void* object = nullptr;
-    if (Load() &&
-        m_loader->CreateObject(WritingTools::kSpellerClass, WritingTools::kSpellerInterface, &object) >= 0)
+    if (Load() && m_loader->CreateObject(WritingTools::kSpellerClass, WritingTools::kSpellerInterface, &object) >= 0)
         m_speller = static_cast<WritingTools::Speller*>(object);
     m_spellerTried = true;
     return m_speller;

@@ -37,13 +37,13 @@ struct Feature
 
 // Dutch for "NO" and "PR" is what the installer has always been asked for.
 constexpr Feature kFeatures[] = {
-    {"AF", u"Afrika"},   {"BR", u"Portugue"}, {"CA", u"Catalan"},  {"CE", u"English"},  {"CF", u"French"},
-    {"CZ", u"Czech"},    {"DE", u"German"},   {"DK", u"Danish"},   {"EA", u"Spanish"},  {"EJ", u"English"},
-    {"EN", u"English"},  {"ES", u"Spanish"},  {"FR", u"French"},   {"GA", u"Galician"}, {"GR", u"Greek"},
-    {"IS", u"Iceland"},  {"IT", u"Italian"},  {"KD", u"German"},   {"NL", u"Dutch"},    {"NO", u"Dutch"},
-    {"NY", u"Norway"},   {"OZ", u"English"},  {"PL", u"Polish"},   {"PO", u"Portugue"}, {"PR", u"Dutch"},
-    {"RU", u"Russian"},  {"SL", u"Slovak"},   {"ST", u"Sotho"},    {"SU", u"Finnish"},  {"SV", u"Swedish"},
-    {"TN", u"Tswana"},   {"TR", u"Turkish"},  {"UK", u"English"},  {"US", u"English"},  {"XH", u"Xhosa"},
+    {"AF", u"Afrika"},  {"BR", u"Portugue"}, {"CA", u"Catalan"}, {"CE", u"English"},  {"CF", u"French"},
+    {"CZ", u"Czech"},   {"DE", u"German"},   {"DK", u"Danish"},  {"EA", u"Spanish"},  {"EJ", u"English"},
+    {"EN", u"English"}, {"ES", u"Spanish"},  {"FR", u"French"},  {"GA", u"Galician"}, {"GR", u"Greek"},
+    {"IS", u"Iceland"}, {"IT", u"Italian"},  {"KD", u"German"},  {"NL", u"Dutch"},    {"NO", u"Dutch"},
+    {"NY", u"Norway"},  {"OZ", u"English"},  {"PL", u"Polish"},  {"PO", u"Portugue"}, {"PR", u"Dutch"},
+    {"RU", u"Russian"}, {"SL", u"Slovak"},   {"ST", u"Sotho"},   {"SU", u"Finnish"},  {"SV", u"Swedish"},
+    {"TN", u"Tswana"},  {"TR", u"Turkish"},  {"UK", u"English"}, {"US", u"English"},  {"XH", u"Xhosa"},
 };
 
 const std::map<LanguageCode, std::u16string_view>& FeatureMap()

@@ -517,8 +517,7 @@ void FitToPathImp::ConvertFromFitTextData(int32_t frameIndex, const FITTED_TEXT_
     // Older readers know no characters upright in the path's space.
     if (out.orientationMode == kLastOrientation)
         out.orientationMode = static_cast<int32_t>(FitOrientation::Rotated);
-    out.distanceFromStart =
-        LegacyDistance(frameIndex, parameters, static_cast<FitOrientation>(out.orientationMode));
+    out.distanceFromStart = LegacyDistance(frameIndex, parameters, static_cast<FitOrientation>(out.orientationMode));
 
     // Older readers take the faces of a closed shape unmirrored. A vertical flip exchanges top and bottom, a
     // horizontal one the two sides, as the reader of these records has it.

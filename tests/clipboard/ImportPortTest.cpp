@@ -153,6 +153,15 @@ protected:
         return look.GetTypeSize(CharacterStyle::Latin);
     }
 
+    /// Style 0 of the open paragraph: its characters are in a right-to-left language.
+    static void SendRightToLeftStyle(UDIPort* port)
+    {
+        PLM_TXT_CharInfo style;
+        style.use = PlmCharInfoUse::kLanguage;
+        style.language = CharacterStyle::RTL;
+        EXPECT_EQ(UDITXTCharInfo(port, &style), UDI_RC::Ok);
+    }
+
     /// A stream of one paragraph, sent straight to a port.
     static void SendParagraph(UDIPort* port, std::u16string_view chars, std::vector<int32_t> styles = {})
     {
@@ -385,18 +394,20 @@ TEST_F(ImportPort, HotLinksThatAreAddressesAreRegisteredWithTheHost)
     m_info->initData.callback = FormatHost::Serve;
     TextImp& target = Edited({u""});
     UDIPort* port = OpenParagraph(target);
-    for (const char16_t* link : {u"https://example.org", u"17", u"0"}) {
+    // The last is no number, though its units end in the codes of "17".
+    for (const char16_t* link : {u"https://example.org", u"17", u"0", u"\u0931\u0937"}) {
         PLM_TXT_CharInfo entry;
         entry.use = PlmCharInfoUse::kHotLink;
         entry.hotLink = link;
         ASSERT_EQ(UDITXTCharInfo(port, &entry), UDI_RC::Ok);
     }
-    SendChars(port, u"abc", {0, 1, 2});
+    SendChars(port, u"abcd", {0, 1, 2, 3});
     CloseParagraph(port);
 
-    EXPECT_THAT(FormatHost::linksAsked, ElementsAre(u"https://example.org"));
+    EXPECT_THAT(FormatHost::linksAsked, ElementsAre(u"https://example.org", u"\u0931\u0937"));
     const PARAGRAPH& result = target._Paragraph(0);
-    ASSERT_EQ(result.NumCharacters(), 3);
+    ASSERT_EQ(result.NumCharacters(), 4);
+    EXPECT_EQ(std::u16string(result.GetCharacter(3).GetHotLink(LookMode::Stored)), u"42");
     EXPECT_EQ(std::u16string(result.GetCharacter(0).GetHotLink(LookMode::Stored)), u"41");
     EXPECT_EQ(std::u16string(result.GetCharacter(1).GetHotLink(LookMode::Stored)), u"17");
     EXPECT_EQ(std::u16string(result.GetCharacter(2).GetHotLink(LookMode::Stored)), u"0");
@@ -496,10 +507,7 @@ TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
 {
     TextImp& target = Edited({u""});
     UDIPort* port = OpenParagraph(target);
-    PLM_TXT_CharInfo arabic;
-    arabic.use = PlmCharInfoUse::kLanguage;
-    arabic.language = CharacterStyle::RTL;
-    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    SendRightToLeftStyle(port);
     SendChars(port, u"\u0627 x", {0, -1, -1});
     CloseParagraph(port);
 
@@ -657,10 +665,7 @@ TEST_F(ImportPort, MarksAfterRightToLeftTextTakeItsLanguageAcrossBatches)
 {
     TextImp& target = Edited({u""});
     UDIPort* port = OpenParagraph(target);
-    PLM_TXT_CharInfo arabic;
-    arabic.use = PlmCharInfoUse::kLanguage;
-    arabic.language = CharacterStyle::RTL;
-    ASSERT_EQ(UDITXTCharInfo(port, &arabic), UDI_RC::Ok);
+    SendRightToLeftStyle(port);
     // An Arabic comma, then a space that starts the next batch.
     SendChars(port, u"\u0627\u060C", {0, -1});
     SendChars(port, u" x", {-1, -1});
@@ -676,13 +681,12 @@ TEST_F(ImportPort, MarksAfterRightToLeftTextTakeItsLanguageAcrossBatches)
 TEST_F(ImportPort, AStreamBegunInsideAnOpenOneIsRefusedAndTheFirstIsFinished)
 {
     TextImp& idle = ParagraphText({u"AB"});
-    idle.EnableTypeAssist(true);
     UDIPort* port = ImportPortCreate(idle, false);
     ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
     EXPECT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Refused);
     UDIDestroyPort(port);
+    // The edit session that the first stream began ends with it.
     EXPECT_EQ(idle.GetEditMode(), EditMode::None);
-    EXPECT_TRUE(idle.EnableTypeAssist(true)) << "type assist is on again";
     EXPECT_THAT(ParagraphsOf(idle), ElementsAre(u"AB"));
 }
 

@@ -40,6 +40,11 @@ TEST_F(PlainTextImport, LeadingReturnsAtTheStartOfArtisticTextAreDropped)
     TextImp& text = ArtisticText(u"");
     EXPECT_EQ(Import(text, u"\r\rx\ry"), 1);
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"x\ry"));
+
+    // A text that is not being edited takes the import at its end, where a return may stand.
+    TextImp& appended = ArtisticText(u"AB");
+    EXPECT_EQ(Import(appended, u"\rx"), 1);
+    EXPECT_THAT(ParagraphsOf(appended), ElementsAre(u"AB\rx"));
 }
 
 TEST_F(PlainTextImport, EmptyAndMissingSources)

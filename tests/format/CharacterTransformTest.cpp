@@ -60,6 +60,21 @@ TEST(CharacterTransform, SkewsKeepingTheWidthAlongThePath)
     EXPECT_EQ(Placed(45 * kDegree, skewed, {0, 1000}), (POINT{0, 1000}));
     // Near a quarter turn the character has no width left.
     EXPECT_EQ(Placed(90 * kDegree, skewed, {1000, 0}), (POINT{0, 0}));
+    EXPECT_EQ(Placed(90 * kDegree, skewed, {0, 1000}), (POINT{0, 1000})) << "and is not skewed";
+}
+
+TEST(CharacterTransform, SkewsHorizontallyKeepingTheBaselineLevel)
+{
+    FitTxtScaleData skewed;
+    skewed.orientation = FitOrientation::HorizontalSkew;
+    EXPECT_EQ(Placed(45 * kDegree, skewed, {1000, 0}), (POINT{1000, 0}));
+    // The stems lean with the path and keep their length.
+    const POINT top = Placed(45 * kDegree, skewed, {0, 1000});
+    EXPECT_NEAR(top.x, -707, 2);
+    EXPECT_NEAR(top.y, 707, 2);
+    // Turned past a quarter, the character stands on its head.
+    EXPECT_LT(Placed(135 * kDegree, skewed, {0, 1000}).y, 0);
+    EXPECT_EQ(Placed(90 * kDegree, skewed, {0, 1000}), (POINT{0, 0})) << "no height left near a quarter turn";
 }
 
 TEST(CharacterTransform, KeepsUprightCharactersInThePathsOwnScale)

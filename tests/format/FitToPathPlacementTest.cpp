@@ -1,4 +1,5 @@
 #include "format/fitpath/FitToPathAlgorithm.h"
+#include "format/fitpath/FitToPathImp.h"
 
 #include <BvnMath/Matrix.h>
 #include <QmkGfx/Port.h>
@@ -29,7 +30,6 @@ constexpr int32_t kTypeSize = 20480;
 constexpr int32_t kLetter = 12290;
 constexpr int32_t kRadius = 2 * kInch;
 constexpr int32_t kHalfTurn = 180000000;
-constexpr int32_t kFullTurn = 360000000;
 
 using PathShapes::Line;
 
@@ -38,23 +38,9 @@ Polycurve Circle(bool clockwise, int32_t radius = kRadius)
     return PathShapes::Circle(radius, clockwise);
 }
 
-/// Millionths of a degree, into [0, full turn).
-int32_t Normalized(int64_t angle)
-{
-    return static_cast<int32_t>((angle % kFullTurn + kFullTurn) % kFullTurn);
-}
-
-/// How far apart two directions are, the short way round.
-int32_t AngleBetween(int32_t a, int32_t b)
-{
-    const int32_t difference = Normalized(int64_t{a} - b);
-    return std::min(difference, kFullTurn - difference);
-}
-
-int32_t DirectionOf(double x, double y)
-{
-    return Normalized(std::llround(std::atan2(y, x) * kHalfTurn / std::numbers::pi));
-}
+using PathShapes::AngleBetween;
+using PathShapes::DirectionOf;
+using PathShapes::Normalized;
 
 /// A character where the path put it: its origin, and the middle of its baseline.
 struct Placed
@@ -377,18 +363,38 @@ TEST_F(PathPlacement, LiftsTheBaselineByTheVerticalPlacement)
     }
 }
 
-TEST_F(PathPlacement, PutsTheLowestPointOnThePathForTextOnIt)
+TEST_F(PathPlacement, PutsTheChosenHeightOfTheTextOnThePath)
 {
-    Given(u"gjpq");
-    Fit(Line({0, 0}, {30 * kLetter, 0}), false, {.verticalPlacement = FitPlacement::OnPath});
-    const std::unique_ptr<FitToPathAlgorithm> algorithm = Place();
-    ASSERT_NE(algorithm, nullptr);
-    int32_t lowest = 0;
-    for (const LineOrderCluster& entry : algorithm->GetLineClusters())
-        lowest = std::min(lowest, entry.cluster->GetGlyphBBox().bottom);
-    ASSERT_LT(lowest, 0);
-    for (const Placed& c : PlacedChars())
-        EXPECT_NEAR(c.y + lowest, 0, kTypeSize / 100.0);
+    struct Case
+    {
+        FitPlacement placement;
+        bool older;
+        /// How high above the baseline the path runs, from the text's lowest and highest points.
+        double (*height)(double lowest, double highest);
+    };
+    const Case cases[] = {
+        {FitPlacement::OnPath, false, [](double lowest, double) { return lowest; }},
+        {FitPlacement::UnderPath, false, [](double, double highest) { return highest; }},
+        {FitPlacement::Centred, false, [](double lowest, double highest) { return (lowest + highest) / 2; }},
+        {FitPlacement::Baseline, false, [](double, double) { return 0.0; }},
+        // The older rules run the path half the text's height above the baseline, whatever its descenders.
+        {FitPlacement::Centred, true, [](double lowest, double highest) { return (highest - lowest) / 2; }},
+    };
+    for (const auto& [placement, older, height] : cases) {
+        Given(u"gjpqXM");
+        Fit(Line({0, 0}, {30 * kLetter, 0}), false, {.verticalPlacement = placement});
+        const std::unique_ptr<FitToPathAlgorithm> algorithm = Place(older);
+        ASSERT_NE(algorithm, nullptr);
+        int32_t lowest = 0;
+        int32_t highest = 0;
+        for (const LineOrderCluster& entry : algorithm->GetLineClusters()) {
+            lowest = std::min(lowest, entry.cluster->GetGlyphBBox().bottom);
+            highest = std::max(highest, entry.cluster->GetGlyphBBox().top);
+        }
+        ASSERT_LT(lowest, 0);
+        for (const Placed& c : PlacedChars())
+            EXPECT_NEAR(c.y + height(lowest, highest), 0, kTypeSize / 100.0) << int(placement) << older;
+    }
 }
 
 // ---- Mirrored text
@@ -433,6 +439,10 @@ TEST_F(PathPlacement, PushesCharactersApartInsideATightBend)
     for (const KernInfo& record : Records())
         pushed = std::max(pushed, std::abs(record.overlapPush));
     EXPECT_GT(pushed, 0);
+    m_text->_Lines().RebuildLinesOfParagraph(0, 0);
+    m_text->_Lines().GetLine(0).BuildRunsAndDecorators();
+    HostControl::PageBitmap page({-kLetter, 17 * kLetter, 22 * kLetter, -2 * kLetter}, 600);
+    Draw(page, "fitted-bend.png");
 
     Given(u"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
     Fit(TightBend(), false, {.noOverlapAdjust = true, .verticalPlacement = FitPlacement::Baseline});
@@ -481,6 +491,31 @@ TEST_F(PathPlacement, MakesTheNewerPlacementForTheNewerFormatters)
     EXPECT_NE(dynamic_cast<FitToPathAlgorithm_P2*>(algorithm.get()), nullptr);
     m_text->UseFormatter(QmkTxt::EFormatterID::Version15);
     EXPECT_NE(dynamic_cast<FitToPathAlgorithm_P1*>(m_text->_Formatter().CreateFitToPathAlgorithm().get()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// ---- Through the host's interface
+
+TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
+{
+    Given(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", /*artistic=*/false);
+    m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
+    ASSERT_TRUE(m_text->FormatFrame(0));
+    const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline};
+    ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}), data, false,
+                                                     QmkTxt::FrameID{1}, nullptr));
+    ASSERT_TRUE(m_text->FormatFrame(1));
+
+    const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
+    const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->characters.start.character, 0);
+    EXPECT_EQ(first->characters.end.character, 4) << "five letters have their middles on the path";
+    EXPECT_EQ(second->characters.start.character, 5);
+    EXPECT_EQ(second->characters.end.character, Paragraph().NumCharacters() - 1);
 }
 
 } // namespace

@@ -65,7 +65,8 @@ TEST(FitToPathShape, APathIsClosedWhenEverySubpathItCountsIsClosed)
         {"an open line", {Node::kOpenStart, Node::kLineTo}, 1},
         {"a closed shape", {Node::kClosedStart, Node::kLineTo, Node::kClosingLine}, 0},
         {"a closed and an open subpath", {Node::kClosedStart, Node::kLineTo, Node::kOpenStart, Node::kLineTo}, 1},
-        {"starts after the last inner node are not looked at", {Node::kClosedStart, Node::kLineTo, Node::kOpenStart},
+        {"starts after the last inner node are not looked at",
+         {Node::kClosedStart, Node::kLineTo, Node::kOpenStart},
          0},
         {"inner nodes alone", {Node::kLineTo, Node::kLineTo}, 0},
         {"no points", {}, 1},
@@ -74,7 +75,8 @@ TEST(FitToPathShape, APathIsClosedWhenEverySubpathItCountsIsClosed)
     for (const auto& [what, types, expectedOpen] : cases)
         EXPECT_EQ(FitToPathAPI::FTIsOpenPath(types, static_cast<int>(types.size())), expectedOpen) << what;
     // Only as many as the count says are looked at.
-    const std::vector<QmkCrv::NodeType> openAfterTwo{Node::kClosedStart, Node::kLineTo, Node::kOpenStart, Node::kLineTo};
+    const std::vector<QmkCrv::NodeType> openAfterTwo{Node::kClosedStart, Node::kLineTo, Node::kOpenStart,
+                                                     Node::kLineTo};
     EXPECT_EQ(FitToPathAPI::FTIsOpenPath(openAfterTwo, 2), 0);
 }
 
@@ -383,10 +385,11 @@ TEST_F(FitToPath, EachMirrorFlagFlipsTheOutlinesAboutTheCharactersOrigin)
         EXPECT_EQ(mirrored.position, o);
         const RECT flipped = mirrored.outline.GetTightBBox();
         const RECT expected{horizontally ? 2 * o.x - box.right : box.left, vertically ? 2 * o.y - box.bottom : box.top,
-                            horizontally ? 2 * o.x - box.left : box.right,
-                            vertically ? 2 * o.y - box.top : box.bottom};
-        for (const auto& [got, wanted] : {std::pair{flipped.left, expected.left}, {flipped.top, expected.top},
-                                          {flipped.right, expected.right}, {flipped.bottom, expected.bottom}})
+                            horizontally ? 2 * o.x - box.left : box.right, vertically ? 2 * o.y - box.top : box.bottom};
+        for (const auto& [got, wanted] : {std::pair{flipped.left, expected.left},
+                                          {flipped.top, expected.top},
+                                          {flipped.right, expected.right},
+                                          {flipped.bottom, expected.bottom}})
             EXPECT_NEAR(got, wanted, 2) << vertically << horizontally;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "core/StreamInfo.h"
 #include "format/PathShapes.h"
+#include "format/fitpath/FitPathGeometry.h"
 #include "support/Layout.h"
 
 using FitToPathAPI::FittedTextKernInfo;
@@ -23,7 +24,6 @@ constexpr int32_t kTypeSize = 20480;
 constexpr int32_t kLetter = 12290;
 constexpr int32_t kRadius = 2 * kInch;
 constexpr int32_t kHalfTurn = 180000000;
-constexpr int32_t kFullTurn = 360000000;
 constexpr int32_t kQuarterTurn = kHalfTurn / 2;
 /// Stored shifts are whole percent of the type size, so a placed origin is known to half a percent each way.
 constexpr double kShiftTolerance = kTypeSize / 100.0;
@@ -31,21 +31,9 @@ constexpr int32_t kDegree = 1000000;
 
 constexpr FrameID kFirstFrame{1};
 
-int32_t Normalized(int64_t angle)
-{
-    return static_cast<int32_t>((angle % kFullTurn + kFullTurn) % kFullTurn);
-}
-
-int32_t AngleBetween(int32_t a, int32_t b)
-{
-    const int32_t difference = Normalized(int64_t{a} - b);
-    return std::min(difference, kFullTurn - difference);
-}
-
-int32_t DirectionOf(double x, double y)
-{
-    return Normalized(std::llround(std::atan2(y, x) * kHalfTurn / std::numbers::pi));
-}
+using PathShapes::AngleBetween;
+using PathShapes::DirectionOf;
+using PathShapes::Normalized;
 
 /// A character as the path has put it, read from its kern record.
 struct Placed
@@ -102,8 +90,8 @@ protected:
             SCOPED_TRACE(i++);
             EXPECT_NEAR(std::hypot(each.middleX, each.middleY), kRadius, 2 * kShiftTolerance);
             // Along the tangent, the way the circle runs.
-            const int32_t tangent =
-                Normalized(int64_t{DirectionOf(each.middleX, each.middleY)} + (clockwise ? -kQuarterTurn : kQuarterTurn));
+            const int32_t tangent = Normalized(int64_t{DirectionOf(each.middleX, each.middleY)} +
+                                               (clockwise ? -kQuarterTurn : kQuarterTurn));
             EXPECT_LT(AngleBetween(each.angle, tangent), kDegree);
         }
     }
@@ -164,6 +152,23 @@ TEST_F(FittedText, ReleasedWithItsShapeTheTextKeepsTheBendAndOtherwiseIsStraight
     }
 }
 
+TEST_F(FittedText, ParagraphTextOffItsPathIsStraightAgain)
+{
+    const std::u16string chars = u"ABC DEF GHI";
+    TextImp& text = Monospaced(ParagraphText({u""}, 4 * kInch, 4 * kInch), chars);
+    ASSERT_TRUE(Fitting(text).FitTextToPath(
+        PathShapes::Circle(kRadius, true), {.verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame, nullptr));
+    ASSERT_TRUE(Fitting(text).RemoveTextFromPath(false, kFirstFrame));
+    Formatted(text);
+    EXPECT_THAT(LinesOf(text), testing::ElementsAre(chars));
+    const std::vector<QmkTxt::CharOutlineInfo> outlines = text.GetOutlineInfo(true, false, {0, 0});
+    ASSERT_EQ(outlines.size(), 9u) << "the spaces draw nothing";
+    for (const QmkTxt::CharOutlineInfo& outline : outlines) {
+        EXPECT_EQ(outline.angle, 0);
+        EXPECT_EQ(outline.position.y, outlines[0].position.y);
+    }
+}
+
 TEST_F(FittedText, TypingIntoFittedTextKeepsItOnThePath)
 {
     HostControl::PageBitmap page(RECT{-3 * kInch, 3 * kInch, 3 * kInch, -3 * kInch}, 30);
@@ -188,6 +193,26 @@ TEST_F(FittedText, TypingIntoFittedTextKeepsItOnThePath)
     }
 }
 
+TEST_F(FittedText, EditingRefitsTheLineAndFailsWithoutAPathToFitItTo)
+{
+    TextImp& text = Artistic(u"ABCDEF");
+    const FITTEXTDATA onPath{.verticalPlacement = FitPlacement::OnPath};
+    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Circle(kRadius, true), onPath, false, kFirstFrame, nullptr));
+    const std::vector<FittedTextKernInfo> fitted = Records(text);
+    Fitting(text).SetFittedTextKernInfo(std::vector<FittedTextKernInfo>(6), 0);
+
+    EXPECT_EQ(text.EditFittedText(nullptr, nullptr, nullptr, 0, nullptr), TXT_RESULT::Done);
+    EXPECT_EQ(Records(text), fitted);
+    EXPECT_EQ(text._Paragraph(0).CountMarkedChars(), 0) << "the marks that took the outlines are gone";
+    text._Frame(0).GetEditableFittedTextParamters()->cachedGeometry = std::make_shared<FitPathGeometry>();
+    text.EndEditFittedText(nullptr, 0);
+    EXPECT_EQ(text.Frame(0).GetFittedTextParamters()->cachedGeometry, nullptr) << "the end of the edit forgets it";
+
+    text._Frame(0).GetEditableFittedTextParamters()->path.Clear();
+    EXPECT_EQ(text.EditFittedText(nullptr, nullptr, nullptr, 0, nullptr), TXT_RESULT::Failed);
+    EXPECT_EQ(Fitting(text).IsFittedToAPath(nullptr, kFirstFrame), 1);
+}
+
 TEST_F(FittedText, ParagraphTextThatDoesNotFitOnItsPathFlowsOn)
 {
     const std::u16string chars = u"ABCDEFGHIJKLMNOP";
@@ -205,6 +230,26 @@ TEST_F(FittedText, ParagraphTextThatDoesNotFitOnItsPathFlowsOn)
     EXPECT_NEAR(text.Frame(0).GetColumnWidth(0), 5 * kLetter, 2) << "the frame is as wide as what it placed";
 }
 
+TEST_F(FittedText, TypingOnScreenIntoFittedParagraphTextFlowsTheRestOn)
+{
+    HostControl::PageBitmap page(RECT{-kInch, kInch, 11 * kInch, -3 * kInch}, 30);
+    TextImp& text = Monospaced(ParagraphText({u""}, 10 * kInch, kInch), u"ABCDEFGHIJ");
+    AppendFrame(text, RectangleFrame(10 * kInch, kInch, 2));
+    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Line({0, 0}, {5 * kLetter + kLetter / 3, 0}),
+                                            {.verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame,
+                                            nullptr));
+    ASSERT_EQ(LinesOf(text), (std::vector<std::u16string>{u"ABCDE", u"FGHIJ"}));
+
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, page.DC(), false));
+    text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 0}, {0, 0}));
+    for (const char16_t ch : std::u16string_view(u"xy"))
+        ASSERT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), page.DC(), {}), TXT_RESULT::Done);
+    text.EndEdit(page.DC(), nullptr, false);
+
+    EXPECT_EQ(LinesOf(text), (std::vector<std::u16string>{u"xyABC", u"DEFGHIJ"}));
+    EXPECT_EQ(text._Line(1).frameIndex, 1);
+}
+
 TEST_F(FittedText, AFrameThatPlacesNothingGivesItsTextOnFromWhereItStarts)
 {
     // The first frame holds one line of the paragraph, the fitted second one nothing, and the third the rest.
@@ -217,8 +262,7 @@ TEST_F(FittedText, AFrameThatPlacesNothingGivesItsTextOnFromWhereItStarts)
     ASSERT_GT(text._Line(1).GetFirstCharIndex(), 0);
 
     ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Line({0, 0}, {kLetter / 4, 0}),
-                                            {.verticalPlacement = FitPlacement::Baseline}, false, FrameID{2},
-                                            nullptr));
+                                            {.verticalPlacement = FitPlacement::Baseline}, false, FrameID{2}, nullptr));
     Formatted(text);
     std::u16string shown;
     for (const std::u16string& line : LinesOf(text))

@@ -114,8 +114,7 @@ TEST_F(CustomHyphens, AFileThatCannotBeReadIsSetAsideNotWrittenOver)
         ASSERT_TRUE(SystemIO::File::WriteAllBytes(FilePath(), damaged));
         List::ReleaseInstance();
         EXPECT_EQ(TheList().Count(kEnglish), 0);
-        EXPECT_EQ(SystemIO::File::ReadAllBytes(SystemIO::Path::Combine(GetUserProfileCustomDir(), setAside)),
-                  damaged);
+        EXPECT_EQ(SystemIO::File::ReadAllBytes(SystemIO::Path::Combine(GetUserProfileCustomDir(), setAside)), damaged);
         TheList().Add(u"hyphenation", kEnglish, u"hy-phen-ation");
         EXPECT_TRUE(TheList().Save());
     }
@@ -126,6 +125,8 @@ TEST_F(CustomHyphens, AFileThatCannotBeReadIsSetAsideNotWrittenOver)
 TEST_F(CustomHyphens, AWordTypedGetsTheUsersOptionalHyphens)
 {
     TheList().Add(u"hyphenation", kEnglish, u"hy-phen-ation");
+    ASSERT_TRUE(TheList().Save());
+    List::ReleaseInstance();
     const struct
     {
         std::u16string_view typed;
@@ -133,10 +134,8 @@ TEST_F(CustomHyphens, AWordTypedGetsTheUsersOptionalHyphens)
         std::u16string_view result;
         bool handled;
     } cases[] = {
-        {u"Hyphenation ", 11, u"Hy~phen~ation ", true},
-        {u"HYPHENATION", 3, u"HY~PHEN~ATION", true},
-        {u"(hyphenation) ", 13, u"(hy~phen~ation) ", true},
-        {u"hyphen.ation ", 12, u"hyphen.ation ", false},
+        {u"Hyphenation ", 11, u"Hy~phen~ation ", true},     {u"HYPHENATION", 3, u"HY~PHEN~ATION", true},
+        {u"(hyphenation) ", 13, u"(hy~phen~ation) ", true}, {u"hyphen.ation ", 12, u"hyphen.ation ", false},
         {u"hyphenations ", 12, u"hyphenations ", true},
     };
     for (const auto& [typed, at, result, handled] : cases) {

@@ -15,6 +15,7 @@
 #include "language/HyphenationSession.h"
 #include "language/SpellAssistContext.h"
 #include "language/WritingTools.h"
+#include "support/GlbText.h"
 
 using HostControl::Message;
 using HostControl::ProgramRun;
@@ -24,13 +25,6 @@ namespace {
 constexpr CGlbLang kEnglish{"ENU"};
 constexpr CGlbLang kFrench{"FRA"};
 constexpr char16_t kProductCode[] = u"{0C1D2E3F-4A5B-4C6D-8E9F-A0B1C2D3E4F5}";
-
-GlbString Terminated(std::u16string_view text)
-{
-    GlbString chars = CGlbChar::WStrToGlbStr(text);
-    chars.push_back(CGlbChar());
-    return chars;
-}
 
 /// The places where the session may split the word, from the end of the word down.
 std::vector<int32_t> BreaksOf(const HyphenationSession& session, int32_t length)
@@ -91,8 +85,7 @@ protected:
 
     static ProgramRun FrenchInstaller()
     {
-        return {*SHGetFolderPathW(CSIDL_SYSTEM) + u"\\msiexec.exe",
-                {u"/i", kProductCode, u"ADDLOCAL=French", u"/QB"}};
+        return {*SHGetFolderPathW(CSIDL_SYSTEM) + u"\\msiexec.exe", {u"/i", kProductCode, u"ADDLOCAL=French", u"/QB"}};
     }
 };
 

@@ -7,19 +7,13 @@
 
 #include "language/SpellerSession.h"
 #include "language/WritingTools.h"
+#include "support/GlbText.h"
 
 using WritingTools::MakeLanguageCode;
 
 namespace {
 
 constexpr CGlbLang kEnglish{"ENU"};
-
-GlbString Terminated(std::u16string_view text)
-{
-    GlbString chars = CGlbChar::WStrToGlbStr(text);
-    chars.push_back(CGlbChar());
-    return chars;
-}
 
 struct Check
 {
@@ -69,9 +63,9 @@ TEST(SpellerSession, MapsTheVerdictsOfARealDictionary)
         uint16_t start;
         int32_t verdict;
     } cases[] = {
-        {u"This is wrod", 8, SpellerVerdict::Misspelled},  {u"This is word", 8, SpellerVerdict::Accepted},
-        {u"the the", 4, SpellerVerdict::Repeated},          {u"on monday", 3, SpellerVerdict::WrongCapitals},
-        {u"HEllo", 0, SpellerVerdict::WrongCapitals},       {u"Hello", 0, SpellerVerdict::Accepted},
+        {u"This is wrod", 8, SpellerVerdict::Misspelled}, {u"This is word", 8, SpellerVerdict::Accepted},
+        {u"the the", 4, SpellerVerdict::Repeated},        {u"on monday", 3, SpellerVerdict::WrongCapitals},
+        {u"HEllo", 0, SpellerVerdict::WrongCapitals},     {u"Hello", 0, SpellerVerdict::Accepted},
     };
     for (const auto& [text, start, verdict] : cases) {
         const Check check = CheckAt(session, text, start);
@@ -94,6 +88,13 @@ TEST(SpellerSession, ReportsFailuresAndLeavesTheWordAccepted)
     const Check icelandic = CheckAt(session, u"orð", 0, CGlbLang("ISL"));
     EXPECT_EQ(icelandic.result, 1);
     EXPECT_EQ(icelandic.verdict, -1);
+
+    // Languages that the writing tools have no code for are not checked.
+    for (const CGlbLang unchecked : {CGlbLang("ARA"), CGlbLang("JPN")}) {
+        const Check check = CheckAt(session, u"\u0646\u0635", 0, unchecked);
+        EXPECT_EQ(check.result, 1);
+        EXPECT_EQ(check.verdict, -1);
+    }
 
     // A start beyond the text fails once the session is open.
     const Check beyond = CheckAt(session, u"wrod", 9);

@@ -1,6 +1,7 @@
 #include <BvnConfig/Folders.h>
 #include <BvnUtils/SystemIO.h>
 #include <control/Messages.h>
+#include <control/Programs.h>
 #include <control/Resources.h>
 #include <control/UserSettings.h>
 #include <control/WritingTools.h>
@@ -11,18 +12,13 @@
 #include "language/SpellerSession.h"
 #include "language/WritingTools.h"
 #include "support/FreshProcess.h"
+#include "support/GlbText.h"
+#include "support/TextTest.h"
 
 using WritingTools::LanguageCode;
 using WritingTools::MakeLanguageCode;
 
 namespace {
-
-GlbString Terminated(std::u16string_view text)
-{
-    GlbString chars = CGlbChar::WStrToGlbStr(text);
-    chars.push_back(CGlbChar());
-    return chars;
-}
 
 /// Lets go of the converter before and after, so that it is made from the folders of the moment.
 class FreshConverter
@@ -61,6 +57,23 @@ TEST(WritingToolsLoader, WithoutTheLibraryAnswersNullSilentlyAndDoesNotLookAgain
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST(WritingToolsLoader, FindsTheLibraryInAFolderOfAnyLength)
+{
+    const BvnPlatform::BvnStringT library = INIGetWTDir() + u"lgpk.dll";
+    const HostControl::TemporaryFolder root;
+    BvnPlatform::BvnStringT folder = root.Path();
+    while (folder.size() < 400)
+        folder += u"/" + BvnPlatform::BvnStringT(60, u'w');
+    ASSERT_TRUE(SystemIO::Folder::Create(folder));
+    ASSERT_TRUE(SystemIO::File::Copy(library, folder + u"/lgpk.dll", false));
+
+    const HostControl::WritingToolsFolders saved = HostControl::GetWritingToolsFolders();
+    HostControl::SetWritingToolsFolders({folder + u"/", saved.data});
+    WritingToolsLoader loader;
+    HostControl::SetWritingToolsFolders(saved);
+    EXPECT_NE(loader.GetSpeller(), nullptr);
+}
+
 TEST(WritingToolsLoader, ALoaderOfItsOwnFindsTheLibraryAgain)
 {
     WritingToolsLoader loader;
@@ -90,6 +103,36 @@ TEST(WritingToolsLoader, AnEngineWithoutTheLibraryChecksAndHyphenatesNothingAndS
         EXPECT_FALSE(hyphenation.IsAvailable());
         EXPECT_FALSE(hyphenation.Hyphenate(Terminated(u"hyphenation").data(), CGlbLang("ENU")));
         EXPECT_TRUE(messages.Messages().empty());
+    });
+}
+
+using WritingToolsAbsent = StyleTest;
+
+TEST_F(WritingToolsAbsent, AnEngineStartsEditsAndIdlesAndSaysNothing)
+{
+    InFreshProcess([] {
+        const HostControl::MessageRecorder messages(IDYES);
+        const HostControl::ProgramRecorder programs;
+        const HostControl::WritingToolsHider hidden;
+        TEXTINITDATA data;
+        TEXTINFO* info = QmkTxt::Text::Initialize(&data);
+        ASSERT_NE(info, nullptr);
+        {
+            const FRAMEDATA frame = RectangleFrame(kInch, 9 * kInch);
+            const std::unique_ptr<TextImp> text(&TextImp::From(*CreateTEXT(info, &frame, nullptr, nullptr, {})));
+            ASSERT_TRUE(text->BeginEdit(EditMode::TextTool, nullptr, false));
+            for (const CGlbChar typed : CGlbChar::WStrToGlbStr(u"This is wrod, the the end. "))
+                EXPECT_NE(text->InsertChar(InsertCharType::Plain, typed, nullptr, {}), TXT_RESULT::Failed);
+            for (int pass = 0; pass < 3; ++pass)
+                text->DoSpellAssistOnIdle(nullptr, false);
+            text->EndEdit(nullptr, nullptr, true);
+            const PARAGRAPH& paragraph = text->_Paragraph(0);
+            for (int32_t i = 0; i < paragraph.NumCharacters(); ++i)
+                EXPECT_LT(paragraph.GetCharacter(i).GetSpellState(), SpellState::Ignored) << i;
+        }
+        QmkTxt::Text::Shutdown(info);
+        EXPECT_TRUE(messages.Messages().empty());
+        EXPECT_TRUE(programs.Runs().empty());
     });
 }
 

@@ -188,8 +188,8 @@ void PlaceOnPath(TextImp& text, FitToPathAlgorithm& algorithm, int32_t frame, co
 Polycurve InkOfFrame(TextImp& text, int32_t frame, const FrameStart& start, FitPlacement placement)
 {
     Polycurve outlines;
-    const bool byInk = placement == FitPlacement::OnPath || placement == FitPlacement::UnderPath ||
-                       placement == FitPlacement::Centred;
+    const bool byInk =
+        placement == FitPlacement::OnPath || placement == FitPlacement::UnderPath || placement == FitPlacement::Centred;
     const std::optional<QmkTxt::LineRange> lines = text._Lines().GetFirstAndLastLinesInFrame(frame, LineScope::All);
     if (!byInk || !start.hasLines || !lines)
         return outlines;
@@ -215,7 +215,8 @@ bool RefitWhileEditing(TextImp& text, int32_t frame, const FrameStart& start)
     if (!geometry->Build(parameters, transform, offset))
         return false;
     // Fitting replaces the record, so nothing of this one is used after the call.
-    return text.ImpFitToPath().FitTextToPath(parameters.path, parameters.data, parameters.reversed, text.GetFrameID(frame), nullptr);
+    return text.ImpFitToPath().FitTextToPath(parameters.path, parameters.data, parameters.reversed,
+                                             text.GetFrameID(frame), nullptr);
 }
 
 } // namespace
@@ -254,8 +255,7 @@ int FitToPathImp::IsFittedToAPath(int* open, FrameID frame) const
             *open = 0;
         return 0;
     }
-    const FITTED_TEXT_PARAMETERS* parameters =
-        m_text.Frame(m_text.Frames().GetIndex(frame)).GetFittedTextParamters();
+    const FITTED_TEXT_PARAMETERS* parameters = m_text.Frame(m_text.Frames().GetIndex(frame)).GetFittedTextParamters();
     if (open)
         *open = parameters && !parameters->closed ? 1 : 0;
     return parameters ? 1 : 0;
@@ -302,9 +302,10 @@ bool FitToPathImp::FitTextToPath(Polycurve path, FITTEXTDATA data, bool reversed
     if (parameters.path.IsEmpty() || !start.hasLines)
         return true;
 
+    // Laid out, the frame may begin in a later paragraph than the frames before it end in.
+    PARAGRAPH& shown = text._Paragraph(start.paragraph);
     std::unique_ptr<FitToPathAlgorithm> algorithm = text._Formatter().CreateFitToPathAlgorithm();
-    const bool built = algorithm &&
-                       algorithm->Initialize(target, paragraph, start.firstChar, start.lastChar, parameters) &&
+    const bool built = algorithm && algorithm->Initialize(target, shown, start.firstChar, start.lastChar, parameters) &&
                        algorithm->BuildPath(point);
     if (built)
         PlaceOnPath(text, *algorithm, frame, start, wasLegacy);
@@ -341,9 +342,8 @@ bool FitToPathImp::RemoveTextFromPath(bool keepShape, FrameID id)
         CHARACTERARRAY& chars = paragraph.Characters();
         if (keepShape) {
             // Right-to-left artistic text ends where its line ended, so its characters keep their distance from it.
-            const int32_t indent = text.IsArtisticText() && paragraph.IsRTL()
-                                       ? text._Line(content->lines.first).brokenWidth
-                                       : 0;
+            const int32_t indent =
+                text.IsArtisticText() && paragraph.IsRTL() ? text._Line(content->lines.first).brokenWidth : 0;
             result = chars.BakeFittedKernInfo(paragraph.GetAttributes(), indent);
         } else {
             paragraph.GetFitTxtScaleData() = {};
@@ -408,8 +408,7 @@ bool FitToPathImp::SetFittedTextParameters(const FITTEXTDATA* data, FrameID id)
     return true;
 }
 
-double FitToPathImp::GetStartPosition(const Polycurve& path, const FITTEXTDATA* data, bool closed,
-                                      bool reversed) const
+double FitToPathImp::GetStartPosition(const Polycurve& path, const FITTEXTDATA* data, bool closed, bool reversed) const
 {
     FITTED_TEXT_PARAMETERS parameters;
     parameters.reversed = reversed;
@@ -487,8 +486,8 @@ int32_t FitToPathImp::LegacyDistance(int32_t frameIndex, const FITTED_TEXT_PARAM
 {
     FITTED_TEXT_PARAMETERS measured(parameters);
     measured.data.orientation = written;
-    const Polycurve outlines = InkOfFrame(m_text, frameIndex, ContentOfFrame(m_text, frameIndex),
-                                          measured.data.verticalPlacement);
+    const Polycurve outlines =
+        InkOfFrame(m_text, frameIndex, ContentOfFrame(m_text, frameIndex), measured.data.verticalPlacement);
     FitPathGeometry geometry;
     if (!geometry.Build(measured, measured.pathMatrix,
                         GetFittedTextVerticalOffset(outlines, measured.data, measured.pathMatrix)))

@@ -84,13 +84,11 @@ public:
                                           bool* skewLike = nullptr);
 
     /// The frame's settings in the record form of streams before the 40-byte one.
-    void ConvertFromFitTextData(int32_t frameIndex, const FITTED_TEXT_PARAMETERS& parameters,
-                                FITTEXTDATA32& out) const;
+    void ConvertFromFitTextData(int32_t frameIndex, const FITTED_TEXT_PARAMETERS& parameters, FITTEXTDATA32& out) const;
     /// The distance along the path in the form of those streams: measured along the path in the frame's space, as
     /// characters turned with the path in the orientation `written` are placed. The frame's characters tell how far
     /// the baseline lies from the path.
-    int32_t LegacyDistance(int32_t frameIndex, const FITTED_TEXT_PARAMETERS& parameters,
-                           FitOrientation written) const;
+    int32_t LegacyDistance(int32_t frameIndex, const FITTED_TEXT_PARAMETERS& parameters, FitOrientation written) const;
 
     // ---- Preview
 
