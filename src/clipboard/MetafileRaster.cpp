@@ -75,6 +75,73 @@ SIZE RasterDimensions(const EG_Data_Base& graphic, int32_t longer)
     return SIZE{graphic.GetWidthForHeight(longer), longer};
 }
 
+bool Cancelled(const std::atomic<bool>* cancel)
+{
+    return cancel && *cancel;
+}
+
+/// Plays the drawing into a raster port on the settings, with the host's progress task when the worker runs it.
+UDI_RC PlayInto(UDI_RIP_PORT_PARAM& settings, const EG_Data_Base& graphic, const BvnUtils::Stream& block,
+                const EG_BUDI::BUDI_ThreadInfo& job, const std::atomic<bool>* cancel)
+{
+    const IBavinCmn_Doc* document = job.GetDocuments().empty() ? nullptr : job.GetDocuments().front();
+    std::optional<RasterProgress> progress;
+    if (cancel)
+        progress.emplace(*cancel, document);
+    if (!block)
+        return UDI_RC::Refused;
+    UDIPort* port = UDICreatePort(UdiPortKind::Raster, &settings, {job.GetColors(), job.GetColors()});
+    if (!port)
+        return UDI_RC::Refused;
+    const UDI_FONTMAPPING mapping = FontMappingFor(static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject()));
+    const UDI_RC played = UDIPlayBUDIFile(block, port, &mapping, progress ? &*progress : nullptr);
+    UDIDestroyPort(port);
+    return played;
+}
+
+/// The raster of the job's size with the drawing played into it; null when it cannot be made or the playing fails.
+RasterImagePtr PlayIntoRaster(const EG_Data_Base& graphic, const BvnUtils::Stream& block,
+                              EG_BUDI::BUDI_ThreadInfo& job, const std::atomic<bool>* cancel)
+{
+    const SIZE side = RasterDimensions(graphic, EG_BUDI::kRasterSizes[job.GetSizeIndex()]);
+    if (side.cx <= 0 || side.cy <= 0)
+        return nullptr;
+    UDI_RIP_PORT_PARAM& settings = job.GetRasterSettings();
+    const SIZE resolution = settings.GetResolution();
+    RasterImagePtr raster(RIPCreateImageEx2(kRasterMode, side.cx, side.cy, resolution.cx, resolution.cy,
+                                            kRasterReserved, job.GetColors()));
+    if (!raster)
+        return nullptr;
+    settings.SetMappingRect(graphic.GetExtents());
+    settings.SetWorkingImage(raster.get(), 0);
+    settings.SetImageDimensions(side.cx, side.cy);
+    const UDI_RC played = PlayInto(settings, graphic, block, job, cancel);
+    settings.DestroyWorkImage();
+    return played == UDI_RC::Ok ? std::move(raster) : nullptr;
+}
+
+/// The port image of the raster, masked by what was painted on it; the raster is left without its coverage.
+UdiImagePtr MaskedImageOf(RIMAGE& raster)
+{
+    const std::unique_ptr<RIPALPHA, AlphaDeleter> alpha(RIPTakeAlpha(&raster));
+    UdiImagePtr image(UDIIMGCreateHeaderFromRIMAGE_Ex(&raster, kRasterMode));
+    if (!image || !alpha || !UDIIMGSetMaskFromHBAVIMG(image.get(), alpha.get()))
+        return nullptr;
+    return image;
+}
+
+/// Tells each document, on idle, that a raster it showed a placeholder for is ready.
+void TellDocuments(const EG_Data_Base& graphic, const std::vector<const IBavinCmn_Doc*>& documents)
+{
+    for (const IBavinCmn_Doc* document : documents) {
+        AppEvent event;
+        event.name = BvnPlatform::BvnStringT(TXT_INLINEGRAPHICS_EVENT);
+        event.hostObject = static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject());
+        event.document = document;
+        IAppEventBroadcaster::GetInstance().NotifyListenersOnIdle(TXT_INLINEGRAPHICS_EVENT, event);
+    }
+}
+
 } // namespace
 
 EG_BUDI::BUDI_ThreadInfo::BUDI_ThreadInfo(EG_BUDI* owner, int32_t priority, Task task, size_t sizeIndex,
@@ -114,55 +181,23 @@ void EG_BUDI::BUDI_ThreadInfo::Merge(const EG_ThreadInfo& other)
 
 void EG_BUDI::PlayBUDIToImage_TCB(EG_ThreadInfo& job, const std::atomic<bool>* cancel)
 {
-    if (cancel && *cancel)
-        return;
     auto& rasterJob = static_cast<BUDI_ThreadInfo&>(job);
     auto& graphic = static_cast<EG_BUDI&>(*job.GetOwner());
     const size_t index = rasterJob.GetSizeIndex();
+    if (Cancelled(cancel))
+        return;
     {
         const std::lock_guard guard(graphic.m_rastersLock);
         if (graphic.m_rasters[index])
             return;
     }
 
-    const SIZE side = RasterDimensions(graphic, kRasterSizes[index]);
-    if (side.cx <= 0 || side.cy <= 0)
-        return;
-    UDI_RIP_PORT_PARAM& settings = rasterJob.GetRasterSettings();
-    const SIZE resolution = settings.GetResolution();
-    const RasterImagePtr raster(RIPCreateImageEx2(
-        kRasterMode, side.cx, side.cy, resolution.cx, resolution.cy, kRasterReserved, rasterJob.GetColors()));
-    if (!raster)
-        return;
-    settings.SetMappingRect(graphic.GetExtents());
-    settings.SetWorkingImage(raster.get(), 0);
-    settings.SetImageDimensions(side.cx, side.cy);
-
     // The task reads the file through a stream of its own: the drawing thread may open and close the graphic's.
-    const BvnUtils::Stream block = TMPOpenFile(graphic.m_file);
-    const IBavinCmn_Doc* document = rasterJob.GetDocuments().empty() ? nullptr : rasterJob.GetDocuments().front();
-    std::optional<RasterProgress> progress;
-    if (cancel)
-        progress.emplace(*cancel, document);
-    UDI_RC played = UDI_RC::Refused;
-    if (block) {
-        UDIPort* port = UDICreatePort(UdiPortKind::Raster, &settings, {rasterJob.GetColors(), rasterJob.GetColors()});
-        if (port) {
-            const UDI_FONTMAPPING mapping = FontMappingFor(static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject()));
-            played = UDIPlayBUDIFile(block, port, &mapping, progress ? &*progress : nullptr);
-            UDIDestroyPort(port);
-        }
-    }
-    progress.reset();
-    settings.DestroyWorkImage();
-    if (played != UDI_RC::Ok || (cancel && *cancel))
+    const RasterImagePtr raster = PlayIntoRaster(graphic, TMPOpenFile(graphic.m_file), rasterJob, cancel);
+    if (!raster || Cancelled(cancel))
         return;
-
-    const std::unique_ptr<RIPALPHA, AlphaDeleter> alpha(RIPTakeAlpha(raster.get()));
-    UdiImagePtr image(UDIIMGCreateHeaderFromRIMAGE_Ex(raster.get(), kRasterMode));
-    if (!image || !alpha || !UDIIMGSetMaskFromHBAVIMG(image.get(), alpha.get()))
-        return;
-    std::unique_ptr<UDIIMG_Store> store = UDIIMG_Store::Make(std::move(image), kFileStoreSide, rasterJob.GetColors());
+    std::unique_ptr<UDIIMG_Store> store =
+        UDIIMG_Store::Make(MaskedImageOf(*raster), kFileStoreSide, rasterJob.GetColors());
     if (!store)
         return;
     {
@@ -170,14 +205,6 @@ void EG_BUDI::PlayBUDIToImage_TCB(EG_ThreadInfo& job, const std::atomic<bool>* c
         if (!graphic.m_rasters[index])
             graphic.m_rasters[index] = std::move(store);
     }
-
-    if (!cancel)
-        return;
-    for (const IBavinCmn_Doc* listed : rasterJob.GetDocuments()) {
-        AppEvent event;
-        event.name = BvnPlatform::BvnStringT(TXT_INLINEGRAPHICS_EVENT);
-        event.hostObject = static_cast<const IBavinCmn_Doc*>(graphic.GetHostObject());
-        event.document = listed;
-        IAppEventBroadcaster::GetInstance().NotifyListenersOnIdle(TXT_INLINEGRAPHICS_EVENT, event);
-    }
+    if (cancel)
+        TellDocuments(graphic, rasterJob.GetDocuments());
 }
