@@ -38,10 +38,6 @@ bool PARAGRAPH::TypeAndSpellAssist(int32_t)
 
 void PARAGRAPH::CollectIgnoredWords() {}
 
-void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle, CGlbLang, bool) {}
-
-void GCPHelper::FindOpenTypeSuggestions(GlbStringView, const GAPITextRangeProperties&) {}
-
 bool GCPHelper::BuildOpenTypeSuggestions(const CHARACTERARRAY&, CharSpan, CharSpan, const SuggestionQuery&,
                                          _IOpenTypeSuggestions*)
 {
@@ -52,8 +48,6 @@ int32_t GCPHelper::BuildRandomSuggestion(CGlbChar, const SuggestionQuery&)
 {
     return 1;
 }
-
-void GCPHelper::EnumerateSuggestionCatalogue(FontHandle, CGlbLang, bool, const SuggestionCatalogueVisitor&) {}
 
 bool PARAGRAPH::TrimWordRange(SimpleCharRange&) const
 {
