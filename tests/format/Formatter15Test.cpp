@@ -1,13 +1,9 @@
 #include <gmock/gmock.h>
 
-#include <QmkGfx/Port.h>
-#include <control/DeviceContexts.h>
-
-#include <cstdlib>
-
 #include "format/Formatter.h"
 #include "format/Line.h"
 #include "support/Layout.h"
+#include "support/Pictures.h"
 #include "support/PlacedLine.h"
 
 using namespace QmkTxt;
@@ -320,15 +316,7 @@ TEST_F(Formatter15, JustifiedLatinAndArabicLinesReachBothEdgesOfTheFrame)
     Formatted(text);
 
     HostControl::PageBitmap page({-kInch / 4, kInch / 4, kFrameWidth + kInch / 4, -3 * kInch}, kDotsPerInch);
-    page.Fill(RGB(255, 255, 255));
-    const PLM_GRAPHICSTATE state = PLMInitGraphicState(page.DC());
-    UDIPort* port = UDICreatePort(UdiPortKind::Display, &state);
-    ASSERT_NE(port, nullptr);
-    const DISPATTRIB attributes;
-    EXPECT_EQ(text.RenderToUdiPort(port, text.GetFrameID(0), &attributes), TXT_RESULT::Done);
-    UDIDestroyPort(port);
-    if (const char* folder = std::getenv("QMKTXT_PICTURES"))
-        page.SavePng(std::filesystem::path(folder) / "justified-1500.png");
+    ASSERT_TRUE(DrawFrame(text, 0, page, "justified-1500.png"));
 
     // The ink of a line, between its baseline and half its ascent.
     const auto inkOf = [&](const WLine& line) {
