@@ -63,87 +63,9 @@ bool TextImp::DoTypeAssist(int, TypeAssistMode)
     return true;
 }
 
-int TextImp::SetSpellAssistPosition(FrameID, const POINT*)
-{
-    return 0;
-}
-
 bool WSAmendReplaceData::GetAutomaticalyHyperlinkSetting() const
 {
     return true;
-}
-
-// Spell assist is off, and no word is ignored or offered.
-
-void TextImp::SetSpellAssistPosition(int32_t) {}
-
-SA_MENU_TYPE TextImp::GetSpellAssistMenuType() const
-{
-    return SA_MENU_TYPE::None;
-}
-
-SA_MENU_TYPE TextImp::GetRMBSpellAssistMenuType(int32_t)
-{
-    return SA_MENU_TYPE::None;
-}
-
-bool TextImp::GetSpellAssistAlternates(const CGlbChar** list, int32_t* count, int32_t* maxLength)
-{
-    if (list)
-        *list = nullptr;
-    if (count)
-        *count = 0;
-    if (maxLength)
-        *maxLength = 0;
-    return false;
-}
-
-std::vector<BvnPlatform::BvnStringT> TextImp::GetSpellAssistAlternates()
-{
-    return {};
-}
-
-const CGlbChar* TextImp::RMBGetSpellAssistAlternateSpelling(uint32_t, uint32_t) const
-{
-    return nullptr;
-}
-
-std::vector<BvnPlatform::BvnStringT> TextImp::GetSpellAssistPDictionariesItems() const
-{
-    return {};
-}
-
-bool TextImp::DoSpellAssistGetPDictionaryNames(std::vector<BvnPlatform::BvnStringT>& names,
-                                               std::vector<uint8_t>& flags)
-{
-    names.clear();
-    flags.clear();
-    return false;
-}
-
-bool TextImp::DoSpellAssistReplace(__DVXDC*, const CGlbChar*)
-{
-    return false;
-}
-
-bool TextImp::DoSpellAssistIgnore(__DVXDC*, bool)
-{
-    return false;
-}
-
-bool TextImp::DoSpellAssistAddWordToPDictionary(__DVXDC*, uint32_t)
-{
-    return false;
-}
-
-bool TextImp::DoSpellAssistDelete()
-{
-    return false;
-}
-
-bool TextImp::DoSpellAssistAddTypeAssistRule(const CGlbChar*)
-{
-    return false;
 }
 
 // The replacement settings, as if the file were empty.
