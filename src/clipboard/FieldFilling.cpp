@@ -6,6 +6,9 @@
 #include "clipboard/FieldImp.h"
 #include "clipboard/FieldMarkers.h"
 #include "core/TextImp.h"
+#include "edit/UndoImp.h"
+
+#include <optional>
 
 namespace {
 
@@ -15,7 +18,8 @@ bool SameName(const FieldData& field, GlbStringView name)
 }
 
 /// One edit session, and one layout after it, for all the fields that a fill rebuilds. Both wait for the first field
-/// to rebuild, so that a fill that finds none changes nothing. A session that the text is in already stays open.
+/// to rebuild, so that a fill that finds none changes nothing. A session that the text is in already stays open, and
+/// the fill is one step of its undo.
 class FillSession
 {
 public:
@@ -24,6 +28,11 @@ public:
     FillSession& operator=(const FillSession&) = delete;
     ~FillSession()
     {
+        if (m_undo) {
+            m_undo->End();
+            // Typing after the fill is a step of its own.
+            m_text.ImpUndo().ResetCombineUndos();
+        }
         if (m_began)
             m_text.EndEdit(nullptr, nullptr, false);
         if (m_used && m_text.NumFrames() > 0)
@@ -36,8 +45,10 @@ public:
         if (m_used)
             return;
         m_used = true;
-        if (m_text.GetEditMode() != EditMode::None)
+        if (m_text.GetEditMode() != EditMode::None) {
+            m_undo.emplace(m_text.ImpUndo(), UndoAPI::UNDOOPERATION::Typing);
             return;
+        }
         m_began = m_text.BeginEdit(EditMode::Uniform, nullptr, false);
         if (m_began)
             m_text.DiscardInsertAttributes();
@@ -46,6 +57,7 @@ public:
 private:
     TextImp& m_text;
     __DVXDC* m_dc;
+    std::optional<LocalUndoGroup> m_undo;
     bool m_used = false;
     bool m_began = false;
 };
@@ -186,6 +198,8 @@ TXT_RESULT FieldImp::GenericFillData(__DVXDC* dc, const std::vector<CustomValue>
 TXT_RESULT FieldImp::ReplaceRecord(__DVXDC* dc, int32_t paragraph, int32_t marker, const FieldData& record,
                                    Layout layout)
 {
+    // The marker's old record goes with the undo of the members.
+    m_text.ImpUndo().RecordParagraphsChange(UndoAPI::UNDOOPERATION::Typing, paragraph, paragraph);
     TXT_Attributes attributes;
     attributes.SetFieldData(&record);
     attributes.SetUseFieldData(true);

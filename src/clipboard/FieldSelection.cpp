@@ -100,10 +100,11 @@ bool FieldImp::HandleFieldSelection(__DVXDC* dc, MOVEMENTTYPE move, CharIndex ca
     const bool forward = IsForward(move);
     SELECTION& selection = Stream().selection;
 
-    // A caret just after a marker would stand inside the field: it steps over the marker instead.
+    // A caret just after a marker would stand inside the field: it steps over the marker instead. A marker that ends
+    // the paragraph before is not beside a caret at the start of the next one, which stays where it is.
     bool handled = false;
     const std::optional<CharIndex> previous = PreviousPosition(caret);
-    if (previous && m_text._Character(*previous).IsFieldMarker()) {
+    if (previous && previous->paragraph == caret.paragraph && m_text._Character(*previous).IsFieldMarker()) {
         CharIndex target = *previous;
         if (forward) {
             target = caret;

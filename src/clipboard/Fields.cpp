@@ -32,9 +32,10 @@ ShownText ShownTextOf(const FieldData& field)
     return {};
 }
 
+/// A character went in; a key press that interrupted the layout after it does not undo that.
 bool Inserted(TXT_RESULT result)
 {
-    return result == TXT_RESULT::Done || result == TXT_RESULT::CaretOutOfView;
+    return result == TXT_RESULT::Done || result == TXT_RESULT::CaretOutOfView || result == TXT_RESULT::Interrupted;
 }
 
 /// An edit session for the rebuilding of one field, where the text is in none. Insert attributes left from before
@@ -154,8 +155,9 @@ TXT_RESULT FieldImp::GenericInsert(__DVXDC* dc, FieldTypes type, const CGlbChar*
 
     const TXT_RESULT inserted = m_text.InsertChar(InsertCharType::FieldMarker, TXTCHAR_NONBREAKSPACE, dc,
                                                   {.attributes = &attributes, .languageSwitch = true});
-    if (inserted == TXT_RESULT::Failed)
-        return TXT_RESULT::Failed;
+    // A full paragraph refuses the marker; the character before the caret may then be another field's.
+    if (!Inserted(inserted))
+        return inserted;
     const CharIndex after = Stream().selection.GetSelectionStart();
     return InsertMemberChars(dc, after.paragraph, after.character - 1, nullptr);
 }

@@ -32,7 +32,8 @@ constexpr uint32_t kHeaderLength = 8;
 // The stream versions from which the record holds what is named.
 constexpr int kFirstVersionWithHeader = 1;
 constexpr int kFirstVersionWithFramesFitted = 3;
-constexpr int kFirstVersionKeepingEditFields = 9;
+/// A field's members after its marker, which is how a field keeps what it shows: the value itself is not stored.
+constexpr int kFirstVersionKeepingFieldMembers = 9;
 constexpr int kFirstVersionWithFormatterID = 12;
 /// Before this, a drop cap travels as an ordinary character with its own size, and so do the paragraph's shifts.
 constexpr int kFirstVersionWithStyleText = streamversion::kFirstWithStyleText;
@@ -177,21 +178,26 @@ int32_t KeepOrUnwrap(PARAGRAPH& copy, int32_t marker, int32_t end, bool keep)
     return end - 1;
 }
 
-int32_t DropMembers(PARAGRAPH& copy, int32_t marker, int32_t end)
+/// Keeps the field whole where the version holds its members, and only its marker before that.
+int32_t KeepOrDropMembers(PARAGRAPH& copy, int32_t marker, int32_t end, bool keepsMembers)
 {
+    if (keepsMembers)
+        return end;
     copy.DeleteChars(marker + 1, end);
     return marker + 1;
 }
 
 /// Makes the fields of the copy into what a record of the version holds, after the host was asked for their text.
+/// A loaded text shows what its fields showed where the version can hold it, for the value is not stored.
 void ApplyPlaceholderResult(PARAGRAPH& copy, SavePlaceholderResult result, int version)
 {
+    const bool keepsMembers = version >= kFirstVersionKeepingFieldMembers;
     int32_t index = 0;
     while (index < copy.NumCharacters()) {
         const CHARACTER& character = copy.GetCharacter(index);
         if (!character.IsFieldMarker()) {
             // Members whose marker has gone are left to the cases below.
-            if (character.IsFieldMember() && result == SavePlaceholderResult::SingleCharacter)
+            if (character.IsFieldMember() && result == SavePlaceholderResult::SingleCharacter && !keepsMembers)
                 copy.DeleteChars(index, index + 1);
             else
                 ++index;
@@ -201,15 +207,15 @@ void ApplyPlaceholderResult(PARAGRAPH& copy, SavePlaceholderResult result, int v
         const int32_t end = FieldEnd(copy, index);
         switch (result) {
         case SavePlaceholderResult::Done:
-            index = IsEditableField(field)
-                        ? KeepOrUnwrap(copy, index, end, version >= kFirstVersionKeepingEditFields)
-                        : DropMembers(copy, index, end);
+            index = IsEditableField(field) ? KeepOrUnwrap(copy, index, end, keepsMembers)
+                                           : KeepOrDropMembers(copy, index, end, keepsMembers);
             break;
         case SavePlaceholderResult::SingleCharacter:
-            index = IsPlaceholderField(field) ? KeepOrUnwrap(copy, index, end, false) : DropMembers(copy, index, end);
+            index = IsPlaceholderField(field) ? KeepOrUnwrap(copy, index, end, false)
+                                              : KeepOrDropMembers(copy, index, end, keepsMembers);
             break;
         case SavePlaceholderResult::NoText:
-            index = field && !IsPlaceholderField(field) ? DropMembers(copy, index, end) : end;
+            index = field && !IsPlaceholderField(field) ? KeepOrDropMembers(copy, index, end, keepsMembers) : end;
             break;
         case SavePlaceholderResult::Failure:
             return;

@@ -1,13 +1,17 @@
 #include <QmkTxt/Style.h>
 #include <Styles/StyleSheet.h>
+#include <control/DeviceContexts.h>
 
 #include "chars/CharInfo.h"
 #include "clipboard/FieldImp.h"
 #include "core/StreamInfo.h"
 #include "support/EditedTextTest.h"
+#include "support/EditingHost.h"
 #include "support/Layout.h"
 #include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
+
+#include <array>
 
 namespace {
 
@@ -37,17 +41,18 @@ protected:
 
     static FieldImp& FieldsOf(TextImp& text) { return text.ImpField(); }
 
+    // As a host calls them, through the text's field facet.
     static TXT_RESULT InsertCustom(TextImp& text, std::u16string_view name)
     {
-        return FieldsOf(text).InsertCustom(Chars(name).data(), nullptr);
+        return text.APIField().InsertCustom(Chars(name).data(), nullptr);
     }
     static TXT_RESULT Fill(TextImp& text, std::u16string_view name, std::u16string_view value)
     {
-        return FieldsOf(text).FillCustomData(Chars(name).data(), Chars(value).data(), nullptr);
+        return text.APIField().FillCustomData(Chars(name).data(), Chars(value).data(), nullptr);
     }
     static TXT_RESULT Clear(TextImp& text, std::u16string_view name)
     {
-        return FieldsOf(text).ClearCustomData(Chars(name).data(), nullptr);
+        return text.APIField().ClearCustomData(Chars(name).data(), nullptr);
     }
 
     /// One letter a character: M a marker, m a member, . anything else.
@@ -99,6 +104,29 @@ TEST_F(Fields, ACustomFieldShowsItsFramedNameUntilFilledInAndOutOfASession)
     EXPECT_EQ(FieldsOf(text).HasCustomField(Chars(u"Other").data()), 0);
     EXPECT_EQ(FieldsOf(text).HasField(Types::Custom), 1);
     EXPECT_EQ(FieldsOf(text).HasField(Types::Edit), 0);
+}
+
+TEST_F(Fields, OneUndoTakesAFillBackWithTheRecordOfTheField)
+{
+    for (const bool aggregate : {true, false}) {
+        TextImp& text = Between();
+        text.SetTextEditAggregation(aggregate);
+        ASSERT_EQ(InsertCustom(text, u"Name"), TXT_RESULT::Done);
+        ASSERT_EQ(Fill(text, u"Name", u"Bob"), TXT_RESULT::Done);
+        ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0BobB");
+
+        UndoAPI::UNDOOPERATION operation{};
+        ASSERT_NE(text.ImpUndo().LocalUndo(operation), 0);
+        ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>B") << aggregate;
+        EXPECT_FALSE(RecordAt(text, {0, 1})->GetValue()) << aggregate;
+        ASSERT_NE(text.ImpUndo().LocalRedo(operation), 0);
+        EXPECT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0BobB") << aggregate;
+        ASSERT_TRUE(RecordAt(text, {0, 1})->GetValue());
+
+        ASSERT_NE(text.ImpUndo().LocalUndo(operation), 0);
+        ASSERT_EQ(FieldsOf(text).FillData(), TXT_RESULT::Done);
+        EXPECT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>B") << "a refresh shows the record as it was";
+    }
 }
 
 TEST_F(Fields, RequestsThatCannotBeServedFailAndLeaveTheTextAlone)
@@ -187,6 +215,34 @@ TEST_F(Fields, PairsFillTheFieldsThatTheyNameWithTheFirstValue)
     EXPECT_EQ(RecordAt(text, {0, 1})->GetType(), Types::Edit) << "made an edit field";
     EXPECT_EQ(RecordAt(text, {0, 3})->GetType(), Types::Custom) << "no pair names it";
     EXPECT_EQ(FieldsOf(text).HasField(Types::Edit), 1);
+}
+
+TEST_F(Fields, AFillDrawsOnceHoweverLongTheValues)
+{
+    HostControl::PageBitmap page(RECT{0, 11 * kInch, 8 * kInch, 0}, 30);
+    for (const bool inSession : {true, false}) {
+        /// The drawing ports made, the areas erased and the rectangles asked about.
+        std::vector<std::array<size_t, 3>> asked;
+        for (const std::u16string_view value : {u"v", u"a value that is many times longer"}) {
+            TextImp& text = Edited({u"AB", u"CD"});
+            for (const CharIndex at : {CharIndex(0, 1), CharIndex(1, 1)}) {
+                Selection(text).SetSelection(at);
+                ASSERT_EQ(InsertCustom(text, u"n"), TXT_RESULT::Done);
+            }
+            if (!inSession)
+                text.EndEdit(nullptr, nullptr, false);
+            Formatted(text);
+            const EditingHost host(*m_info);
+            ASSERT_EQ(text.APIField().FillCustomData(Chars(u"n").data(), Chars(value).data(), page.DC()),
+                      TXT_RESULT::Done);
+            asked.push_back({static_cast<size_t>(host.portsMade), host.erased.size(),
+                             static_cast<size_t>(host.rectsAsked)});
+            const std::u16string shown = u"\u00A0" + std::u16string(value);
+            EXPECT_EQ(LinesOf(text), (std::vector<std::u16string>{u"A" + shown + u"B", u"C" + shown + u"D"}));
+        }
+        EXPECT_GT(asked[0][0], 0u) << "the fill is drawn";
+        EXPECT_EQ(asked[1], asked[0]) << inSession;
+    }
 }
 
 TEST_F(Fields, PlaceholdersTakeTheHostsTextForTheirNameAndDropTheName)
@@ -282,6 +338,46 @@ TEST_F(Fields, InAnEditFieldTheCaretStandsBetweenMembersAndTypingAddsMembers)
     EXPECT_EQ(KindsOf(text), ".Mmmmm.");
 }
 
+/// A marker that ends a paragraph stands beside the caret at that paragraph's end only.
+TEST_F(Fields, AMarkerAtTheEndOfAParagraphLeavesTheCaretInTheNextOneAlone)
+{
+    struct Case
+    {
+        CharIndex from;
+        Move move;
+        CharIndex to;
+    };
+    const Case cases[] = {
+        {{1, 2}, Move::LineStart, {1, 0}},
+        {{1, 1}, Move::PrevChar, {1, 0}},
+        {{0, 2}, Move::NextChar, {1, 0}},
+        {{0, 1}, Move::NextChar, {1, 0}},
+        {{1, 0}, Move::PrevChar, {0, 1}},
+    };
+    TextImp& text = Edited({u"A", u"BC"});
+    Selection(text).SetSelection(CharIndex(0, 1));
+    ASSERT_EQ(FieldsOf(text).Insert(kHostType, nullptr), TXT_RESULT::Done);
+    ASSERT_EQ(KindsOf(Formatted(text)), ".M");
+    for (const auto& [from, move, to] : cases) {
+        Selection(text).SetSelection(from);
+        ASSERT_EQ(text.MoveCaret(nullptr, move), TXT_RESULT::Done);
+        EXPECT_EQ(Selection(text).GetMovableSelectionPoint(), to) << from.paragraph << "," << from.character;
+        EXPECT_TRUE(Selection(text).IsSelectionEmpty());
+    }
+}
+
+TEST_F(Fields, AFullParagraphRefusesAFieldAndSaysSo)
+{
+    TextImp& text = Edited({std::u16string(31999, u'a')});
+    Selection(text).SetSelection(CharIndex(0, 31999));
+    ASSERT_EQ(FieldsOf(text).Insert(kHostType, nullptr), TXT_RESULT::Done);
+    ASSERT_EQ(text.NumCharacters(0), 32000);
+    // The marker of the field just inserted stands before the caret, and is not the new field.
+    EXPECT_EQ(FieldsOf(text).Insert(kHostType, nullptr), TXT_RESULT::NothingDone);
+    EXPECT_EQ(FieldsOf(text).InsertCustom(Chars(u"n").data(), nullptr), TXT_RESULT::NothingDone);
+    EXPECT_EQ(text.NumCharacters(0), 32000);
+}
+
 TEST_F(Fields, AStyleEntryThatNoCharacterUsesIsNoField)
 {
     TextImp& text = Between();
@@ -348,16 +444,21 @@ TEST_F(FieldRecords, FieldsKeepTheirTypeAndNameThroughASaveAndCanBeFilledAgain)
     const std::vector<FieldAPI::CustomValue> values = {
         {std::make_shared<CGLB_X2Y_STR>(u"Edit"), std::make_shared<CGLB_X2Y_STR>(u"xyz")}};
     ASSERT_EQ(FieldsOf(text).FillCustomData(values, true, nullptr), TXT_RESULT::Done);
-    ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>\u00A0xyzB");
+    ASSERT_EQ(FieldsOf(text).Insert(kHostType, nullptr), TXT_RESULT::Done);
+    ASSERT_EQ(FieldsOf(text).FillData(kHostType, Chars(u"one").data(), nullptr), TXT_RESULT::Done);
+    ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>\u00A0xyz\u00A0oneB");
     text.EndEdit(nullptr, nullptr, false);
 
-    // A record keeps the members of edit fields only; the others show their records again once they are filled.
+    // The values are not stored: the members show what the fields showed.
     TextImp& loaded = SavedAndLoaded(text);
-    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0\u00A0xyzB");
-    EXPECT_EQ(KindsOf(loaded), ".MMmmm.");
+    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0<Name>\u00A0xyz\u00A0oneB");
+    ASSERT_EQ(KindsOf(loaded), ".MmmmmmmMmmmMmmm.");
     const FieldData* custom = RecordAt(loaded, {0, 1});
-    const FieldData* edit = RecordAt(loaded, {0, 2});
-    ASSERT_TRUE(custom && edit);
+    const FieldData* edit = RecordAt(loaded, {0, 8});
+    const FieldData* host = RecordAt(loaded, {0, 12});
+    ASSERT_TRUE(custom && edit && host);
+    EXPECT_EQ(host->GetType(), kHostType);
+    EXPECT_FALSE(host->GetValue());
     EXPECT_EQ(custom->GetType(), Types::Custom);
     ASSERT_TRUE(custom->GetName());
     EXPECT_EQ(*custom->GetName(), CGlbChar::WStrToGlbStr(u"Name"));
@@ -365,10 +466,8 @@ TEST_F(FieldRecords, FieldsKeepTheirTypeAndNameThroughASaveAndCanBeFilledAgain)
     EXPECT_FALSE(edit->GetValue()) << "the value is not stored";
     EXPECT_EQ(FieldsOf(loaded).HasCustomField(Chars(u"Name").data()), 1);
 
-    FieldsOf(loaded).FixEmptyPlaceholders();
-    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0<Name>\u00A0xyzB");
     EXPECT_EQ(Fill(loaded, u"Name", u"Again"), TXT_RESULT::Done);
-    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0Again\u00A0xyzB");
+    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0Again\u00A0xyz\u00A0oneB");
 }
 
 } // namespace

@@ -161,6 +161,19 @@ TEST_F(Pasting, APictureInTheTextComesBackAsAGraphicOfItsSize)
     EXPECT_EQ((*pasted.GetGraphic())->GetExtents(), (RECT{0, 20, 30, 0}));
 }
 
+TEST_F(Pasting, ADrawingPastesAsOneInlineGraphic)
+{
+    HostControl::SetClipboardData({{&formats::BUDI64, Square()}});
+    TextImp& target = Edited({u"AB"});
+    Select(target, {0, 1}, {0, 1});
+    ASSERT_TRUE(Paste(target));
+    EXPECT_THAT(ParagraphsOf(target), ElementsAre(u"A\u00A0B"));
+    const CHARACTER& pasted = target._Paragraph(0).Characters().GetAt(1);
+    EXPECT_EQ(pasted.Kind(), CharKind::EmbeddedGraphic);
+    ASSERT_TRUE(pasted.GetGraphic() && *pasted.GetGraphic());
+    EXPECT_EQ((*pasted.GetGraphic())->GetExtents(), (RECT{0, kInch / 10, kInch / 10, 0}));
+}
+
 TEST_F(Pasting, FormattingSurvivesBothBlockFormsAndDrawingItemsLeaveTheSharedFlagAsTheyFoundIt)
 {
     TextImp& source = ParagraphText({u"one", u"two"});

@@ -180,6 +180,42 @@ TEST_F(FitToPath, KernRecordsAreReadAndWrittenWithinTheParagraph)
     EXPECT_EQ(one[0], FittedTextKernInfo{.vShift = 2});
 }
 
+TEST_F(FitToPath, ClearingKernRecordsZeroesARangeOrDropsThemAll)
+{
+    const std::vector<FittedTextKernInfo> bent(5, FittedTextKernInfo{.hShift = 7, .angle = 9});
+    const auto angles = [](TextImp& text) {
+        std::vector<FittedTextKernInfo> records(5);
+        Fitting(text).GetFittedTextKernInfo(records, 0);
+        std::vector<int32_t> values;
+        for (const FittedTextKernInfo& record : records)
+            values.push_back(record.angle);
+        return values;
+    };
+    struct Case
+    {
+        int32_t first, last, answer;
+        std::vector<int32_t> angles;
+    };
+    const Case cases[] = {
+        {2, -1, 3, {9, 9, 0, 0, 0}},
+        {-1, 1, 2, {0, 0, 9, 9, 9}},
+        {1, 3, 3, {9, 0, 0, 0, 9}},
+        {3, 99, 2, {9, 9, 9, 0, 0}},
+    };
+    for (const auto& [first, last, answer, expected] : cases) {
+        TextImp& text = Formatted(ArtisticText(u"abcde"));
+        ASSERT_EQ(Fitting(text).SetFittedTextKernInfo(bent, 0), 5);
+        EXPECT_EQ(Fitting(text).ClearFittedTextKernInfo(0, first, last), answer) << first << " " << last;
+        EXPECT_EQ(angles(text), expected) << first << " " << last;
+    }
+
+    TextImp& text = Formatted(ArtisticText(u"abcde"));
+    EXPECT_EQ(Fitting(text).ClearFittedTextKernInfo(0, -1, -1), 0) << "a paragraph without records";
+    ASSERT_EQ(Fitting(text).SetFittedTextKernInfo(bent, 0), 5);
+    EXPECT_EQ(Fitting(text).ClearFittedTextKernInfo(0, -1, -1), 5);
+    EXPECT_FALSE(text._Paragraph(0).Characters().HasFittedKernInfo());
+}
+
 TEST_F(FitToPath, TwoTextsExchangeTheirFramesRecords)
 {
     TextImp& first = FittedArtisticText(u"one", {.distance = 1});

@@ -9,6 +9,7 @@
 
 #include "core/StreamInfo.h"
 #include "format/PathShapes.h"
+#include "format/fitpath/FitPathGeometry.h"
 #include "support/Layout.h"
 
 using FitToPathAPI::FittedTextKernInfo;
@@ -190,6 +191,26 @@ TEST_F(FittedText, TypingIntoFittedTextKeepsItOnThePath)
         EXPECT_EQ(Fitting(text).IsFittedToAPath(nullptr, kFirstFrame), 1);
         ExpectOnCircle(text, false);
     }
+}
+
+TEST_F(FittedText, EditingRefitsTheLineAndFailsWithoutAPathToFitItTo)
+{
+    TextImp& text = Artistic(u"ABCDEF");
+    const FITTEXTDATA onPath{.verticalPlacement = FitPlacement::OnPath};
+    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Circle(kRadius, true), onPath, false, kFirstFrame, nullptr));
+    const std::vector<FittedTextKernInfo> fitted = Records(text);
+    Fitting(text).SetFittedTextKernInfo(std::vector<FittedTextKernInfo>(6), 0);
+
+    EXPECT_EQ(text.EditFittedText(nullptr, nullptr, nullptr, 0, nullptr), TXT_RESULT::Done);
+    EXPECT_EQ(Records(text), fitted);
+    EXPECT_EQ(text._Paragraph(0).CountMarkedChars(), 0) << "the marks that took the outlines are gone";
+    text._Frame(0).GetEditableFittedTextParamters()->cachedGeometry = std::make_shared<FitPathGeometry>();
+    text.EndEditFittedText(nullptr, 0);
+    EXPECT_EQ(text.Frame(0).GetFittedTextParamters()->cachedGeometry, nullptr) << "the end of the edit forgets it";
+
+    text._Frame(0).GetEditableFittedTextParamters()->path.Clear();
+    EXPECT_EQ(text.EditFittedText(nullptr, nullptr, nullptr, 0, nullptr), TXT_RESULT::Failed);
+    EXPECT_EQ(Fitting(text).IsFittedToAPath(nullptr, kFirstFrame), 1);
 }
 
 TEST_F(FittedText, ParagraphTextThatDoesNotFitOnItsPathFlowsOn)

@@ -163,12 +163,13 @@ TEST_F(Remapping, APlaceholderFieldStaysWholeWhenTheHostHasNoTextForIt)
     EXPECT_EQ(KindsOf(loaded._Paragraph(0)), (std::vector<CharKind>{Plain, FieldMarker, FieldMember, FieldMember, Plain}));
 }
 
-TEST_F(Remapping, APlaceholderFieldTakesTheHostsTextAsItsNameAndLosesWhatItShowed)
+TEST_F(Remapping, APlaceholderFieldTakesTheHostsTextAsItsNameAndKeepsWhatItShowed)
 {
     TextImp& text = ParagraphText({u"a#xyb"});
     MakeField(text._Paragraph(0), 1, 2, FieldTypes::Placeholder);
     TextImp& loaded = Load(Save(text, kNewest, &PlaceholderText));
-    EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u"a#b"});
+    EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u"a#xyb"});
+    EXPECT_EQ(KindsOf(loaded._Paragraph(0)), (std::vector<CharKind>{Plain, FieldMarker, FieldMember, FieldMember, Plain}));
     const FieldData* field = loaded._Character({0, 1}).GetFieldData();
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->GetName().has_value());
@@ -176,15 +177,43 @@ TEST_F(Remapping, APlaceholderFieldTakesTheHostsTextAsItsNameAndLosesWhatItShowe
     EXPECT_EQ(CGlbChar::GlbStrToWStr(*text._Character({0, 1}).GetFieldData()->GetName()), u"n");
 }
 
-/// An answer of one character makes the placeholder field its plain text; other fields lose what they showed.
+/// An answer of one character makes the placeholder field its plain text; other fields stay whole.
 TEST_F(Remapping, AOneCharacterAnswerUnwrapsThePlaceholderField)
 {
     TextImp& text = ParagraphText({u"a#xy-#zb"});
     MakeField(text._Paragraph(0), 1, 2, FieldTypes::Placeholder);
     MakeField(text._Paragraph(0), 5, 1, FieldTypes::Custom);
     TextImp& loaded = Load(Save(text, kNewest, &OneCharacter));
-    EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u"axy-#b"});
-    EXPECT_EQ(KindsOf(loaded._Paragraph(0)), (std::vector<CharKind>{Plain, Plain, Plain, Plain, FieldMarker, Plain}));
+    EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{u"axy-#zb"});
+    EXPECT_EQ(KindsOf(loaded._Paragraph(0)),
+              (std::vector<CharKind>{Plain, Plain, Plain, Plain, FieldMarker, FieldMember, Plain}));
+}
+
+/// The value is not stored, so the members are what a loaded field shows; before version 9 a record holds only the
+/// marker of a field that is not an edit field.
+TEST_F(Remapping, FieldsKeepWhatTheyShowFromVersion9)
+{
+    struct Case
+    {
+        QmkTxt::PlaceholderTextFunction placeholder;
+        int version;
+        std::u16string loaded;
+    };
+    const Case cases[] = {
+        {&PlaceholderText, kNewest, u"a#xy-#zb"},
+        {&PlaceholderText, 9, u"a#xy-#zb"},
+        {&NoPlaceholderText, 9, u"a#xy-#zb"},
+        {&PlaceholderText, 8, u"a#-#b"},
+        {&NoPlaceholderText, 8, u"a#-#zb"},
+    };
+    for (const auto& [placeholder, version, shown] : cases) {
+        TextImp& text = ParagraphText({u"a#xy-#zb"});
+        MakeField(text._Paragraph(0), 1, 2, FieldTypes::Custom);
+        MakeField(text._Paragraph(0), 5, 1, FieldTypes::Placeholder);
+        TextImp& loaded = Load(Save(text, version, placeholder));
+        EXPECT_EQ(ParagraphsOf(loaded), std::vector<std::u16string>{shown}) << version;
+        EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"a#xy-#zb"}) << "the text stays as it was";
+    }
 }
 
 TEST_F(Remapping, AFieldCannotBeSavedWithoutAPlaceholderFunction)

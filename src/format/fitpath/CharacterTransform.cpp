@@ -1,5 +1,6 @@
 #include "format/fitpath/FitToPathImp.h"
 
+#include <BvnMath/Angle.h>
 #include <BvnMath/Matrix.h>
 
 #include <cmath>
@@ -9,11 +10,11 @@ using FitToPathAPI::FitTxtScaleData;
 
 namespace {
 
-constexpr int32_t kHalfTurn = 180000000;
-constexpr int64_t kFullTurn = 360000000;
-constexpr int32_t kQuarterTurn = 90000000;
+using BvnMath::QUILLANGLE::kHalfTurn;
+using BvnMath::QUILLANGLE::kQuarterTurn;
+constexpr int64_t kFullTurn = BvnMath::QUILLANGLE::kFullTurn;
 /// Within this of a quarter turn a skewed character has no width left to keep.
-constexpr int32_t kSkewCollapse = 1000000;
+constexpr int32_t kSkewCollapse = BvnMath::QUILLANGLE::kDegree;
 /// The probe length with which a skew's stretch is measured: an inch.
 constexpr int32_t kProbe = 254000;
 

@@ -129,6 +129,8 @@ private:
     static bool GlyphsOverlap(const FitGlyphRecord& a, const FitGlyphRecord& b);
     void CollectKernRecords();
     bool HasInnerTurn();
+    /// Shows a moved cluster where its record puts it, with its own shifts and angle added.
+    void ShowPlaced(WGlyphCluster& cluster, const KernInfo& record) const;
 
     WFrame* m_frame = nullptr;
     PARAGRAPH* m_paragraph = nullptr;
