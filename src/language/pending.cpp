@@ -22,20 +22,6 @@ std::shared_ptr<SPELLASSIST_CONTEXT> CreateSpellAssistContext()
     return nullptr;
 }
 
-std::shared_ptr<TYPEASSIST_CONTEXT> CreateTypeAssistContext(std::u16string_view)
-{
-    return nullptr;
-}
-
-void ReleaseWordLists() {}
-
-void ShutDownWordLists() {}
-
-bool PARAGRAPH::TypeAndSpellAssist(int32_t)
-{
-    return false;
-}
-
 void PARAGRAPH::CollectIgnoredWords() {}
 
 void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle, CGlbLang, bool) {}
@@ -55,16 +41,6 @@ int32_t GCPHelper::BuildRandomSuggestion(CGlbChar, const SuggestionQuery&)
 
 void GCPHelper::EnumerateSuggestionCatalogue(FontHandle, CGlbLang, bool, const SuggestionCatalogueVisitor&) {}
 
-bool PARAGRAPH::TrimWordRange(SimpleCharRange&) const
-{
-    return true;
-}
-
-int32_t PARAGRAPH::ApplyTypeAssist(int32_t position, UndoImp*, int32_t, bool, bool*, TypeAssistMode)
-{
-    return position;
-}
-
 bool PARAGRAPH::SpellCheckWord(int32_t, int32_t, bool*, int32_t*, int32_t*)
 {
     return false;
@@ -75,19 +51,9 @@ bool TextImp::EnableTypeAssist(bool)
     return true;
 }
 
-bool TextImp::DoTypeAssist(int, TypeAssistMode)
-{
-    return true;
-}
-
 int TextImp::SetSpellAssistPosition(FrameID, const POINT*)
 {
     return 0;
-}
-
-bool WSAmendReplaceData::GetAutomaticalyHyperlinkSetting() const
-{
-    return true;
 }
 
 // Spell assist is off, and no word is ignored or offered.
@@ -287,231 +253,6 @@ const CGlbChar* PARAGRAPH::GetWordForSpelling(int32_t)
 bool PARAGRAPH::SpellAssistOnIdle(bool, int32_t, int32_t*, int32_t*)
 {
     return false;
-}
-
-// The replacement settings, as if the file were empty.
-
-bool WSAmendReplaceData::Save()
-{
-    return false;
-}
-
-void WSAmendReplaceData::Add(const BvnPlatform::BvnStringT&, CGlbLang, const BvnPlatform::BvnStringT&) {}
-
-bool WSAmendReplaceData::Lookup(const BvnPlatform::BvnStringT&, CGlbLang, BvnPlatform::BvnStringT& with) const
-{
-    with.clear();
-    return false;
-}
-
-void WSAmendReplaceData::Remove(const BvnPlatform::BvnStringT&, CGlbLang) {}
-
-bool WSAmendReplaceData::GetSwiftAmendListForLang(WXmlNodeList& words, CGlbLang) const
-{
-    words.Clear();
-    return false;
-}
-
-bool WSAmendReplaceData::GetCapitalizeFirstLetterSetting() const
-{
-    return true;
-}
-
-void WSAmendReplaceData::SetCapitalizeFirstLetterSetting(bool) {}
-
-bool WSAmendReplaceData::GetCorrectTwoInitialSetting() const
-{
-    return true;
-}
-
-void WSAmendReplaceData::SetCorrectTwoInitialSetting(bool) {}
-
-bool WSAmendReplaceData::GetCapitalizeNameDaysSetting() const
-{
-    return true;
-}
-
-void WSAmendReplaceData::SetCapitalizeNameDaysSetting(bool) {}
-
-void WSAmendReplaceData::SetAutomaticalyHyperlinkSetting(bool) {}
-
-bool WSAmendReplaceData::GetDialogLanguageSetting(CGlbLang& language) const
-{
-    language = CGlbLang();
-    return false;
-}
-
-void WSAmendReplaceData::SetDialogLanguageSetting(CGlbLang) {}
-
-bool WSAmendReplaceData::GetReplaceTypingSetting(CGlbLang)
-{
-    return true;
-}
-
-void WSAmendReplaceData::SetReplaceTypingSetting(bool, CGlbLang) {}
-
-bool WSAmendReplaceData::GetChangeQuotesSetting(CGlbLang)
-{
-    return true;
-}
-
-void WSAmendReplaceData::SetChangeQuotesSetting(bool, CGlbLang) {}
-
-bool WSAmendReplaceData::GetStraightQuotesForNumberSetting(CGlbLang)
-{
-    return false;
-}
-
-void WSAmendReplaceData::SetStraightQuotesForNumberSetting(bool, CGlbLang) {}
-
-bool WSAmendReplaceData::GetSingleQuotesList(WXmlNodeList& quotes) const
-{
-    quotes.Clear();
-    return false;
-}
-
-bool WSAmendReplaceData::GetDoubleQuotesList(WXmlNodeList& quotes) const
-{
-    quotes.Clear();
-    return false;
-}
-
-bool WSAmendReplaceData::GetSingleQuotesForLang(BvnPlatform::BvnStringT&, BvnPlatform::BvnStringT&, CGlbLang) const
-{
-    return false;
-}
-
-bool WSAmendReplaceData::GetDoubleQuotesForLang(BvnPlatform::BvnStringT&, BvnPlatform::BvnStringT&, CGlbLang) const
-{
-    return false;
-}
-
-bool WSAmendReplaceData::SetSingleQuotesForLang(BvnPlatform::BvnStringT&, BvnPlatform::BvnStringT&, CGlbLang)
-{
-    return false;
-}
-
-bool WSAmendReplaceData::SetDoubleQuotesForLang(BvnPlatform::BvnStringT&, BvnPlatform::BvnStringT&, CGlbLang)
-{
-    return false;
-}
-
-WSAmendReplaceDataImpl& WSAmendReplaceDataImpl::GetInstance()
-{
-    static WSAmendReplaceDataImpl instance;
-    return instance;
-}
-
-// No type-assist rules.
-
-int32_t ACT_LoadAutoCorrect(TYPEASSIST_CONTEXT*, const char16_t*)
-{
-    return 1;
-}
-
-int32_t ACT_SaveAutoCorrect(TYPEASSIST_CONTEXT*)
-{
-    return 0;
-}
-
-int32_t ACT_VerifySortOrder(HMEM*)
-{
-    return 0;
-}
-
-int32_t ACT_InsertRule(HMEM, const CGlbChar*, const CGlbChar*)
-{
-    return 0;
-}
-
-int32_t ACT_ConvertLegacyRules(HMEM*)
-{
-    return 0;
-}
-
-int32_t ACT_FreeContext(TYPEASSIST_CONTEXT*)
-{
-    return 1;
-}
-
-void ACT_LowerKey(const CGlbChar*, CGlbChar* folded)
-{
-    folded[0] = CGlbChar();
-}
-
-// Typing is left as typed.
-
-bool IsTypographicSingleQuote(const CGlbChar&)
-{
-    return false;
-}
-
-bool IsTypographicDoubleQuote(const CGlbChar&)
-{
-    return false;
-}
-
-bool IsTypographicQuote(const CGlbChar&)
-{
-    return false;
-}
-
-bool IsTypeAssistWhiteSpace(const CGlbChar&)
-{
-    return false;
-}
-
-bool LookupTypeAssistReplacement(const CGlbChar*, CGlbChar*, uint16_t*, uint16_t*, CGlbLang, int32_t)
-{
-    return false;
-}
-
-bool IsReplacementInPlace(BvnPlatform::BvnStringT, BvnPlatform::BvnStringT, uint16_t, uint16_t)
-{
-    return false;
-}
-
-bool AddWritingToolsTypeAssistRule(const CGlbChar*, const CGlbChar*, CGlbLang)
-{
-    return false;
-}
-
-int32_t TextImp::DoTypeAssist(PARAGRAPH&, int32_t position, int32_t paragraphIndex, bool, bool*, TypeAssistMode)
-{
-    return position < 0 || paragraphIndex < 0 ? 0 : position;
-}
-
-TypeAssistCharClass PARAGRAPH::ClassifyTypeAssistChar(int32_t) const
-{
-    return {};
-}
-
-bool PARAGRAPH::TrimWordRange(int32_t* start, int32_t* end, bool) const
-{
-    return *start >= 0 && *start <= *end;
-}
-
-void PARAGRAPH::CorrectTwoInitialCapitals(int32_t, UndoImp*, int32_t, bool*) {}
-
-void PARAGRAPH::CapitalizeFirstLetter(int32_t, UndoImp*, int32_t, bool*) {}
-
-void PARAGRAPH::CapitalizeDayName(int32_t, UndoImp*, int32_t, bool*) {}
-
-int32_t PARAGRAPH::ApplySmartQuotes(int32_t position, UndoImp*, int32_t)
-{
-    return position;
-}
-
-int32_t PARAGRAPH::ReplaceTypedWord(int32_t position, UndoImp*, int32_t, bool*)
-{
-    return position;
-}
-
-void PARAGRAPH::ApplyAutoHyperlink(int32_t, UndoImp*, int32_t, bool*, TypeAssistMode) {}
-
-AddressKind PARAGRAPH::ClassifyAddress(int32_t, int32_t) const
-{
-    return AddressKind::None;
 }
 
 // No OpenType suggestions are offered.
