@@ -1,11 +1,8 @@
 #include "Story.h"
 
-#include "core/Paragraph.h"
-#include "core/ParagraphArray.h"
-#include "core/TextImp.h"
-
 #include <BvnMath/Matrix.h>
 #include <QmkFnt/FontManager.h>
+#include <QmkTxt/Attributes.h>
 #include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/Frame.h>
 #include <QmkTxt/IFitToPath.h>
@@ -13,7 +10,9 @@
 #include <QmkTxt/LevelListStyle.h>
 #include <QmkTxt/Module.h>
 #include <QmkTxt/Paragraph.h>
+#include <QmkTxt/Ranges.h>
 #include <QmkTxt/StyleDefaults.h>
+#include <control/Messages.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -74,12 +73,15 @@ void Dress(TXT_Attributes& record, const Look& look)
 }
 
 /// Justified lines take their slack in the spaces between words, and letters are spread only a little.
-void SpaceEvenly(TXT_Attributes& attributes)
+void SpaceEvenly(TXT_Attributes& record)
 {
     constexpr int32_t kPercent = TXT_Spacing::kWhole / 100;
-    attributes.SetMinInterWordSpacing(80 * kPercent);
-    attributes.SetMaxInterWordSpacing(200 * kPercent);
-    attributes.SetMaxInterCharSpacing(3 * kPercent);
+    record.SetUseMinInterWordSpacing(true);
+    record.SetMinInterWordSpacing(80 * kPercent);
+    record.SetUseMaxInterWordSpacing(true);
+    record.SetMaxInterWordSpacing(200 * kPercent);
+    record.SetUseMaxInterCharSpacing(true);
+    record.SetMaxInterCharSpacing(3 * kPercent);
 }
 
 /// Each U+2022 of the format stands for the entry's number.
@@ -87,15 +89,69 @@ constexpr std::u16string_view kNumberFormat = u"\u2022.";
 /// From the number to the entry's text, which hangs from there.
 constexpr double kNumberIndentInches = 0.25;
 
-void Number(TXT_Attributes& attributes)
+/// A paragraph that is no entry says so, since it may follow one. An entry keeps the settings of the paragraph's list
+/// that are not given here, such as whether the indent after the number counts the number's own width.
+void Number(TXT_Attributes& record, bool numbered, const ParagraphStyle& current)
 {
+    record.SetUseLevelOn(true);
+    if (!numbered) {
+        record.SetLevelOn(false);
+        return;
+    }
+    // The list's settings carry the switch too, so they come first.
+    record.CopyLevelListStyleFrom(current);
+    record.SetLevelOn(true);
     constexpr int kTopLevel = 0;
-    attributes.SetLevelOn(true);
-    attributes.SetLevelIndent(kTopLevel);
-    attributes.SetBulletLevelListStyle(kTopLevel, TXT_LevelListType::Decimal);
-    attributes.SetBulletFormat(kTopLevel, BvnPlatform::BvnStringT(kNumberFormat));
-    attributes.SetBulletHanging(kTopLevel, true);
-    attributes.SetBulletFirstCharIndent(kTopLevel, FromInches(kNumberIndentInches));
+    record.SetUseLevelIndent(true);
+    record.SetLevelIndent(kTopLevel);
+    record.SetUseLevelListStyle(true);
+    record.SetBulletLevelListStyle(kTopLevel, TXT_LevelListType::Decimal);
+    record.SetBulletFormat(kTopLevel, BvnPlatform::BvnStringT(kNumberFormat));
+    record.SetBulletHanging(kTopLevel, true);
+    record.SetBulletFirstCharIndent(kTopLevel, FromInches(kNumberIndentInches));
+}
+
+void DropCap(TXT_Attributes& record, int32_t lines)
+{
+    record.SetUseDropCapOn(true);
+    record.SetDropCapOn(lines > 0);
+    if (lines == 0)
+        return;
+    record.SetUseDropCap(true);
+    record.SetDropCap({.dropCapOn = true, .linesToDrop = lines});
+}
+
+void Hyphenate(TXT_Attributes& record, const std::optional<TXT_Hyphenate>& hyphenation)
+{
+    record.SetUseHyphenation(true);
+    if (hyphenation)
+        record.SetHyphenate(*hyphenation);
+    else
+        record.SetAutoHyphenate(false);
+}
+
+/// What the paragraph, which now has the values given, is set to. All that a setting covers is given, also what is
+/// off, since a new paragraph starts as a copy of the one before it.
+TXT_Attributes ParagraphRecord(const Look& look, const Setting& setting, const ParagraphStyle& current)
+{
+    TXT_Attributes record;
+    Dress(record, look);
+    record.SetUseJustify(true);
+    record.SetJustify(setting.align);
+    Hyphenate(record, setting.hyphenation);
+    record.SetUseFirstLineIndent(true);
+    record.SetFirstLineIndent(setting.firstLineIndent);
+    SpaceEvenly(record);
+    DropCap(record, setting.dropCapLines);
+    Number(record, setting.numbered, current);
+    return record;
+}
+
+/// The characters of the last paragraph from the first given on, both ends included.
+QmkTxt::CharRange LastParagraphFrom(const QmkTxt::Text& text, int32_t first)
+{
+    const int32_t paragraph = text.NumParagraphs() - 1;
+    return {paragraph, first, paragraph, text.NumCharacters(paragraph) - 1};
 }
 
 /// A loader would hand this over. The stand-in has none, and takes any address for the library's handle.
@@ -103,11 +159,6 @@ HINSTANCE LibraryHandle()
 {
     static char library;
     return reinterpret_cast<HINSTANCE>(&library);
-}
-
-TextImp& ImpOf(QmkTxt::Text& text)
-{
-    return TextImp::From(text);
 }
 
 } // namespace
@@ -177,52 +228,44 @@ Story Story::Artistic(const Engine& engine, POINT origin)
 
 void Story::AddParagraph(std::u16string_view chars, const Look& look, const Setting& setting)
 {
-    TextImp& text = ImpOf(*m_text);
-    if (!m_empty) {
-        const int32_t index = text.NumParagraphs();
-        text._Paragraphs().InsertAt(index, std::make_unique<PARAGRAPH>(text, look.language, NewParagraphOptions{}));
-    }
+    const bool newParagraph = !m_empty;
     m_empty = false;
-
-    PARAGRAPH& paragraph = text._Paragraph(text.NumParagraphs() - 1);
-    TXT_Attributes& attributes = paragraph.GetAttributes();
-    Dress(attributes, look);
-    attributes.SetJustify(setting.align);
-    if (setting.hyphenation)
-        attributes.SetHyphenate(*setting.hyphenation);
-    else
-        attributes.SetAutoHyphenate(false);
-    attributes.SetFirstLineIndent(setting.firstLineIndent);
-    SpaceEvenly(attributes);
-    if (setting.dropCapLines > 0)
-        attributes.SetDropCap({.dropCapOn = true, .linesToDrop = setting.dropCapLines});
-    if (setting.numbered)
-        Number(attributes);
-    Append(chars, look);
-    if (setting.dropCapLines > 0)
-        paragraph.UpdateDropCapChar();
-    if (setting.numbered)
-        paragraph.UpdateBulletCharacter();
+    AppendChars(chars, look.language, newParagraph);
+    // The paragraph's own values are set over all of it.
+    const QmkTxt::CharRange all = LastParagraphFrom(*m_text, 0);
+    TXT_Attributes current;
+    if (!m_text->GetTextAttributes(current, all) ||
+        !m_text->SetTextAttributes(ParagraphRecord(look, setting, current), all))
+        throw std::runtime_error("paragraph " + std::to_string(m_text->NumParagraphs()) + " could not be set");
 }
 
 void Story::Append(std::u16string_view chars, const Look& look)
 {
-    TextImp& text = ImpOf(*m_text);
-    PARAGRAPH& paragraph = text._Paragraph(text.NumParagraphs() - 1);
+    if (chars.empty())
+        return;
+    const int32_t first = m_text->NumCharacters(m_text->NumParagraphs() - 1);
+    AppendChars(chars, look.language, false);
     TXT_Attributes record;
     Dress(record, look);
     record.SetUseLangID(true);
     record.SetGlbLang(look.language);
-    const GlbString codes = CGlbChar::WStrToGlbStr(chars);
-    const int32_t before = paragraph.NumCharacters();
-    for (const CGlbChar code : codes) {
-        paragraph.InsertChar(paragraph.NumCharacters(),
-                             {.code = code, .language = look.language, .attributes = &record}, Reshape::Later);
-    }
-    // A numbered paragraph gains its number too.
-    if (paragraph.NumCharacters() - before < static_cast<int32_t>(codes.size()))
-        throw std::runtime_error("paragraph " + std::to_string(text.NumParagraphs()) + " is longer than the " +
-                                 std::to_string(CHARACTERARRAY::kMaxCharacters) + " characters that one can hold");
+    if (!m_text->SetTextAttributes(record, LastParagraphFrom(*m_text, first)))
+        throw std::runtime_error("paragraph " + std::to_string(m_text->NumParagraphs()) + " could not be set");
+}
+
+void Story::AppendChars(std::u16string_view chars, CGlbLang language, bool newParagraph)
+{
+    // The engine takes characters up to a null one.
+    GlbString codes = CGlbChar::WStrToGlbStr(chars);
+    codes.emplace_back();
+    // What the engine would tell the user in a message box is told here with the error.
+    const HostControl::MessageRecorder messages;
+    if (m_text->AppendText(codes.data(), language, newParagraph, QmkTxt::kNoIndex))
+        return;
+    std::string error = "paragraph " + std::to_string(m_text->NumParagraphs()) + " does not go in whole";
+    for (const HostControl::Message& message : messages.Messages())
+        error += ": " + BvnPlatform::ToUtf8(message.text);
+    throw std::runtime_error(error);
 }
 
 void Story::LayOut()

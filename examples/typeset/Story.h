@@ -13,7 +13,6 @@
 #include <vector>
 
 struct TEXTINFO;
-class TextImp;
 
 namespace Typeset {
 
@@ -97,6 +96,8 @@ public:
 
 private:
     explicit Story(QmkTxt::Text* text);
+    /// At the end of the last paragraph, or of a new one after it.
+    void AppendChars(std::u16string_view chars, CGlbLang language, bool newParagraph);
 
     std::unique_ptr<QmkTxt::Text> m_text;
     bool m_empty = true;

@@ -90,8 +90,11 @@ TXT_Attributes ListSettingsFor(const PARAGRAPH& paragraph, const TXT_Attributes*
     const TXT_Attributes& own = paragraph.GetAttributes();
     TXT_Attributes list;
     list.SetUseLevelListStyle(true);
-    list.CopyLevelListStyleFrom(record && record->UseLevelListStyle() ? *record : own);
-    if (HasABlankBullet(own))
+    // Blank bullets are mended where they come from: a record's list replaces the paragraph's, so the paragraph's
+    // blanks say nothing about it, and its blanks must not reach the paragraph.
+    const TXT_Attributes& source = record && record->UseLevelListStyle() ? *record : own;
+    list.CopyLevelListStyleFrom(source);
+    if (HasABlankBullet(source))
         list.SetLevelListStyleToDefaults();
     list.SetUseLevelOn(record && record->UseLevelOn());
     list.SetLevelOn(list.UseLevelOn() ? record->GetLevelOn() : own.GetLevelOn());

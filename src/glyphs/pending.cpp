@@ -1,14 +1,8 @@
 #include "glyphs/Decorators.h"
 #include "glyphs/GlyphRun.h"
 #include "glyphs/OpenTypePromptDecorator.h"
-#include "glyphs/SquiggleDecorator.h"
 
 using Run = const std::shared_ptr<WGlyphRun>&;
-
-std::shared_ptr<WRunDecorator> MakeSquiggleDecorator(Run)
-{
-    return nullptr;
-}
 
 std::shared_ptr<WRunDecorator> MakeOpenTypePromptDecorator(Run)
 {
@@ -17,34 +11,7 @@ std::shared_ptr<WRunDecorator> MakeOpenTypePromptDecorator(Run)
 
 
 
-// Words are not marked, and no prompt is shown.
-
-WSquiggleDecorator* WSquiggleDecorator::Duplicate(BvnUtl::IDuplicationContext* context) const
-{
-    return CopyOf(*this, context);
-}
-
-bool WSquiggleDecorator::Draw(QmkTxt::IRenderDev&)
-{
-    return true;
-}
-
-QmkTxt::RenderLayer WSquiggleDecorator::GetLayer() const
-{
-    return QmkTxt::RenderLayer::Squiggles;
-}
-
-void WSquiggleDecorator::UnionBBox()
-{
-    WRunDecorator::UnionBBox();
-}
-
-void WSquiggleDecorator::OnRunMoved() {}
-
-void WSquiggleDecorator::BuildSquiggles()
-{
-    m_squiggles.clear();
-}
+// No prompt is shown.
 
 WOpenTypePromptDecorator::WOpenTypePromptDecorator(std::shared_ptr<WGlyphRun> run)
     : WRunDecorator(std::move(run)), m_range(-1, -1, -1, -1)

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QmkTxt/LevelListStyle.h>
 #include <control/Fonts.h>
 
 #include <pthread.h>
@@ -594,3 +595,58 @@ TEST_F(RangeSetting, AListStyleReachesEveryItemOfALongList)
 }
 
 } // namespace
+
+namespace {
+
+TXT_Attributes WithBlankBullets(TXT_Attributes record)
+{
+    for (int level = 0; level < kListLevelCount; ++level)
+        record.SetBulletChar(level, CGlbChar());
+    return record;
+}
+
+TXT_Attributes LegalList()
+{
+    TXT_Attributes record;
+    record.SetLevelListStyleToDefaults();
+    record.SetLevelOn(true);
+    record.SetUseLevelOn(true);
+    record.SetBulletLevelListStyle(0, TXT_LevelListType::Legal);
+    record.SetUseLevelListStyle(true);
+    return record;
+}
+
+} // namespace
+
+TEST_F(RangeSetting, BlankBulletsAreMendedInTheListThatHasThem)
+{
+    TXT_Attributes defaults;
+    defaults.SetLevelListStyleToDefaults();
+    const CGlbChar defaultBullet = defaults.GetBulletCharProp(0);
+    struct Case
+    {
+        const char* what;
+        bool paragraphBlank;
+        TXT_Attributes record;
+        bool levelOn;
+        TXT_LevelListType kind;
+    };
+    const Case cases[] = {
+        {"a numbered list given to a paragraph with blank bullets", true, LegalList(), true, TXT_LevelListType::Legal},
+        {"blank bullets given to a paragraph", false, WithBlankBullets(Levels(false)), false, TXT_LevelListType::Bullet},
+    };
+    for (const Case& c : cases) {
+        TXT_Attributes record = c.record;
+        record.SetUseLevelListStyle(true);
+        TextImp& text = ParagraphText({u"item"});
+        PARAGRAPH& paragraph = text._Paragraph(0);
+        if (c.paragraphBlank)
+            paragraph.GetAttributes() = WithBlankBullets(paragraph.GetAttributes());
+        paragraph.ApplyTextAttributes(record);
+
+        const TXT_Attributes& own = paragraph.GetAttributes();
+        EXPECT_EQ(own.GetLevelOn(), c.levelOn) << c.what;
+        EXPECT_EQ(own.GetBulletLevelListStyle(0)->GetLevelListType(), c.kind) << c.what;
+        EXPECT_EQ(own.GetBulletCharProp(0), defaultBullet) << c.what;
+    }
+}

@@ -7,6 +7,7 @@
 #include <QmkTxt/PropertyKeys.h>
 #include <QmkTxt/StyleAccess.h>
 #include <QmkTxt/HostCallback.h>
+#include <QmkTxt/LevelListStyle.h>
 #include <QmkTxt/TextStreamRecords.h>
 #include <control/Clipboard.h>
 #include <control/Document.h>
@@ -722,6 +723,7 @@ TEST_F(ImportPort, ColoursBulletsAndTabStopsTravelThroughTheClipboard)
     EXPECT_EQ(look.GetCharFill()->GetPLMFill()->color, CLR_COLORSPEC::MakeRGB(255, 0, 0));
     const TXT_Attributes& item = target._Paragraph(1).GetAttributes();
     EXPECT_TRUE(item.GetLevelOn());
+    EXPECT_EQ(item.GetBulletLevelListStyle(0)->GetLevelListType(), TXT_LevelListType::Legal);
     EXPECT_EQ(target._Paragraph(2).GetAttributes().GetNumberOfTabs(), 2);
 
     Operation operation{};

@@ -35,6 +35,7 @@ printf 'one two\nthree\n' >"$work/plain.txt"
 printf 'fine\n\xff\n' >"$work/latin1.txt"
 printf 'cut\x00off\n' >"$work/null.txt"
 printf 'one\rtwo\n' >"$work/return.txt"
+printf 'short\n%*s\n' 33000 '' | tr ' ' x >"$work/long.txt"
 
 refuses "cannot read" "$work/missing.txt"
 refuses "cannot read" "$work"
@@ -49,6 +50,13 @@ refuses "no room for 5 columns" "$work/plain.txt" --width 1 --columns 5
 refuses "does not fit" "$work/plain.txt" --size 1000 --width 0.5
 refuses "no font is installed" "$work/plain.txt" --font "No Such Family"
 refuses "cannot write" "$work/plain.txt" -o "$work/no/such/folder/page.png"
+# The engine's warning becomes the error, rather than a line of its own.
+refuses "paragraph 2 does not go in whole" "$work/long.txt"
+
+# The engine is loaded as a host loads it, from its shared library.
+# The list is read whole first: under pipefail, grep -q stopping early would break the pipe.
+libraries="$(ldd "$program")"
+grep -q 'libQmkTxt\.so' <<<"$libraries" || fail "the example does not load libQmkTxt.so"
 
 # The lines, and nothing else.
 "$program" "$work/plain.txt" --lines --align justify >"$work/out" 2>"$work/err" || fail "--lines exits with $?"
