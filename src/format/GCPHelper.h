@@ -93,6 +93,8 @@ public:
                                               const SuggestionCatalogueVisitor& visit);
 
 protected:
+    friend class OpenTypeSuggestionSearch;
+
     struct DirectionsSeen
     {
         bool leftToRight = false;
