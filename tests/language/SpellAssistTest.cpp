@@ -16,6 +16,7 @@
 #include "glyphs/SquiggleDecorator.h"
 #include "language/SpellAssistContext.h"
 #include "support/EditedTextTest.h"
+#include "support/EditingHost.h"
 #include "support/FreshProcess.h"
 #include "support/GlbText.h"
 #include "support/Layout.h"
@@ -197,7 +198,11 @@ TEST_F(SpellAssist, IdleCheckingMarksOnlyTheMisspelledWordAndLeavesOtherScriptsU
     AppendChars(text._Paragraph(1), u"\u0645\u0631\u062D\u0628\u0627 ", CGlbLang("ARA"));
     AppendChars(text._Paragraph(1), u"\u65E5\u672C", CGlbLang("JPN"));
     Formatted(text);
-    HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 60);
+    HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 300);
+    page.Fill(RGB(255, 255, 255));
+    const EditingHost host(*m_info);
+    // Outside editing the marks show only where they show in every frame.
+    Context().squigglesInAllFrames = true;
 
     EXPECT_EQ(Idle(text, page.DC()), 1);
     EXPECT_FALSE(text.DoSpellAssistOnIdle(page.DC(), false));
@@ -215,6 +220,16 @@ TEST_F(SpellAssist, IdleCheckingMarksOnlyTheMisspelledWordAndLeavesOtherScriptsU
         bands += static_cast<int>(device.shapes.size());
     }
     EXPECT_EQ(bands, 1);
+
+    // And drawn: the band's red shows under the word.
+    int64_t red = 0;
+    for (int32_t y = 0; y < page.Height(); ++y) {
+        for (int32_t x = 0; x < page.Width(); ++x) {
+            const COLORREF colour = page.ColorAt(x, y);
+            red += GetRValue(colour) > 200 && GetGValue(colour) < 160 && GetBValue(colour) < 160 && GetGValue(colour) == GetBValue(colour) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 0);
 }
 
 TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInListOrder)
