@@ -135,6 +135,7 @@ TEST_F(FittedMove, ADragSlidesOnlyTheSelectedCharactersAlongThePath)
     const WGlyphCluster& dragged = *text._Character({0, 2}).GetGlyphCluster();
     EXPECT_NEAR(dragged.GetY(), after[2].vShift / 100.0 * kTypeSize, kShiftTolerance);
     EXPECT_EQ(dragged.GetRun()->GetAttributes()->GetAngle(), kQuarterTurn);
+    Draw(text, "fitted-move-upwards.png");
 
     // Letting go keeps them there when the line is placed on the path again.
     EXPECT_EQ(text.EndMove(m_page.DC(), true), 1);
@@ -145,6 +146,21 @@ TEST_F(FittedMove, ADragSlidesOnlyTheSelectedCharactersAlongThePath)
         EXPECT_EQ(kept[i].pathShift, after[i].pathShift) << i;
         EXPECT_NEAR(kept[i].vShift, after[i].vShift, 1) << i;
     }
+}
+
+TEST_F(FittedMove, ADragLetGoWithoutKeepingItPutsTheCharactersBack)
+{
+    TextImp& text = Fitted(u"ABCDEF", Upwards());
+    const std::vector<FittedTextKernInfo> before = Records(text);
+    const int32_t shownBefore = text._Character({0, 1}).GetGlyphCluster()->GetY();
+    Drag(text, {1}, {0, kLetter}, {{0, 3 * kLetter}});
+    ASSERT_NE(Records(text), before);
+
+    EXPECT_EQ(text.EndMove(m_page.DC(), false), 1);
+    text.EndEdit(m_page.DC(), nullptr, false);
+    Formatted(text);
+    EXPECT_EQ(Records(text), before);
+    EXPECT_EQ(text._Character({0, 1}).GetGlyphCluster()->GetY(), shownBefore);
 }
 
 TEST_F(FittedMove, AcrossTheStartOfACircleCharactersTakeTheShortWayRound)

@@ -65,6 +65,7 @@ bool FitToPathAlgorithm::StartMove(POINT point)
     for (size_t i = 0; i < m_characterRecords.size(); ++i)
         m_characterRecords[i] = WithShiftsAsLengths(m_characterRecords[i], *m_lineClusters[i].cluster);
     m_placementRecords = m_characterRecords;
+    m_recordsBeforeMove = m_characterRecords;
     m_moveStart = point;
     m_moveStartDistance = GetPathDistance(point);
     return true;
@@ -107,6 +108,13 @@ bool FitToPathAlgorithm::Move(POINT point)
     if (moved)
         StoreKernInfo();
     return true;
+}
+
+void FitToPathAlgorithm::CancelMove()
+{
+    m_placementRecords = m_recordsBeforeMove;
+    m_characterRecords = m_recordsBeforeMove;
+    StoreKernInfo();
 }
 
 void FitToPathAlgorithm::ShowPlaced(WGlyphCluster& cluster, const KernInfo& record) const
