@@ -249,14 +249,32 @@ TEST_F(FittedMove, PreviewOutlinesAreTheFittedCharactersAsTheyAreDrawn)
     FitToPathImp& fitting = Fitting(text);
     fitting.BeginPreview(kFirstFrame);
     Polycurve preview;
-    ASSERT_TRUE(fitting.GetPreviewOutlines(preview));
-    Polycurve drawn;
-    ASSERT_TRUE(text.GetOutlines(drawn, nullptr, nullptr, true, kFirstFrame, nullptr));
-    ASSERT_EQ(preview.GetPoints().size(), drawn.GetPoints().size());
-    // Only the rounding of the stored shifts to whole percent sets them apart.
-    for (size_t i = 0; i < drawn.GetPoints().size(); ++i) {
-        EXPECT_NEAR(preview.GetPoints()[i].x, drawn.GetPoints()[i].x, 2 * kShiftTolerance) << i;
-        EXPECT_NEAR(preview.GetPoints()[i].y, drawn.GetPoints()[i].y, 2 * kShiftTolerance) << i;
+    const auto expectAsDrawn = [&] {
+        ASSERT_TRUE(fitting.GetPreviewOutlines(preview));
+        Polycurve drawn;
+        ASSERT_TRUE(text.GetOutlines(drawn, nullptr, nullptr, true, kFirstFrame, nullptr));
+        ASSERT_EQ(preview.GetPoints().size(), drawn.GetPoints().size());
+        // Only the rounding of the stored shifts to whole percent sets them apart.
+        for (size_t i = 0; i < drawn.GetPoints().size(); ++i) {
+            EXPECT_NEAR(preview.GetPoints()[i].x, drawn.GetPoints()[i].x, 2 * kShiftTolerance) << i;
+            EXPECT_NEAR(preview.GetPoints()[i].y, drawn.GetPoints()[i].y, 2 * kShiftTolerance) << i;
+        }
+    };
+    expectAsDrawn();
+    // The tool tries other paths and settings: the same cached characters follow where each puts them.
+    const FITTEXTDATA tries[] = {
+        {.orientation = FitOrientation::Rotated, .verticalPlacement = FitPlacement::OnPath, .alignment = 3},
+        {.orientation = FitOrientation::Upright, .verticalPlacement = FitPlacement::Baseline},
+        {.orientation = FitOrientation::VerticalSkew, .verticalPlacement = FitPlacement::Centred},
+        {.orientation = FitOrientation::HorizontalSkew, .verticalPlacement = FitPlacement::UnderPath},
+        {.otherSide = true, .verticalPlacement = FitPlacement::Baseline, .mirrorVertically = true},
+        {.verticalPlacement = FitPlacement::Baseline, .mirrorHorizontally = true},
+    };
+    for (size_t i = 0; i < std::size(tries); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(
+            fitting.FitTextToPath(PathShapes::Circle(kRadius / 2, i % 2 == 0), tries[i], false, kFirstFrame, nullptr));
+        expectAsDrawn();
     }
 
     // Typing on screen into the fitted text empties the cache, and the preview then shows the new character too.
