@@ -296,7 +296,8 @@ int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO* out, const PLM_TXT_CharInfo*
     }
     if (in->use & kField) {
         const GlbString name = CGlbChar::WStrToGlbStr(in->fieldName ? in->fieldName : u"");
-        GlbString terminated = name;
+        const GlbStringView storable = FieldData::StorableName(name);
+        GlbString terminated(storable.begin(), storable.end());
         terminated.push_back(CGlbChar());
         FieldData field(static_cast<FieldTypes>(in->fieldType), terminated.data());
         if (in->fieldValue) {
