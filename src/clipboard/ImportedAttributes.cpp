@@ -228,6 +228,9 @@ int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO* out, const PLM_TXT_CharInfo*
     const int amount = options.formatType;
     const CGlbLang language = (in->use & kLanguage) && !in->language.IsNULL() ? in->language : base.GetGlbLang();
     out->Clear();
+    // The entry starts under the style applied where the text goes in.
+    if (Styles::Style* parent = base.GetAppliedCharacterStyle())
+        out->GetCharacterStyle().SetParent(parent);
     out->SetGlbLang(language);
     out->SetUseLangID((in->use & kLanguage) != 0);
 
