@@ -183,8 +183,12 @@ TEST_F(FittedText, TypingIntoFittedTextKeepsItOnThePath)
         text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 6}, {0, 6}));
         for (const char16_t ch : std::u16string_view(u"GH"))
             ASSERT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), dc, {}), TXT_RESULT::Done);
+        // The geometry that an edit on screen measured its path with lasts until the edit ends.
+        text._Frame(0).GetEditableFittedTextParamters()->cachedGeometry = std::make_shared<FitPathGeometry>();
         text.EndEdit(dc, nullptr, false);
-        if (!dc)
+        if (dc)
+            EXPECT_EQ(text.Frame(0).GetFittedTextParamters()->cachedGeometry, nullptr);
+        else
             Formatted(text);
 
         EXPECT_EQ(CharsOf(text._Paragraph(0)), u"ABCDEFGH");
