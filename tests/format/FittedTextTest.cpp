@@ -118,6 +118,20 @@ TEST_F(FittedText, OnACircleEachCharacterHasTheMiddleOfItsBaselineOnItAlongItsTa
     }
 }
 
+TEST_F(FittedText, UprightCharactersStayLevelAllRoundACircle)
+{
+    for (const bool otherSide : {false, true}) {
+        SCOPED_TRACE(otherSide);
+        TextImp& text = Artistic(u"ABCDEFGHIJKLMNOP");
+        ASSERT_TRUE(Fitting(text).FitTextToPath(
+            PathShapes::Circle(kRadius, false),
+            {.otherSide = otherSide, .orientation = FitOrientation::Upright, .verticalPlacement = FitPlacement::Baseline},
+            false, kFirstFrame, nullptr));
+        for (const FittedTextKernInfo& record : Records(text))
+            EXPECT_THAT(record.angle, testing::AnyOf(0, kHalfTurn));
+    }
+}
+
 TEST_F(FittedText, SkewedOrientationsLeanTheCharactersInsteadOfTurningThem)
 {
     const auto boxOf = [](TextImp& text) {
