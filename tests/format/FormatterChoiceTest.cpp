@@ -7,6 +7,8 @@
 #include <control/Folders.h>
 #include <control/Fonts.h>
 
+#include <cmath>
+
 #include "edit/UndoImp.h"
 #include "format/Formatter.h"
 #include "format/ThreadFormatFlag.h"
@@ -120,6 +122,29 @@ TEST_F(FormatterChoice, FittingScalesTooLittleAndTooMuchTextToJustFill)
         EXPECT_NE(text.ImpUndo().LocalUndo(operation), 0);
         EXPECT_EQ(operation, UndoImp::UNDOOPERATION::TypeSize);
         EXPECT_EQ(SizesOf(text), before) << "one step takes the whole change back";
+    }
+}
+
+TEST_F(FormatterChoice, FittingThatMeetsASizeLimitStopsThere)
+{
+    constexpr int32_t kLargest = 10583333;
+    constexpr int32_t kSmallest = 4;
+    struct Case
+    {
+        int32_t width, height;
+        int32_t limit;
+    };
+    // A letter that fits at the largest size, and a frame that nothing fits into.
+    const Case cases[] = {{60 * kInch, 60 * kInch, kLargest}, {kInch, 1, kSmallest}};
+    for (const auto& [width, height, limit] : cases) {
+        TextImp& text = ParagraphText({u"x"}, width, height);
+        const int32_t before = SizesOf(Formatted(text))[0];
+        double scale = 0;
+        EXPECT_EQ(text.FitTextToFrame(&scale), 0) << limit;
+        EXPECT_EQ(SizesOf(text)[0], limit);
+        // The factors asked for, which the limit cut short; never a division by a bound of 0.
+        EXPECT_TRUE(std::isfinite(scale)) << limit;
+        EXPECT_EQ(scale < 1.0, limit > before) << scale;
     }
 }
 

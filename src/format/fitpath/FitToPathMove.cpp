@@ -16,6 +16,9 @@ using BvnMath::ClampToInt32;
 
 namespace {
 
+/// The start ratio of the parameters counts ten-thousandths of the placement length.
+constexpr double kStartRatioUnits = 10000;
+
 int32_t RoundToInt(double value)
 {
     return ClampToInt32(std::llround(value));
@@ -65,6 +68,7 @@ bool FitToPathAlgorithm::StartMove(POINT point)
     for (size_t i = 0; i < m_characterRecords.size(); ++i)
         m_characterRecords[i] = WithShiftsAsLengths(m_characterRecords[i], *m_lineClusters[i].cluster);
     m_placementRecords = m_characterRecords;
+    m_recordsBeforeMove = m_characterRecords;
     m_moveStart = point;
     m_moveStartDistance = GetPathDistance(point);
     return true;
@@ -73,7 +77,7 @@ bool FitToPathAlgorithm::StartMove(POINT point)
 bool FitToPathAlgorithm::Move(POINT point)
 {
     const double placementLength = m_geometry->PlacementPath().length;
-    const int32_t start = RoundToInt(Parameters().data.startRatio * placementLength / 10000);
+    const int32_t start = RoundToInt(Parameters().data.startRatio * placementLength / kStartRatioUnits);
     const int64_t length = std::llround(placementLength);
 
     const int32_t distance = GetPathDistance(point);
@@ -107,6 +111,13 @@ bool FitToPathAlgorithm::Move(POINT point)
     if (moved)
         StoreKernInfo();
     return true;
+}
+
+void FitToPathAlgorithm::CancelMove()
+{
+    m_placementRecords = m_recordsBeforeMove;
+    m_characterRecords = m_recordsBeforeMove;
+    StoreKernInfo();
 }
 
 void FitToPathAlgorithm::ShowPlaced(WGlyphCluster& cluster, const KernInfo& record) const
