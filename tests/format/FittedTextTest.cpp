@@ -271,6 +271,23 @@ TEST_F(FittedText, EditingRefitsTheLineAndFailsWithoutAPathToFitItTo)
     EXPECT_EQ(Fitting(text).IsFittedToAPath(nullptr, kFirstFrame), 1);
 }
 
+TEST_F(FittedText, EditingALaterFrameRefitsItsOwnLine)
+{
+    // The first frame holds a line of the paragraph, and the second, fitted below the path, the rest.
+    TextImp& text = Monospaced(ParagraphText({u""}, 10 * kLetter, 3 * kTypeSize / 2), u"AAAA BBBB CCCC DDDD");
+    AppendFrame(text, RectangleFrame(10 * kInch, kInch, 2));
+    Formatted(text);
+    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Circle(kRadius, true),
+                                            {.verticalPlacement = FitPlacement::UnderPath}, false, FrameID{2},
+                                            nullptr));
+    const std::vector<FittedTextKernInfo> fitted = Records(text);
+    ASSERT_NE(fitted.back(), FittedTextKernInfo{});
+    Fitting(text).SetFittedTextKernInfo(std::vector<FittedTextKernInfo>(fitted.size()), 0);
+
+    EXPECT_EQ(text.EditFittedText(nullptr, nullptr, nullptr, 1, nullptr), TXT_RESULT::Done);
+    EXPECT_EQ(Records(text), fitted);
+}
+
 TEST_F(FittedText, ParagraphTextThatDoesNotFitOnItsPathFlowsOn)
 {
     const std::u16string chars = u"ABCDEFGHIJKLMNOP";
