@@ -8,6 +8,7 @@
 #include <QmkTxt/FormattedLine.h>
 #include <QmkTxt/Text.h>
 #include <QmkTxt/TextGeometry.h>
+#include <Windows/Menu.h>
 
 #include "core/FrameArray.h"
 #include "core/SharedData.h"
@@ -985,6 +986,11 @@ public:
     std::vector<BvnPlatform::BvnStringT> GetSpellAssistAlternates();
     /// The alternative that menu command `id` stands for, counted from `firstId`; null when there is none.
     const CGlbChar* RMBGetSpellAssistAlternateSpelling(uint32_t firstId, uint32_t id) const;
+    /// Puts the alternatives on top of the host's menu, the first with identifier `firstId`; one greyed item when
+    /// there are none. 0 when none could be asked for.
+    int RMBAddSpellAssistAlternatesToMenu(HMENU menu, uint32_t firstId);
+    /// Lists no dictionary; always 1.
+    int RMBAddSpellAssistPDictionariesToMenu(HMENU menu, uint32_t position, uint32_t firstId, bool show);
     /// No personal dictionary is ever listed.
     std::vector<BvnPlatform::BvnStringT> GetSpellAssistPDictionariesItems() const;
     /// True when there is a speller session.

@@ -271,6 +271,10 @@ bool TextImp::ApplyNodeMove(int32_t editFrame, bool commit)
 
     if (IsFrameFittedToACurve(editFrame)) {
         _Paragraph(first).GetNodeMove() = {};
+        // Each step of the drag has already written where the characters went; a drag let go without being kept
+        // puts back where they stood.
+        if (!commit && m_nodeMove->algorithm)
+            m_nodeMove->algorithm->CancelMove();
         // The characters now stand elsewhere on the path, so the frame's line is placed along it anew.
         SetRebreak(content->lines, REBREAKTYPE::Rebreak);
         m_nodeMove->algorithm.reset();

@@ -199,7 +199,8 @@ public:
         return Search() && Scale(m_lo);
     }
 
-    /// The size before the fit over the size now, also where the fit stopped short.
+    /// The size before the fit over the size now. Where a size met a limit it is the product of the factors asked
+    /// for, which the limit cut short.
     double OldOverNew() const { return m_inverse; }
 
 private:

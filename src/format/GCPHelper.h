@@ -9,6 +9,8 @@
 #include "format/Formatter.h"
 
 class _IOpenTypeSuggestions;
+struct OpenTypeCatalogue;
+struct OpenTypeCatalogueRecord;
 struct SuggestionQuery;
 
 /// A form that a font has for a feature without reaching it through the feature itself: the glyphs of the characters
@@ -91,6 +93,8 @@ public:
                                               const SuggestionCatalogueVisitor& visit);
 
 protected:
+    friend class OpenTypeSuggestionSearch;
+
     struct DirectionsSeen
     {
         bool leftToRight = false;
@@ -140,6 +144,14 @@ private:
     };
 
     GlbString BuildRangeText(const CHARACTERARRAY& chars, CharSpan range, bool rightToLeft, DirectionsSeen& seen);
+    /// The longest source of the catalogue that starts at `position`, before `end`, whose feature is in effect there
+    /// and which the font left as plain glyphs.
+    bool LookupOpenTypeSuggestion(GlbStringView text, uint32_t position, uint32_t end,
+                                  const GAPITextRangeProperties& ranges, uint32_t* length,
+                                  const OpenTypeCatalogueRecord** found) const;
+    /// Whether the glyph of the character stands for it alone.
+    bool HasOwnGlyph(uint32_t position, uint32_t count) const;
+    void EmptyCluster(uint32_t firstGlyph);
     /// Whether the glyph belongs with the one before it.
     bool ContinuesCluster(uint32_t glyph) const;
     void MergeIntoBulletCluster(CharSpan range);
@@ -154,6 +166,9 @@ private:
     std::vector<uint32_t> m_specialSpaces;
     std::vector<GlyphIndexChar> m_glyphIndexChars;
     Glyph m_carriageReturn;
+    /// The catalogue of the font placed last, and that font's size, to which the catalogue's glyphs are scaled.
+    const OpenTypeCatalogue* m_catalogue = nullptr;
+    int32_t m_catalogueFontSize = 0;
 };
 
 /// A bullet is one character of a symbol font.

@@ -39,8 +39,9 @@ private:
         SquiggleKind kind = SquiggleKind::Marked;
     };
 
-    /// A band from x `start` to `end` of the run, cut exactly there, at the em size of the run.
-    void AddSquiggle(int32_t start, int32_t end, int32_t em, POINT origin, SquiggleKind kind);
+    /// A band from x `start` to `end` past the run's origin, cut exactly there, shifted as the stretch's clusters
+    /// are. Its size is fixed: neither the type size nor the zoom changes it.
+    void AddSquiggle(int64_t start, int64_t end, POINT origin, POINT displacement, SquiggleKind kind);
 
     std::vector<Squiggle> m_squiggles;
     /// The run point that the squiggles were built for or last moved to.

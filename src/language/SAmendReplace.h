@@ -3,6 +3,9 @@
 #include <BvnCharacter/GlbLang.h>
 #include <BvnPlatform/String.h>
 
+#include <memory>
+
+class WXmlDoc;
 class WXmlNodeList;
 class WSAmendReplaceDataImpl;
 
@@ -54,9 +57,25 @@ public:
     bool SetDoubleQuotesForLang(BvnPlatform::BvnStringT& open, BvnPlatform::BvnStringT& close, CGlbLang language);
 };
 
-/// The loaded replacement file of the process, made on first use.
+/// The loaded replacement file of the process, made on first use: the user's own, else the installation's, else an
+/// empty one, which is then written as the user's. A user's file that cannot be read is set aside first.
 class WSAmendReplaceDataImpl
 {
 public:
     static WSAmendReplaceDataImpl& GetInstance();
+    /// Saves the document and lets it go; the next use loads the file again.
+    static void DestroyInstance();
+
+    WSAmendReplaceDataImpl(const WSAmendReplaceDataImpl&) = delete;
+    WSAmendReplaceDataImpl& operator=(const WSAmendReplaceDataImpl&) = delete;
+    ~WSAmendReplaceDataImpl();
+
+    bool Save() const;
+    WXmlDoc& Document() { return *m_document; }
+
+private:
+    WSAmendReplaceDataImpl();
+    void Load();
+
+    std::unique_ptr<WXmlDoc> m_document;
 };

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "language/HyphenationSession.h"
 #include "language/SpellerSession.h"
 #include "language/WordArray.h"
+
+class TextImp;
 
 /// What the host is told of the character at the spell-assist position.
 enum class SA_CHAR_FLAG_TYPE : int32_t
@@ -57,6 +61,12 @@ public:
     /// The character that the menu is about; -1 when unset.
     int32_t positionParagraph = -1;
     int32_t positionCharacter = -1;
+    /// The text that the position was set in. All texts of the host state share the record.
+    const TextImp* positionText = nullptr;
+
+    void SetPosition(const TextImp& text, int32_t paragraph, int32_t character);
+    /// The position as (paragraph, character) when it was set in this text and still lies in it.
+    std::optional<std::pair<int32_t, int32_t>> PositionIn(const TextImp& text) const;
 
     WORDARRAY ignoreList;
     /// Those last put into a menu or list.

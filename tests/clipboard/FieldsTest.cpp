@@ -444,16 +444,21 @@ TEST_F(FieldRecords, FieldsKeepTheirTypeAndNameThroughASaveAndCanBeFilledAgain)
     const std::vector<FieldAPI::CustomValue> values = {
         {std::make_shared<CGLB_X2Y_STR>(u"Edit"), std::make_shared<CGLB_X2Y_STR>(u"xyz")}};
     ASSERT_EQ(FieldsOf(text).FillCustomData(values, true, nullptr), TXT_RESULT::Done);
-    ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>\u00A0xyzB");
+    ASSERT_EQ(FieldsOf(text).Insert(kHostType, nullptr), TXT_RESULT::Done);
+    ASSERT_EQ(FieldsOf(text).FillData(kHostType, Chars(u"one").data(), nullptr), TXT_RESULT::Done);
+    ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0<Name>\u00A0xyz\u00A0oneB");
     text.EndEdit(nullptr, nullptr, false);
 
     // The values are not stored: the members show what the fields showed.
     TextImp& loaded = SavedAndLoaded(text);
-    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0<Name>\u00A0xyzB");
-    ASSERT_EQ(KindsOf(loaded), ".MmmmmmmMmmm.");
+    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0<Name>\u00A0xyz\u00A0oneB");
+    ASSERT_EQ(KindsOf(loaded), ".MmmmmmmMmmmMmmm.");
     const FieldData* custom = RecordAt(loaded, {0, 1});
     const FieldData* edit = RecordAt(loaded, {0, 8});
-    ASSERT_TRUE(custom && edit);
+    const FieldData* host = RecordAt(loaded, {0, 12});
+    ASSERT_TRUE(custom && edit && host);
+    EXPECT_EQ(host->GetType(), kHostType);
+    EXPECT_FALSE(host->GetValue());
     EXPECT_EQ(custom->GetType(), Types::Custom);
     ASSERT_TRUE(custom->GetName());
     EXPECT_EQ(*custom->GetName(), CGlbChar::WStrToGlbStr(u"Name"));
@@ -462,7 +467,7 @@ TEST_F(FieldRecords, FieldsKeepTheirTypeAndNameThroughASaveAndCanBeFilledAgain)
     EXPECT_EQ(FieldsOf(loaded).HasCustomField(Chars(u"Name").data()), 1);
 
     EXPECT_EQ(Fill(loaded, u"Name", u"Again"), TXT_RESULT::Done);
-    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0Again\u00A0xyzB");
+    EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0Again\u00A0xyz\u00A0oneB");
 }
 
 } // namespace

@@ -54,7 +54,9 @@ refuses "cannot write" "$work/plain.txt" -o "$work/no/such/folder/page.png"
 refuses "paragraph 2 does not go in whole" "$work/long.txt"
 
 # The engine is loaded as a host loads it, from its shared library.
-ldd "$program" | grep -q 'libQmkTxt\.so' || fail "the example does not load libQmkTxt.so"
+# The list is read whole first: under pipefail, grep -q stopping early would break the pipe.
+libraries="$(ldd "$program")"
+grep -q 'libQmkTxt\.so' <<<"$libraries" || fail "the example does not load libQmkTxt.so"
 
 # The lines, and nothing else.
 "$program" "$work/plain.txt" --lines --align justify >"$work/out" 2>"$work/err" || fail "--lines exits with $?"

@@ -147,6 +147,15 @@ protected:
             page.SavePng(std::filesystem::path(folder) / name);
     }
 
+    /// Draws the bent line over the given part of the page, 150 dots to the inch.
+    void DrawFitted(const RECT& area, const char* name, int dpi = 150) const
+    {
+        m_text->_Lines().RebuildLinesOfParagraph(0, 0);
+        m_text->_Lines().GetLine(0).BuildRunsAndDecorators();
+        HostControl::PageBitmap page(area, dpi);
+        Draw(page, name);
+    }
+
     TextImp* m_text = nullptr;
 };
 
@@ -292,6 +301,7 @@ TEST_F(PathPlacement, PilesArtisticTextUpAtTheEndOfAShortPath)
     for (size_t i = 5; i < placed.size(); ++i)
         EXPECT_NEAR(placed[i].middleX, kLetter * 52 / 10 - 1, kTypeSize / 100.0) << i;
     EXPECT_NEAR(placed[4].middleX, 4.5 * kLetter, kTypeSize / 100.0);
+    DrawFitted({-kLetter, 2 * kLetter, 7 * kLetter, -kLetter}, "fitted-short-path.png", 600);
 }
 
 TEST_F(PathPlacement, KeepsWhatFitsOfParagraphTextOnAShortPath)
@@ -394,6 +404,9 @@ TEST_F(PathPlacement, PutsTheChosenHeightOfTheTextOnThePath)
         ASSERT_LT(lowest, 0);
         for (const Placed& c : PlacedChars())
             EXPECT_NEAR(c.y + height(lowest, highest), 0, kTypeSize / 100.0) << int(placement) << older;
+        const std::string picture =
+            "fitted-placement-" + std::to_string(int(placement)) + (older ? "-older" : "") + ".png";
+        DrawFitted({-kLetter, 2 * kLetter, 8 * kLetter, -2 * kLetter}, picture.c_str(), 600);
     }
 }
 
@@ -467,6 +480,35 @@ TEST_F(PathPlacement, GivesUpPushingTinyTypeAfterItsLimit)
         EXPECT_LE(std::abs(record.overlapPush), 60 * 20);
 }
 
+TEST_F(PathPlacement, KeepsPushingApartWhenTheBendNeedsMoreGlyphPicturesThanItKeeps)
+{
+    // A circle of thousands of straight pieces, each turned its own way, seven letters round: the letters inside it
+    // run into each other and are pushed on piece by piece, so that their pictures take thousands of angles.
+    constexpr int kPieces = 3000;
+    const double radius = 7.0 * kLetter / (2 * std::numbers::pi);
+    Polycurve polygon;
+    for (int i = 0; i <= kPieces; ++i) {
+        const double turn = 2 * std::numbers::pi * i / kPieces;
+        const POINT point{static_cast<int32_t>(std::lround(radius * std::cos(turn))),
+                          static_cast<int32_t>(std::lround(radius * std::sin(turn)))};
+        if (i == 0)
+            polygon.PushBack(point, QmkCrv::Node::kClosedStart);
+        else
+            polygon.LineTo(point);
+    }
+    polygon.Close();
+    std::u16string letters;
+    for (int i = 0; i < 400; ++i)
+        letters += static_cast<char16_t>(u'A' + i % 26);
+    Given(letters);
+    Fit(std::move(polygon), true, {.verticalPlacement = FitPlacement::Baseline});
+    ASSERT_NE(Place(), nullptr);
+    int32_t pushed = 0;
+    for (const KernInfo& record : Records())
+        pushed = std::max(pushed, std::abs(record.overlapPush));
+    EXPECT_GT(pushed, 0);
+}
+
 // ---- Settings of older documents
 
 TEST_F(PathPlacement, ConvertsOlderSettingsToAnExplicitDistanceWithinAClosedPath)
@@ -516,6 +558,72 @@ TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
     EXPECT_EQ(first->characters.end.character, 4) << "five letters have their middles on the path";
     EXPECT_EQ(second->characters.start.character, 5);
     EXPECT_EQ(second->characters.end.character, Paragraph().NumCharacters() - 1);
+}
+
+/// What fitting through the host's interface stored for each character.
+std::vector<KernInfo> FittedRecords(TextImp& text)
+{
+    std::vector<KernInfo> records(text._Paragraph(0).NumCharacters());
+    EXPECT_EQ(text.APIFitToPath().GetFittedTextKernInfo(records, 0), static_cast<int32_t>(records.size()));
+    return records;
+}
+
+TEST_F(PathPlacement, TheOlderRulesCentreTextWithDescendersLowerOnThePath)
+{
+    // The newer rules put the middle of the text's extent on the path; the older ones half its height above the
+    // baseline, which for text that reaches down by d puts the baseline d lower.
+    std::vector<int32_t> baselines;
+    int32_t lowest = 0;
+    for (const bool older : {false, true}) {
+        Given(u"gjpqXM");
+        if (older)
+            m_text->UseFormatter(QmkTxt::EFormatterID::Version15);
+        ASSERT_TRUE(m_text->FormatFrame(0));
+        lowest = 0;
+        for (const std::shared_ptr<WGlyphCluster>& cluster :
+             Paragraph().Characters().GetGlyphClusters(0, Paragraph().NumCharacters() - 1))
+            lowest = std::min(lowest, cluster->GetGlyphBBox().bottom);
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {30 * kLetter, 0}),
+                                                         {.verticalPlacement = FitPlacement::Centred}, false,
+                                                         QmkTxt::FrameID{1}, nullptr));
+        const int32_t lineY = m_text->_Lines().GetLine(0).GetPosition().y;
+        for (const KernInfo& record : FittedRecords(*m_text))
+            EXPECT_NEAR(lineY + record.vShift / 100.0 * kTypeSize,
+                        lineY + FittedRecords(*m_text)[0].vShift / 100.0 * kTypeSize, 1);
+        baselines.push_back(static_cast<int32_t>(lineY + FittedRecords(*m_text)[0].vShift / 100.0 * kTypeSize));
+    }
+    ASSERT_LT(lowest, -kTypeSize / 10);
+    EXPECT_NEAR(baselines[1] - baselines[0], lowest, kTypeSize / 100.0);
+}
+
+TEST_F(PathPlacement, FittingPilesArtisticTextAtTheEndAndPushesItApartInABend)
+{
+    Given(u"TOO LONG FOR IT");
+    ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}),
+                                                     {.verticalPlacement = FitPlacement::Baseline}, false,
+                                                     QmkTxt::FrameID{1}, nullptr));
+    const std::vector<KernInfo> piled = FittedRecords(*m_text);
+    const int32_t lineX = m_text->_Lines().GetLine(0).GetPosition().x;
+    // The sixth letter on has its middle at the path's end, however far along the straight line it stood.
+    for (size_t i = 5; i < piled.size(); ++i) {
+        const double middle = lineX + i * kLetter + piled[i].hShift / 100.0 * kTypeSize + kLetter / 2.0;
+        EXPECT_NEAR(middle, kLetter * 52 / 10 - 1, kTypeSize / 100.0) << i;
+    }
+
+    for (const bool noOverlapAdjust : {false, true}) {
+        Given(u"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+        Polycurve bend;
+        bend.MoveTo({0, 0});
+        bend.LineTo({20 * kLetter, 0});
+        bend.LineTo({5 * kLetter, 15 * kLetter});
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(
+            std::move(bend), {.noOverlapAdjust = noOverlapAdjust, .verticalPlacement = FitPlacement::Baseline},
+            false, QmkTxt::FrameID{1}, nullptr));
+        int32_t pushed = 0;
+        for (const KernInfo& record : FittedRecords(*m_text))
+            pushed = std::max(pushed, std::abs(record.overlapPush));
+        EXPECT_EQ(pushed > 0, !noOverlapAdjust);
+    }
 }
 
 } // namespace

@@ -476,8 +476,13 @@ TEST_F(LineHeights, BaselinesLieOnTheGridOnlyWhenTheHostSaysSo)
 {
     FRAMEDATA frame = RectangleFrame(kInch, kInch);
     frame.SetBaselineGridSpacing(60000);
-    const auto baselines = [&] { return BaselinesOf(Formatted(MakeText({u"a", u"b"}, frame))); };
+    const auto baselines = [&](EFormatterID version = EFormatterID::Version18) {
+        TextImp& text = MakeText({u"a", u"b"}, frame);
+        text.UseFormatter(version);
+        return BaselinesOf(Formatted(text));
+    };
     EXPECT_EQ(baselines(), BaselinesOf(Formatted(ParagraphText({u"a", u"b"}))));
+    const std::vector<int32_t> oldest = baselines(EFormatterID::Version15);
 
     m_info->initData.callback = [](HWND, UINT, TXT_HostRequest request, void* record) {
         if (request != TXT_HostRequest::QueryBaselineGrid)
@@ -488,6 +493,9 @@ TEST_F(LineHeights, BaselinesLieOnTheGridOnlyWhenTheHostSaysSo)
         return 1;
     };
     EXPECT_THAT(baselines(), ElementsAre(-59000, -119000));
+    // The oldest rules know no grid.
+    EXPECT_EQ(baselines(EFormatterID::Version15), oldest);
+    EXPECT_NE(oldest, baselines());
 }
 
 // Shaped frames

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "format/Formatter.h"
+#include "format/Line.h"
+#include "support/Layout.h"
+#include "support/Pictures.h"
 #include "support/PlacedLine.h"
 
 using namespace QmkTxt;
@@ -296,6 +299,56 @@ TEST_F(Formatter15, LaysTextOutAsAnewWhateverItWasBrokenIntoBefore)
     const std::vector<int32_t> fresh = ends(arabic(), 3 * kInch);
     ASSERT_GT(fresh.size(), 2u);
     EXPECT_EQ(ends(rebroken, 3 * kInch), fresh);
+}
+
+TEST_F(Formatter15, JustifiedLatinAndArabicLinesReachBothEdgesOfTheFrame)
+{
+    constexpr int32_t kFrameWidth = 4 * kInch;
+    constexpr int32_t kDotsPerInch = 150;
+    // Side bearings keep the ink a little inside the line's ends.
+    constexpr int32_t kBearing = kInch / 25;
+    TextImp& text = ParagraphText({Words(40), u""}, kFrameWidth, 3 * kInch);
+    for (int i = 0; i < 4; ++i)
+        AppendRightToLeft(text._Paragraph(1), u"السلام عليكم ورحمة الله ", kArabic);
+    for (PARAGRAPH& paragraph : text._Paragraphs().All())
+        paragraph.GetAttributes().SetJustify(TXT_Justify::Full);
+    text.UseFormatter(EFormatterID::Version15);
+    Formatted(text);
+
+    HostControl::PageBitmap page({-kInch / 4, kInch / 4, kFrameWidth + kInch / 4, -3 * kInch}, kDotsPerInch);
+    ASSERT_TRUE(DrawFrame(text, 0, page, "justified-1500.png"));
+
+    // The ink of a line, between its baseline and half its ascent.
+    const auto inkOf = [&](const WLine& line) {
+        const POINT low = page.PixelOf({0, line.GetPosition().y});
+        const POINT high = page.PixelOf({0, line.GetPosition().y + line.ascent / 2});
+        int32_t left = page.Width();
+        int32_t right = -1;
+        for (int32_t y = std::min(low.y, high.y); y <= std::max(low.y, high.y); ++y) {
+            for (int32_t x = 0; x < page.Width(); ++x) {
+                if (page.ColorAt(x, y) != RGB(255, 255, 255)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return std::pair{left, right};
+    };
+    const int32_t leftEdge = page.PixelOf({0, 0}).x;
+    const int32_t rightEdge = page.PixelOf({kFrameWidth, 0}).x;
+    const int32_t bearing = page.PixelOf({kBearing, 0}).x - leftEdge;
+    int32_t stretched[2] = {0, 0};
+    for (int32_t i = 0; i + 1 < text.NumLines(); ++i) {
+        const WLine& line = text._Line(i);
+        if (line.paragraphIndex != text._Line(i + 1).paragraphIndex)
+            continue;
+        const auto [left, right] = inkOf(line);
+        EXPECT_NEAR(left, leftEdge, bearing) << "line " << i;
+        EXPECT_NEAR(right, rightEdge, bearing) << "line " << i;
+        ++stretched[line.paragraphIndex];
+    }
+    EXPECT_GE(stretched[0], 2);
+    EXPECT_GE(stretched[1], 1);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 
 #include <BvnPlatform/ScopeGuard.h>
+#include <BvnUtils/Singleton.h>
 #include <QmkTxt/FittedText.h>
 #include <QmkTxt/PropertyKeys.h>
+#include <control/Folders.h>
 #include <control/Fonts.h>
+
+#include <cmath>
 
 #include "edit/UndoImp.h"
 #include "format/Formatter.h"
 #include "format/ThreadFormatFlag.h"
+#include "language/CustomHyphens.h"
 #include "support/Layout.h"
 
 using namespace QmkTxt;
@@ -120,6 +125,29 @@ TEST_F(FormatterChoice, FittingScalesTooLittleAndTooMuchTextToJustFill)
     }
 }
 
+TEST_F(FormatterChoice, FittingThatMeetsASizeLimitStopsThere)
+{
+    constexpr int32_t kLargest = 10583333;
+    constexpr int32_t kSmallest = 4;
+    struct Case
+    {
+        int32_t width, height;
+        int32_t limit;
+    };
+    // A letter that fits at the largest size, and a frame that nothing fits into.
+    const Case cases[] = {{60 * kInch, 60 * kInch, kLargest}, {kInch, 1, kSmallest}};
+    for (const auto& [width, height, limit] : cases) {
+        TextImp& text = ParagraphText({u"x"}, width, height);
+        const int32_t before = SizesOf(Formatted(text))[0];
+        double scale = 0;
+        EXPECT_EQ(text.FitTextToFrame(&scale), 0) << limit;
+        EXPECT_EQ(SizesOf(text)[0], limit);
+        // The factors asked for, which the limit cut short; never a division by a bound of 0.
+        EXPECT_TRUE(std::isfinite(scale)) << limit;
+        EXPECT_EQ(scale < 1.0, limit > before) << scale;
+    }
+}
+
 TEST_F(FormatterChoice, FittingRefusesWhatItCannotScale)
 {
     double scale = 0;
@@ -147,6 +175,8 @@ TEST_F(FormatterChoice, FittingLeavesTextThatCannotBeLaidOutNowAsItIs)
 {
     TextImp& text = ParagraphText({Words(8)}, 3 * kInch, 2 * kInch);
     const std::vector<int32_t> before = SizesOf(Formatted(text));
+    text.GetSharedData().editMode = EditMode::TextTool;
+    ASSERT_TRUE(text.ImpUndo().EnableLocalUndo(true));
     for (bool* flag : {&GetThreadFormatFlag(), &text.GetStreamInfo().formattingSuspended}) {
         const BvnPlatform::ScopedValue set(*flag, true);
         double scale = 0;
@@ -154,6 +184,49 @@ TEST_F(FormatterChoice, FittingLeavesTextThatCannotBeLaidOutNowAsItIs)
         EXPECT_EQ(scale, 1.0);
         EXPECT_EQ(SizesOf(text), before);
     }
+    UndoImp::UNDOOPERATION operation{};
+    EXPECT_EQ(text.ImpUndo().LocalUndo(operation), 0) << "nothing to undo";
+}
+
+TEST_F(FormatterChoice, CustomHyphensGoBackIntoTheSelectionFromItsStartOnlyWhileEditing)
+{
+    using List = BvnUtils::Singleton<WCustomHyphenXmlData>;
+    const HostControl::TemporaryProfile profile;
+    List::ReleaseInstance();
+    const BvnPlatform::ScopeExit release([] { List::ReleaseInstance(); });
+    List::GetInstance().Add(u"hyphenation", kEnglish, u"hy-phen-ation");
+    const auto textsOf = [](const TextImp& text) {
+        std::vector<std::u16string> texts;
+        for (std::u16string chars : ParagraphsOf(text)) {
+            if (!chars.empty() && chars.back() == u'\r')
+                chars.pop_back();
+            texts.push_back(chars);
+        }
+        return texts;
+    };
+    const std::u16string twice = u"hyphenation hyphenation";
+    const std::u16string both = u"hy\u00ADphen\u00ADation hy\u00ADphen\u00ADation";
+    const std::u16string second = u"hyphenation hy\u00ADphen\u00ADation";
+    const std::u16string first = u"hy\u00ADphen\u00ADation hyphenation";
+
+    for (const EditMode mode : {EditMode::None, EditMode::TextTool}) {
+        TextImp& text = Formatted(ParagraphText({twice, twice, twice}));
+        text.GetSharedData().editMode = mode;
+        // From the second word of the first paragraph to the end of the first word of the second.
+        text.GetStreamInfo().selection.SetSelection(CharRange({0, 12}, {1, 11}));
+        EXPECT_EQ(text.ReApplyCustomOptionalHyphens(), 1);
+        EXPECT_THAT(textsOf(text), ElementsAre(mode == EditMode::None ? both : second, first, twice));
+        EXPECT_LT(text.GetStreamInfo().lastValidLine, 0) << "laid out anew";
+    }
+
+    // A word with a stop inside ends the walk, and nothing is laid out again.
+    TextImp& stopped = Formatted(ParagraphText({u"e.g. hyphenation"}));
+    const int32_t lastValid = stopped.GetStreamInfo().lastValidLine;
+    ASSERT_GE(lastValid, 0);
+    stopped.GetStreamInfo().selection.SetSelection(CharRange({0, 0}, {0, 16}));
+    EXPECT_EQ(stopped.ReApplyCustomOptionalHyphens(), 0);
+    EXPECT_THAT(textsOf(stopped), ElementsAre(u"e.g. hyphenation"));
+    EXPECT_EQ(stopped.GetStreamInfo().lastValidLine, lastValid);
 }
 
 } // namespace

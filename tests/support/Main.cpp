@@ -1,3 +1,5 @@
+#include <BvnConfig/Folders.h>
+#include <BvnUtils/SystemIO.h>
 #include <control/Folders.h>
 #include <control/Fonts.h>
 
@@ -12,6 +14,12 @@ int main(int argc, char** argv)
     const HostControl::TemporaryFolder scratch;
     setenv("TMPDIR", BvnPlatform::ToUtf8(scratch.Path()).c_str(), true);
     HostControl::SetFolderRoots({scratch.PathOf(u"Profile"), scratch.PathOf(u"Installation")});
+    // Most tests compare texts as they were typed, so the corrections while typing start switched off; the tests of
+    // type assist start from a profile of their own.
+    SystemIO::File::WriteAllBytes(SystemIO::Path::Combine(GetUserProfileCustomDir(), u"SAmendReplace.xml"),
+                                  "<SwiftAmendSetting CaptilizeFirstLetter='false' CorrectTwoInitial='false' "
+                                  "CapitalizeDayName='false' AutoHyperLink='false'><SAmendReplaceWith/>"
+                                  "<SAmendSingleQuotes/><SAmendDoubleQuotes/></SwiftAmendSetting>");
 
     testing::InitGoogleMock(&argc, argv);
     // A death test then runs in a process started afresh, which is how we test what happens once per process.

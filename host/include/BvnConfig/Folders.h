@@ -8,7 +8,8 @@ QMKHOST_API BvnPlatform::BvnStringT GetUserProfileConfigDir();
 QMKHOST_API BvnPlatform::BvnStringT GetUserProfileCustomDir();
 QMKHOST_API BvnPlatform::BvnStringT GetUserProfileGraphicsDir();
 
-/// The installation's custom folder, which holds the originals of the user's lists. It need not exist.
+/// The installation's custom folder, which holds the originals of the user's lists. It is there unless the
+/// installation's folder cannot hold it; the originals need not be.
 QMKHOST_API BvnPlatform::BvnStringT INIGetCustomDir();
 
 /// The writing tools' folder, which holds their library "lgpk.dll", and the folder of their dictionaries.

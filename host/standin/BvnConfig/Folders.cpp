@@ -71,7 +71,10 @@ BvnStringT GetUserProfileGraphicsDir()
 
 BvnStringT INIGetCustomDir()
 {
-    return Combine(HostControl::GetFolderRoots().installation, u"Custom Data/");
+    // An installed application always has it, though it may hold none of the originals.
+    BvnStringT folder = Combine(HostControl::GetFolderRoots().installation, u"Custom Data/");
+    SystemIO::Folder::Create(folder);
+    return folder;
 }
 
 namespace HostControl {

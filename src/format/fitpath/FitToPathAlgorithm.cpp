@@ -123,13 +123,6 @@ struct FitGlyphRaster
     std::vector<uint8_t> bits;
 };
 
-/// Rasters by everything that the font engine is asked for.
-struct FitRasterCache
-{
-    using Key = std::tuple<int, uint32_t, int32_t, double, double, double, double, int32_t, uint16_t, uint16_t>;
-    std::map<Key, std::shared_ptr<const FitGlyphRaster>> rasters;
-};
-
 /// One glyph of the overlap test, where the path puts it.
 struct FitGlyphRecord
 {
@@ -145,6 +138,55 @@ struct FitGlyphRecord
     std::shared_ptr<const FitGlyphRaster> raster;
     RECT rect{};
 };
+
+/// Rasters by everything that the font engine is asked for.
+struct FitRasterCache
+{
+    using Key = std::tuple<int, uint32_t, int32_t, double, double, double, double, int32_t, uint16_t, uint16_t>;
+
+    std::shared_ptr<const FitGlyphRaster> Find(const Key& key) const
+    {
+        const auto found = rasters.find(key);
+        return found == rasters.end() ? nullptr : found->second;
+    }
+    /// A cache that is full is emptied first, so that a long bend cannot make it grow without end.
+    void Add(const Key& key, std::shared_ptr<const FitGlyphRaster> raster)
+    {
+        if (rasters.size() >= kMostCachedRasters)
+            rasters.clear();
+        rasters.emplace(key, std::move(raster));
+    }
+
+    std::map<Key, std::shared_ptr<const FitGlyphRaster>> rasters;
+};
+
+namespace {
+
+/// Draws the glyph through the host's font engine and keeps a copy of its bits; no bits when it cannot be drawn.
+std::shared_ptr<const FitGlyphRaster> DrawGlyph(const FitGlyphRecord& record, int32_t size, const MATRIX& turn)
+{
+    auto raster = std::make_shared<FitGlyphRaster>();
+    const ScopedFont font(FontRequest{
+        .typeNum = record.typeNum, .style = record.style, .size = size, .transform = turn, .angle = record.angle});
+    HMEM handle = nullptr;
+    RECT rect{};
+    if (font && NVKGetFontBitmapFromRas(font, record.glyph, rect, handle) && handle) {
+        const int32_t width = rect.right - rect.left;
+        const int32_t height = rect.bottom - rect.top;
+        raster->stride = ((width + kRowBits - 1) / kRowBits) * (kRowBits / 8);
+        if (const void* bits = MEMMANLock(handle); bits && width > 0 && height > 0) {
+            raster->rect = rect;
+            const auto* bytes = static_cast<const uint8_t*>(bits);
+            raster->bits.assign(bytes, bytes + size_t(raster->stride) * height);
+            MEMMANUnlock(handle);
+        }
+    }
+    if (handle)
+        MEMMANFree(handle);
+    return raster;
+}
+
+} // namespace
 
 FitToPathAlgorithm::FitToPathAlgorithm() : m_rasters(std::make_unique<FitRasterCache>()) {}
 
@@ -549,31 +591,10 @@ void FitToPathAlgorithm::RasterizeGlyph(FitGlyphRecord& record, double scale) co
 
     const FitRasterCache::Key key{record.typeNum, record.style.ToWord(), size, turn.xx, turn.xy, turn.yx, turn.yy,
                                   record.angle, record.glyph.Code(), record.glyph.IsGlyphIndex()};
-    std::shared_ptr<const FitGlyphRaster>& cached = m_rasters->rasters[key];
+    std::shared_ptr<const FitGlyphRaster> cached = m_rasters->Find(key);
     if (!cached) {
-        auto raster = std::make_shared<FitGlyphRaster>();
-        const ScopedFont font(FontRequest{.typeNum = record.typeNum, .style = record.style, .size = size,
-                                          .transform = turn, .angle = record.angle});
-        HMEM handle = nullptr;
-        RECT rect{};
-        if (font && NVKGetFontBitmapFromRas(font, record.glyph, rect, handle) && handle) {
-            const int32_t width = rect.right - rect.left;
-            const int32_t height = rect.bottom - rect.top;
-            raster->stride = ((width + kRowBits - 1) / kRowBits) * (kRowBits / 8);
-            if (const void* bits = MEMMANLock(handle); bits && width > 0 && height > 0) {
-                raster->rect = rect;
-                const auto* bytes = static_cast<const uint8_t*>(bits);
-                raster->bits.assign(bytes, bytes + size_t(raster->stride) * height);
-                MEMMANUnlock(handle);
-            }
-        }
-        if (handle)
-            MEMMANFree(handle);
-        if (m_rasters->rasters.size() > kMostCachedRasters) {
-            m_rasters->rasters.clear();
-            cached = m_rasters->rasters[key];
-        }
-        cached = std::move(raster);
+        cached = DrawGlyph(record, size, turn);
+        m_rasters->Add(key, cached);
     }
     if (!cached->bits.empty()) {
         record.raster = cached;

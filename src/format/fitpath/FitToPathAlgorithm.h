@@ -99,6 +99,8 @@ public:
     bool StartMove(POINT point);
     /// Slides the node-selected characters by how far the point moved along the path.
     bool Move(POINT point);
+    /// Puts back the kern records that the characters had when the move started.
+    void CancelMove();
 
 protected:
     const FITTED_TEXT_PARAMETERS& Parameters() const { return *m_parameters; }
@@ -129,6 +131,8 @@ private:
     static bool GlyphsOverlap(const FitGlyphRecord& a, const FitGlyphRecord& b);
     void CollectKernRecords();
     bool HasInnerTurn();
+    /// Shows a moved cluster where its record puts it, with its own shifts and angle added.
+    void ShowPlaced(WGlyphCluster& cluster, const KernInfo& record) const;
 
     WFrame* m_frame = nullptr;
     PARAGRAPH* m_paragraph = nullptr;
@@ -150,6 +154,8 @@ private:
     bool m_anyPlaced = false;
     POINT m_moveStart{};
     int32_t m_moveStartDistance = 0;
+    /// The placement records as the move found them, for a move that is let go without being kept.
+    std::vector<KernInfo> m_recordsBeforeMove;
     /// The turn test looks at the whole path, and the path stays as it is until it is built again.
     std::optional<bool> m_innerTurn;
     /// Pushing a character apart rasterises the same glyphs over and over.

@@ -1,0 +1,221 @@
+// The wavy bands under marked words: one closed zigzag polygon per stretch of clusters whose characters share a spell
+// state, anchored to a fixed grid in x so that neighbouring stretches and runs join without a step.
+
+#include <BvnClr/Color.h>
+#include <BvnMath/Matrix.h>
+#include <BvnMath/Rounding.h>
+#include <QmkGfx/Paint.h>
+#include <QmkTxt/RenderDev.h>
+
+#include <optional>
+
+#include "chars/Character.h"
+#include "glyphs/Decorators.h"
+#include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphRun.h"
+#include "glyphs/SquiggleDecorator.h"
+
+using BvnMath::ClampToInt32;
+
+namespace {
+
+/// Half a period of the zigzag, and the height of the band; internal units.
+constexpr int64_t kHalfWave = 3000;
+/// The upper edge's peaks lie this far below the baseline.
+constexpr int64_t kTopOffset = 1500;
+constexpr int64_t kBandHeight = 3000;
+
+/// Rounds toward negative infinity, so that a band left of the origin starts and ends on the same grid.
+constexpr int64_t FloorDiv(int64_t value, int64_t divisor)
+{
+    const int64_t quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+/// A stretch of clusters placed alike.
+struct Segment
+{
+    int32_t first;
+    int32_t last;
+};
+
+/// The next stretch from `start` up to `last` whose clusters share their displacement; a cluster without characters
+/// ends it before itself.
+std::optional<Segment> NextSegment(const WGlyphRun& run, int32_t start, int32_t last)
+{
+    const int32_t count = run.GetClusterCount();
+    if (start >= count)
+        return std::nullopt;
+    const int32_t limit = std::min(last, count - 1);
+    const int32_t i = std::max(start, 0);
+    if (i >= count || i > limit)
+        return std::nullopt;
+    const WGlyphCluster& first = *run.GetCluster(i);
+    for (int32_t j = i + 1; j <= limit; ++j) {
+        const WGlyphCluster& cluster = *run.GetCluster(j);
+        if (!cluster.GetFirstCharacter() || cluster.GetX() != first.GetX() || cluster.GetY() != first.GetY())
+            return Segment{i, j - 1};
+    }
+    return Segment{i, limit};
+}
+
+using Kind = uint32_t;
+constexpr Kind kNoSquiggle = 0;
+
+/// Spell states without a mark, and breaking spaces, have no squiggle.
+Kind KindOf(const WGlyphCluster& cluster)
+{
+    const CHARACTER* character = cluster.GetFirstCharacter();
+    if (!character || character->IsBreakingSpace())
+        return kNoSquiggle;
+    switch (static_cast<int>(character->GetSpellState())) {
+    case static_cast<int>(SpellState::Ignored): return 2;
+    case static_cast<int>(SpellState::Repeated):
+    case static_cast<int>(SpellState::Misspelled): return 1;
+    case static_cast<int>(SpellState::Questionable): return 3;
+    case 7: return 4;
+    default: return kNoSquiggle;
+    }
+}
+
+CLR_COLORSPEC ColourOf(uint32_t kind)
+{
+    switch (kind) {
+    case 2: return CLR_COLORSPEC::MakeRGB(0, 100, 255);
+    case 3: return CLR_COLORSPEC::MakeRGB(20, 200, 20);
+    case 4: return CLR_COLORSPEC::MakeRGB(75, 150, 250);
+    default: return CLR_COLORSPEC::MakeRGB(255, 100, 100);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<WRunDecorator> MakeSquiggleDecorator(const std::shared_ptr<WGlyphRun>& run)
+{
+    auto squiggles = std::make_shared<WSquiggleDecorator>(run);
+    squiggles->BuildSquiggles();
+    return squiggles;
+}
+
+WSquiggleDecorator* WSquiggleDecorator::Duplicate(BvnUtl::IDuplicationContext* context) const
+{
+    return CopyOf(*this, context);
+}
+
+bool WSquiggleDecorator::Draw(QmkTxt::IRenderDev& device)
+{
+    if (m_squiggles.empty())
+        return true;
+    static const PLM_OUTLINE kNoOutline = [] {
+        PLM_OUTLINE pen;
+        pen.SetToNoOutline();
+        return pen;
+    }();
+    for (const Squiggle& squiggle : m_squiggles) {
+        const PLM_FILL fill = PLM_FILL::MakeUniform(ColourOf(static_cast<uint32_t>(squiggle.kind)));
+        device.DrawPolygon(squiggle.outline, &fill, &kNoOutline, &GetFrameTransform(), true);
+    }
+    return true;
+}
+
+QmkTxt::RenderLayer WSquiggleDecorator::GetLayer() const
+{
+    return QmkTxt::RenderLayer::Squiggles;
+}
+
+void WSquiggleDecorator::UnionBBox()
+{
+    WRunDecorator::UnionBBox();
+    for (const Squiggle& squiggle : m_squiggles)
+        UnionBBoxWith(squiggle.outline.GetLooseBBox());
+}
+
+void WSquiggleDecorator::OnRunMoved()
+{
+    const POINT start = GetRunStartPoint();
+    if (start == m_reference)
+        return;
+    const BvnMath::Vector offset{double(start.x) - m_reference.x, double(start.y) - m_reference.y};
+    for (Squiggle& squiggle : m_squiggles)
+        squiggle.outline.TranslatePoints(offset);
+    m_reference = start;
+    UnionBBox();
+}
+
+void WSquiggleDecorator::BuildSquiggles()
+{
+    const POINT origin = GetEmSizeAndOrigin().origin;
+    // What the old bands covered is redrawn too.
+    for (const Squiggle& squiggle : m_squiggles)
+        UnionBBoxWith(squiggle.outline.GetLooseBBox());
+    m_squiggles.clear();
+
+    const WGlyphRun& run = Run();
+    const ClusterSpan range = GetDecoratedClusterRange();
+    int64_t x = 0;
+    int32_t k = 0;
+    for (std::optional<Segment> segment = NextSegment(run, range.first, range.last); segment;
+         segment = NextSegment(run, segment->last + 1, range.last)) {
+        for (; k < segment->first; ++k)
+            x += run.GetCluster(k)->GetAdvance();
+        const WGlyphCluster& placed = *run.GetCluster(segment->first);
+        const POINT displacement{placed.GetX(), placed.GetY()};
+
+        Kind current = kNoSquiggle;
+        int64_t stretchStart = x;
+        for (; k <= segment->last; ++k) {
+            const WGlyphCluster& cluster = *run.GetCluster(k);
+            const Kind kind = KindOf(cluster);
+            if (kind != current) {
+                if (current != kNoSquiggle)
+                    AddSquiggle(stretchStart, x, origin, displacement, static_cast<SquiggleKind>(current));
+                stretchStart = x;
+                current = kind;
+            }
+            x += cluster.GetAdvance();
+        }
+        if (current != kNoSquiggle)
+            AddSquiggle(stretchStart, x, origin, displacement, static_cast<SquiggleKind>(current));
+    }
+
+    for (const Squiggle& squiggle : m_squiggles)
+        UnionBBoxWith(squiggle.outline.GetLooseBBox());
+    m_reference = origin;
+}
+
+void WSquiggleDecorator::AddSquiggle(int64_t start, int64_t end, POINT origin, POINT displacement, SquiggleKind kind)
+{
+    int64_t a = origin.x + start;
+    int64_t b = origin.x + end;
+    if (b < a)
+        std::swap(a, b);
+    const int64_t first = FloorDiv(a, kHalfWave);
+    const int64_t last = FloorDiv(b - 1, kHalfWave) + 1;
+
+    // The zigzag touches its peak at even multiples of the half wave and its trough at odd ones.
+    const auto xAt = [&](int64_t i) { return i * kHalfWave < a ? a : std::min(i * kHalfWave, b); };
+    const auto yAt = [&](int64_t i, int64_t top) {
+        const int64_t odd = i & 1;
+        const int64_t fromGrid = xAt(i) - i * kHalfWave;
+        const int64_t distance = fromGrid < 0 ? -fromGrid : fromGrid;
+        return origin.y - top - (1 - 2 * odd) * distance - kHalfWave * odd;
+    };
+    std::vector<POINT> points;
+    std::vector<QmkCrv::NodeType> types;
+    const size_t count = static_cast<size_t>(2 * (last - first) + 2);
+    points.reserve(count);
+    types.reserve(count);
+    for (int64_t i = first; i <= last; ++i) {
+        points.push_back({ClampToInt32(xAt(i)), ClampToInt32(yAt(i, kTopOffset))});
+        types.push_back(i == first ? QmkCrv::Node::kClosedStart : QmkCrv::Node::kLineTo);
+    }
+    for (int64_t i = last; i >= first; --i) {
+        points.push_back({ClampToInt32(xAt(i)), ClampToInt32(yAt(i, kTopOffset + kBandHeight))});
+        types.push_back(i == first ? QmkCrv::Node::kClosingLine : QmkCrv::Node::kLineTo);
+    }
+
+    QmkCrv::Polycurve outline(points, types);
+    outline.TransformPoints(GetRunTransform(WithFrame::No));
+    outline.TranslatePoints({double(displacement.x), double(displacement.y)});
+    m_squiggles.push_back({std::move(outline), kind});
+}

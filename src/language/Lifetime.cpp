@@ -1,0 +1,22 @@
+// How the process-wide word lists come and go with the host states and with the library.
+
+#include "language/Lifetime.h"
+
+#include <BvnUtils/Singleton.h>
+
+#include "language/CustomHyphens.h"
+#include "language/SAmendReplace.h"
+
+void ReleaseWordLists()
+{
+    BvnUtils::Singleton<WCustomHyphenXmlData>::ReleaseInstance();
+    // The SwiftAmend document itself stays loaded for the next host state.
+    BvnUtils::Singleton<WSAmendReplaceData>::ReleaseInstance();
+}
+
+void ShutDownWordLists()
+{
+    BvnUtils::Singleton<WCustomHyphenXmlData>::ReleaseInstance();
+    BvnUtils::Singleton<WSAmendReplaceData>::ReleaseInstance();
+    WSAmendReplaceDataImpl::DestroyInstance();
+}

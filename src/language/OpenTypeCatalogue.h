@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QmkFnt/Placement.h>
+
+/// A precomposed glyph of a font that its feature does not reach: the plain glyphs of the characters that take it,
+/// and the placed glyph, its advance and offset kept per em so that any size of the font can use it.
+struct OpenTypeCatalogueRecord
+{
+    opentype_feature_record feature;
+    std::vector<uint16_t> sourceGlyphs;
+    double advancePerEm = 0;
+    uint16_t glyph = 0;
+    double offsetXPerEm = 0;
+    double offsetYPerEm = 0;
+    SCRIPT_GLYPHPROP_EX cluster;
+};
+
+/// What one font leaves to the catalogue. It is not changed once built.
+struct OpenTypeCatalogue
+{
+    using ByValue = std::map<int32_t, OpenTypeCatalogueRecord>;
+    using ByTag = std::map<OPENTYPE_TAG, ByValue>;
+    using BySource = std::map<std::u32string, ByTag>;
+
+    /// By source length in characters, then source text.
+    std::map<size_t, BySource> records;
+    /// Of each tag, the values recorded for it, ascending.
+    std::map<OPENTYPE_TAG, std::vector<int32_t>> featureIndex;
+};

@@ -1,0 +1,451 @@
+#include <QmkGfx/Paint.h>
+#include <control/DeviceContexts.h>
+#include <control/Features.h>
+#include <control/Menus.h>
+#include <control/Messages.h>
+#include <control/WritingTools.h>
+
+#include <string>
+#include <vector>
+
+#include "chars/Character.h"
+#include "core/IniFile.h"
+#include "core/StreamInfo.h"
+#include "format/Line.h"
+#include "glyphs/RecordingDevice.h"
+#include "glyphs/SquiggleDecorator.h"
+#include "language/SpellAssistContext.h"
+#include "support/EditedTextTest.h"
+#include "support/EditingHost.h"
+#include "support/FreshProcess.h"
+#include "support/GlbText.h"
+#include "support/Layout.h"
+#include "support/TextRecords.h"
+#include "support/TextStreamHost.h"
+
+#include <Styles/StyleSheet.h>
+
+using QmkTxt::CharIndex;
+using testing::ElementsAre;
+
+namespace {
+
+using enum SpellState;
+
+/// Sets a spell-assist setting until the scope ends; the engine reads them when a host state starts.
+class ScopedSetting
+{
+public:
+    ScopedSetting(const IniSetting& setting, int32_t value) : m_setting(setting)
+    {
+        TXTINIWriteInt(setting, value);
+    }
+    ~ScopedSetting() { TXTINIWriteInt(m_setting, m_setting.defaultValue); }
+
+private:
+    IniSetting m_setting;
+};
+
+class SpellAssist : public EditedTextTest
+{
+protected:
+    static std::vector<SpellState> StatesOf(const TextImp& text, int32_t paragraph = 0)
+    {
+        std::vector<SpellState> states;
+        const PARAGRAPH& p = text._Paragraph(paragraph);
+        for (int32_t i = 0; i < p.NumCharacters(); ++i)
+            states.push_back(p.GetCharacter(i).GetSpellState());
+        return states;
+    }
+
+    /// The states of the characters of a word, which must all be alike.
+    static SpellState StateOfWord(const TextImp& text, int32_t paragraph, int32_t first, int32_t last)
+    {
+        const std::vector<SpellState> states = StatesOf(text, paragraph);
+        for (int32_t i = first; i <= last; ++i)
+            EXPECT_EQ(states[i], states[first]) << "character " << i;
+        return states[first];
+    }
+
+    /// Idles until nothing is left to check; answers how many steps did work.
+    static int Idle(TextImp& text, __DVXDC* dc = nullptr)
+    {
+        int steps = 0;
+        while (text.DoSpellAssistOnIdle(dc, false)) {
+            if (++steps > 100)
+                ADD_FAILURE() << "idle spell assist does not end";
+            if (steps > 100)
+                break;
+        }
+        return steps;
+    }
+
+    SPELLASSIST_CONTEXT& Context() const { return *m_info->spellAssist; }
+
+    void PointAt(TextImp& text, int32_t paragraph, int32_t character)
+    {
+        Context().SetPosition(text, paragraph, character);
+    }
+};
+
+TEST_F(SpellAssist, SettingsComeFromTheIniFileAndTheHostsFeatureSwitch)
+{
+    {
+        const SPELLASSIST_CONTEXT defaults;
+        EXPECT_TRUE(defaults.enabled);
+        EXPECT_FALSE(defaults.squigglesInAllFrames);
+        EXPECT_EQ(defaults.maxAlternatives, 10);
+        EXPECT_FALSE(defaults.addCorrectionsToTypeAssist);
+        EXPECT_TRUE(defaults.showIgnoredWords);
+        EXPECT_FALSE(defaults.hyphenationOff);
+        ASSERT_TRUE(defaults.speller && defaults.hyphenation);
+        EXPECT_FALSE(defaults.speller->IsOpen());
+        EXPECT_EQ(defaults.positionParagraph, -1);
+    }
+    {
+        const ScopedSetting visible(IniKeys::kVisibleInAllTextFrames, 5);
+        const ScopedSetting most(IniKeys::kMaxAlternatives, 3);
+        const ScopedSetting hyphens(IniKeys::kHyphenEnabled, 0);
+        const ScopedSetting off(IniKeys::kSpellAssistEnabled, 0);
+        const SPELLASSIST_CONTEXT read;
+        EXPECT_TRUE(read.squigglesInAllFrames);
+        EXPECT_EQ(read.maxAlternatives, 3);
+        EXPECT_TRUE(read.hyphenationOff);
+        EXPECT_FALSE(read.enabled);
+    }
+    {
+        const HostControl::ScopedFeature withheld(FeatureManagement::Features::WritingToolsSpellAssist, false);
+        const ScopedSetting on(IniKeys::kSpellAssistEnabled, 1);
+        const SPELLASSIST_CONTEXT read;
+        EXPECT_FALSE(read.enabled);
+    }
+}
+
+TEST_F(SpellAssist, ASuspensionIsUndoneOnlyByAResumeAndNeverSwitchesOnWhatTheSettingsSwitchedOff)
+{
+    TextImp& text = ParagraphText({u"wrod"});
+    ASSERT_TRUE(text.SpellAssistActive());
+    text.SuspendSpellAssist(false);
+    EXPECT_TRUE(Context().enabled);
+    EXPECT_FALSE(Context().suspended);
+
+    text.SuspendSpellAssist(true);
+    EXPECT_FALSE(Context().enabled);
+    EXPECT_TRUE(Context().suspended);
+    EXPECT_TRUE(text.SpellAssistActive());
+    EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, false));
+    EXPECT_EQ(text.RenderSpellAssistMarkup(nullptr, QmkTxt::FrameID(1), 0), TXT_RESULT::Done);
+    text.SuspendSpellAssist(false);
+    EXPECT_TRUE(Context().enabled);
+    EXPECT_FALSE(Context().suspended);
+
+    Context().enabled = false;
+    text.SuspendSpellAssist(true);
+    text.SuspendSpellAssist(false);
+    EXPECT_FALSE(Context().enabled);
+    EXPECT_FALSE(text.SpellAssistActive());
+    EXPECT_FALSE(QmkTxt::Text::IsSpellAssistMarkupInAllFrames(m_info));
+}
+
+TEST_F(SpellAssist, IgnoredWordsAreHeldOnceWhateverTheirCase)
+{
+    WORDARRAY words;
+    bool added = false;
+    EXPECT_TRUE(words.Add(Terminated(u"Wrod").data(), false, &added));
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(words.Add(Terminated(u"WROD").data(), false, &added));
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(words.Add(Terminated(u"WROD").data(), true, &added));
+    EXPECT_TRUE(added);
+    EXPECT_EQ(words.GetSize(), 2);
+    EXPECT_EQ(words.FindIndex(Terminated(u"wrod").data()), 0);
+    EXPECT_THROW(words[2], std::out_of_range);
+
+    bool removed = false;
+    EXPECT_TRUE(words.RemoveAndFree(Terminated(u"wROD").data(), &removed));
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(CGlbChar::GlbStrToWStr(CGlbChar::View(words[0])), u"WROD");
+    EXPECT_TRUE(words.RemoveAndFree(Terminated(u"none").data(), &removed));
+    EXPECT_FALSE(removed);
+}
+
+TEST_F(SpellAssist, ACopyOfTheStateHasSessionsAndWordsOfItsOwn)
+{
+    auto original = std::make_unique<SPELLASSIST_CONTEXT>();
+    bool added = false;
+    original->ignoreList.Add(Terminated(u"wrod").data(), false, &added);
+    ASSERT_TRUE(original->speller->Open(CGlbLang("ENU").GetWTLang()));
+
+    SPELLASSIST_CONTEXT copy(*original);
+    SPELLASSIST_CONTEXT assigned;
+    assigned = *original;
+    EXPECT_NE(copy.speller.get(), original->speller.get());
+    EXPECT_NE(copy.hyphenation.get(), original->hyphenation.get());
+    EXPECT_NE(copy.ignoreList[0], original->ignoreList[0]);
+    original.reset();
+    // The copies still hold their words and can check after the original has gone.
+    EXPECT_TRUE(copy.ignoreList.Find(Terminated(u"WROD").data(), false));
+    EXPECT_TRUE(assigned.ignoreList.Find(Terminated(u"wrod").data(), false));
+    int32_t verdict = -1;
+    uint16_t start = 0;
+    EXPECT_EQ(copy.speller->CheckWord(Terminated(u"wrod").data(), &verdict, &start, CGlbLang("ENU"), false), 0);
+    EXPECT_EQ(verdict, SpellerVerdict::Misspelled);
+}
+
+TEST_F(SpellAssist, IdleCheckingMarksOnlyTheMisspelledWordAndLeavesOtherScriptsUnchecked)
+{
+    TextImp& text = ParagraphText({u"This is wrod", u""});
+    AppendChars(text._Paragraph(1), u"\u0645\u0631\u062D\u0628\u0627 ", CGlbLang("ARA"));
+    AppendChars(text._Paragraph(1), u"\u65E5\u672C", CGlbLang("JPN"));
+    Formatted(text);
+    HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 300);
+    page.Fill(RGB(255, 255, 255));
+    const EditingHost host(*m_info);
+    // Outside editing the marks show only where they show in every frame.
+    Context().squigglesInAllFrames = true;
+
+    EXPECT_EQ(Idle(text, page.DC()), 1);
+    EXPECT_FALSE(text.DoSpellAssistOnIdle(page.DC(), false));
+    EXPECT_THAT(StatesOf(text), ElementsAre(Accepted, Accepted, Accepted, Accepted, Accepted, Accepted, Accepted,
+                                            Accepted, Misspelled, Misspelled, Misspelled, Misspelled));
+    EXPECT_EQ(StateOfWord(text, 1, 0, 4), Unchecked);
+    EXPECT_EQ(StateOfWord(text, 1, 6, 7), Unchecked);
+    EXPECT_TRUE(text.HasSpellAssistMarkup());
+
+    // The line's squiggles were built again from the new states.
+    int bands = 0;
+    for (const std::shared_ptr<WRunDecorator>& decorator : text._Line(0).GetSquiggleDecorators()) {
+        RecordingDevice device;
+        decorator->Draw(device);
+        bands += static_cast<int>(device.shapes.size());
+    }
+    EXPECT_EQ(bands, 1);
+
+    // And drawn: the band's red shows under the word.
+    int64_t red = 0;
+    for (int32_t y = 0; y < page.Height(); ++y) {
+        for (int32_t x = 0; x < page.Width(); ++x) {
+            const COLORREF colour = page.ColorAt(x, y);
+            red += GetRValue(colour) > 200 && GetGValue(colour) < 160 && GetBValue(colour) < 160 && GetGValue(colour) == GetBValue(colour) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 0);
+}
+
+TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInListOrder)
+{
+    TextImp& text = ParagraphText({u"This is wrod"});
+    Idle(text);
+    PointAt(text, 0, 9);
+    ASSERT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::Misspelled);
+
+    const CGlbChar* list = nullptr;
+    int32_t count = 0;
+    int32_t maxLength = 0;
+    ASSERT_TRUE(text.GetSpellAssistAlternates(&list, &count, &maxLength));
+    ASSERT_GT(count, 0);
+    EXPECT_LE(count, Context().maxAlternatives);
+
+    constexpr uint32_t kFirstId = 4000;
+    HostControl::ScopedMenu menu;
+    ASSERT_EQ(text.RMBAddSpellAssistAlternatesToMenu(menu.Get(), kFirstId), 1);
+    const std::vector<HostControl::MenuItem> items = menu.Items();
+    const int32_t offered = Context().alternatives.GetSize();
+    ASSERT_EQ(static_cast<int32_t>(items.size()), offered);
+    EXPECT_LE(offered, Context().maxAlternatives);
+    int words = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        // The last alternative stands on top.
+        const uint32_t id = kFirstId + static_cast<uint32_t>(items.size() - 1 - i);
+        EXPECT_EQ(items[i].id, id);
+        EXPECT_FALSE(items[i].greyed);
+        EXPECT_EQ(CGlbChar::GlbStrToWStr(CGlbChar::View(text.RMBGetSpellAssistAlternateSpelling(kFirstId, id))),
+                  items[i].text);
+        words += items[i].text == u"word" ? 1 : 0;
+    }
+    EXPECT_EQ(words, 1);
+    EXPECT_EQ(text.RMBGetSpellAssistAlternateSpelling(kFirstId, kFirstId + offered), nullptr);
+
+    // The host's list form names the same alternatives.
+    const std::vector<BvnPlatform::BvnStringT> texts = text.GetSpellAssistAlternates();
+    EXPECT_EQ(static_cast<int32_t>(texts.size()), offered);
+    EXPECT_EQ(texts.back(), items.front().text);
+}
+
+TEST_F(SpellAssist, AWordWithoutAlternativesGetsOneGreyedItem)
+{
+    TextImp& text = ParagraphText({u"zzxqqzzxqqk"});
+    Idle(text);
+    PointAt(text, 0, 1);
+    HostControl::ScopedMenu menu;
+    EXPECT_EQ(text.RMBAddSpellAssistAlternatesToMenu(menu.Get(), 17), 1);
+    EXPECT_THAT(menu.Items(), ElementsAre(HostControl::MenuItem{17, u"(No suggestions)", true}));
+
+    // Nowhere to ask: the same item, and a failure.
+    Context().positionParagraph = -1;
+    HostControl::ScopedMenu none;
+    EXPECT_EQ(text.RMBAddSpellAssistAlternatesToMenu(none.Get(), 17), 0);
+    EXPECT_THAT(none.Items(), ElementsAre(HostControl::MenuItem{17, u"(No suggestions)", true}));
+    HostControl::ScopedMenu dictionaries;
+    EXPECT_EQ(text.RMBAddSpellAssistPDictionariesToMenu(dictionaries.Get(), 0, 30, true), 1);
+    EXPECT_TRUE(dictionaries.Items().empty());
+}
+
+TEST_F(SpellAssist, ReplacingTheWordCorrectsItAndClearsItsMark)
+{
+    TextImp& text = Edited({u"This is wrod"});
+    Idle(text);
+    PointAt(text, 0, 10);
+    ASSERT_EQ(StateOfWord(text, 0, 8, 11), Misspelled);
+    EXPECT_TRUE(text.DoSpellAssistReplace(nullptr, Terminated(u"word").data()));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"This is word"));
+    EXPECT_EQ(StateOfWord(text, 0, 8, 11), Accepted);
+    EXPECT_FALSE(text.HasSpellAssistMarkup());
+    EXPECT_TRUE(text.GetStreamInfo().selection.IsSelectionEmpty());
+}
+
+TEST_F(SpellAssist, IgnoringMarksEveryOccurrenceInEveryCaseAndSurvivesASaveAndALoad)
+{
+    TextImp& text = ParagraphText({u"wrod here Wrod", u"a WROD"});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 0, 3), Misspelled);
+    PointAt(text, 0, 1);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, true));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 3), Ignored);
+    EXPECT_EQ(StateOfWord(text, 0, 10, 13), Ignored);
+    EXPECT_EQ(StateOfWord(text, 1, 2, 5), Ignored);
+    EXPECT_EQ(StateOfWord(text, 0, 5, 8), Accepted);
+    EXPECT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::Ignored);
+    // A word typed later is ignored too.
+    AppendChars(text._Paragraph(1), u" wROD");
+    Idle(text);
+    EXPECT_EQ(StateOfWord(text, 1, 7, 10), Ignored);
+
+    // Another host state learns the ignored words from the characters it loads.
+    m_info->streamOpen = true;
+    m_info->streamVersion = 14;
+    TextStreamWriterHost writer;
+    int count = 0;
+    Styles::StyleSheet sheet;
+    const auto shownAsItIs = [](void*, const std::vector<CGlbChar>& shown) { return shown; };
+    ASSERT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, shownAsItIs, 1, sheet), 1);
+    m_info->streamOpen = false;
+
+    TEXTINITDATA data = m_info->initData;
+    TEXTINFO* fresh = QmkTxt::Text::Initialize(&data);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->spellAssist->ignoreList.GetSize(), 0);
+    fresh->streamOpen = true;
+    TextStreamReaderHost reader(writer.Recorded(), {}, &CopyOfWrittenStyle);
+    count = 0;
+    std::unique_ptr<QmkTxt::Text> loaded(
+        CreateTEXT(fresh, reader.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0));
+    fresh->streamOpen = false;
+    fresh->loadedTexts.clear();
+    ASSERT_NE(loaded, nullptr);
+    auto& reread = static_cast<TextImp&>(*loaded);
+    EXPECT_EQ(reread.RemapAfterRead(nullptr, nullptr, KeepStoredFont, nullptr, nullptr, 1), 1);
+    EXPECT_TRUE(fresh->spellAssist->ignoreList.Find(Terminated(u"wrod").data(), false));
+    EXPECT_EQ(StateOfWord(reread, 0, 10, 13), Ignored);
+    loaded.reset();
+    QmkTxt::Text::Shutdown(fresh);
+
+    // Stopping to ignore it marks every occurrence again.
+    PointAt(text, 1, 3);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, false));
+    EXPECT_FALSE(Context().ignoreList.Find(Terminated(u"wrod").data(), false));
+    for (const auto& [paragraph, first] : {std::pair(0, 0), std::pair(0, 10), std::pair(1, 2), std::pair(1, 7)}) {
+        const SpellState state = StateOfWord(text, paragraph, first, first + 3);
+        EXPECT_GE(static_cast<int>(state), static_cast<int>(Repeated)) << paragraph << "," << first;
+    }
+}
+
+TEST_F(SpellAssist, AWordAddedToTheUsersDictionaryIsNoLongerMarked)
+{
+    TextImp& text = ParagraphText({u"a qmkzrtv word"});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 2, 8), Misspelled);
+    PointAt(text, 0, 4);
+    EXPECT_TRUE(text.DoSpellAssistAddWordToPDictionary(nullptr, 0));
+    EXPECT_EQ(StateOfWord(text, 0, 2, 8), Accepted);
+    EXPECT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::None);
+
+    // Too long for the dictionary.
+    TextImp& longer = ParagraphText({std::u16string(81, u'q')});
+    PointAt(longer, 0, 0);
+    EXPECT_FALSE(longer.DoSpellAssistAddWordToPDictionary(nullptr, 0));
+}
+
+TEST_F(SpellAssist, DeletingARepeatedWordIsOneUndoStep)
+{
+    TextImp& text = Edited({u"the the cat"});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 4, 6), Repeated);
+    PointAt(text, 0, 5);
+    ASSERT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::Repeated);
+    EXPECT_TRUE(text.DoSpellAssistDelete());
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"the cat"));
+    EXPECT_FALSE(text.HasSpellAssistMarkup());
+    UndoAPI::UNDOOPERATION operation{};
+    EXPECT_NE(text.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"the the cat"));
+}
+
+TEST_F(SpellAssist, AVeryLongWordBeforeLeavesTheNextWordCheckedWhole)
+{
+    TextImp& text = ParagraphText({std::u16string(600, u'a') + u" wrod"});
+    Idle(text);
+    EXPECT_EQ(StateOfWord(text, 0, 601, 604), Misspelled);
+    // A word longer than the buffer is checked on its first characters.
+    EXPECT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+}
+
+TEST_F(SpellAssist, APositionSetInAnotherTextOrNoLongerInThisOneCountsAsUnset)
+{
+    TextImp& marked = ParagraphText({u"wrod"});
+    TextImp& other = ParagraphText({u"wrod"});
+    Idle(marked);
+    Idle(other);
+    PointAt(other, 0, 2);
+    EXPECT_EQ(other.GetSpellAssistMenuType(), SA_MENU_TYPE::Misspelled);
+    EXPECT_EQ(marked.GetSpellAssistMenuType(), SA_MENU_TYPE::None);
+    EXPECT_FALSE(marked.DoSpellAssistReplace(nullptr, Terminated(u"word").data()));
+    EXPECT_FALSE(marked.DoSpellAssistDelete());
+    EXPECT_THAT(ParagraphsOf(marked), ElementsAre(u"wrod"));
+
+    PointAt(marked, 0, 7);
+    EXPECT_EQ(marked.GetSpellAssistFlagType(), SA_CHAR_FLAG_TYPE::None);
+    EXPECT_FALSE(marked.DoSpellAssistDelete());
+}
+
+/// Starts no engine of its own, so that one can start without the writing tools.
+class SpellAssistWithoutWritingTools : public StyleTest
+{};
+
+TEST_F(SpellAssistWithoutWritingTools, AnEngineStartsEditsAndIdlesWithNoMarksAndNoMessage)
+{
+    InFreshProcess([] {
+        const HostControl::MessageRecorder messages(IDYES);
+        const HostControl::WritingToolsHider hidden;
+        TEXTINITDATA data;
+        TEXTINFO* info = QmkTxt::Text::Initialize(&data);
+        ASSERT_NE(info, nullptr);
+        const FRAMEDATA frame = RectangleFrame(6 * kInch, 9 * kInch);
+        {
+            std::unique_ptr<QmkTxt::Text> made(CreateTEXT(info, &frame, nullptr, nullptr, {}));
+            ASSERT_NE(made, nullptr);
+            TextImp& text = TextImp::From(*made);
+            AppendChars(text._Paragraph(0), u"This is wrod");
+            EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+            for (int step = 0; step < 10 && text.DoSpellAssistOnIdle(nullptr, false); ++step) {
+            }
+            EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, false));
+            EXPECT_FALSE(text.HasSpellAssistMarkup());
+            text.EndEdit(nullptr, nullptr, true);
+        }
+        QmkTxt::Text::Shutdown(info);
+        EXPECT_TRUE(messages.Messages().empty());
+    });
+}
+
+} // namespace
