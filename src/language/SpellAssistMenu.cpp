@@ -19,6 +19,7 @@
 #include "edit/UndoImp.h"
 #include "language/SpellAssistContext.h"
 #include "language/SpellerSession.h"
+#include "language/SpellingWord.h"
 #include "language/TypeAssist.h"
 
 using QmkTxt::CharIndex;
@@ -49,14 +50,6 @@ PersonalDictionaries& Dictionaries()
         return made;
     }();
     return lists;
-}
-
-std::optional<SimpleCharRange> SpellingWordAt(const PARAGRAPH& paragraph, int32_t position)
-{
-    SimpleCharRange word = paragraph.GetWordBounds(position, {.extendOverTrailing = true});
-    if (word.IsInvalid() || !paragraph.TrimWordRange(word))
-        return std::nullopt;
-    return word;
 }
 
 /// The alternatives that the speller gives for the word at the character; false when none could be asked for.
@@ -145,6 +138,21 @@ std::optional<SimpleCharRange> IgnoreWord(PARAGRAPH& paragraph, GlbStringView wo
         }
     }
     return matched;
+}
+
+/// Puts the word into the user's dictionary; false when it is too long or the speller did not take it.
+bool AddWordToPDictionary(PARAGRAPH& paragraph, SimpleCharRange word, int32_t position)
+{
+    SPELLASSIST_CONTEXT* context = paragraph.GetSpellAssistContext();
+    if (word.GetSize() > kLongestWordForDictionary || !context || !context->speller)
+        return false;
+    const CGlbChar* copied = paragraph.GetWordForSpelling(position);
+    bool disable = false;
+    const bool added =
+        copied && context->speller->AddWord(copied, &disable, paragraph.GetCharacter(word.first).GetGlbLang());
+    if (disable)
+        context->enabled = false;
+    return added;
 }
 
 } // namespace
@@ -416,15 +424,7 @@ bool TextImp::DoSpellAssistAddWordToPDictionary(__DVXDC* dc, uint32_t)
     const std::optional<SimpleCharRange> word = SpellingWordAt(paragraph, position->second);
     if (!word)
         return true;
-    if (word->GetSize() > kLongestWordForDictionary || !context->speller)
-        return false;
-    const CGlbChar* copied = paragraph.GetWordForSpelling(position->second);
-    bool disable = false;
-    const bool added =
-        copied && context->speller->AddWord(copied, &disable, paragraph.GetCharacter(word->first).GetGlbLang());
-    if (disable)
-        context->enabled = false;
-    if (!added)
+    if (!AddWordToPDictionary(paragraph, *word, position->second))
         return false;
 
     for (int32_t i = word->first; i <= word->last; ++i)

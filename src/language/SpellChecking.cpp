@@ -15,6 +15,7 @@
 #include "glyphs/SquiggleDecorator.h"
 #include "language/SpellAssistContext.h"
 #include "language/SpellerSession.h"
+#include "language/SpellingWord.h"
 
 using QmkTxt::SimpleCharRange;
 
@@ -64,15 +65,6 @@ bool IsMarkup(SpellState state)
 bool IsCheckedLanguage(CGlbLang language)
 {
     return language.IsLatin();
-}
-
-/// The word as spell checking sees it: with the spaces after it, then trimmed. Nothing where nothing is to check.
-std::optional<SimpleCharRange> SpellingWordAt(const PARAGRAPH& paragraph, int32_t position)
-{
-    SimpleCharRange word = paragraph.GetWordBounds(position, {.extendOverTrailing = true});
-    if (word.IsInvalid() || !paragraph.TrimWordRange(word))
-        return std::nullopt;
-    return word;
 }
 
 /// Copies the characters into the scratch buffer as the speller reads them, always terminated; answers how many.

@@ -2,6 +2,7 @@
 #include <control/DeviceContexts.h>
 #include <control/Features.h>
 #include <control/Menus.h>
+#include <control/Messages.h>
 #include <control/WritingTools.h>
 
 #include <string>
@@ -15,10 +16,14 @@
 #include "glyphs/SquiggleDecorator.h"
 #include "language/SpellAssistContext.h"
 #include "support/EditedTextTest.h"
+#include "support/EditingHost.h"
+#include "support/FreshProcess.h"
 #include "support/GlbText.h"
 #include "support/Layout.h"
 #include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
+
+#include <Styles/StyleSheet.h>
 
 using QmkTxt::CharIndex;
 using testing::ElementsAre;
@@ -193,7 +198,11 @@ TEST_F(SpellAssist, IdleCheckingMarksOnlyTheMisspelledWordAndLeavesOtherScriptsU
     AppendChars(text._Paragraph(1), u"\u0645\u0631\u062D\u0628\u0627 ", CGlbLang("ARA"));
     AppendChars(text._Paragraph(1), u"\u65E5\u672C", CGlbLang("JPN"));
     Formatted(text);
-    HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 60);
+    HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 300);
+    page.Fill(RGB(255, 255, 255));
+    const EditingHost host(*m_info);
+    // Outside editing the marks show only where they show in every frame.
+    Context().squigglesInAllFrames = true;
 
     EXPECT_EQ(Idle(text, page.DC()), 1);
     EXPECT_FALSE(text.DoSpellAssistOnIdle(page.DC(), false));
@@ -211,6 +220,232 @@ TEST_F(SpellAssist, IdleCheckingMarksOnlyTheMisspelledWordAndLeavesOtherScriptsU
         bands += static_cast<int>(device.shapes.size());
     }
     EXPECT_EQ(bands, 1);
+
+    // And drawn: the band's red shows under the word.
+    int64_t red = 0;
+    for (int32_t y = 0; y < page.Height(); ++y) {
+        for (int32_t x = 0; x < page.Width(); ++x) {
+            const COLORREF colour = page.ColorAt(x, y);
+            red += GetRValue(colour) > 200 && GetGValue(colour) < 160 && GetBValue(colour) < 160 && GetGValue(colour) == GetBValue(colour) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 0);
+}
+
+TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInListOrder)
+{
+    TextImp& text = ParagraphText({u"This is wrod"});
+    Idle(text);
+    PointAt(text, 0, 9);
+    ASSERT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::Misspelled);
+
+    const CGlbChar* list = nullptr;
+    int32_t count = 0;
+    int32_t maxLength = 0;
+    ASSERT_TRUE(text.GetSpellAssistAlternates(&list, &count, &maxLength));
+    ASSERT_GT(count, 0);
+    EXPECT_LE(count, Context().maxAlternatives);
+
+    constexpr uint32_t kFirstId = 4000;
+    HostControl::ScopedMenu menu;
+    ASSERT_EQ(text.RMBAddSpellAssistAlternatesToMenu(menu.Get(), kFirstId), 1);
+    const std::vector<HostControl::MenuItem> items = menu.Items();
+    const int32_t offered = Context().alternatives.GetSize();
+    ASSERT_EQ(static_cast<int32_t>(items.size()), offered);
+    EXPECT_LE(offered, Context().maxAlternatives);
+    int words = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        // The last alternative stands on top.
+        const uint32_t id = kFirstId + static_cast<uint32_t>(items.size() - 1 - i);
+        EXPECT_EQ(items[i].id, id);
+        EXPECT_FALSE(items[i].greyed);
+        EXPECT_EQ(CGlbChar::GlbStrToWStr(CGlbChar::View(text.RMBGetSpellAssistAlternateSpelling(kFirstId, id))),
+                  items[i].text);
+        words += items[i].text == u"word" ? 1 : 0;
+    }
+    EXPECT_EQ(words, 1);
+    EXPECT_EQ(text.RMBGetSpellAssistAlternateSpelling(kFirstId, kFirstId + offered), nullptr);
+
+    // The host's list form names the same alternatives.
+    const std::vector<BvnPlatform::BvnStringT> texts = text.GetSpellAssistAlternates();
+    EXPECT_EQ(static_cast<int32_t>(texts.size()), offered);
+    EXPECT_EQ(texts.back(), items.front().text);
+}
+
+TEST_F(SpellAssist, AWordWithoutAlternativesGetsOneGreyedItem)
+{
+    TextImp& text = ParagraphText({u"zzxqqzzxqqk"});
+    Idle(text);
+    PointAt(text, 0, 1);
+    HostControl::ScopedMenu menu;
+    EXPECT_EQ(text.RMBAddSpellAssistAlternatesToMenu(menu.Get(), 17), 1);
+    EXPECT_THAT(menu.Items(), ElementsAre(HostControl::MenuItem{17, u"(No suggestions)", true}));
+
+    // Nowhere to ask: the same item, and a failure.
+    Context().positionParagraph = -1;
+    HostControl::ScopedMenu none;
+    EXPECT_EQ(text.RMBAddSpellAssistAlternatesToMenu(none.Get(), 17), 0);
+    EXPECT_THAT(none.Items(), ElementsAre(HostControl::MenuItem{17, u"(No suggestions)", true}));
+    HostControl::ScopedMenu dictionaries;
+    EXPECT_EQ(text.RMBAddSpellAssistPDictionariesToMenu(dictionaries.Get(), 0, 30, true), 1);
+    EXPECT_TRUE(dictionaries.Items().empty());
+}
+
+TEST_F(SpellAssist, ReplacingTheWordCorrectsItAndClearsItsMark)
+{
+    TextImp& text = Edited({u"This is wrod"});
+    Idle(text);
+    PointAt(text, 0, 10);
+    ASSERT_EQ(StateOfWord(text, 0, 8, 11), Misspelled);
+    EXPECT_TRUE(text.DoSpellAssistReplace(nullptr, Terminated(u"word").data()));
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"This is word"));
+    EXPECT_EQ(StateOfWord(text, 0, 8, 11), Accepted);
+    EXPECT_FALSE(text.HasSpellAssistMarkup());
+    EXPECT_TRUE(text.GetStreamInfo().selection.IsSelectionEmpty());
+}
+
+TEST_F(SpellAssist, IgnoringMarksEveryOccurrenceInEveryCaseAndSurvivesASaveAndALoad)
+{
+    TextImp& text = ParagraphText({u"wrod here Wrod", u"a WROD"});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 0, 3), Misspelled);
+    PointAt(text, 0, 1);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, true));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 3), Ignored);
+    EXPECT_EQ(StateOfWord(text, 0, 10, 13), Ignored);
+    EXPECT_EQ(StateOfWord(text, 1, 2, 5), Ignored);
+    EXPECT_EQ(StateOfWord(text, 0, 5, 8), Accepted);
+    EXPECT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::Ignored);
+    // A word typed later is ignored too.
+    AppendChars(text._Paragraph(1), u" wROD");
+    Idle(text);
+    EXPECT_EQ(StateOfWord(text, 1, 7, 10), Ignored);
+
+    // Another host state learns the ignored words from the characters it loads.
+    m_info->streamOpen = true;
+    m_info->streamVersion = 14;
+    TextStreamWriterHost writer;
+    int count = 0;
+    Styles::StyleSheet sheet;
+    const auto shownAsItIs = [](void*, const std::vector<CGlbChar>& shown) { return shown; };
+    ASSERT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, shownAsItIs, 1, sheet), 1);
+    m_info->streamOpen = false;
+
+    TEXTINITDATA data = m_info->initData;
+    TEXTINFO* fresh = QmkTxt::Text::Initialize(&data);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->spellAssist->ignoreList.GetSize(), 0);
+    fresh->streamOpen = true;
+    TextStreamReaderHost reader(writer.Recorded(), {}, &CopyOfWrittenStyle);
+    count = 0;
+    std::unique_ptr<QmkTxt::Text> loaded(
+        CreateTEXT(fresh, reader.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0));
+    fresh->streamOpen = false;
+    fresh->loadedTexts.clear();
+    ASSERT_NE(loaded, nullptr);
+    auto& reread = static_cast<TextImp&>(*loaded);
+    EXPECT_EQ(reread.RemapAfterRead(nullptr, nullptr, KeepStoredFont, nullptr, nullptr, 1), 1);
+    EXPECT_TRUE(fresh->spellAssist->ignoreList.Find(Terminated(u"wrod").data(), false));
+    EXPECT_EQ(StateOfWord(reread, 0, 10, 13), Ignored);
+    loaded.reset();
+    QmkTxt::Text::Shutdown(fresh);
+
+    // Stopping to ignore it marks every occurrence again.
+    PointAt(text, 1, 3);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, false));
+    EXPECT_FALSE(Context().ignoreList.Find(Terminated(u"wrod").data(), false));
+    for (const auto& [paragraph, first] : {std::pair(0, 0), std::pair(0, 10), std::pair(1, 2), std::pair(1, 7)}) {
+        const SpellState state = StateOfWord(text, paragraph, first, first + 3);
+        EXPECT_GE(static_cast<int>(state), static_cast<int>(Repeated)) << paragraph << "," << first;
+    }
+}
+
+TEST_F(SpellAssist, AWordAddedToTheUsersDictionaryIsNoLongerMarked)
+{
+    TextImp& text = ParagraphText({u"a qmkzrtv word"});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 2, 8), Misspelled);
+    PointAt(text, 0, 4);
+    EXPECT_TRUE(text.DoSpellAssistAddWordToPDictionary(nullptr, 0));
+    EXPECT_EQ(StateOfWord(text, 0, 2, 8), Accepted);
+    EXPECT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::None);
+
+    // Too long for the dictionary.
+    TextImp& longer = ParagraphText({std::u16string(81, u'q')});
+    PointAt(longer, 0, 0);
+    EXPECT_FALSE(longer.DoSpellAssistAddWordToPDictionary(nullptr, 0));
+}
+
+TEST_F(SpellAssist, DeletingARepeatedWordIsOneUndoStep)
+{
+    TextImp& text = Edited({u"the the cat"});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 4, 6), Repeated);
+    PointAt(text, 0, 5);
+    ASSERT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::Repeated);
+    EXPECT_TRUE(text.DoSpellAssistDelete());
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"the cat"));
+    EXPECT_FALSE(text.HasSpellAssistMarkup());
+    UndoAPI::UNDOOPERATION operation{};
+    EXPECT_NE(text.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"the the cat"));
+}
+
+TEST_F(SpellAssist, AVeryLongWordBeforeLeavesTheNextWordCheckedWhole)
+{
+    TextImp& text = ParagraphText({std::u16string(600, u'a') + u" wrod"});
+    Idle(text);
+    EXPECT_EQ(StateOfWord(text, 0, 601, 604), Misspelled);
+    // A word longer than the buffer is checked on its first characters.
+    EXPECT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+}
+
+TEST_F(SpellAssist, APositionSetInAnotherTextOrNoLongerInThisOneCountsAsUnset)
+{
+    TextImp& marked = ParagraphText({u"wrod"});
+    TextImp& other = ParagraphText({u"wrod"});
+    Idle(marked);
+    Idle(other);
+    PointAt(other, 0, 2);
+    EXPECT_EQ(other.GetSpellAssistMenuType(), SA_MENU_TYPE::Misspelled);
+    EXPECT_EQ(marked.GetSpellAssistMenuType(), SA_MENU_TYPE::None);
+    EXPECT_FALSE(marked.DoSpellAssistReplace(nullptr, Terminated(u"word").data()));
+    EXPECT_FALSE(marked.DoSpellAssistDelete());
+    EXPECT_THAT(ParagraphsOf(marked), ElementsAre(u"wrod"));
+
+    PointAt(marked, 0, 7);
+    EXPECT_EQ(marked.GetSpellAssistFlagType(), SA_CHAR_FLAG_TYPE::None);
+    EXPECT_FALSE(marked.DoSpellAssistDelete());
+}
+
+/// Starts no engine of its own, so that one can start without the writing tools.
+class SpellAssistWithoutWritingTools : public StyleTest
+{};
+
+TEST_F(SpellAssistWithoutWritingTools, AnEngineStartsEditsAndIdlesWithNoMarksAndNoMessage)
+{
+    InFreshProcess([] {
+        const HostControl::MessageRecorder messages(IDYES);
+        const HostControl::WritingToolsHider hidden;
+        TEXTINITDATA data;
+        TEXTINFO* info = QmkTxt::Text::Initialize(&data);
+        ASSERT_NE(info, nullptr);
+        const FRAMEDATA frame = RectangleFrame(6 * kInch, 9 * kInch);
+        {
+            std::unique_ptr<QmkTxt::Text> made(CreateTEXT(info, &frame, nullptr, nullptr, {}));
+            ASSERT_NE(made, nullptr);
+            TextImp& text = TextImp::From(*made);
+            AppendChars(text._Paragraph(0), u"This is wrod");
+            EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+            for (int step = 0; step < 10 && text.DoSpellAssistOnIdle(nullptr, false); ++step) {
+            }
+            EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, false));
+            EXPECT_FALSE(text.HasSpellAssistMarkup());
+            text.EndEdit(nullptr, nullptr, true);
+        }
+        QmkTxt::Text::Shutdown(info);
+        EXPECT_TRUE(messages.Messages().empty());
+    });
 }
 
 } // namespace
