@@ -9,6 +9,8 @@
 #include <BvnUtils/SystemIO.h>
 #include <BvnXml/Xml.h>
 
+#include "language/SetAside.h"
+
 #include "core/Paragraph.h"
 #include "language/CustomHyphenMode.h"
 
@@ -34,28 +36,17 @@ constexpr char16_t kHyphenMark = u'-';
 /// End or split words for this list: the space and ASCII punctuation.
 constexpr std::u16string_view kDelimiters = u" ~`!@#$%^&*()_+=\\|}{[]\"':;?/><,.";
 
-/// A file that could not be read is kept under a name of this form, with a number when one is taken.
-constexpr char16_t kSetAsideStem[] = u"Hyphenations.unreadable";
-constexpr char16_t kSetAsideExtension[] = u".xml";
-constexpr int kMostSetAsideFiles = 100;
+/// A file that could not be read is kept under a name that begins so.
+constexpr char16_t kSetAsideStem[] = u"Hyphenations";
 
 BvnStringT FilePath()
 {
     return SystemIO::Path::Combine(GetUserProfileCustomDir(), kFileName);
 }
 
-/// Moves the file out of the way under a free name. False when it stays where it is.
 bool SetAside(const BvnStringT& path)
 {
-    const BvnStringT folder = SystemIO::Path::GetFolderName(path);
-    for (int number = 0; number < kMostSetAsideFiles; ++number) {
-        const BvnStringT name =
-            kSetAsideStem + (number == 0 ? BvnStringT() : u"-" + BvnPlatform::FormatInt(number)) + kSetAsideExtension;
-        const BvnStringT target = SystemIO::Path::Combine(folder, name);
-        if (!SystemIO::File::Exists(target))
-            return SystemIO::File::Move(path, target);
-    }
-    return false;
+    return SetAsideUnreadableFile(path, kSetAsideStem);
 }
 
 BvnStringT LanguageId(CGlbLang language)

@@ -2,11 +2,17 @@
 
 #include "language/SAmendReplace.h"
 
+#include <map>
 #include <mutex>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
 
 #include <BvnConfig/Folders.h>
 #include <BvnUtils/SystemIO.h>
 #include <BvnXml/Xml.h>
+
+#include "language/SetAside.h"
 
 using BvnPlatform::BvnStringT;
 
@@ -53,10 +59,8 @@ constexpr LanguageOption kReplaceTyping{kReplaceSection, u"ReplaceTextWhileTypin
 constexpr LanguageOption kStraightQuotesForNumber{kReplaceSection, u"StraightQuotesForNumber", false};
 constexpr LanguageOption kChangeQuotes{kSingleQuoteSection, u"ChangeStraightQuotes", true};
 
-/// A file that could not be read is kept under a name of this form, with a number when one is taken.
-constexpr char16_t kSetAsideStem[] = u"SAmendReplace.unreadable";
-constexpr char16_t kSetAsideExtension[] = u".xml";
-constexpr int kMostSetAsideFiles = 100;
+/// A file that could not be read is kept under a name that begins so.
+constexpr char16_t kSetAsideStem[] = u"SAmendReplace";
 
 // French quotes that older files set apart with a no-break space where the typographic quote alone belongs.
 constexpr const char16_t* kFrenchLanguages[] = {u"FRB", u"FRC", u"FRA", u"FRL", u"FRM"};
@@ -73,18 +77,9 @@ BvnStringT UserFilePath()
     return SystemIO::Path::Combine(GetUserProfileCustomDir(), kFileName);
 }
 
-/// Moves the file out of the way under a free name. False when it stays where it is.
 bool SetAside(const BvnStringT& path)
 {
-    const BvnStringT folder = SystemIO::Path::GetFolderName(path);
-    for (int number = 0; number < kMostSetAsideFiles; ++number) {
-        const BvnStringT name =
-            kSetAsideStem + (number == 0 ? BvnStringT() : u"-" + BvnPlatform::FormatInt(number)) + kSetAsideExtension;
-        const BvnStringT target = SystemIO::Path::Combine(folder, name);
-        if (!SystemIO::File::Exists(target))
-            return SystemIO::File::Move(path, target);
-    }
-    return false;
+    return SetAsideUnreadableFile(path, kSetAsideStem);
 }
 
 void ReplaceExactly(const WXmlNode& node, std::u16string_view attribute, std::u16string_view from,
@@ -108,6 +103,25 @@ void RepairFrenchQuotes(const WXmlNode& root)
                                  .FindChild(kLanguageElement, kLanguageAttribute, kCanadianFrench)
                                  .GetChild(kDoubleQuoteElement);
     ReplaceExactly(doubles, kCloseAttribute, kLoneNoBreakSpace, kSpacedClosingGuillemet);
+}
+
+/// What type assist asks at every word it finishes, found without walking the document: the first element of each
+/// kind of a language's sections, and each language's words. Any change to the document's elements drops it.
+struct DocumentIndex
+{
+    std::map<std::tuple<BvnStringT, BvnCharacter::LangName, BvnStringT>, WXmlNode> firsts;
+    std::unordered_map<BvnCharacter::LangName, std::unordered_map<BvnStringT, WXmlNode>> words;
+};
+
+DocumentIndex& Index()
+{
+    static DocumentIndex index;
+    return index;
+}
+
+void ForgetIndex()
+{
+    Index() = {};
 }
 
 std::mutex g_instanceMutex;
@@ -140,10 +154,12 @@ void WSAmendReplaceDataImpl::DestroyInstance()
     const std::lock_guard lock(g_instanceMutex);
     delete g_instance;
     g_instance = nullptr;
+    ForgetIndex();
 }
 
 void WSAmendReplaceDataImpl::Load()
 {
+    ForgetIndex();
     const BvnStringT userFile = UserFilePath();
     if (SystemIO::File::Exists(userFile)) {
         if (m_document->Load(userFile)) {
@@ -179,12 +195,31 @@ WXmlNode Root()
     return WSAmendReplaceDataImpl::GetInstance().Document().GetRoot();
 }
 
+/// The index of the document, loaded first so that its load cannot drop what is found.
+DocumentIndex& LoadedIndex()
+{
+    WSAmendReplaceDataImpl::GetInstance();
+    return Index();
+}
+
+WXmlNode Append(const WXmlNode& parent, std::u16string_view name)
+{
+    ForgetIndex();
+    return parent.AppendChild(name);
+}
+
+void RemoveElement(const WXmlNode& parent, const WXmlNode& child)
+{
+    ForgetIndex();
+    parent.RemoveChild(child);
+}
+
 /// Made when missing, for the getters that add their defaults.
 WXmlNode Section(std::u16string_view name)
 {
     const WXmlNode root = Root();
     const WXmlNode section = root.GetChild(name);
-    return section ? section : root.AppendChild(name);
+    return section ? section : Append(root, name);
 }
 
 /// Every element of the language in the section: the getters of options may have added more than one.
@@ -203,10 +238,15 @@ WXmlNodeList LanguageNodes(std::u16string_view section, CGlbLang language)
 /// The first child of that name of any of the language's elements.
 WXmlNode FirstOfLanguage(std::u16string_view section, CGlbLang language, std::u16string_view element)
 {
-    for (const WXmlNode& node : LanguageNodes(section, language))
-        if (const WXmlNode child = node.GetChild(element))
-            return child;
-    return {};
+    const auto key = std::make_tuple(BvnStringT(section), language.GetLangName(), BvnStringT(element));
+    const auto [entry, added] = LoadedIndex().firsts.try_emplace(key);
+    if (added)
+        for (const WXmlNode& node : LanguageNodes(section, language))
+            if (const WXmlNode child = node.GetChild(element)) {
+                entry->second = child;
+                break;
+            }
+    return entry->second;
 }
 
 WXmlNode FindOrAddLanguage(std::u16string_view section, CGlbLang language)
@@ -215,17 +255,24 @@ WXmlNode FindOrAddLanguage(std::u16string_view section, CGlbLang language)
     const BvnStringT id = language.GetIO_StrFmt();
     if (const WXmlNode found = parent.FindChild(kLanguageElement, kLanguageAttribute, id))
         return found;
-    const WXmlNode added = parent.AppendChild(kLanguageElement);
+    const WXmlNode added = Append(parent, kLanguageElement);
     added.SetAttribute(kLanguageAttribute, id);
     return added;
 }
 
+/// The first of the language's words that replaces exactly that text.
 WXmlNode WordNode(const BvnStringT& word, CGlbLang language)
 {
-    for (const WXmlNode& node : LanguageNodes(kReplaceSection, language))
-        if (const WXmlNode found = node.FindChild(kWordElement, kReplaceAttribute, word))
-            return found;
-    return {};
+    if (language.IsNULL())
+        return {};
+    const auto [entry, added] = LoadedIndex().words.try_emplace(language.GetLangName());
+    if (added)
+        for (const WXmlNode& node : LanguageNodes(kReplaceSection, language))
+            for (const WXmlNode& child : node.GetChildren(kWordElement))
+                if (const std::optional<BvnStringT> replace = child.GetAttribute(kReplaceAttribute))
+                    entry->second.try_emplace(*replace, child);
+    const auto found = entry->second.find(word);
+    return found == entry->second.end() ? WXmlNode() : found->second;
 }
 
 bool GetOption(const LanguageOption& option, CGlbLang language)
@@ -235,9 +282,9 @@ bool GetOption(const LanguageOption& option, CGlbLang language)
     if (const WXmlNode found = FirstOfLanguage(option.section, language, option.element))
         return found.GetBoolAttribute(kSetAttribute, true);
     // A new element of its own, even when the language has one already.
-    const WXmlNode added = Section(option.section).AppendChild(kLanguageElement);
+    const WXmlNode added = Append(Section(option.section), kLanguageElement);
     added.SetAttribute(kLanguageAttribute, language.GetIO_StrFmt());
-    added.AppendChild(option.element).SetBoolAttribute(kSetAttribute, option.defaultValue);
+    Append(added, option.element).SetBoolAttribute(kSetAttribute, option.defaultValue);
     return option.defaultValue;
 }
 
@@ -272,7 +319,7 @@ bool SetQuotes(std::u16string_view section, std::u16string_view element, const B
 {
     for (const WXmlNode& node : LanguageNodes(section, language))
         if (const WXmlNode old = node.GetChild(element)) {
-            node.RemoveChild(old);
+            RemoveElement(node, old);
             break;
         }
     if (language.IsNULL())
@@ -280,7 +327,7 @@ bool SetQuotes(std::u16string_view section, std::u16string_view element, const B
     const WXmlNode parent = FindOrAddLanguage(section, language);
     WXmlNode quote = parent.FindChild(element, kOpenAttribute, open);
     if (!quote) {
-        quote = parent.AppendChild(element);
+        quote = Append(parent, element);
         quote.SetAttribute(kOpenAttribute, open);
     }
     quote.SetAttribute(kCloseAttribute, close);
@@ -301,7 +348,7 @@ void WSAmendReplaceData::Add(const BvnStringT& word, CGlbLang language, const Bv
     const WXmlNode parent = FindOrAddLanguage(kReplaceSection, language);
     WXmlNode node = parent.FindChild(kWordElement, kReplaceAttribute, word);
     if (!node) {
-        node = parent.AppendChild(kWordElement);
+        node = Append(parent, kWordElement);
         node.SetAttribute(kReplaceAttribute, word);
     }
     node.SetAttribute(kWithAttribute, with);
@@ -318,7 +365,7 @@ void WSAmendReplaceData::Remove(const BvnStringT& word, CGlbLang language)
 {
     for (const WXmlNode& node : LanguageNodes(kReplaceSection, language))
         if (const WXmlNode found = node.FindChild(kWordElement, kReplaceAttribute, word)) {
-            node.RemoveChild(found);
+            RemoveElement(node, found);
             return;
         }
 }

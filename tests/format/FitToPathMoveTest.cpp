@@ -1,13 +1,10 @@
 #include "format/fitpath/FitToPathImp.h"
 
-#include <QmkGfx/Port.h>
 #include <control/DeviceContexts.h>
 #include <control/Fonts.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <numbers>
 
 #include "core/StreamInfo.h"
@@ -17,6 +14,7 @@
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
 #include "support/Layout.h"
+#include "support/Pictures.h"
 
 using FitToPathAPI::FittedTextKernInfo;
 using FitToPathAPI::SnapLine;
@@ -93,20 +91,6 @@ protected:
         }
     }
 
-    /// Draws the text as the host would, and writes it where QMKTXT_PICTURES says, if it says.
-    void Draw(TextImp& text, const char* name)
-    {
-        m_page.Fill(RGB(255, 255, 255));
-        const PLM_GRAPHICSTATE state = PLMInitGraphicState(m_page.DC());
-        UDIPort* port = UDICreatePort(UdiPortKind::Display, &state);
-        ASSERT_NE(port, nullptr);
-        const DISPATTRIB attributes;
-        EXPECT_EQ(text.RenderToUdiPort(port, text.GetFrameID(0), &attributes), TXT_RESULT::Done);
-        UDIDestroyPort(port);
-        if (const char* folder = std::getenv("QMKTXT_PICTURES"))
-            m_page.SavePng(std::filesystem::path(folder) / name);
-    }
-
     HostControl::PageBitmap m_page{RECT{-3 * kInch, 3 * kInch, 3 * kInch, -3 * kInch}, 150};
 };
 
@@ -135,7 +119,7 @@ TEST_F(FittedMove, ADragSlidesOnlyTheSelectedCharactersAlongThePath)
     const WGlyphCluster& dragged = *text._Character({0, 2}).GetGlyphCluster();
     EXPECT_NEAR(dragged.GetY(), after[2].vShift / 100.0 * kTypeSize, kShiftTolerance);
     EXPECT_EQ(dragged.GetRun()->GetAttributes()->GetAngle(), kQuarterTurn);
-    Draw(text, "fitted-move-upwards.png");
+    EXPECT_TRUE(DrawFrame(text, 0, m_page, "fitted-move-upwards.png"));
 
     // Letting go keeps them there when the line is placed on the path again.
     EXPECT_EQ(text.EndMove(m_page.DC(), true), 1);
@@ -182,8 +166,9 @@ TEST_F(FittedMove, AcrossTheStartOfACircleCharactersTakeTheShortWayRound)
         EXPECT_LT(PathShapes::AngleBetween(after[0].angle,
                                            PathShapes::Normalized(before[0].angle + sense * 10 * 1000000)),
                   1000000);
-        if (!clockwise)
-            Draw(text, "fitted-move-across-start.png");
+        if (!clockwise) {
+            EXPECT_TRUE(DrawFrame(text, 0, m_page, "fitted-move-across-start.png"));
+        }
         text.EndMove(m_page.DC(), true);
         text.EndEdit(m_page.DC(), nullptr, false);
     }
@@ -264,14 +249,32 @@ TEST_F(FittedMove, PreviewOutlinesAreTheFittedCharactersAsTheyAreDrawn)
     FitToPathImp& fitting = Fitting(text);
     fitting.BeginPreview(kFirstFrame);
     Polycurve preview;
-    ASSERT_TRUE(fitting.GetPreviewOutlines(preview));
-    Polycurve drawn;
-    ASSERT_TRUE(text.GetOutlines(drawn, nullptr, nullptr, true, kFirstFrame, nullptr));
-    ASSERT_EQ(preview.GetPoints().size(), drawn.GetPoints().size());
-    // Only the rounding of the stored shifts to whole percent sets them apart.
-    for (size_t i = 0; i < drawn.GetPoints().size(); ++i) {
-        EXPECT_NEAR(preview.GetPoints()[i].x, drawn.GetPoints()[i].x, 2 * kShiftTolerance) << i;
-        EXPECT_NEAR(preview.GetPoints()[i].y, drawn.GetPoints()[i].y, 2 * kShiftTolerance) << i;
+    const auto expectAsDrawn = [&] {
+        ASSERT_TRUE(fitting.GetPreviewOutlines(preview));
+        Polycurve drawn;
+        ASSERT_TRUE(text.GetOutlines(drawn, nullptr, nullptr, true, kFirstFrame, nullptr));
+        ASSERT_EQ(preview.GetPoints().size(), drawn.GetPoints().size());
+        // Only the rounding of the stored shifts to whole percent sets them apart.
+        for (size_t i = 0; i < drawn.GetPoints().size(); ++i) {
+            EXPECT_NEAR(preview.GetPoints()[i].x, drawn.GetPoints()[i].x, 2 * kShiftTolerance) << i;
+            EXPECT_NEAR(preview.GetPoints()[i].y, drawn.GetPoints()[i].y, 2 * kShiftTolerance) << i;
+        }
+    };
+    expectAsDrawn();
+    // The tool tries other paths and settings: the same cached characters follow where each puts them.
+    const FITTEXTDATA tries[] = {
+        {.orientation = FitOrientation::Rotated, .verticalPlacement = FitPlacement::OnPath, .alignment = 3},
+        {.orientation = FitOrientation::Upright, .verticalPlacement = FitPlacement::Baseline},
+        {.orientation = FitOrientation::VerticalSkew, .verticalPlacement = FitPlacement::Centred},
+        {.orientation = FitOrientation::HorizontalSkew, .verticalPlacement = FitPlacement::UnderPath},
+        {.otherSide = true, .verticalPlacement = FitPlacement::Baseline, .mirrorVertically = true},
+        {.verticalPlacement = FitPlacement::Baseline, .mirrorHorizontally = true},
+    };
+    for (size_t i = 0; i < std::size(tries); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(
+            fitting.FitTextToPath(PathShapes::Circle(kRadius / 2, i % 2 == 0), tries[i], false, kFirstFrame, nullptr));
+        expectAsDrawn();
     }
 
     // Typing on screen into the fitted text empties the cache, and the preview then shows the new character too.

@@ -26,6 +26,10 @@ public:
     /// The glyph runs handed over, such as labels.
     std::vector<GCP_RUN> glyphRuns;
     bool refuses = false;
+    /// A display stands behind a device context; other devices need none.
+    IBvnGlyphRun::ERenderDevType type = IBvnGlyphRun::OtherDevice;
+    __DVXDC* dc = nullptr;
+    double pixelSize = 1;
 
     bool DrawRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                        const MATRIX* matrix) override
@@ -64,9 +68,9 @@ public:
     {
         return true;
     }
-    IBvnGlyphRun::ERenderDevType GetRenderDevType() override { return IBvnGlyphRun::OtherDevice; }
-    __DVXDC* GetDVXDC() override { return nullptr; }
-    void GetLogicalPixelSize(double& x, double& y) override { x = y = 1; }
+    IBvnGlyphRun::ERenderDevType GetRenderDevType() override { return type; }
+    __DVXDC* GetDVXDC() override { return dc; }
+    void GetLogicalPixelSize(double& x, double& y) override { x = y = pixelSize; }
     void LogToDev(int, const POINT*, POINT*) override {}
     void DevToLog(int, const POINT*, POINT*) override {}
     bool IsInterruptable() override { return false; }

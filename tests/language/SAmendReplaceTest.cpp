@@ -2,6 +2,7 @@
 #include <BvnUtils/Singleton.h>
 #include <BvnUtils/SystemIO.h>
 #include <BvnXml/Xml.h>
+#include <QmkTxt/Module.h>
 #include <control/Folders.h>
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ protected:
 
     static WSAmendReplaceData& Settings() { return BvnUtils::Singleton<WSAmendReplaceData>::GetInstance(); }
     static BvnStringT UserFile() { return SystemIO::Path::Combine(GetUserProfileCustomDir(), u"SAmendReplace.xml"); }
-    /// As a new start of the application finds it.
-    static void Restart() { ShutDownWordLists(); }
+    /// The library ends, and the next use finds what a new start of the application finds.
+    static void Restart() { QMKTXTShutDownModule(); }
 
     static std::unique_ptr<WXmlDoc> UserDocument()
     {

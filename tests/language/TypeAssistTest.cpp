@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/SharedData.h"
 #include "language/CustomHyphens.h"
 #include "language/Lifetime.h"
 #include "language/SAmendReplace.h"
@@ -120,7 +119,7 @@ TEST_F(TypeAssist, CorrectsCapitalsOfWordsSentencesAndDaysAsTheyAreFinished)
 TEST_F(TypeAssist, LeavesTypingAsItIsWhenSwitchedOffForTheTextOrInTheSettings)
 {
     TextImp& text = Edited({u""});
-    text.GetSharedData().typeAssistOff = true;
+    EXPECT_TRUE(text.EnableTypeAssist(false));
     Type(text, u"HEllo. it is monday ");
     EXPECT_EQ(TextOf(text), u"HEllo. it is monday ");
 
@@ -241,7 +240,7 @@ TEST_F(TypeAssist, TypingAWordOfTheUsersHyphenationListInsertsItsOptionalHyphens
 
     // Only the hyphens go in while the text is not corrected.
     TextImp& plain = Edited({u""});
-    plain.GetSharedData().typeAssistOff = true;
+    plain.EnableTypeAssist(false);
     Type(plain, u"hyphenation ");
     EXPECT_EQ(TextOf(plain), u"hy\u00ADphen\u00ADation ");
 }

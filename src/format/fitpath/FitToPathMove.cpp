@@ -16,6 +16,9 @@ using BvnMath::ClampToInt32;
 
 namespace {
 
+/// The start ratio of the parameters counts ten-thousandths of the placement length.
+constexpr double kStartRatioUnits = 10000;
+
 int32_t RoundToInt(double value)
 {
     return ClampToInt32(std::llround(value));
@@ -74,7 +77,7 @@ bool FitToPathAlgorithm::StartMove(POINT point)
 bool FitToPathAlgorithm::Move(POINT point)
 {
     const double placementLength = m_geometry->PlacementPath().length;
-    const int32_t start = RoundToInt(Parameters().data.startRatio * placementLength / 10000);
+    const int32_t start = RoundToInt(Parameters().data.startRatio * placementLength / kStartRatioUnits);
     const int64_t length = std::llround(placementLength);
 
     const int32_t distance = GetPathDistance(point);
