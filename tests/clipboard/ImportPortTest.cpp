@@ -14,6 +14,7 @@
 #include <control/Fonts.h>
 #include <control/Messages.h>
 #include <QmkFnt/FontManager.h>
+#include <QmkFnt/OpenType.h>
 
 #include "chars/CharInfo.h"
 #include "chars/Character.h"
@@ -351,6 +352,39 @@ TEST_F(ImportPort, FormattingAmountsKeepTheSourcesLookOrTakeTheDestinations)
     EXPECT_EQ(pasteWith(WTXTImpFormatData::UseDestination), (Look{kTwelvePoints, targetFont}));
     EXPECT_EQ(pasteWith(WTXTImpFormatData::KeepSourceWithDestinationFonts), (Look{kTwentyFourPoints, targetFont}));
     m_info->initData.callback = nullptr;
+}
+
+TEST_F(ImportPort, PastedCharactersStayUnderTheStyleWhereTheyGoAndGetTheirAutomaticFeatures)
+{
+    // The style outlives the text that applies it.
+    static const TXT_Attributes named = [] {
+        TXT_Attributes style;
+        style.SetTypeSize(CharacterStyle::Latin, kTwelvePoints);
+        style.SetUseTypeSize(CharacterStyle::Latin, true);
+        return style;
+    }();
+    TextImp& target = Edited({u"AB"});
+    TXT_Attributes applied;
+    applied.SetAppliedCharacterStyle(&named.GetCharacterStyle());
+    applied.SetUseAppliedCharacterStyle(true);
+    ASSERT_TRUE(target.SetTextAttributes(applied, {{0, 0}, {0, 2}}));
+    Select(target, {0, 1}, {0, 1});
+
+    UDIPort* port = OpenParagraph(target);
+    PLM_TXT_CharInfo style;
+    style.use = PlmCharInfoUse::kTypeSize | PlmCharInfoUse::kOpenType;
+    style.typeSize = kTwentyFourPoints;
+    style.features = {{GAPIOpenTypeFeatures::CString2OPENTYPE_TAG(u"c2sc"), 1}};
+    ASSERT_EQ(UDITXTCharInfo(port, &style), UDI_RC::Ok);
+    SendChars(port, u"x", {0});
+    CloseParagraph(port);
+
+    ASSERT_THAT(ParagraphsOf(target), ElementsAre(u"AxB"));
+    const CHARINFO& entry = target._Character({0, 1}).GetOwnEntry();
+    EXPECT_EQ(entry.GetAppliedCharacterStyle(), &named.GetCharacterStyle());
+    EXPECT_EQ(SizeAt(target, {0, 1}), kTwentyFourPoints) << "its own look wins over the style's";
+    EXPECT_EQ(entry.GetOpenTypeFeature(Styles::OpenType::c2sc), 1);
+    EXPECT_EQ(entry.GetOpenTypeFeature(Styles::OpenType::smcp), 1) << "switched on by the one it came with";
 }
 
 TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
