@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint16_t kMissingGlyph = 0;
-constexpr uint16_t kEmptyGlyph = 0xFFFF;
 /// The most values of one feature that are tried.
 constexpr int32_t kLastValueTried = 100;
 constexpr int32_t kPlainRandomAlternate = 1;
@@ -124,11 +122,6 @@ std::vector<OPENTYPE_TAG> TagsOf(std::u16string_view group)
         group.remove_prefix(std::min(end + 1, group.size()));
     }
     return tags;
-}
-
-bool IsRealGlyph(uint16_t glyph)
-{
-    return glyph != kMissingGlyph && glyph != kEmptyGlyph;
 }
 
 /// Milliseconds since some moment of the machine's start.
