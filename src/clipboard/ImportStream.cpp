@@ -335,8 +335,12 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
 
         CGlbLang language = attributes.UseLangID() ? attributes.GetGlbLang() : CGlbLang();
         const TXT_Attributes* given = sameAsPrevious ? nullptr : &attributes;
+        std::optional<bool> rightToLeft;
         if (language.IsRTL()) {
             paragraph.Characters().SetRTLEnabled(true);
+            // The code keeps no direction of its own; the character runs right to left when it was sent so, or
+            // when it is shown in a right-to-left font.
+            rightToLeft = ch.ExtraData().GetRTLFlag() || NVKIsRTLFont(attributes.GetTypeNum(language));
             ch.ExtraData().SetRTLFlag(false);
         } else if (previousLanguage.IsRTL() && IsNeutral(ch)) {
             // A space or a mark between right-to-left words stays with them; the next character is given its own
@@ -354,6 +358,7 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
                                       .language = language,
                                       .kerning = kerning,
                                       .languageSwitch = false,
+                                      .rightToLeft = rightToLeft,
                                       .attributes = given};
         const int32_t at = paragraph.InsertChar(paragraph.NumCharacters(), insertion, Reshape::Later);
         if (at == QmkTxt::kNoIndex)

@@ -554,6 +554,40 @@ TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
     EXPECT_NE(result.GetCharacter(2).GetGlbLang(), CharacterStyle::RTL);
 }
 
+TEST_F(ImportPort, ARightToLeftCharacterRunsSoWhenItWasSentSoOrItsFontIsRightToLeft)
+{
+    const int rightToLeftFont = NVKGetDefaultRTLFontNum();
+    const int latinFont = HostControl::TypeNumOf(u"Liberation Sans");
+    ASSERT_TRUE(NVKIsRTLFont(rightToLeftFont));
+    ASSERT_FALSE(NVKIsRTLFont(latinFont));
+    struct Case
+    {
+        int font;
+        bool sentRightToLeft;
+        bool runsRightToLeft;
+    };
+    for (const Case& c : {Case{rightToLeftFont, false, true}, Case{latinFont, true, true}, Case{latinFont, false, false}}) {
+        TextImp& target = Edited({u""});
+        UDIPort* port = OpenParagraph(target);
+        PLM_TXT_CharInfo style;
+        style.use = PlmCharInfoUse::kLanguage | PlmCharInfoUse::kTypeNum;
+        style.language = CharacterStyle::RTL;
+        style.typeNum = c.font;
+        ASSERT_EQ(UDITXTCharInfo(port, &style), UDI_RC::Ok);
+        CGlbChar letter = CGlbChar::WStrToGlbStr(u"\u0627").front();
+        letter.ExtraData().SetRTLFlag(c.sentRightToLeft);
+        const int32_t index = 0;
+        ASSERT_EQ(UDITXTCharactersEx(port, 1, &letter, &index, nullptr), UDI_RC::Ok);
+        CloseParagraph(port);
+
+        const PARAGRAPH& result = target._Paragraph(0);
+        ASSERT_EQ(result.NumCharacters(), 1);
+        EXPECT_TRUE(result.Characters().IsRTLEnabled());
+        EXPECT_EQ(result.GetCharacter(0).IsRTL(), c.runsRightToLeft) << c.font << " " << c.sentRightToLeft;
+        EXPECT_FALSE(result.GetCharacter(0).GetGlbChar().ExtraData().GetRTLFlag()) << "the code keeps no direction";
+    }
+}
+
 TEST_F(ImportPort, AtTheParagraphLimitTheRestOfTheStreamIsDroppedWithOneWarning)
 {
     constexpr int32_t kLimit = 32000;
