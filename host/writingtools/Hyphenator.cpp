@@ -27,12 +27,27 @@ public:
         return patterns;
     }
 
-    HyphenDict* Find(LanguageCode code)
+    /// Empty for a language that has no dictionary name.
+    static std::string PathOf(LanguageCode code)
     {
         const std::string_view locale = LocaleOf(code);
-        if (locale.empty())
+        return locale.empty() ? std::string() : DataFolder() + "hyphen/hyph_" + std::string(locale) + ".dic";
+    }
+
+    /// A module that was installed without any patterns.
+    static bool IsEmpty(LanguageCode code)
+    {
+        const std::string path = PathOf(code);
+        std::error_code failed;
+        return !path.empty() && std::filesystem::is_regular_file(path, failed) &&
+               std::filesystem::file_size(path, failed) == 0;
+    }
+
+    HyphenDict* Find(LanguageCode code)
+    {
+        const std::string path = PathOf(code);
+        if (path.empty() || IsEmpty(code))
             return nullptr;
-        const std::string path = DataFolder() + "hyphen/hyph_" + std::string(locale) + ".dic";
         const std::lock_guard lock(m_mutex);
         // A language that is missing now may be installed later, so only what was found is kept.
         if (const auto found = m_loaded.find(path); found != m_loaded.end())
@@ -73,7 +88,9 @@ public:
     Status SelectLanguage(LanguageCode code) override
     {
         m_patterns = Patterns::Instance().Find(code);
-        return m_patterns ? kOk : kFailed;
+        if (m_patterns)
+            return kOk;
+        return Patterns::IsEmpty(code) ? kNotReady : kFailed;
     }
 
     Status Terminate() override

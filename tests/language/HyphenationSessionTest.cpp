@@ -174,6 +174,22 @@ TEST_F(HyphenationInstall, AnInstallerThatAddsNothingIsReported)
               (std::vector{Message::Kind::Confirmation, Message::Kind::Warning, Message::Kind::Error}));
 }
 
+TEST_F(HyphenationInstall, OnlyALanguageThatTheHyphenatorSelectsCountsAsInstalled)
+{
+    const ScopedDataFolder data;
+    ASSERT_TRUE(SystemIO::Folder::Create(data.Path() + u"hyphen"));
+    const HostControl::MessageRecorder user(IDYES);
+    // The module arrives without patterns: the hyphenator knows the language but cannot use it.
+    const HostControl::ProgramRecorder programs([&](const ProgramRun&) {
+        SystemIO::File::WriteAllBytes(data.Path() + u"hyphen/hyph_fr_FR.dic", "");
+    });
+    HyphenationSession session;
+    EXPECT_FALSE(session.InstallLanguage(kFrench));
+    EXPECT_FALSE(session.IsReady());
+    EXPECT_EQ(programs.Runs(), std::vector{FrenchInstaller()});
+    EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Warning}));
+}
+
 TEST_F(HyphenationInstall, RunsNothingForAProductCodeThatIsNotOne)
 {
     const HostControl::MessageRecorder user(IDYES);
