@@ -53,6 +53,10 @@ public:
     void ReadFromIO(void* context, TEXTIO_Reader reader, int* count, NameForm form);
     bool SaveToIO(void* context, TEXTIO_Writer writer, int* count, NameForm form) const;
 
+    /// The longest start of `name` that a stream holds in either form; the whole name when it fits. A name from
+    /// outside goes through this before it is kept, so that one field never makes its text unsaveable.
+    static GlbStringView StorableName(GlbStringView name);
+
 private:
     FieldTypes m_type = FieldTypes::Custom;
     std::optional<GlbString> m_name;

@@ -41,6 +41,8 @@ struct CharInsertion
     bool preferPrevious = true;
     /// An ASCII letter typed in a far-east or right-to-left language becomes English.
     bool languageSwitch = true;
+    /// When given, the character's direction in place of the one its language has.
+    std::optional<bool> rightToLeft;
     /// What to give the character beyond its neighbour's style, or null.
     const TXT_Attributes* attributes = nullptr;
     /// The language whose code page the character is re-encoded from when its font is an ANSI-only one.

@@ -1,6 +1,7 @@
 // Showing the formatting of the characters to the host, and taking its changes.
 
 #include "chars/EntrySuccessors.h"
+#include "clipboard/GraphicData.h"
 #include "clipboard/GraphicFiles.h"
 #include "core/Paragraph.h"
 
@@ -177,7 +178,14 @@ bool OfferGraphic(CHARACTERARRAY& chars, int32_t index, const PaintWalk& walk, c
     if (!replaced)
         return true;
 
-    const EmbeddedGraphic graphic = LoadMetafileGraphic(replacement, chars.GetParagraph().GetTextInfo());
+    // The host's file is outside input: one that cannot be read leaves the graphic as it was, and the walk answers
+    // failure rather than throwing at the host. The graphic took the file and has deleted it.
+    EmbeddedGraphic graphic;
+    try {
+        graphic = LoadMetafileGraphic(replacement, chars.GetParagraph().GetTextInfo());
+    } catch (const EG_Data_Exception&) {
+        return false;
+    }
     TXT_Attributes attrs;
     attrs.SetUseEmbeddedGraphic(static_cast<bool>(graphic));
     attrs.SetGraphic(&graphic);

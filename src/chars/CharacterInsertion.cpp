@@ -265,8 +265,8 @@ void NewCharacterStyler::ApplyInsertAttributes(const WFillHandle* backFill)
     if (!language.IsLatin() || !m_language.IsLatin())
         m_language = language;
 
-    m_character.SetRTL(m_language.IsRTL());
-    if (m_language.IsRTL())
+    m_character.SetRTL(m_insertion.rightToLeft.value_or(m_language.IsRTL()));
+    if (m_language.IsRTL() || m_character.IsRTL())
         m_chars.SetRTLEnabled(true);
 
     TXT_Attributes attrs = m_insertion.attributes ? *m_insertion.attributes : TXT_Attributes();
@@ -363,7 +363,7 @@ void CHARACTERARRAY::CreateCharacter(int32_t index, const CharInsertion& inserti
     character.SetGlbChar(insertion.code.Code() == 0 ? SPACE : insertion.code);
     character.SetKind(insertion.kind);
     character.SetKerning(insertion.kerning);
-    character.SetRTL(language.IsRTL());
+    character.SetRTL(insertion.rightToLeft.value_or(language.IsRTL()));
     ++GetCharInfo(kBaseEntry).refCount;
 
     if (m_kernInfos)

@@ -5,6 +5,7 @@
 
 #include <Windows/CodePages.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -108,6 +109,24 @@ bool FieldData::SaveToIO(void* context, TEXTIO_Writer writer, int* count, NameFo
     const auto type = static_cast<char16_t>(m_type);
     const auto length = static_cast<char16_t>(name.size());
     return write({&type, 1}) && write({&length, 1}) && (name.empty() || write(name));
+}
+
+GlbStringView FieldData::StorableName(GlbStringView name)
+{
+    const auto fits = [](GlbStringView start) {
+        return EncodeName(start, NameForm::Utf16).size() <= kMaxNameUnits &&
+               EncodeName(start, NameForm::Legacy).size() <= kMaxNameUnits;
+    };
+    if (fits(name))
+        return name;
+    // A character takes at least one unit in either form, so the answer is no longer than the limit.
+    size_t longest = 0;
+    size_t tooLong = std::min(name.size(), kMaxNameUnits + 1);
+    while (tooLong - longest > 1) {
+        const size_t middle = longest + (tooLong - longest) / 2;
+        (fits(name.first(middle)) ? longest : tooLong) = middle;
+    }
+    return name.first(longest);
 }
 
 bool SameFieldData(const FieldData& a, const FieldData& b)

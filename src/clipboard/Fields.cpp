@@ -141,6 +141,9 @@ TXT_RESULT FieldImp::GenericInsert(__DVXDC* dc, FieldTypes type, const CGlbChar*
 {
     if (type == FieldTypes::Custom && IsEmptyText(name))
         return TXT_RESULT::Failed;
+    // A name that no stream can hold would make the whole text unsaveable.
+    if (name && FieldData::StorableName(CGlbChar::View(name)).size() != CGlbChar::strlen(name))
+        return TXT_RESULT::Failed;
     if (m_text.GetEditMode() == EditMode::None)
         return TXT_RESULT::Failed;
 

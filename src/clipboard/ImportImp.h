@@ -99,6 +99,7 @@ private:
     void WarnOnce(const char16_t* key);
     /// The attributes of one character of the open paragraph.
     void AttributesForStyle(int32_t style, TXT_Attributes& result) const;
+    static void ReapplyAutomaticFeatures(const CHARINFO& entry, TXT_Attributes& result);
     /// A picture or a field marker, when the style carries one.
     CharKind KindOfStyle(int32_t style) const;
     /// Adds the characters at the paragraph's end, as many as it holds, leaving control characters but returns and

@@ -6,6 +6,8 @@
 #include <BvnFOM/Outline.h>
 #include <BvnResources/Resources.h>
 #include <QmkFnt/FontManager.h>
+#include <QmkFnt/OpenType.h>
+#include <QmkTxt/PropertyKeys.h>
 #include <QmkTxt/EditingUnits.h>
 
 #include "chars/CharInfo.h"
@@ -263,6 +265,31 @@ void ImportImp::AttributesForStyle(int32_t style, TXT_Attributes& result) const
     own.CopyCharacterPropertiesFrom(entry, nullptr, false);
     own.SetGlbLang(entry.GetGlbLang());
     result.MergeSet(own, nullptr, false);
+
+    // The style applied where the text went in stays the parent of what came with its own look; the character then
+    // takes the whole style, its own values over that parent.
+    if (Styles::Style* parent = entry.GetAppliedCharacterStyle(); parent && result.GetAppliedCharacterStyle() != parent) {
+        result.GetCharacterStyle().SetParent(parent);
+        result.SetUseCharacterStyle(true);
+        result.ClearCharacterStyleCache();
+    }
+    ReapplyAutomaticFeatures(entry, result);
+}
+
+// A block carries the features that were in use, not which of them switch on others by themselves: those are
+// offered again, and each goes on unless it is on already or clashes with one that is.
+void ImportImp::ReapplyAutomaticFeatures(const CHARINFO& entry, TXT_Attributes& result)
+{
+    const GAPIOpenTypeFeatures& catalogue = GAPIOpenTypeFeatures::Instance();
+    for (const Styles::PropertyKey feature : entry.GetUsedOpenTypeFeatures()) {
+        if (entry.GetOpenTypeFeature(feature) <= 0)
+            continue;
+        const OPENTYPE_TAG tag = GAPIOpenTypeFeatures::CString2OPENTYPE_TAG(feature.GetText());
+        for (const auto& [automatic, value] : catalogue.GetExcludedImpliedAndPossibleAutoActivatedElements(tag, true).possible)
+            result.SetCheckAutoOpenTypeFeature(GetOpenTypeFeatureStyleProperty(automatic), value);
+    }
+    if (result.UseCheckAutoOpenTypeFeature())
+        result.CheckAndApplyAutoOpenTypeFeaturesFromSelf();
 }
 
 UDI_RC ImportImp::InsertUDI_Characters(int32_t count, const CGlbChar* chars, const int32_t* styles, int32_t spacing)
@@ -308,8 +335,12 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
 
         CGlbLang language = attributes.UseLangID() ? attributes.GetGlbLang() : CGlbLang();
         const TXT_Attributes* given = sameAsPrevious ? nullptr : &attributes;
+        std::optional<bool> rightToLeft;
         if (language.IsRTL()) {
             paragraph.Characters().SetRTLEnabled(true);
+            // The code keeps no direction of its own; the character runs right to left when it was sent so, or
+            // when it is shown in a right-to-left font.
+            rightToLeft = ch.ExtraData().GetRTLFlag() || NVKIsRTLFont(attributes.GetTypeNum(language));
             ch.ExtraData().SetRTLFlag(false);
         } else if (previousLanguage.IsRTL() && IsNeutral(ch)) {
             // A space or a mark between right-to-left words stays with them; the next character is given its own
@@ -327,6 +358,7 @@ bool ImportImp::InsertUDICharacters(PARAGRAPH& paragraph, std::span<const CGlbCh
                                       .language = language,
                                       .kerning = kerning,
                                       .languageSwitch = false,
+                                      .rightToLeft = rightToLeft,
                                       .attributes = given};
         const int32_t at = paragraph.InsertChar(paragraph.NumCharacters(), insertion, Reshape::Later);
         if (at == QmkTxt::kNoIndex)

@@ -228,6 +228,9 @@ int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO* out, const PLM_TXT_CharInfo*
     const int amount = options.formatType;
     const CGlbLang language = (in->use & kLanguage) && !in->language.IsNULL() ? in->language : base.GetGlbLang();
     out->Clear();
+    // The entry starts under the style applied where the text goes in.
+    if (Styles::Style* parent = base.GetAppliedCharacterStyle())
+        out->GetCharacterStyle().SetParent(parent);
     out->SetGlbLang(language);
     out->SetUseLangID((in->use & kLanguage) != 0);
 
@@ -296,7 +299,8 @@ int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO* out, const PLM_TXT_CharInfo*
     }
     if (in->use & kField) {
         const GlbString name = CGlbChar::WStrToGlbStr(in->fieldName ? in->fieldName : u"");
-        GlbString terminated = name;
+        const GlbStringView storable = FieldData::StorableName(name);
+        GlbString terminated(storable.begin(), storable.end());
         terminated.push_back(CGlbChar());
         FieldData field(static_cast<FieldTypes>(in->fieldType), terminated.data());
         if (in->fieldValue) {

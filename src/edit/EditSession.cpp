@@ -299,6 +299,11 @@ void TextImp::EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord)
     while (SaveOrRestoreSelection(false, nullptr) != 0);
 
     HideFrameBorders();
+    // A fitted line keeps the geometry of its path while it is typed into, and no longer.
+    if (dc && mode == EditMode::TextTool) {
+        for (int32_t frame = 0; frame < NumFrames(); ++frame)
+            EndEditFittedText(dc, frame);
+    }
     if (mode == EditMode::CharacterNodes) {
         if (dc)
             DeselectChars(dc, true, true, false);

@@ -59,8 +59,15 @@ std::optional<Segment> NextSegment(const WGlyphRun& run, int32_t start, int32_t 
     return Segment{i, limit};
 }
 
+/// The kinds as the decorator keeps them; each has its colour.
 using Kind = uint32_t;
 constexpr Kind kNoSquiggle = 0;
+constexpr Kind kMarked = 1;
+constexpr Kind kIgnored = 2;
+constexpr Kind kQuestionable = 3;
+constexpr Kind kOtherMark = 4;
+/// A state that the speller's verdicts do not give, but that a stored character may hold.
+constexpr int kOtherMarkState = 7;
 
 /// Spell states without a mark, and breaking spaces, have no squiggle.
 Kind KindOf(const WGlyphCluster& cluster)
@@ -69,21 +76,21 @@ Kind KindOf(const WGlyphCluster& cluster)
     if (!character || character->IsBreakingSpace())
         return kNoSquiggle;
     switch (static_cast<int>(character->GetSpellState())) {
-    case static_cast<int>(SpellState::Ignored): return 2;
+    case static_cast<int>(SpellState::Ignored): return kIgnored;
     case static_cast<int>(SpellState::Repeated):
-    case static_cast<int>(SpellState::Misspelled): return 1;
-    case static_cast<int>(SpellState::Questionable): return 3;
-    case 7: return 4;
+    case static_cast<int>(SpellState::Misspelled): return kMarked;
+    case static_cast<int>(SpellState::Questionable): return kQuestionable;
+    case kOtherMarkState: return kOtherMark;
     default: return kNoSquiggle;
     }
 }
 
-CLR_COLORSPEC ColourOf(uint32_t kind)
+CLR_COLORSPEC ColourOf(Kind kind)
 {
     switch (kind) {
-    case 2: return CLR_COLORSPEC::MakeRGB(0, 100, 255);
-    case 3: return CLR_COLORSPEC::MakeRGB(20, 200, 20);
-    case 4: return CLR_COLORSPEC::MakeRGB(75, 150, 250);
+    case kIgnored: return CLR_COLORSPEC::MakeRGB(0, 100, 255);
+    case kQuestionable: return CLR_COLORSPEC::MakeRGB(20, 200, 20);
+    case kOtherMark: return CLR_COLORSPEC::MakeRGB(75, 150, 250);
     default: return CLR_COLORSPEC::MakeRGB(255, 100, 100);
     }
 }

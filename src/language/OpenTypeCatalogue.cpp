@@ -14,8 +14,6 @@ namespace {
 
 /// Stands for no feature in the probe lists.
 constexpr opentype_feature_record kNoFeature{MakeOpenTypeTag(u"XXXX"), 1};
-constexpr uint16_t kMissingGlyph = 0;
-constexpr uint16_t kEmptyGlyph = 0xFFFF;
 /// "1/10" is the longest source.
 constexpr size_t kLongestSource = 4;
 
@@ -298,11 +296,6 @@ double PerEm(int32_t length, int32_t size)
 int32_t AtSize(double perEm, int32_t size)
 {
     return static_cast<int32_t>(std::clamp(std::lround(perEm * size), long{INT32_MIN}, long{INT32_MAX}));
-}
-
-bool IsRealGlyph(uint16_t glyph)
-{
-    return glyph != kMissingGlyph && glyph != kEmptyGlyph;
 }
 
 } // namespace

@@ -7,6 +7,16 @@
 
 #include <QmkFnt/Placement.h>
 
+/// Placements fill the glyphs that they take away with this one.
+inline constexpr uint16_t kEmptyGlyph = 0xFFFF;
+
+/// Neither missing nor taken away.
+constexpr bool IsRealGlyph(uint16_t glyph)
+{
+    constexpr uint16_t kMissingGlyph = 0;
+    return glyph != kMissingGlyph && glyph != kEmptyGlyph;
+}
+
 /// A precomposed glyph of a font that its feature does not reach: the plain glyphs of the characters that take it,
 /// and the placed glyph, its advance and offset kept per em so that any size of the font can use it.
 struct OpenTypeCatalogueRecord

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint16_t kMissingGlyph = 0;
-constexpr uint16_t kEmptyGlyph = 0xFFFF;
 /// The most values of one feature that are tried.
 constexpr int32_t kLastValueTried = 100;
 constexpr int32_t kPlainRandomAlternate = 1;
@@ -49,7 +47,7 @@ public:
     }
 
     /// Answers whether the feature was on at each of the characters.
-    bool TurnOff(QmkTxt::CharSpan chars, OPENTYPE_TAG tag)
+    bool TurnOffFeature(QmkTxt::CharSpan chars, OPENTYPE_TAG tag)
     {
         bool wasOn = true;
         ForEach(chars, [&](FeatureList& features) {
@@ -58,13 +56,13 @@ public:
         return wasOn;
     }
     /// Answers whether any feature was on.
-    bool TurnOffAll(QmkTxt::CharSpan chars)
+    bool TurnOffAllFeatures(QmkTxt::CharSpan chars)
     {
         bool changed = false;
         ForEach(chars, [&](FeatureList& features) { changed |= !std::exchange(features, {}).empty(); });
         return changed;
     }
-    void TurnOn(QmkTxt::CharSpan chars, OPENTYPE_TAG tag, int32_t value)
+    void TurnOnFeature(QmkTxt::CharSpan chars, OPENTYPE_TAG tag, int32_t value)
     {
         ForEach(chars, [&](FeatureList& features) {
             std::erase_if(features, [&](const opentype_feature_record& f) { return f.tag == tag; });
@@ -124,11 +122,6 @@ std::vector<OPENTYPE_TAG> TagsOf(std::u16string_view group)
         group.remove_prefix(std::min(end + 1, group.size()));
     }
     return tags;
-}
-
-bool IsRealGlyph(uint16_t glyph)
-{
-    return glyph != kMissingGlyph && glyph != kEmptyGlyph;
 }
 
 /// Milliseconds since some moment of the machine's start.
@@ -293,7 +286,7 @@ private:
     bool FindPlainForm()
     {
         FeaturesByChar plain(m_ranges);
-        if (!plain.TurnOffAll(Placed()))
+        if (!plain.TurnOffAllFeatures(Placed()))
             return true;
         if (!Place(plain.Ranges()))
             return false;
@@ -320,7 +313,7 @@ private:
             if (!feature || !m_helper.IsFeatureSupported(*feature))
                 continue;
             group.tags.push_back(tag);
-            group.inEffect &= without.TurnOff(Placed(), tag);
+            group.inEffect &= without.TurnOffFeature(Placed(), tag);
             usable |= GBavIsOpenTypeFeatureAvailableInFont(m_request.font, m_request.language, tag) ||
                       std::ranges::count(kCatalogueFeatures, tag) > 0 || tag == kNalt;
             if (tag == kNalt && m_helper.m_catalogue) {
@@ -371,13 +364,13 @@ private:
         for (int32_t k = 1; k <= kLastValueTried;) {
             FeaturesByChar on(m_ranges);
             for (OPENTYPE_TAG tag : group.tags)
-                on.TurnOn(Placed(), tag, k);
+                on.TurnOnFeature(Placed(), tag, k);
             if (!Place(on.Ranges()))
                 return;
             const Form candidate = MakeForm(_IOpenTypeSuggestion::GroupValue, FeaturesAt(group, k));
 
             for (OPENTYPE_TAG tag : group.tags)
-                on.TurnOff(Placed(), tag);
+                on.TurnOffFeature(Placed(), tag);
             if (!Place(on.Ranges()))
                 return;
             const Form comparison = MakeForm(_IOpenTypeSuggestion::NoFeatures, {});

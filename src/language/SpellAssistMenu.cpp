@@ -216,6 +216,8 @@ SA_MENU_TYPE TextImp::GetRMBSpellAssistMenuType(int32_t offset)
 
 bool TextImp::GetSpellAssistAlternates(const CGlbChar** list, int32_t* count, int32_t* maxLength)
 {
+    if (!list || !count || !maxLength)
+        return false;
     *list = nullptr;
     *count = 0;
     *maxLength = 0;

@@ -520,7 +520,10 @@ void FitToPathImp::ConvertFromFitTextData(int32_t frameIndex, const FITTED_TEXT_
     out.distanceFromStart = LegacyDistance(frameIndex, parameters, static_cast<FitOrientation>(out.orientationMode));
 
     // Older readers take the faces of a closed shape unmirrored. A vertical flip exchanges top and bottom, a
-    // horizontal one the two sides, as the reader of these records has it.
+    // horizontal one the two sides, as the reader of these records has it. On an open path the alignment names an
+    // end of the path, which no flip of the frame moves.
+    if (!parameters.closed)
+        return;
     const auto swap = [&](int32_t a, int32_t b) {
         if (out.alignment == a)
             out.alignment = b;

@@ -1,9 +1,12 @@
+#include <QmkGfx/TextStream.h>
 #include <QmkTxt/Style.h>
+#include <QmkTxt/TextStreamRecords.h>
 #include <Styles/StyleSheet.h>
 #include <control/DeviceContexts.h>
 
 #include "chars/CharInfo.h"
 #include "clipboard/FieldImp.h"
+#include "clipboard/ImportPort.h"
 #include "core/StreamInfo.h"
 #include "support/EditedTextTest.h"
 #include "support/EditingHost.h"
@@ -468,6 +471,47 @@ TEST_F(FieldRecords, FieldsKeepTheirTypeAndNameThroughASaveAndCanBeFilledAgain)
 
     EXPECT_EQ(Fill(loaded, u"Name", u"Again"), TXT_RESULT::Done);
     EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0Again\u00A0xyz\u00A0oneB");
+}
+
+
+TEST_F(FieldRecords, NamesTooLongToStoreAreRefusedOrCutWhereTheyComeIn)
+{
+    constexpr size_t kLongestStoredName = 65535;
+    TextImp& text = Between();
+    const std::u16string tooLong(kLongestStoredName + 1, u'n');
+    EXPECT_EQ(InsertCustom(text, tooLong), TXT_RESULT::Failed);
+    EXPECT_EQ(text._Paragraph(0).NumCharacters(), 2) << "no field went in";
+
+    // A pasted field brings its name as it was written; one that would not fit is cut before a character that
+    // takes two units would cross the limit.
+    const std::u16string fits(kLongestStoredName - 1, u'p');
+    const std::u16string pastedName = fits + u"\U0001F600" + u"tail";
+    PLM_TXT_CharInfo field;
+    field.use = PlmCharInfoUse::kField;
+    field.fieldType = static_cast<int32_t>(FieldTypes::Custom);
+    field.fieldName = pastedName.c_str();
+    field.fieldValue = u"v";
+    UDIPort* port = ImportPortCreate(text, false);
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(UDITXTBeginTextStream(port, 0, nullptr), UDI_RC::Ok);
+    const PLM_TXT_Attributes paragraph;
+    ASSERT_EQ(UDITXTBeginParagraph(port, &paragraph), UDI_RC::Ok);
+    ASSERT_EQ(UDITXTCharInfo(port, &field), UDI_RC::Ok);
+    const GlbString marker = Chars(u"\u00A0");
+    const int32_t style = 0;
+    ASSERT_EQ(UDITXTCharactersEx(port, 1, marker.data(), &style, nullptr), UDI_RC::Ok);
+    ASSERT_EQ(UDITXTEndParagraph(port), UDI_RC::Ok);
+    ASSERT_EQ(UDITXTEndTextStream(port, nullptr), UDI_RC::Ok);
+    UDIDestroyPort(port);
+    text.EndEdit(nullptr, nullptr, false);
+
+    TextImp& loaded = SavedAndLoaded(text);
+    const std::string kinds = KindsOf(loaded);
+    const size_t at = kinds.find('M');
+    ASSERT_NE(at, std::string::npos);
+    const FieldData* record = RecordAt(loaded, {0, static_cast<int32_t>(at)});
+    ASSERT_TRUE(record && record->GetName());
+    EXPECT_EQ(CGlbChar::GlbStrToWStr(*record->GetName()), fits);
 }
 
 } // namespace

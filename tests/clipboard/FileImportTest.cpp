@@ -193,6 +193,24 @@ TEST_F(FileImport, ADamagedOrMissingFileFailsAndLeavesTheTextWholeAndEditable)
     }
 }
 
+TEST_F(FileImport, AFileThatTheFilterCannotConvertIsNamedAndTheOthersStillCome)
+{
+    const BvnStringT plain = Source(u"three.txt", kPlainText);
+    const BvnStringT rich = Source(u"one.rtf", kRichText);
+    TextImp& text = Edited({u""});
+    // The plain-text filter has nowhere to write its rich text.
+    const HostControl::TemporaryFolder gone;
+    const std::string nowhere = BvnPlatform::ToUtf8(gone.PathOf(u"missing"));
+    setenv("TMPDIR", nowhere.c_str(), true);
+
+    EXPECT_EQ(Import(text, {plain, rich}), 0);
+
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"one", u"two"));
+    EXPECT_THAT(m_messages.Messages(), ElementsAre(Error(BvnStringT(kFailedText) + u":\n\n" + plain + u"\n")));
+    EXPECT_TRUE(SystemIO::File::Exists(plain));
+    EXPECT_TRUE(SystemIO::File::Exists(rich));
+}
+
 TEST_F(FileImport, ACancelledFilterDialogImportsNothingAndReportsWithoutNames)
 {
     const BvnStringT rich = Source(u"one.rtf", kRichText);

@@ -14,6 +14,7 @@
 #include <control/Fonts.h>
 #include <control/Messages.h>
 #include <QmkFnt/FontManager.h>
+#include <QmkFnt/OpenType.h>
 
 #include "chars/CharInfo.h"
 #include "chars/Character.h"
@@ -353,6 +354,39 @@ TEST_F(ImportPort, FormattingAmountsKeepTheSourcesLookOrTakeTheDestinations)
     m_info->initData.callback = nullptr;
 }
 
+TEST_F(ImportPort, PastedCharactersStayUnderTheStyleWhereTheyGoAndGetTheirAutomaticFeatures)
+{
+    // The style outlives the text that applies it.
+    static const TXT_Attributes named = [] {
+        TXT_Attributes style;
+        style.SetTypeSize(CharacterStyle::Latin, kTwelvePoints);
+        style.SetUseTypeSize(CharacterStyle::Latin, true);
+        return style;
+    }();
+    TextImp& target = Edited({u"AB"});
+    TXT_Attributes applied;
+    applied.SetAppliedCharacterStyle(&named.GetCharacterStyle());
+    applied.SetUseAppliedCharacterStyle(true);
+    ASSERT_TRUE(target.SetTextAttributes(applied, {{0, 0}, {0, 2}}));
+    Select(target, {0, 1}, {0, 1});
+
+    UDIPort* port = OpenParagraph(target);
+    PLM_TXT_CharInfo style;
+    style.use = PlmCharInfoUse::kTypeSize | PlmCharInfoUse::kOpenType;
+    style.typeSize = kTwentyFourPoints;
+    style.features = {{GAPIOpenTypeFeatures::CString2OPENTYPE_TAG(u"c2sc"), 1}};
+    ASSERT_EQ(UDITXTCharInfo(port, &style), UDI_RC::Ok);
+    SendChars(port, u"x", {0});
+    CloseParagraph(port);
+
+    ASSERT_THAT(ParagraphsOf(target), ElementsAre(u"AxB"));
+    const CHARINFO& entry = target._Character({0, 1}).GetOwnEntry();
+    EXPECT_EQ(entry.GetAppliedCharacterStyle(), &named.GetCharacterStyle());
+    EXPECT_EQ(SizeAt(target, {0, 1}), kTwentyFourPoints) << "its own look wins over the style's";
+    EXPECT_EQ(entry.GetOpenTypeFeature(Styles::OpenType::c2sc), 1);
+    EXPECT_EQ(entry.GetOpenTypeFeature(Styles::OpenType::smcp), 1) << "switched on by the one it came with";
+}
+
 TEST_F(ImportPort, AFieldArrivesAsAMarkerWithItsData)
 {
     TextImp& target = Edited({u""});
@@ -518,6 +552,40 @@ TEST_F(ImportPort, ASpaceAfterRightToLeftTextTakesItsLanguage)
     EXPECT_EQ(result.GetCharacter(0).GetGlbLang(), CharacterStyle::RTL);
     EXPECT_EQ(result.GetCharacter(1).GetGlbLang(), CharacterStyle::RTL) << "the space follows the letter before it";
     EXPECT_NE(result.GetCharacter(2).GetGlbLang(), CharacterStyle::RTL);
+}
+
+TEST_F(ImportPort, ARightToLeftCharacterRunsSoWhenItWasSentSoOrItsFontIsRightToLeft)
+{
+    const int rightToLeftFont = NVKGetDefaultRTLFontNum();
+    const int latinFont = HostControl::TypeNumOf(u"Liberation Sans");
+    ASSERT_TRUE(NVKIsRTLFont(rightToLeftFont));
+    ASSERT_FALSE(NVKIsRTLFont(latinFont));
+    struct Case
+    {
+        int font;
+        bool sentRightToLeft;
+        bool runsRightToLeft;
+    };
+    for (const Case& c : {Case{rightToLeftFont, false, true}, Case{latinFont, true, true}, Case{latinFont, false, false}}) {
+        TextImp& target = Edited({u""});
+        UDIPort* port = OpenParagraph(target);
+        PLM_TXT_CharInfo style;
+        style.use = PlmCharInfoUse::kLanguage | PlmCharInfoUse::kTypeNum;
+        style.language = CharacterStyle::RTL;
+        style.typeNum = c.font;
+        ASSERT_EQ(UDITXTCharInfo(port, &style), UDI_RC::Ok);
+        CGlbChar letter = CGlbChar::WStrToGlbStr(u"\u0627").front();
+        letter.ExtraData().SetRTLFlag(c.sentRightToLeft);
+        const int32_t index = 0;
+        ASSERT_EQ(UDITXTCharactersEx(port, 1, &letter, &index, nullptr), UDI_RC::Ok);
+        CloseParagraph(port);
+
+        const PARAGRAPH& result = target._Paragraph(0);
+        ASSERT_EQ(result.NumCharacters(), 1);
+        EXPECT_TRUE(result.Characters().IsRTLEnabled());
+        EXPECT_EQ(result.GetCharacter(0).IsRTL(), c.runsRightToLeft) << c.font << " " << c.sentRightToLeft;
+        EXPECT_FALSE(result.GetCharacter(0).GetGlbChar().ExtraData().GetRTLFlag()) << "the code keeps no direction";
+    }
 }
 
 TEST_F(ImportPort, AtTheParagraphLimitTheRestOfTheStreamIsDroppedWithOneWarning)

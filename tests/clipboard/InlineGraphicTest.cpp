@@ -769,4 +769,61 @@ TEST_F(PictureImportTest, AGivenTemporaryFileGoesWithItsGraphic)
     EXPECT_FALSE(TMPFileExists(file));
 }
 
+
+/// Hands back, for each graphic it is offered, a file holding the bytes in `replacement`.
+struct GraphicSwap
+{
+    static inline Bytes replacement;
+    static inline int offered = 0;
+
+    static int Replace(uint32_t, uint32_t& file, void*)
+    {
+        ++offered;
+        file = TMPCreateFileFromMem(replacement);
+        return 1;
+    }
+};
+
+int KeepPaint(const WFillHandle*, const WOutlineHandle*, WFillHandle**, WOutlineHandle**, void*)
+{
+    return 1;
+}
+
+TEST_F(PictureImportTest, AnUnreadableReplacementForAGraphicIsRefusedAndTheGraphicStays)
+{
+    TextImp& text = Text();
+    HGLOBAL handle = BlockOf(Drawing(2));
+    ASSERT_EQ(text.ImpImport().ImportBUDIGraphic(handle), 1);
+    GlobalFree(handle);
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 0}, {0, 3}));
+    const auto extentsOfGraphic = [&] {
+        const EmbeddedGraphic* graphic = text._Character({0, 1}).GetGraphic();
+        return graphic && *graphic ? std::optional((*graphic)->GetExtents()) : std::nullopt;
+    };
+    const std::optional<RECT> before = extentsOfGraphic();
+    ASSERT_TRUE(before);
+    const int64_t filesBefore = HostControl::TemporaryFilesHeld();
+
+    const TXT_PaintChange change{.onPaint = KeepPaint, .recordUndo = true, .onGraphic = GraphicSwap::Replace};
+    GraphicSwap::offered = 0;
+    GraphicSwap::replacement = Bytes(10, 1);
+    bool answer = true;
+    EXPECT_NO_THROW(answer = text.DoSpecialFillOutlFn(change));
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(GraphicSwap::offered, 1);
+    const std::optional<RECT> kept = extentsOfGraphic();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->right - kept->left, before->right - before->left);
+    EXPECT_EQ(HostControl::TemporaryFilesHeld(), filesBefore);
+
+    // A readable one takes the graphic's place.
+    GraphicSwap::replacement = Boxes({RECT{0, 5000, 5000, 0}});
+    EXPECT_TRUE(text.DoSpecialFillOutlFn(change));
+    const std::optional<RECT> swapped = extentsOfGraphic();
+    ASSERT_TRUE(swapped);
+    EXPECT_NE(swapped->right - swapped->left, before->right - before->left);
+    text.EndEdit(nullptr, nullptr, false);
+}
+
 } // namespace

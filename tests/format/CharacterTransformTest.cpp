@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+
 namespace {
 
 using FitToPathAPI::FitTxtScaleData;
@@ -87,6 +90,18 @@ TEST(CharacterTransform, KeepsUprightCharactersInThePathsOwnScale)
     // turn takes 1000 across to 2000 across, which stands 2000 / 3 high.
     EXPECT_EQ(Placed(90 * kDegree, upright, {1000, 0}), (POINT{0, 667}));
     EXPECT_EQ(Placed(0, upright, {1000, 1000}), (POINT{1000, 1000}));
+
+    // A turned path lends only the lengths of its axes, which here are 2 across and 3 up, and not its turn.
+    FitTxtScaleData turned;
+    turned.orientation = FitOrientation::UprightInPathSpace;
+    UTLStretchMatrix(turned.matrix, 2, 3);
+    UTLRotateMatrix(turned.matrix, 90 * kDegree);
+    for (const auto& [angle, point, expected] : {std::tuple{0, POINT{1000, 1000}, POINT{2000, 3000}},
+                                                 std::tuple{90 * kDegree, POINT{1000, 0}, POINT{0, 2000}}}) {
+        MATRIX m;
+        FitToPathImp::TransformCharacterMatrix(m, angle, {}, turned, false);
+        EXPECT_EQ(UTLTransformPoint(m, point), expected) << angle;
+    }
 }
 
 TEST(CharacterTransform, DependsOnTheCharacterWhenSkewedMirroredOrOffTheEvenScaleOfItsPath)

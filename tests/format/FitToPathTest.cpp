@@ -308,10 +308,12 @@ TEST_F(FitToPath, AFitThatCannotFormatLeavesTheFrameAsItWas)
     EXPECT_EQ(record->path, line);
     EXPECT_EQ(record->data.distance, 40);
 
-    TextImp& straight = Formatted(ArtisticText(u"abc"));
+    TextImp& straight = Formatted(ArtisticText(u"ab\rc"));
     straight.GetStreamInfo().formattingSuspended = true;
     EXPECT_FALSE(Fitting(straight).FitTextToPath(line, {}, false, FrameID{1}, nullptr));
     EXPECT_EQ(Fitting(straight).IsFittedToAPath(nullptr, FrameID{1}), 0);
+    EXPECT_EQ(CharsOf(straight._Paragraph(0)), u"ab\rc") << "a refused first fit keeps the paragraph's line ends";
+    EXPECT_FALSE(straight._Paragraph(0).Characters().HasFittedKernInfo());
 }
 
 TEST_F(FitToPath, TheFirstFitJoinsTheLinesOfItsParagraph)
@@ -391,6 +393,16 @@ TEST_F(FitToPath, TheOlderRecordTakesTheFacesOfAMirroredShapeUnmirrored)
         FITTEXTDATA32 written;
         Fitting(text).ConvertFromFitTextData(0, parameters, written);
         EXPECT_EQ(written.alignment, expected) << xx << " " << yy << " " << alignment;
+    }
+
+    // Start, end and centre of an open path stay where they are.
+    parameters.closed = false;
+    for (const int32_t alignment : {1, 2, 3, 4}) {
+        parameters.pathMatrix = {.xx = -1, .yy = -1};
+        parameters.data.alignment = alignment;
+        FITTEXTDATA32 written;
+        Fitting(text).ConvertFromFitTextData(0, parameters, written);
+        EXPECT_EQ(written.alignment, alignment) << "open path, " << alignment;
     }
 }
 

@@ -118,6 +118,60 @@ TEST_F(FittedText, OnACircleEachCharacterHasTheMiddleOfItsBaselineOnItAlongItsTa
     }
 }
 
+TEST_F(FittedText, UprightCharactersStayLevelAllRoundACircle)
+{
+    for (const bool otherSide : {false, true}) {
+        SCOPED_TRACE(otherSide);
+        TextImp& text = Artistic(u"ABCDEFGHIJKLMNOP");
+        ASSERT_TRUE(Fitting(text).FitTextToPath(
+            PathShapes::Circle(kRadius, false),
+            {.otherSide = otherSide, .orientation = FitOrientation::Upright, .verticalPlacement = FitPlacement::Baseline},
+            false, kFirstFrame, nullptr));
+        for (const FittedTextKernInfo& record : Records(text))
+            EXPECT_THAT(record.angle, testing::AnyOf(0, kHalfTurn));
+    }
+}
+
+TEST_F(FittedText, SkewedOrientationsLeanTheCharactersInsteadOfTurningThem)
+{
+    const auto boxOf = [](TextImp& text) {
+        const std::vector<QmkTxt::CharOutlineInfo> outlines = text.GetOutlineInfo(true, false, {0, 0});
+        EXPECT_EQ(outlines.size(), 1u);
+        return outlines.empty() ? RECT{} : outlines[0].outline.GetTightBBox();
+    };
+    TextImp& straight = Artistic(u"H");
+    const RECT upright = boxOf(Formatted(straight));
+    const double w = upright.right - upright.left;
+    const double h = upright.top - upright.bottom;
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+
+    // On a path that climbs at 45 degrees: turned, the box is as wide as it is high; skewed vertically, the stems
+    // stay upright and the width along the path is kept; skewed horizontally, the baseline stays level and the stems
+    // lean with the path, keeping their length.
+    const double c = std::sqrt(0.5);
+    struct Case
+    {
+        FitOrientation orientation;
+        double width, height;
+    };
+    const Case cases[] = {
+        {FitOrientation::Rotated, c * (w + h), c * (w + h)},
+        {FitOrientation::VerticalSkew, c * w, h + c * w},
+        {FitOrientation::HorizontalSkew, w + c * h, c * h},
+    };
+    for (const auto& [orientation, width, height] : cases) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        TextImp& text = Artistic(u"H");
+        ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Line({0, 0}, {4 * kInch, 4 * kInch}),
+                                                {.orientation = orientation, .verticalPlacement = FitPlacement::Baseline},
+                                                false, kFirstFrame, nullptr));
+        const RECT box = boxOf(text);
+        EXPECT_NEAR(box.right - box.left, width, kShiftTolerance);
+        EXPECT_NEAR(box.top - box.bottom, height, kShiftTolerance);
+    }
+}
+
 TEST_F(FittedText, ReleasedWithItsShapeTheTextKeepsTheBendAndOtherwiseIsStraightAgain)
 {
     for (const bool keepShape : {true, false}) {
@@ -183,8 +237,12 @@ TEST_F(FittedText, TypingIntoFittedTextKeepsItOnThePath)
         text.GetStreamInfo().selection.SetSelection(QmkTxt::CharRange({0, 6}, {0, 6}));
         for (const char16_t ch : std::u16string_view(u"GH"))
             ASSERT_EQ(text.InsertChar(InsertCharType::Plain, CGlbChar(ch), dc, {}), TXT_RESULT::Done);
+        // The geometry that an edit on screen measured its path with lasts until the edit ends.
+        text._Frame(0).GetEditableFittedTextParamters()->cachedGeometry = std::make_shared<FitPathGeometry>();
         text.EndEdit(dc, nullptr, false);
-        if (!dc)
+        if (dc)
+            EXPECT_EQ(text.Frame(0).GetFittedTextParamters()->cachedGeometry, nullptr);
+        else
             Formatted(text);
 
         EXPECT_EQ(CharsOf(text._Paragraph(0)), u"ABCDEFGH");
@@ -211,6 +269,23 @@ TEST_F(FittedText, EditingRefitsTheLineAndFailsWithoutAPathToFitItTo)
     text._Frame(0).GetEditableFittedTextParamters()->path.Clear();
     EXPECT_EQ(text.EditFittedText(nullptr, nullptr, nullptr, 0, nullptr), TXT_RESULT::Failed);
     EXPECT_EQ(Fitting(text).IsFittedToAPath(nullptr, kFirstFrame), 1);
+}
+
+TEST_F(FittedText, EditingALaterFrameRefitsItsOwnLine)
+{
+    // The first frame holds a line of the paragraph, and the second, fitted below the path, the rest.
+    TextImp& text = Monospaced(ParagraphText({u""}, 10 * kLetter, 3 * kTypeSize / 2), u"AAAA BBBB CCCC DDDD");
+    AppendFrame(text, RectangleFrame(10 * kInch, kInch, 2));
+    Formatted(text);
+    ASSERT_TRUE(Fitting(text).FitTextToPath(PathShapes::Circle(kRadius, true),
+                                            {.verticalPlacement = FitPlacement::UnderPath}, false, FrameID{2},
+                                            nullptr));
+    const std::vector<FittedTextKernInfo> fitted = Records(text);
+    ASSERT_NE(fitted.back(), FittedTextKernInfo{});
+    Fitting(text).SetFittedTextKernInfo(std::vector<FittedTextKernInfo>(fitted.size()), 0);
+
+    EXPECT_EQ(text.EditFittedText(nullptr, nullptr, nullptr, 1, nullptr), TXT_RESULT::Done);
+    EXPECT_EQ(Records(text), fitted);
 }
 
 TEST_F(FittedText, ParagraphTextThatDoesNotFitOnItsPathFlowsOn)

@@ -1,6 +1,7 @@
 #include <control/DeviceContexts.h>
 #include <control/Features.h>
 #include <control/Fonts.h>
+#include <control/Preferences.h>
 
 #include "edit/BackgroundDC.h"
 #include "format/Line.h"
@@ -12,6 +13,7 @@
 
 using HostControl::PageBitmap;
 using HostControl::ScopedFeature;
+using HostControl::ScopedPreference;
 
 namespace {
 
@@ -161,6 +163,50 @@ TEST_F(OpenTypePrompt, OnlyASelectionWithinOneLineIsOffered)
     EXPECT_FALSE(text.CanShowOpenTypeFeatureSuggestions());
     Select(text, 0, 2);
     EXPECT_TRUE(text.CanShowOpenTypeFeatureSuggestions());
+}
+
+TEST_F(OpenTypePrompt, ACaretPromptsForTheCharacterBeforeItWhenThePrototypesAreOn)
+{
+    TextImp& text = EditedText();
+    ASSERT_FALSE(IsOpenTypePromptEnabled());
+    const ScopedFeature prototypes(FeatureManagement::Features::Text::Prototypes, true);
+    const ScopedPreference caretPrompts(u"TextTool/EnableCaretSuggestionner", true);
+    ASSERT_TRUE(IsOpenTypePromptEnabled());
+
+    Select(text, 0, 0);
+    RecordingDevice atStart = Display();
+    EXPECT_TRUE(DrawPrompts(text, atStart).empty()) << "no character before the caret";
+
+    Select(text, 1, 1);
+    RecordingDevice device = Display();
+    ASSERT_EQ(DrawPrompts(text, device).size(), 1u);
+    const RECT arrow = PromptOf(text).GetPlacedArrowBox();
+    std::shared_ptr<WGlyphRun> run;
+    QmkTxt::CharRange range(-1, -1, -1, -1);
+    ASSERT_TRUE(text.HitTestDropDownArrow(m_page.DC(), {arrow.left, arrow.top}, run, range, nullptr));
+    EXPECT_EQ(range, QmkTxt::CharRange(0, 0, 0, 0));
+}
+
+TEST_F(OpenTypePrompt, APromptThatGoesAwayAsksOnceForItsPlaceToBeRedrawn)
+{
+    TextImp& text = EditedText();
+    Select(text, 0, 2);
+    RecordingDevice device = Display();
+    ASSERT_EQ(DrawPrompts(text, device).size(), 1u);
+    // Away from the redrawn area, and with the run's own update box drawn, as after a render.
+    const RECT elsewhere{-2 * kInch, -kInch, -kInch, -2 * kInch};
+    const auto askedToRedraw = [&] {
+        PromptOf(text).GetGlyphRun()->ResetBBox();
+        return PromptOf(text).IsVisibleIn(elsewhere);
+    };
+    EXPECT_FALSE(askedToRedraw()) << "nothing changed";
+
+    text.GetSharedData().editMode = EditMode::None;
+    EXPECT_TRUE(askedToRedraw());
+    EXPECT_FALSE(BvnMath::IsUnsetRect(PromptOf(text).GetGlyphRun()->GetBBox())) << "the old place";
+    RecordingDevice after = Display();
+    EXPECT_TRUE(DrawPrompts(text, after).empty());
+    EXPECT_FALSE(askedToRedraw()) << "once it is gone";
 }
 
 } // namespace

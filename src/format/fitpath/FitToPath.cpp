@@ -21,6 +21,7 @@
 #include "format/Formatter.h"
 #include "format/LineArray.h"
 #include "format/fitpath/FitPathGeometry.h"
+#include "format/ThreadFormatFlag.h"
 #include "format/fitpath/FitToPathAlgorithm.h"
 #include "glyphs/GlyphCluster.h"
 
@@ -266,6 +267,9 @@ bool FitToPathImp::FitTextToPath(Polycurve path, FITTEXTDATA data, bool reversed
     TextImp& text = m_text;
     if (text.NumFrames() == 0 || text.NumParagraphs() == 0)
         return false;
+    // The frame cannot be laid out for the path now: its text and settings stay as they are.
+    if (GetThreadFormatFlag() || Stream().formattingSuspended)
+        return false;
     const int32_t frame = text.Frames().GetIndex(id);
     WFrame& target = text._Frame(frame);
 
@@ -278,8 +282,8 @@ bool FitToPathImp::FitTextToPath(Polycurve path, FITTEXTDATA data, bool reversed
         paragraph.Characters().CreateFittedKernInfo();
     }
 
-    // The new record stands while the frame is laid out unwrapped for it. When formatting is refused, the frame
-    // keeps what it had, so that a later refit still knows its path and settings.
+    // The new record stands while the frame is laid out unwrapped for it. When that fails, the frame keeps what it
+    // had, so that a later refit still knows its path and settings.
     target.SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
     text.SetRebreak(start.firstLine, REBREAKTYPE::Rebreak);
     if (!text.FormatFrame(frame, {.fitToCurve = true})) {
