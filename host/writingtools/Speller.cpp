@@ -297,8 +297,8 @@ private:
 
 Object* MakeSpeller()
 {
-    // The speller is installed with its dictionaries, and without their folder there is none.
-    if (!std::filesystem::is_directory(DataFolder() + "hunspell"))
+    // The speller is installed with the data folder, and without that folder there is none.
+    if (!std::filesystem::is_directory(DataFolder()))
         return nullptr;
     return new SpellerObject;
 }

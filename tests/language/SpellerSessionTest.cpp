@@ -171,10 +171,10 @@ TEST(SpellerSession, ChecksPolishWordsOnlyUpToTheirLimit)
 TEST(SpellerSession, AConverterWithoutASpellerOpensNothingAndChecksNothing)
 {
     InFreshProcess([] {
-        // The data folder without dictionaries: the library converts texts, but has no speller to offer.
+        // Without its data folder the library converts texts, but has no speller to offer.
         const HostControl::TemporaryFolder empty;
         const HostControl::WritingToolsFolders saved = HostControl::GetWritingToolsFolders();
-        HostControl::SetWritingToolsFolders({saved.tools, empty.Path() + u"/"});
+        HostControl::SetWritingToolsFolders({saved.tools, empty.Path() + u"/missing/"});
         ASSERT_TRUE(GetWritingToolsConverter());
         ASSERT_EQ(GetWritingToolsLoader().GetSpeller(), nullptr);
 
