@@ -63,19 +63,22 @@ private:
     std::map<std::string, HyphenDict*> m_loaded;
 };
 
-/// For each byte of the word's UTF-8 form, the number of 16-bit units up to and including its character.
-std::vector<size_t> UnitsThrough(std::u16string_view word, const std::string& bytes)
+/// For each byte of the word's UTF-8 form, the number of characters up to and including its character; a pair of
+/// 16-bit units is one character, as the engine counts.
+std::vector<size_t> CharactersThrough(std::u16string_view word, const std::string& bytes)
 {
-    std::vector<size_t> units(bytes.size(), 0);
+    std::vector<size_t> characters(bytes.size(), 0);
     size_t byte = 0;
+    size_t counted = 0;
     for (size_t unit = 0; unit < word.size(); ++unit) {
         const bool pairStart = word[unit] >= 0xD800 && word[unit] <= 0xDBFF && unit + 1 < word.size();
         const std::string one = ToUtf8(word.substr(unit, pairStart ? 2 : 1));
         unit += pairStart ? 1 : 0;
-        for (size_t i = 0; i < one.size() && byte < units.size(); ++i)
-            units[byte++] = unit + 1;
+        ++counted;
+        for (size_t i = 0; i < one.size() && byte < characters.size(); ++i)
+            characters[byte++] = counted;
     }
-    return units;
+    return characters;
 }
 
 class HyphenatorObject final : public Hyphenator
@@ -135,11 +138,11 @@ private:
     static void WriteBreaks(std::u16string_view word, const std::string& bytes, const std::vector<char>& hyphens,
                             bool nonStandard, uint16_t* entries, uint32_t& count)
     {
-        const std::vector<size_t> units = UnitsThrough(word, bytes);
+        const std::vector<size_t> characters = CharactersThrough(word, bytes);
         uint32_t used = 0;
         for (size_t i = 0; i + 1 < bytes.size() && used + 1 < count && !nonStandard; ++i)
-            if ((hyphens[i] & 1) && units[i + 1] != units[i])
-                entries[used++] = static_cast<uint16_t>(units[i] * 2);
+            if ((hyphens[i] & 1) && characters[i + 1] != characters[i])
+                entries[used++] = static_cast<uint16_t>(characters[i] * 2);
         entries[used++] = kEndOfBreaks;
         count = used;
     }
