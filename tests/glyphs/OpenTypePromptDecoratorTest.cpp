@@ -82,6 +82,7 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     const std::vector<RecordingDevice::Shape> shapes = DrawPrompts(text, device);
     ASSERT_EQ(shapes.size(), 1u);
     ASSERT_TRUE(shapes[0].fill);
+    EXPECT_EQ(shapes[0].fill->type, PlmFillType::Uniform);
     EXPECT_EQ(shapes[0].fill->color, kBlack);
     EXPECT_NE(shapes[0].outlinePen, nullptr);
 
@@ -104,6 +105,20 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     EXPECT_EQ(run, PromptOf(text).GetGlyphRun());
     EXPECT_EQ(range.start, QmkTxt::CharIndex(0, 0));
     EXPECT_EQ(range.end.paragraph, 0);
+}
+
+TEST_F(OpenTypePrompt, TheArrowsTipStaysAboveTheBottomOfItsCharacters)
+{
+    // A tenth of the characters' height is less than the arrow's, so the arrow is raised.
+    TextImp& text = EditedText();
+    Select(text, 0, 2);
+    RecordingDevice device = Display();
+    ASSERT_EQ(DrawPrompts(text, device).size(), 1u);
+    const RECT arrow = PromptOf(text).GetPlacedArrowBox();
+    const RECT anchor = PromptOf(text).GetGlyphRun()->GetTransformedBBox();
+    EXPECT_GE(arrow.bottom, anchor.bottom + 1);
+    EXPECT_LT(arrow.bottom - anchor.bottom, (anchor.top - anchor.bottom) / 10 + 2)
+        << "raised no further than the arrow needs";
 }
 
 TEST_F(OpenTypePrompt, InATurnedFrameTheArrowTurnsWithItAboutItsCentre)
@@ -186,6 +201,7 @@ TEST_F(OpenTypePrompt, ACopyDrawsTheSameBlackArrow)
     RecordingDevice device = Display();
     ASSERT_TRUE(copy->Draw(device));
     ASSERT_EQ(device.shapes.size(), 1u);
+    EXPECT_EQ(device.shapes[0].fill->type, PlmFillType::Uniform);
     EXPECT_EQ(device.shapes[0].fill->color, kBlack);
 }
 
