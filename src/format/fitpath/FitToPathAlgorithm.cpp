@@ -439,7 +439,9 @@ void FitToPathAlgorithm::PlaceFromAnchor(int32_t start, const FitAnchor& found)
     if (anchor.index != 0) {
         for (size_t i = anchor.index + 1; i-- > 0;) {
             if (!place(i, std::min(i + 1, anchor.index), push, -step)) {
-                stoppedShort = true;
+                // Only the first cluster missing leaves the text where it is; the forward walk still runs from the
+                // anchor.
+                stoppedShort = i > 0;
                 break;
             }
             m_firstPlaced = i;
