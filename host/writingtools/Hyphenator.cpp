@@ -27,12 +27,27 @@ public:
         return patterns;
     }
 
-    HyphenDict* Find(LanguageCode code)
+    /// Empty for a language that has no dictionary name.
+    static std::string PathOf(LanguageCode code)
     {
         const std::string_view locale = LocaleOf(code);
-        if (locale.empty())
+        return locale.empty() ? std::string() : DataFolder() + "hyphen/hyph_" + std::string(locale) + ".dic";
+    }
+
+    /// A module that was installed without any patterns.
+    static bool IsEmpty(LanguageCode code)
+    {
+        const std::string path = PathOf(code);
+        std::error_code failed;
+        return !path.empty() && std::filesystem::is_regular_file(path, failed) &&
+               std::filesystem::file_size(path, failed) == 0;
+    }
+
+    HyphenDict* Find(LanguageCode code)
+    {
+        const std::string path = PathOf(code);
+        if (path.empty() || IsEmpty(code))
             return nullptr;
-        const std::string path = DataFolder() + "hyphen/hyph_" + std::string(locale) + ".dic";
         const std::lock_guard lock(m_mutex);
         // A language that is missing now may be installed later, so only what was found is kept.
         if (const auto found = m_loaded.find(path); found != m_loaded.end())
@@ -48,19 +63,22 @@ private:
     std::map<std::string, HyphenDict*> m_loaded;
 };
 
-/// For each byte of the word's UTF-8 form, the number of 16-bit units up to and including its character.
-std::vector<size_t> UnitsThrough(std::u16string_view word, const std::string& bytes)
+/// For each byte of the word's UTF-8 form, the number of characters up to and including its character; a pair of
+/// 16-bit units is one character, as the engine counts.
+std::vector<size_t> CharactersThrough(std::u16string_view word, const std::string& bytes)
 {
-    std::vector<size_t> units(bytes.size(), 0);
+    std::vector<size_t> characters(bytes.size(), 0);
     size_t byte = 0;
+    size_t counted = 0;
     for (size_t unit = 0; unit < word.size(); ++unit) {
         const bool pairStart = word[unit] >= 0xD800 && word[unit] <= 0xDBFF && unit + 1 < word.size();
         const std::string one = ToUtf8(word.substr(unit, pairStart ? 2 : 1));
         unit += pairStart ? 1 : 0;
-        for (size_t i = 0; i < one.size() && byte < units.size(); ++i)
-            units[byte++] = unit + 1;
+        ++counted;
+        for (size_t i = 0; i < one.size() && byte < characters.size(); ++i)
+            characters[byte++] = counted;
     }
-    return units;
+    return characters;
 }
 
 class HyphenatorObject final : public Hyphenator
@@ -73,7 +91,9 @@ public:
     Status SelectLanguage(LanguageCode code) override
     {
         m_patterns = Patterns::Instance().Find(code);
-        return m_patterns ? kOk : kFailed;
+        if (m_patterns)
+            return kOk;
+        return Patterns::IsEmpty(code) ? kNotReady : kFailed;
     }
 
     Status Terminate() override
@@ -118,11 +138,11 @@ private:
     static void WriteBreaks(std::u16string_view word, const std::string& bytes, const std::vector<char>& hyphens,
                             bool nonStandard, uint16_t* entries, uint32_t& count)
     {
-        const std::vector<size_t> units = UnitsThrough(word, bytes);
+        const std::vector<size_t> characters = CharactersThrough(word, bytes);
         uint32_t used = 0;
         for (size_t i = 0; i + 1 < bytes.size() && used + 1 < count && !nonStandard; ++i)
-            if ((hyphens[i] & 1) && units[i + 1] != units[i])
-                entries[used++] = static_cast<uint16_t>(units[i] * 2);
+            if ((hyphens[i] & 1) && characters[i + 1] != characters[i])
+                entries[used++] = static_cast<uint16_t>(characters[i] * 2);
         entries[used++] = kEndOfBreaks;
         count = used;
     }

@@ -16,6 +16,8 @@ using WritingTools::Status;
 
 inline constexpr Status kOk = 0;
 inline constexpr Status kFailed = -1;
+/// The module is there but cannot serve the language.
+inline constexpr Status kNotReady = 1;
 
 /// The folder of the dictionaries, ending in a separator.
 std::string DataFolder();

@@ -172,7 +172,7 @@ public:
             return kFailed;
         m_dictionary = Dictionaries::Instance().Find(code);
         m_code = m_dictionary ? code : 0;
-        return m_dictionary ? kOk : 1;
+        return m_dictionary ? kOk : kNotReady;
     }
 
     Status Terminate() override
@@ -297,6 +297,9 @@ private:
 
 Object* MakeSpeller()
 {
+    // The speller is installed with the data folder, and without that folder there is none.
+    if (!std::filesystem::is_directory(DataFolder()))
+        return nullptr;
     return new SpellerObject;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <QmkFnt/Placement.h>
@@ -146,8 +147,9 @@ private:
     GlbString BuildRangeText(const CHARACTERARRAY& chars, CharSpan range, bool rightToLeft, DirectionsSeen& seen);
     /// The longest source of the catalogue that starts at `position`, before `end`, whose feature is in effect there
     /// and which the font left as plain glyphs.
+    /// `features` holds the features in effect at each character of the text.
     bool LookupOpenTypeSuggestion(GlbStringView text, uint32_t position, uint32_t end,
-                                  const GAPITextRangeProperties& ranges, uint32_t* length,
+                                  std::span<const GAPITextRangeProperties::Features> features, uint32_t* length,
                                   const OpenTypeCatalogueRecord** found) const;
     /// Whether the glyph of the character stands for it alone.
     bool HasOwnGlyph(uint32_t position, uint32_t count) const;

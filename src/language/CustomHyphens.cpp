@@ -88,13 +88,22 @@ std::optional<LookupText> LookupTextOf(const PARAGRAPH& paragraph, QmkTxt::Simpl
     return lookup;
 }
 
-/// The optional hyphens that went in; one for a place outside the word, as a damaged list may give, is left out.
+/// The optional hyphens that went in. A damaged list may name a place outside the word, or the same place again by
+/// hyphens side by side: those are left out.
 int32_t InsertHyphens(PARAGRAPH& paragraph, const LookupText& lookup, int32_t wordLast,
                       const std::vector<unsigned>& positions)
 {
     int32_t inserted = 0;
+    int64_t previous = -1;
+    int64_t repeated = 0;
     for (const unsigned position : positions) {
-        const int64_t at = int64_t{lookup.first} + position;
+        const bool again = position == previous + 1;
+        previous = position;
+        if (again) {
+            ++repeated;
+            continue;
+        }
+        const int64_t at = int64_t{lookup.first} + position - repeated;
         if (at > int64_t{wordLast} + inserted)
             break;
         if (paragraph.InsertChar(static_cast<int32_t>(at), CharInsertion{.code = GLBCHAR_OPTIONALHYPHEN}) < 0)

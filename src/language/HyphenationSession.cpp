@@ -17,8 +17,8 @@ using WritingTools::LanguageCode;
 /// Told when a language is missing and could not be installed.
 constexpr char16_t kNoHyphenationKey[] = u"5d4a7ac9-72c0-45cf-b936-0af2cb5d4dcd";
 
-/// Where the hyphenator's entries stop besides their terminator.
-constexpr uint16_t kEndOfBreaks = 253;
+/// Where the hyphenator's entries stop besides their terminator, `WritingTools::kEndOfBreaks`.
+constexpr uint16_t kLastEntryMark = 253;
 
 /// The language of a word without one of its own: the library's current one, else the keyboard's. 0 for none.
 LanguageCode FallbackLanguage()
@@ -124,7 +124,7 @@ int32_t HyphenationSession::LastBreakUpTo(int32_t limit) const
     int32_t last = 0;
     for (const uint16_t entry : m_output) {
         const int32_t position = entry >> 1;
-        if (entry == WritingTools::kEndOfBreaks || entry == kEndOfBreaks || position > limit)
+        if (entry == WritingTools::kEndOfBreaks || entry == kLastEntryMark || position > limit)
             break;
         last = std::max(last, position);
     }

@@ -395,13 +395,12 @@ bool GCPHelper::HasOwnGlyph(uint32_t position, uint32_t count) const
 }
 
 bool GCPHelper::LookupOpenTypeSuggestion(GlbStringView text, uint32_t position, uint32_t end,
-                                         const GAPITextRangeProperties& ranges, uint32_t* length,
-                                         const OpenTypeCatalogueRecord** found) const
+                                         std::span<const GAPITextRangeProperties::Features> features,
+                                         uint32_t* length, const OpenTypeCatalogueRecord** found) const
 {
-    if (!m_catalogue || position >= end)
+    const auto count = static_cast<uint32_t>(std::min({text.size(), m_results.lpOrder.size(), features.size()}));
+    if (!m_catalogue || position >= end || position >= count)
         return false;
-    const auto count = static_cast<uint32_t>(std::min(text.size(), m_results.lpOrder.size()));
-    const std::vector<GAPITextRangeProperties::Features> features = FeaturesByPosition(ranges, count);
     const auto isDigitAt = [&](uint32_t at) { return at < text.size() && Crt::iswdigit(text[at].CodePoint()); };
     const auto glyphAt = [&](uint32_t at) { return m_results.lpGlyphs[m_results.lpOrder[at]]; };
     const auto inEffectAt = [&](uint32_t at, const opentype_feature_record& feature) {
@@ -463,11 +462,12 @@ void GCPHelper::FindOpenTypeSuggestions(GlbStringView text, const GAPITextRangeP
     if (!m_catalogue || m_catalogue->records.empty())
         return;
     const auto count = static_cast<uint32_t>(std::min(text.size(), m_results.lpOrder.size()));
+    const std::vector<GAPITextRangeProperties::Features> features = FeaturesByPosition(ranges, count);
     for (uint32_t i = 0; i < count;) {
         uint32_t n = 0;
         const OpenTypeCatalogueRecord* record = nullptr;
         const uint32_t first = m_results.lpOrder[i];
-        if (!LookupOpenTypeSuggestion(text, i, count, ranges, &n, &record) || m_results.lpGlyphs[first] == record->glyph) {
+        if (!LookupOpenTypeSuggestion(text, i, count, features, &n, &record) || m_results.lpGlyphs[first] == record->glyph) {
             ++i;
             continue;
         }

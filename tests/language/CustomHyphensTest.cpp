@@ -210,12 +210,26 @@ TEST_F(CustomHyphens, ApplyingAgainWalksTheRangeWhateverTheSpacesBetweenWords)
     EXPECT_FALSE(stopped.ReApplyCustomOptionalHyphens(-1, 3));
 }
 
-TEST_F(CustomHyphens, AHyphenatedFormLongerThanTheWordPutsNothingOutsideIt)
+TEST_F(CustomHyphens, AHyphenatedFormThatIsNotTheWordsPutsNothingOutsideItNorTwiceInOnePlace)
 {
-    TheList().Add(u"ab", kEnglish, u"a-b-c-d-e");
-    PARAGRAPH& paragraph = ParagraphOf(u"ab cd");
-    int32_t next = 0;
-    EXPECT_TRUE(paragraph.ApplyCustomHyphensToWord(0, &next));
-    EXPECT_EQ(TextOf(paragraph), WithSoftHyphens(u"a~b cd"));
-    EXPECT_EQ(next, 3);
+    const struct
+    {
+        std::u16string_view word;
+        BvnStringT hyphenated;
+        std::u16string_view result;
+        int32_t next;
+    } cases[] = {
+        {u"ab", u"a-b-c-d-e", u"a~b cd", 3},
+        {u"ab", u"a---b", u"a~b cd", 3},
+        {u"ab", u"a-" + BvnStringT(5000, u'-') + u"b-", u"a~b cd", 3},
+        {u"hyphenation", u"hy--phen---at-ion", u"hy~phen~at~ion cd", 14},
+    };
+    for (const auto& [word, hyphenated, result, next] : cases) {
+        TheList().Add(BvnStringT(word), kEnglish, hyphenated);
+        PARAGRAPH& paragraph = ParagraphOf(BvnStringT(word) + u" cd");
+        int32_t after = 0;
+        EXPECT_TRUE(paragraph.ApplyCustomHyphensToWord(0, &after));
+        EXPECT_EQ(TextOf(paragraph), WithSoftHyphens(result)) << BvnPlatform::ToUtf8(hyphenated.substr(0, 20));
+        EXPECT_EQ(after, next);
+    }
 }

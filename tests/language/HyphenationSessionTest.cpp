@@ -2,6 +2,7 @@
 #include <BvnUtils/SystemIO.h>
 #include <Windows/Shell.h>
 #include <control/Folders.h>
+#include <control/Fonts.h>
 #include <control/Messages.h>
 #include <control/Programs.h>
 #include <control/Registry.h>
@@ -11,11 +12,14 @@
 
 #include <vector>
 
+#include "core/IniFile.h"
 #include "format/FittingTest.h"
 #include "language/HyphenationSession.h"
+#include "language/Lifetime.h"
 #include "language/SpellAssistContext.h"
 #include "language/WritingTools.h"
 #include "support/GlbText.h"
+#include "support/Layout.h"
 
 using HostControl::Message;
 using HostControl::ProgramRun;
@@ -174,6 +178,22 @@ TEST_F(HyphenationInstall, AnInstallerThatAddsNothingIsReported)
               (std::vector{Message::Kind::Confirmation, Message::Kind::Warning, Message::Kind::Error}));
 }
 
+TEST_F(HyphenationInstall, OnlyALanguageThatTheHyphenatorSelectsCountsAsInstalled)
+{
+    const ScopedDataFolder data;
+    ASSERT_TRUE(SystemIO::Folder::Create(data.Path() + u"hyphen"));
+    const HostControl::MessageRecorder user(IDYES);
+    // The module arrives without patterns: the hyphenator knows the language but cannot use it.
+    const HostControl::ProgramRecorder programs([&](const ProgramRun&) {
+        SystemIO::File::WriteAllBytes(data.Path() + u"hyphen/hyph_fr_FR.dic", "");
+    });
+    HyphenationSession session;
+    EXPECT_FALSE(session.InstallLanguage(kFrench));
+    EXPECT_FALSE(session.IsReady());
+    EXPECT_EQ(programs.Runs(), std::vector{FrenchInstaller()});
+    EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Warning}));
+}
+
 TEST_F(HyphenationInstall, RunsNothingForAProductCodeThatIsNotOne)
 {
     const HostControl::MessageRecorder user(IDYES);
@@ -246,5 +266,50 @@ TEST_F(DictionaryHyphenation, AMissingLanguageIsAskedForOnceInAnEngineState)
     Given(u"une c\u00E9sure tr\u00E8s importante", kFrench);
     Style().SetAutoHyphenate(true);
     LinesAt(12 * kLetter);
+    EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Error}));
+}
+
+namespace {
+
+/// Hyphenation as an engine state sets it up from its settings, in a frame of its own.
+class EngineHyphenation : public TextTest
+{
+protected:
+    static constexpr int32_t kLetter = 12290;
+
+    std::vector<std::u16string> LinesIn(int32_t letters, std::u16string_view chars, CGlbLang language = kEnglish)
+    {
+        TextImp& text = ParagraphText({u""}, letters * kLetter);
+        PARAGRAPH& paragraph = text._Paragraph(0);
+        TXT_Attributes& style = paragraph.GetAttributes();
+        style.SetTypeNum(kEnglish, HostControl::TypeNumOf(u"Liberation Mono"));
+        style.SetTypeSize(kEnglish, 20480);
+        TXT_Hyphenate settings = style.GetHyphenate();
+        settings.autoHyphenate = true;
+        settings.hotZone = 0;
+        settings.minCharsBefore = 3;
+        style.SetHyphenate(settings);
+        AppendChars(paragraph, chars, language);
+        return LinesOf(Formatted(text));
+    }
+};
+
+} // namespace
+
+TEST_F(EngineHyphenation, ANarrowFrameSplitsAtADictionaryPointUnlessTheSettingsSayNo)
+{
+    EXPECT_EQ(LinesIn(12, u"in hyphenation"), (std::vector<std::u16string>{u"in hyphen", u"ation"}));
+
+    TXTINIWriteInt(IniKeys::kHyphenEnabled, 0);
+    m_info->spellAssist = CreateSpellAssistContext();
+    TXTINIWriteInt(IniKeys::kHyphenEnabled, IniKeys::kHyphenEnabled.defaultValue);
+    EXPECT_EQ(LinesIn(12, u"in hyphenation"), (std::vector<std::u16string>{u"in ", u"hyphenation"}));
+}
+
+TEST_F(EngineHyphenation, AMissingLanguageIsAskedForOnceAndRefusedForTheEngineState)
+{
+    const HostControl::MessageRecorder user(IDNO);
+    for (int pass = 0; pass < 2; ++pass)
+        LinesIn(12, u"une c\u00E9sure tr\u00E8s importante", kFrench);
     EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Error}));
 }

@@ -127,4 +127,35 @@ TEST_F(OpenTypeSuggestions, AFontWithoutRandomFormsAnswersTheFirst)
     EXPECT_EQ(m_chars.GetRandomOpenTypeSuggestion(0, Query()), 1);
 }
 
+/// A font with a different form for every value of "rand".
+class EndlessAlternates final : public GCPHelper
+{
+protected:
+    bool GetCharacterPlacement(FontHandle, GlbStringView text, CGlbLang, const GAPITextRangeProperties& ranges, bool,
+                               PlacementMode) override
+    {
+        constexpr uint16_t kPlainGlyph = 5;
+        uint16_t glyph = kPlainGlyph;
+        for (size_t range = 0; range < ranges.NumRanges(); ++range) {
+            for (const opentype_feature_record& feature : ranges.RangeProperties(range))
+                glyph = static_cast<uint16_t>(kPlainGlyph + feature.value);
+        }
+        m_results.Reset(text.size(), 1);
+        m_results.lpGlyphs[0] = glyph;
+        m_results.lpDx[0] = 10;
+        m_results.glyphProperties[0].clusterStart = true;
+        return true;
+    }
+};
+
+TEST_F(OpenTypeSuggestions, TheRandomAlternatesOfAFontThatNeverRunsOutAreCounted)
+{
+    UseFont(u"Liberation Sans");
+    Append(u"a");
+    EndlessAlternates helper;
+    const int32_t value = helper.BuildRandomSuggestion(CGlbChar(U'a'), Query());
+    EXPECT_GE(value, 1);
+    EXPECT_LE(value, 100);
+}
+
 } // namespace

@@ -1,4 +1,6 @@
+#include <control/Folders.h>
 #include <control/Messages.h>
+#include <control/WritingTools.h>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 
 #include "language/SpellerSession.h"
 #include "language/WritingTools.h"
+#include "support/FreshProcess.h"
 #include "support/GlbText.h"
 
 using WritingTools::MakeLanguageCode;
@@ -163,4 +166,26 @@ TEST(SpellerSession, ChecksPolishWordsOnlyUpToTheirLimit)
     const Check check = CheckAt(session, longWord, 0, CGlbLang("PLK"));
     EXPECT_EQ(check.result, 1);
     EXPECT_NE(check.verdict, SpellerVerdict::Misspelled);
+}
+
+TEST(SpellerSession, AConverterWithoutASpellerOpensNothingAndChecksNothing)
+{
+    InFreshProcess([] {
+        // Without its data folder the library converts texts, but has no speller to offer.
+        const HostControl::TemporaryFolder empty;
+        const HostControl::WritingToolsFolders saved = HostControl::GetWritingToolsFolders();
+        HostControl::SetWritingToolsFolders({saved.tools, empty.Path() + u"/missing/"});
+        ASSERT_TRUE(GetWritingToolsConverter());
+        ASSERT_EQ(GetWritingToolsLoader().GetSpeller(), nullptr);
+
+        SpellerSession session;
+        EXPECT_FALSE(session.Open(MakeLanguageCode("US")));
+        EXPECT_FALSE(session.IsOpen());
+        const Check check = CheckAt(session, u"wrod", 0);
+        EXPECT_EQ(check.result, 1);
+        EXPECT_EQ(check.verdict, -1);
+        bool disable = false;
+        EXPECT_FALSE(session.AddWord(Terminated(u"wrod").data(), &disable, kEnglish));
+        EXPECT_TRUE(disable);
+    });
 }

@@ -163,7 +163,7 @@ protected:
 class Hyphenator : public Object
 {
 public:
-    /// Slot 3. Selects the language: 0 when it is present, negative when it is missing.
+    /// Slot 3. Selects the language: 0 when it is present; anything else, negative or not, when it cannot be used.
     virtual Status SelectLanguage(LanguageCode code) = 0;
     /// Slot 4. Called once before the release when the library is let go.
     virtual Status Terminate() = 0;

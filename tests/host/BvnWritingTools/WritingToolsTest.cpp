@@ -189,6 +189,8 @@ TEST_F(WritingToolsLibrary, HyphenatesIntoEntriesOfCharacterCounts)
     EXPECT_EQ(breaks(u"Hyphenation", 300), (std::vector<uint16_t>{4, 12, 0}));
     EXPECT_EQ(breaks(u"hyphenation", 2), (std::vector<uint16_t>{4, 0}));
     EXPECT_EQ(breaks(u"cat", 300), (std::vector<uint16_t>{0}));
+    // A character beyond the basic plane takes two units but counts once, as the engine counts its characters.
+    EXPECT_EQ(breaks(u"\U0001F600hyphenation", 300), (std::vector<uint16_t>{8, 0}));
 }
 
 TEST_F(WritingToolsLibrary, ConvertsWithoutChangingTheLength)
