@@ -568,6 +568,43 @@ std::vector<KernInfo> FittedRecords(TextImp& text)
     return records;
 }
 
+TEST_F(PathPlacement, FittingAlignsSlidesAndTurnsOverTextOnAnOpenPath)
+{
+    constexpr int32_t kLength = 30 * kLetter;
+    constexpr int32_t kSpan = 10 * kLetter;
+    struct Case
+    {
+        FITTEXTDATA data;
+        /// Where the first character's origin goes, and which way the rest follow.
+        double firstX;
+        int32_t way;
+    };
+    constexpr FitPlacement kBaseline = FitPlacement::Baseline;
+    const Case cases[] = {
+        {{.verticalPlacement = kBaseline, .alignment = 1}, 0, 1},
+        {{.verticalPlacement = kBaseline, .alignment = 3}, (kLength - kSpan) / 2, 1},
+        {{.verticalPlacement = kBaseline, .alignment = 2}, kLength - kSpan, 1},
+        {{.distance = 3 * kLetter, .verticalPlacement = kBaseline, .alignment = 1}, 3 * kLetter, 1},
+        {{.distance = -3 * kLetter, .verticalPlacement = kBaseline, .alignment = 2}, kLength - kSpan - 3 * kLetter, 1},
+        {{.otherSide = true, .verticalPlacement = kBaseline, .alignment = 1}, kLength, -1},
+    };
+    for (const auto& [data, firstX, way] : cases) {
+        SCOPED_TRACE(testing::Message() << "alignment " << data.alignment << ", distance " << data.distance
+                                        << (data.otherSide ? ", other side" : ""));
+        Given(u"TEN LETTER");
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLength, 0}), data, false,
+                                                         QmkTxt::FrameID{1}, nullptr));
+        const std::vector<KernInfo> records = FittedRecords(*m_text);
+        const POINT line = m_text->_Lines().GetLine(0).GetPosition();
+        for (size_t i = 0; i < records.size(); ++i) {
+            const double x = line.x + double(i) * kLetter + records[i].hShift / 100.0 * kTypeSize;
+            EXPECT_NEAR(x, firstX + way * double(i) * kLetter, kTypeSize / 100.0) << i;
+            EXPECT_NEAR(line.y + records[i].vShift / 100.0 * kTypeSize, 0, kTypeSize / 100.0) << i;
+            EXPECT_EQ(records[i].angle, way > 0 ? 0 : kHalfTurn) << i;
+        }
+    }
+}
+
 TEST_F(PathPlacement, TheOlderRulesCentreTextWithDescendersLowerOnThePath)
 {
     // The newer rules put the middle of the text's extent on the path; the older ones half its height above the
