@@ -189,6 +189,33 @@ TEST_F(FittedMove, AStepOfHalfAnOddLengthIsTakenAsItIs)
     EXPECT_EQ(Records(text), moved);
 }
 
+TEST_F(FittedMove, InAMovedFrameTheDragIsMeasuredAlongThePathWhereItIsPlaced)
+{
+    // Upright in path space places on the document's path and the others on the frame's: either way the pointer,
+    // given on the page, must be measured in that same space.
+    for (const FitOrientation orientation : {FitOrientation::Rotated, FitOrientation::UprightInPathSpace}) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        TextImp& text = ArtisticText(u"");
+        text._Paragraph(0).GetAttributes().SetTypeNum(kEnglish, HostControl::TypeNumOf(u"Liberation Mono"));
+        text._Paragraph(0).GetAttributes().SetTypeSize(kEnglish, kTypeSize);
+        AppendChars(text._Paragraph(0), u"ABCDEF", kEnglish);
+        MATRIX raised;
+        UTLTranslateMatrix(raised, kInch, 3 * kInch);
+        text._Frame(0).SetTransformationMatrix(raised);
+        Formatted(text);
+        ASSERT_TRUE(Fitting(text).FitTextToPath(
+            Upwards(), {.orientation = orientation, .verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame,
+            nullptr));
+        const std::vector<FittedTextKernInfo> before = Records(text);
+        // Low on the path, where the frame's own space would put the pointer before the path's start.
+        constexpr int32_t kBy = 3 * kLetter;
+        Drag(text, {1}, {0, kLetter}, {{0, kLetter + kBy}});
+        EXPECT_EQ(Records(text)[1].pathShift - before[1].pathShift, kBy);
+        text.EndMove(m_page.DC(), true);
+        text.EndEdit(m_page.DC(), nullptr, false);
+    }
+}
+
 // ---- Preview
 
 /// The records of the fitted line as the preview takes them: in the straight line, about each character's origin.
