@@ -54,12 +54,19 @@ POINT OnCircle(double degrees)
 class FittedMove : public TextTest
 {
 protected:
-    TextImp& Fitted(std::u16string_view chars, const Polycurve& path, int32_t alignment = 1)
+    /// Laid out straight, in letters of one width.
+    TextImp& Typed(std::u16string_view chars)
     {
         TextImp& text = ArtisticText(u"");
         text._Paragraph(0).GetAttributes().SetTypeNum(kEnglish, HostControl::TypeNumOf(u"Liberation Mono"));
         text._Paragraph(0).GetAttributes().SetTypeSize(kEnglish, kTypeSize);
         AppendChars(text._Paragraph(0), chars, kEnglish);
+        return text;
+    }
+
+    TextImp& Fitted(std::u16string_view chars, const Polycurve& path, int32_t alignment = 1)
+    {
+        TextImp& text = Typed(chars);
         Formatted(text);
         EXPECT_TRUE(Fitting(text).FitTextToPath(
             path, {.verticalPlacement = FitPlacement::Baseline, .alignment = alignment}, false, kFirstFrame,
@@ -195,10 +202,7 @@ TEST_F(FittedMove, InAMovedFrameTheDragIsMeasuredAlongThePathWhereItIsPlaced)
     // given on the page, must be measured in that same space.
     for (const FitOrientation orientation : {FitOrientation::Rotated, FitOrientation::UprightInPathSpace}) {
         SCOPED_TRACE(static_cast<int>(orientation));
-        TextImp& text = ArtisticText(u"");
-        text._Paragraph(0).GetAttributes().SetTypeNum(kEnglish, HostControl::TypeNumOf(u"Liberation Mono"));
-        text._Paragraph(0).GetAttributes().SetTypeSize(kEnglish, kTypeSize);
-        AppendChars(text._Paragraph(0), u"ABCDEF", kEnglish);
+        TextImp& text = Typed(u"ABCDEF");
         MATRIX raised;
         UTLTranslateMatrix(raised, kInch, 3 * kInch);
         text._Frame(0).SetTransformationMatrix(raised);
