@@ -103,8 +103,9 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     QmkTxt::CharRange range(-1, -1, -1, -1);
     ASSERT_TRUE(text.HitTestDropDownArrow(m_page.DC(), twoPixelsRight, run, range, nullptr));
     EXPECT_EQ(run, PromptOf(text).GetGlyphRun());
-    EXPECT_EQ(range.start, QmkTxt::CharIndex(0, 0));
-    EXPECT_EQ(range.end.paragraph, 0);
+    // The prompt stands for the whole run that the selection lies in.
+    EXPECT_EQ(range, QmkTxt::CharRange(0, 0, 0, run->GetCharRange().last));
+    EXPECT_GE(range.end.character, 1);
 }
 
 TEST_F(OpenTypePrompt, TheArrowsTipStaysAboveTheBottomOfItsCharacters)
