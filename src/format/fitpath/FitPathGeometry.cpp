@@ -36,15 +36,6 @@ bool IsKnownOrientation(const FITTEXTDATA& data)
            value <= static_cast<int32_t>(FitOrientation::UprightInPathSpace);
 }
 
-/// Whether the characters are placed in the frame's own space rather than the document's.
-bool UsesFrameSpace(const FITTEXTDATA& data)
-{
-    if (IsOrientation(data, FitOrientation::UprightInPathSpace))
-        return false;
-    const bool mirrored = data.mirrorVertically || data.mirrorHorizontally;
-    return IsKnownOrientation(data) || !mirrored;
-}
-
 int32_t DirectionOf(const FITTED_TEXT_PARAMETERS& parameters)
 {
     const bool side = parameters.data.otherSide;
@@ -80,6 +71,14 @@ void FitPathGeometry::Clear()
     m_documentPath = {};
     m_framePath = {};
     m_segmentAngles.clear();
+}
+
+bool FitPathGeometry::UsesFrameSpace(const FITTEXTDATA& data)
+{
+    if (IsOrientation(data, FitOrientation::UprightInPathSpace))
+        return false;
+    const bool mirrored = data.mirrorVertically || data.mirrorHorizontally;
+    return IsKnownOrientation(data) || !mirrored;
 }
 
 bool FitPathGeometry::Build(const FITTED_TEXT_PARAMETERS& parameters, const MATRIX& frameTransform, int32_t offset)
