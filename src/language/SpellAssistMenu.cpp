@@ -112,13 +112,16 @@ std::vector<GlbStringView> TakeAlternatives(SPELLASSIST_CONTEXT& context, const 
     return taken;
 }
 
-/// Whether the word at the characters matches, letters of the ASCII range in either case.
+/// Whether the word at the characters matches, letters of the ASCII range in either case. The characters are taken
+/// as spell checking copies them, as the word was.
 bool MatchesWord(const PARAGRAPH& paragraph, SimpleCharRange range, GlbStringView word)
 {
     if (range.GetSize() != static_cast<int32_t>(word.size()))
         return false;
     for (int32_t i = 0; i < range.GetSize(); ++i) {
-        const CGlbChar held = paragraph.GetCharacter(range.first + i).GetGlbChar();
+        const int32_t at = range.first + i;
+        const CGlbChar held =
+            paragraph.GetCharacter(at).GetGlbChar().GetCharForSpellChecking(paragraph.IsSymbolFont(at));
         const CGlbChar wanted = word[static_cast<size_t>(i)];
         if (held.ExtraData() != wanted.ExtraData())
             return false;

@@ -402,6 +402,17 @@ TEST_F(SpellAssist, IgnoringMarksEveryOccurrenceInEveryCaseAndSurvivesASaveAndAL
     }
 }
 
+TEST_F(SpellAssist, IgnoringAWordWithANonBreakingHyphenMarksEachOccurrence)
+{
+    TextImp& text = ParagraphText({u"qmkz\u2011wrod and qmkz\u2011wrod"});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 0, 8), Misspelled);
+    PointAt(text, 0, 1);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, true));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 8), Ignored);
+    EXPECT_EQ(StateOfWord(text, 0, 14, 22), Ignored);
+}
+
 TEST_F(SpellAssist, AWordAddedToTheUsersDictionaryIsNoLongerMarked)
 {
     TextImp& text = ParagraphText({u"a qmkzrtv word"});
