@@ -139,7 +139,7 @@ std::optional<std::vector<Rule>> InFoldedOrder(const std::vector<Rule>& rules)
     return sorted;
 }
 
-/// A new list of the rules, each inserted in order; null when one is refused.
+/// A new list of the rules in the order of their folded keys; null when two keys fold alike.
 HMEM SortedListOf(const std::vector<Rule>& unsorted)
 {
     const std::optional<std::vector<Rule>> rules = InFoldedOrder(unsorted);
@@ -147,11 +147,9 @@ HMEM SortedListOf(const std::vector<Rule>& unsorted)
         return nullptr;
     HMEM list = LIST_Ctor();
     for (const Rule& rule : *rules) {
-        GlbString key = rule.key;
-        GlbString replacement = rule.replacement;
-        key.push_back(CGlbChar());
-        replacement.push_back(CGlbChar());
-        if (!list || !ACT_InsertRule(list, key.data(), replacement.data())) {
+        // Already in order, so each item goes at the end.
+        const std::vector<uint8_t> item = ItemOf(rule.key, rule.replacement);
+        if (!list || !LIST_Push(list, item.data(), static_cast<uint32_t>(item.size()))) {
             LIST_Dtor(list);
             return nullptr;
         }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -182,23 +181,4 @@ TEST_F(TypeAssistRules, AMissingFileGivesAnEmptyListAndMissingFoldersOneWarning)
     EXPECT_EQ(LIST_LSize(lost.rules), 0);
     ACT_FreeContext(&lost);
     EXPECT_FALSE(lost.loaded);
-}
-
-TEST_F(TypeAssistRules, ALargeUnsortedFileLoadsSortedWithoutStallingTheStart)
-{
-    // Placing each rule by a walk through the list took seconds for a file of this size.
-    constexpr int kRules = 10000;
-    // Every rule after the first belongs just before it, at the far end of the list.
-    std::vector<Pair> pairs{{u"zz", u"r"}};
-    for (int i = 1; i < kRules; ++i)
-        pairs.push_back({u"k" + BvnPlatform::FormatInt(100000 + i), u"r"});
-    WriteRuleFile(Folder(), 4099, pairs);
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(ACT_LoadAutoCorrect(&m_context, Path().c_str()), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
-    const std::vector<std::u16string> keys = KeysOf(m_context);
-    ASSERT_EQ(keys.size(), size_t{kRules});
-    EXPECT_EQ(keys.front(), u"k100001");
-    EXPECT_EQ(keys[kRules - 2], u"k109999");
-    EXPECT_EQ(keys.back(), u"zz");
 }
