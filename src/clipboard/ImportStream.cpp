@@ -7,8 +7,8 @@
 #include <BvnResources/Resources.h>
 #include <QmkFnt/FontManager.h>
 #include <QmkFnt/OpenType.h>
-#include <QmkTxt/PropertyKeys.h>
 #include <QmkTxt/EditingUnits.h>
+#include <QmkTxt/PropertyKeys.h>
 
 #include "chars/CharInfo.h"
 #include "chars/CharacterArray.h"
@@ -268,7 +268,8 @@ void ImportImp::AttributesForStyle(int32_t style, TXT_Attributes& result) const
 
     // The style applied where the text went in stays the parent of what came with its own look; the character then
     // takes the whole style, its own values over that parent.
-    if (Styles::Style* parent = entry.GetAppliedCharacterStyle(); parent && result.GetAppliedCharacterStyle() != parent) {
+    if (Styles::Style* parent = entry.GetAppliedCharacterStyle();
+        parent && result.GetAppliedCharacterStyle() != parent) {
         result.GetCharacterStyle().SetParent(parent);
         result.SetUseCharacterStyle(true);
         result.ClearCharacterStyleCache();
@@ -285,7 +286,8 @@ void ImportImp::ReapplyAutomaticFeatures(const CHARINFO& entry, TXT_Attributes& 
         if (entry.GetOpenTypeFeature(feature) <= 0)
             continue;
         const OPENTYPE_TAG tag = GAPIOpenTypeFeatures::CString2OPENTYPE_TAG(feature.GetText());
-        for (const auto& [automatic, value] : catalogue.GetExcludedImpliedAndPossibleAutoActivatedElements(tag, true).possible)
+        for (const auto& [automatic, value] :
+             catalogue.GetExcludedImpliedAndPossibleAutoActivatedElements(tag, true).possible)
             result.SetCheckAutoOpenTypeFeature(GetOpenTypeFeatureStyleProperty(automatic), value);
     }
     if (result.UseCheckAutoOpenTypeFeature())

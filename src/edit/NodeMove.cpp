@@ -15,6 +15,7 @@
 #include "format/Formatter.h"
 #include "format/Line.h"
 #include "format/LineArray.h"
+#include "format/fitpath/FitPathGeometry.h"
 #include "format/fitpath/FitToPathAlgorithm.h"
 #include "glyphs/GlyphCluster.h"
 
@@ -33,6 +34,17 @@ POINT InverseTransformPoint(POINT point, const MATRIX& matrix)
 {
     MATRIX inverse = matrix;
     return inverse.Invert() ? inverse.Transform(point) : point;
+}
+
+/// The pointer in the space where the drag is measured: the frame's own, unless the frame's characters follow its
+/// path in the document's space, where the pointer already is.
+POINT PointInMoveSpace(const TextImp& text, int32_t frameIndex, POINT point)
+{
+    const WFrame& frame = text._Frame(frameIndex);
+    const FITTED_TEXT_PARAMETERS* fitting = frame.GetFittedTextParamters();
+    if (fitting && text.IsFrameFittedToACurve(frameIndex) && !FitPathGeometry::UsesFrameSpace(fitting->data))
+        return point;
+    return InverseTransformPoint(point, frame.GetTransfo());
 }
 
 /// Where shaping puts a character's cluster: at its own shifts, which a drop cap does not take.
@@ -173,7 +185,7 @@ int TextImp::StartMove(POINT start, POINT& mapped)
     if (!m_nodeMove)
         return 0;
     const std::optional<EditFrame> frame = EditFrameContent(*this);
-    mapped = InverseTransformPoint(start, m_frames[GetStreamInfo().EditedFrame()].GetTransfo());
+    mapped = PointInMoveSpace(*this, GetStreamInfo().EditedFrame(), start);
     m_nodeMove->start = mapped;
     if (!frame)
         return 0;
@@ -204,7 +216,7 @@ int TextImp::Move(__DVXDC*, POINT point, bool horizontalOnly, bool moved, TXT_Ke
     if (!m_nodeMove)
         return 0;
     const std::optional<EditFrame> frame = EditFrameContent(*this);
-    const POINT mapped = InverseTransformPoint(point, m_frames[GetStreamInfo().EditedFrame()].GetTransfo());
+    const POINT mapped = PointInMoveSpace(*this, GetStreamInfo().EditedFrame(), point);
     const POINT offset{ClampToInt32(int64_t{mapped.x} - m_nodeMove->start.x),
                        ClampToInt32(int64_t{mapped.y} - m_nodeMove->start.y)};
     const bool fitted = frame && IsFrameFittedToACurve(frame->index);

@@ -407,15 +407,16 @@ bool GCPHelper::LookupOpenTypeSuggestion(GlbStringView text, uint32_t position, 
         return at < count && std::ranges::find(features[at], feature) != features[at].end();
     };
 
-    std::u32string key;
-    for (uint32_t at = position; at < end && key.size() < kLongestSource; ++at)
-        key.push_back(text[at].CodePoint());
+    char32_t key[kLongestSource];
+    uint32_t keyLength = 0;
+    for (uint32_t at = position; at < end && keyLength < kLongestSource; ++at)
+        key[keyLength++] = text[at].CodePoint();
 
-    for (uint32_t n = static_cast<uint32_t>(key.size()); n > 0; --n) {
+    for (uint32_t n = keyLength; n > 0; --n) {
         const auto ofLength = m_catalogue->records.find(n);
         if (ofLength == m_catalogue->records.end())
             continue;
-        const auto ofSource = ofLength->second.find(key.substr(0, n));
+        const auto ofSource = ofLength->second.find(std::u32string_view(key, n));
         if (ofSource == ofLength->second.end())
             continue;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QmkFnt/Placement.h>
@@ -35,7 +36,8 @@ struct OpenTypeCatalogue
 {
     using ByValue = std::map<int32_t, OpenTypeCatalogueRecord>;
     using ByTag = std::map<OPENTYPE_TAG, ByValue>;
-    using BySource = std::map<std::u32string, ByTag>;
+    /// Searched by views of the placed text, so that a look-up copies nothing.
+    using BySource = std::map<std::u32string, ByTag, std::less<>>;
 
     /// By source length in characters, then source text.
     std::map<size_t, BySource> records;

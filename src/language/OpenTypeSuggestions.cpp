@@ -230,6 +230,8 @@ public:
 
     bool Run()
     {
+        // The forms are compared with the text as the layout places it, so in the same direction.
+        m_ranges.rightToLeft = m_request.flow.rightToLeft;
         m_shapingText = m_helper.PrepareRange(m_request, m_request.range, m_ranges);
         if (m_shapingText.empty() || !Place(m_ranges))
             return false;

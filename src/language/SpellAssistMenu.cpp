@@ -96,6 +96,22 @@ std::vector<GlbStringView> DistinctAlternatives(const CGlbChar* list, int32_t co
     return words;
 }
 
+/// Puts the distinct alternatives of the speller's list into the context's list, in order, replacing what it held;
+/// answers those it took.
+std::vector<GlbStringView> TakeAlternatives(SPELLASSIST_CONTEXT& context, const CGlbChar* list, int32_t count)
+{
+    context.alternatives.RemoveAndFreeAll();
+    std::vector<GlbStringView> taken;
+    for (const GlbStringView word : DistinctAlternatives(list, count)) {
+        GlbString terminated(word.begin(), word.end());
+        terminated.push_back(CGlbChar());
+        bool added = false;
+        if (context.alternatives.Add(terminated.data(), true, &added) && added)
+            taken.push_back(word);
+    }
+    return taken;
+}
+
 /// Whether the word at the characters matches, letters of the ASCII range in either case.
 bool MatchesWord(const PARAGRAPH& paragraph, SimpleCharRange range, GlbStringView word)
 {
@@ -236,23 +252,15 @@ int TextImp::RMBAddSpellAssistAlternatesToMenu(HMENU menu, uint32_t firstId)
         InsertMenuW(menu, 0, kNoSuggestionsFlags, firstId, none);
         return 0;
     }
-    SPELLASSIST_CONTEXT& context = *GetThreadInfo().spellAssist;
-    context.alternatives.RemoveAndFreeAll();
-    const std::vector<GlbStringView> words = DistinctAlternatives(list, count);
+    const std::vector<GlbStringView> words = TakeAlternatives(*GetThreadInfo().spellAssist, list, count);
     if (words.empty()) {
         InsertMenuW(menu, 0, kNoSuggestionsFlags, firstId, none);
         return 1;
     }
     // Each goes on top, so the menu lists them bottom-up while the identifiers follow the list.
     uint32_t id = firstId;
-    for (const GlbStringView word : words) {
-        GlbString terminated(word.begin(), word.end());
-        terminated.push_back(CGlbChar());
-        bool added = false;
-        if (!context.alternatives.Add(terminated.data(), true, &added) || !added)
-            continue;
+    for (const GlbStringView word : words)
         InsertMenuW(menu, 0, kAlternativeFlags, id++, CGlbChar::GlbStrToWStr(word));
-    }
     return 1;
 }
 
@@ -264,15 +272,8 @@ std::vector<BvnPlatform::BvnStringT> TextImp::GetSpellAssistAlternates()
     std::vector<BvnPlatform::BvnStringT> texts;
     const bool asked = GetSpellAssistAlternates(&list, &count, &maxLength);
     if (asked) {
-        SPELLASSIST_CONTEXT& context = *GetThreadInfo().spellAssist;
-        context.alternatives.RemoveAndFreeAll();
-        for (const GlbStringView word : DistinctAlternatives(list, count)) {
-            GlbString terminated(word.begin(), word.end());
-            terminated.push_back(CGlbChar());
-            bool added = false;
-            if (context.alternatives.Add(terminated.data(), true, &added) && added)
-                texts.push_back(CGlbChar::GlbStrToWStr(word));
-        }
+        for (const GlbStringView word : TakeAlternatives(*GetThreadInfo().spellAssist, list, count))
+            texts.push_back(CGlbChar::GlbStrToWStr(word));
     }
     if (texts.empty())
         texts.push_back(Framework::Resources::GetString(kNoSuggestionsKey));

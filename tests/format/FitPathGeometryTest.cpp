@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -204,6 +205,16 @@ TEST(FitPathGeometry, PutsTheStartOfAnOpenPathByAlignmentDistanceAndSide)
         ASSERT_TRUE(line.Build());
         EXPECT_EQ(line.Start(0, 2000), start) << alignment << " " << distance << " " << otherSide;
     }
+}
+
+TEST(FitPathGeometry, StartBeyondTheRangeOfACoordinateStopsAtItsEnd)
+{
+    // The end of a line three thousand million units long lies past what a coordinate holds.
+    constexpr int32_t kHalf = 1500000000;
+    Fitted line(Line({-kHalf, 0}, {kHalf, 0}));
+    line.parameters.data.alignment = 2;
+    ASSERT_TRUE(line.Build());
+    EXPECT_EQ(line.Start(), std::numeric_limits<int32_t>::max());
 }
 
 TEST(FitPathGeometry, CentresTextOnTheFacePointOfAClosedPath)

@@ -54,12 +54,19 @@ POINT OnCircle(double degrees)
 class FittedMove : public TextTest
 {
 protected:
-    TextImp& Fitted(std::u16string_view chars, const Polycurve& path, int32_t alignment = 1)
+    /// Laid out straight, in letters of one width.
+    TextImp& Typed(std::u16string_view chars)
     {
         TextImp& text = ArtisticText(u"");
         text._Paragraph(0).GetAttributes().SetTypeNum(kEnglish, HostControl::TypeNumOf(u"Liberation Mono"));
         text._Paragraph(0).GetAttributes().SetTypeSize(kEnglish, kTypeSize);
         AppendChars(text._Paragraph(0), chars, kEnglish);
+        return text;
+    }
+
+    TextImp& Fitted(std::u16string_view chars, const Polycurve& path, int32_t alignment = 1)
+    {
+        TextImp& text = Typed(chars);
         Formatted(text);
         EXPECT_TRUE(Fitting(text).FitTextToPath(
             path, {.verticalPlacement = FitPlacement::Baseline, .alignment = alignment}, false, kFirstFrame,
@@ -187,6 +194,30 @@ TEST_F(FittedMove, AStepOfHalfAnOddLengthIsTakenAsItIs)
     Polycurve outlines;
     ASSERT_EQ(text.Move(nullptr, {kLength / 2, kInch}, false, true, nullptr, outlines, nullptr, nullptr), 1);
     EXPECT_EQ(Records(text), moved);
+}
+
+TEST_F(FittedMove, InAMovedFrameTheDragIsMeasuredAlongThePathWhereItIsPlaced)
+{
+    // Upright in path space places on the document's path and the others on the frame's: either way the pointer,
+    // given on the page, must be measured in that same space.
+    for (const FitOrientation orientation : {FitOrientation::Rotated, FitOrientation::UprightInPathSpace}) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        TextImp& text = Typed(u"ABCDEF");
+        MATRIX raised;
+        UTLTranslateMatrix(raised, kInch, 3 * kInch);
+        text._Frame(0).SetTransformationMatrix(raised);
+        Formatted(text);
+        ASSERT_TRUE(Fitting(text).FitTextToPath(
+            Upwards(), {.orientation = orientation, .verticalPlacement = FitPlacement::Baseline}, false, kFirstFrame,
+            nullptr));
+        const std::vector<FittedTextKernInfo> before = Records(text);
+        // Low on the path, where the frame's own space would put the pointer before the path's start.
+        constexpr int32_t kBy = 3 * kLetter;
+        Drag(text, {1}, {0, kLetter}, {{0, kLetter + kBy}});
+        EXPECT_EQ(Records(text)[1].pathShift - before[1].pathShift, kBy);
+        text.EndMove(m_page.DC(), true);
+        text.EndEdit(m_page.DC(), nullptr, false);
+    }
 }
 
 // ---- Preview

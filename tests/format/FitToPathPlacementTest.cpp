@@ -2,7 +2,6 @@
 #include "format/fitpath/FitToPathImp.h"
 
 #include <BvnMath/Matrix.h>
-#include <QmkGfx/Port.h>
 #include <control/DeviceContexts.h>
 #include <control/Fonts.h>
 #include <gmock/gmock.h>
@@ -17,6 +16,7 @@
 #include "format/Line.h"
 #include "format/LineArray.h"
 #include "glyphs/GlyphCluster.h"
+#include "support/Pictures.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -133,27 +133,13 @@ protected:
         return placed;
     }
 
-    /// Draws the frame as the host would, and writes it where QMKTXT_PICTURES says, if it says.
-    void Draw(HostControl::PageBitmap& page, const char* name) const
-    {
-        page.Fill(RGB(255, 255, 255));
-        const PLM_GRAPHICSTATE state = PLMInitGraphicState(page.DC());
-        UDIPort* port = UDICreatePort(UdiPortKind::Display, &state);
-        ASSERT_NE(port, nullptr);
-        const DISPATTRIB attributes;
-        EXPECT_EQ(m_text->RenderToUdiPort(port, m_text->GetFrameID(0), &attributes), TXT_RESULT::Done);
-        UDIDestroyPort(port);
-        if (const char* folder = std::getenv("QMKTXT_PICTURES"))
-            page.SavePng(std::filesystem::path(folder) / name);
-    }
-
     /// Draws the bent line over the given part of the page, 150 dots to the inch.
     void DrawFitted(const RECT& area, const char* name, int dpi = 150) const
     {
         m_text->_Lines().RebuildLinesOfParagraph(0, 0);
         m_text->_Lines().GetLine(0).BuildRunsAndDecorators();
         HostControl::PageBitmap page(area, dpi);
-        Draw(page, name);
+        EXPECT_TRUE(DrawFrame(*m_text, 0, page, name));
     }
 
     TextImp* m_text = nullptr;
@@ -222,7 +208,7 @@ TEST_F(PathPlacement, DrawsTheTextRoundTheCircle)
 
         const int32_t reach = kRadius + 2 * kTypeSize;
         HostControl::PageBitmap page({-reach, reach, reach, -reach}, 150);
-        Draw(page, clockwise ? "fitted-circle-clockwise.png" : "fitted-circle.png");
+        EXPECT_TRUE(DrawFrame(*m_text, 0, page, clockwise ? "fitted-circle-clockwise.png" : "fitted-circle.png"));
         // Every inked pixel lies within a type size of the circle, on the side that the text stands on: inside an
         // anticlockwise path, whose left is its inside, and outside a clockwise one.
         int64_t inside = 0;
@@ -324,6 +310,20 @@ TEST_F(PathPlacement, KeepsWhatFitsOfParagraphTextOnAShortPath)
     EXPECT_EQ(fromEnd->GetLastCharIndex(), 4);
     // What is kept is aligned to the end again.
     EXPECT_NEAR(PlacedChars()[0].x, kLetter * 52 / 10 - 5 * kLetter, kTypeSize / 100.0);
+}
+
+TEST_F(PathPlacement, KeepsCentredParagraphTextWhereItIsWhenOnlyItsFirstCharacterFallsOff)
+{
+    // Centred, six letters overhang a line of 4.6 by 0.7 of a letter at each end: the middle of the first lies
+    // before the start, that of the last beyond the end, and those of the second to the fifth on the line. Text
+    // that loses only its first character is not started again from the start of the path, where five would fit,
+    // so the second to the fifth count, and four are kept.
+    Given(u"ABCDEF", /*artistic=*/false);
+    Fit(Line({0, 0}, {kLetter * 46 / 10, 0}), false, {.verticalPlacement = FitPlacement::Baseline, .alignment = 3});
+    const std::unique_ptr<FitToPathAlgorithm> algorithm = Place();
+    ASSERT_NE(algorithm, nullptr);
+    EXPECT_EQ(algorithm->GetLastCharIndex(), 3);
+    EXPECT_NEAR(PlacedChars()[0].x, kLetter * 6 / 10 / 2, kTypeSize / 100.0);
 }
 
 TEST_F(PathPlacement, GivesNoRoomToParagraphTextWhenNotEvenOneCharacterFits)
@@ -455,7 +455,7 @@ TEST_F(PathPlacement, PushesCharactersApartInsideATightBend)
     m_text->_Lines().RebuildLinesOfParagraph(0, 0);
     m_text->_Lines().GetLine(0).BuildRunsAndDecorators();
     HostControl::PageBitmap page({-kLetter, 17 * kLetter, 22 * kLetter, -2 * kLetter}, 600);
-    Draw(page, "fitted-bend.png");
+    EXPECT_TRUE(DrawFrame(*m_text, 0, page, "fitted-bend.png"));
 
     Given(u"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
     Fit(TightBend(), false, {.noOverlapAdjust = true, .verticalPlacement = FitPlacement::Baseline});
@@ -566,6 +566,43 @@ std::vector<KernInfo> FittedRecords(TextImp& text)
     std::vector<KernInfo> records(text._Paragraph(0).NumCharacters());
     EXPECT_EQ(text.APIFitToPath().GetFittedTextKernInfo(records, 0), static_cast<int32_t>(records.size()));
     return records;
+}
+
+TEST_F(PathPlacement, FittingAlignsSlidesAndTurnsOverTextOnAnOpenPath)
+{
+    constexpr int32_t kLength = 30 * kLetter;
+    constexpr int32_t kSpan = 10 * kLetter;
+    struct Case
+    {
+        FITTEXTDATA data;
+        /// Where the first character's origin goes, and which way the rest follow.
+        double firstX;
+        int32_t way;
+    };
+    constexpr FitPlacement kBaseline = FitPlacement::Baseline;
+    const Case cases[] = {
+        {{.verticalPlacement = kBaseline, .alignment = 1}, 0, 1},
+        {{.verticalPlacement = kBaseline, .alignment = 3}, (kLength - kSpan) / 2, 1},
+        {{.verticalPlacement = kBaseline, .alignment = 2}, kLength - kSpan, 1},
+        {{.distance = 3 * kLetter, .verticalPlacement = kBaseline, .alignment = 1}, 3 * kLetter, 1},
+        {{.distance = -3 * kLetter, .verticalPlacement = kBaseline, .alignment = 2}, kLength - kSpan - 3 * kLetter, 1},
+        {{.otherSide = true, .verticalPlacement = kBaseline, .alignment = 1}, kLength, -1},
+    };
+    for (const auto& [data, firstX, way] : cases) {
+        SCOPED_TRACE(testing::Message() << "alignment " << data.alignment << ", distance " << data.distance
+                                        << (data.otherSide ? ", other side" : ""));
+        Given(u"TEN LETTER");
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLength, 0}), data, false,
+                                                         QmkTxt::FrameID{1}, nullptr));
+        const std::vector<KernInfo> records = FittedRecords(*m_text);
+        const POINT line = m_text->_Lines().GetLine(0).GetPosition();
+        for (size_t i = 0; i < records.size(); ++i) {
+            const double x = line.x + double(i) * kLetter + records[i].hShift / 100.0 * kTypeSize;
+            EXPECT_NEAR(x, firstX + way * double(i) * kLetter, kTypeSize / 100.0) << i;
+            EXPECT_NEAR(line.y + records[i].vShift / 100.0 * kTypeSize, 0, kTypeSize / 100.0) << i;
+            EXPECT_EQ(records[i].angle, way > 0 ? 0 : kHalfTurn) << i;
+        }
+    }
 }
 
 TEST_F(PathPlacement, TheOlderRulesCentreTextWithDescendersLowerOnThePath)

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <control/DeviceContexts.h>
 #include <control/Features.h>
 #include <control/Fonts.h>
@@ -80,6 +82,7 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     const std::vector<RecordingDevice::Shape> shapes = DrawPrompts(text, device);
     ASSERT_EQ(shapes.size(), 1u);
     ASSERT_TRUE(shapes[0].fill);
+    EXPECT_EQ(shapes[0].fill->type, PlmFillType::Uniform);
     EXPECT_EQ(shapes[0].fill->color, kBlack);
     EXPECT_NE(shapes[0].outlinePen, nullptr);
 
@@ -100,8 +103,56 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     QmkTxt::CharRange range(-1, -1, -1, -1);
     ASSERT_TRUE(text.HitTestDropDownArrow(m_page.DC(), twoPixelsRight, run, range, nullptr));
     EXPECT_EQ(run, PromptOf(text).GetGlyphRun());
-    EXPECT_EQ(range.start, QmkTxt::CharIndex(0, 0));
-    EXPECT_EQ(range.end.paragraph, 0);
+    // The prompt stands for the whole run that the selection lies in.
+    EXPECT_EQ(range, QmkTxt::CharRange(0, 0, 0, run->GetCharRange().last));
+    EXPECT_GE(range.end.character, 1);
+}
+
+TEST_F(OpenTypePrompt, TheArrowsTipStaysAboveTheBottomOfItsCharacters)
+{
+    // A tenth of the characters' height is less than the arrow's, so the arrow is raised.
+    TextImp& text = EditedText();
+    Select(text, 0, 2);
+    RecordingDevice device = Display();
+    ASSERT_EQ(DrawPrompts(text, device).size(), 1u);
+    const RECT arrow = PromptOf(text).GetPlacedArrowBox();
+    const RECT anchor = PromptOf(text).GetGlyphRun()->GetTransformedBBox();
+    EXPECT_GE(arrow.bottom, anchor.bottom + 1);
+    EXPECT_LT(arrow.bottom - anchor.bottom, (anchor.top - anchor.bottom) / 10 + 2)
+        << "raised no further than the arrow needs";
+}
+
+TEST_F(OpenTypePrompt, InATurnedFrameTheArrowTurnsWithItAboutItsCentre)
+{
+    constexpr int32_t kTurn = 30;
+    TextImp& text = EditedText();
+    MATRIX turned;
+    UTLRotateMatrix(turned, kTurn * BvnMath::QUILLANGLE::kDegree);
+    text._Frame(0).SetTransformationMatrix(turned);
+    text._Frame(0).UpdateOrientation();
+    Formatted(text);
+    Select(text, 0, 2);
+
+    RecordingDevice device = Display();
+    const std::vector<RecordingDevice::Shape> shapes = DrawPrompts(text, device);
+    ASSERT_EQ(shapes.size(), 1u);
+    const RECT box = PromptOf(text).GetPlacedArrowBox();
+    const std::span<const POINT> points = shapes[0].outline.GetPoints();
+    ASSERT_EQ(points.size(), 4u);
+
+    const double midX = box.left + (box.right - box.left) / 2;
+    const double midY = box.bottom + (box.top - box.bottom) / 2.0;
+    const POINT upright[] = {{box.left, box.top}, {static_cast<int32_t>(midX), box.bottom}, {box.right, box.top}};
+    constexpr double kPi = 3.14159265358979323846;
+    for (size_t i = 0; i < std::size(upright); ++i) {
+        const double before = std::atan2(upright[i].y - midY, upright[i].x - midX);
+        const double after = std::atan2(points[i].y - midY, points[i].x - midX);
+        const double turnedBy = std::remainder(after - before, 2 * kPi) * 180 / kPi;
+        EXPECT_NEAR(turnedBy, kTurn, 2.0) << i;
+        EXPECT_NEAR(std::hypot(points[i].x - midX, points[i].y - midY),
+                    std::hypot(upright[i].x - midX, upright[i].y - midY), 1.5)
+            << i;
+    }
 }
 
 TEST_F(OpenTypePrompt, NothingIsDrawnWhereNoPromptBelongsAndThatIsSuccess)
@@ -151,6 +202,7 @@ TEST_F(OpenTypePrompt, ACopyDrawsTheSameBlackArrow)
     RecordingDevice device = Display();
     ASSERT_TRUE(copy->Draw(device));
     ASSERT_EQ(device.shapes.size(), 1u);
+    EXPECT_EQ(device.shapes[0].fill->type, PlmFillType::Uniform);
     EXPECT_EQ(device.shapes[0].fill->color, kBlack);
 }
 

@@ -120,6 +120,41 @@ TEST_F(OpenTypeSuggestions, FormsCompareByPlaceGlyphsAndOrigins)
     EXPECT_EQ(moved.CompareTo(ffi, false), 1u);
 }
 
+/// Notes the base direction of every placement.
+class DirectionSeen final : public GCPHelper
+{
+public:
+    std::vector<bool> rightToLeft;
+
+protected:
+    bool GetCharacterPlacement(FontHandle font, GlbStringView text, CGlbLang language,
+                               const GAPITextRangeProperties& ranges, bool vertical, PlacementMode mode) override
+    {
+        rightToLeft.push_back(ranges.rightToLeft);
+        return GCPHelper::GetCharacterPlacement(font, text, language, ranges, vertical, mode);
+    }
+};
+
+TEST_F(OpenTypeSuggestions, FormsArePlacedInTheDirectionOfTheirText)
+{
+    UseFont(u"EB Garamond", true);
+    Append(u"fi!");
+    for (const bool rightToLeft : {false, true}) {
+        SuggestionQuery query = Query();
+        query.rightToLeft = rightToLeft;
+        DirectionSeen helper;
+        COpenTypeSuggestions found;
+        ASSERT_TRUE(helper.BuildOpenTypeSuggestions(m_chars, {0, 2}, {0, 1}, query, &found));
+        ASSERT_GE(helper.rightToLeft.size(), 2u);
+        for (size_t i = 0; i < helper.rightToLeft.size(); ++i)
+            EXPECT_EQ(helper.rightToLeft[i], rightToLeft) << "placement " << i;
+
+        DirectionSeen layout;
+        ASSERT_TRUE(layout.PlaceRange(m_chars, {0, 2}, {.rightToLeft = rightToLeft}, kEnglish, *m_font));
+        EXPECT_EQ(layout.rightToLeft.back(), rightToLeft) << "as the layout places them";
+    }
+}
+
 TEST_F(OpenTypeSuggestions, AFontWithoutRandomFormsAnswersTheFirst)
 {
     UseFont(u"Liberation Sans");

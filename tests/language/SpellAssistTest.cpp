@@ -232,6 +232,26 @@ TEST_F(SpellAssist, IdleCheckingMarksOnlyTheMisspelledWordAndLeavesOtherScriptsU
     EXPECT_GT(red, 0);
 }
 
+TEST_F(SpellAssist, IdleCheckingMarksButDrawsNothingWhereTheHostShowsNoFrame)
+{
+    TextImp& text = ParagraphText({u"This is wrod"});
+    Formatted(text);
+    HostControl::PageBitmap page(RECT{0, 0, 6 * kInch, -4 * kInch}, 300);
+    page.Fill(RGB(255, 255, 255));
+    EditingHost host(*m_info);
+    host.framesShown.emplace();
+    Context().squigglesInAllFrames = true;
+
+    EXPECT_EQ(Idle(text, page.DC()), 1);
+    EXPECT_EQ(StateOfWord(text, 0, 8, 11), Misspelled);
+    bool untouched = true;
+    for (int32_t y = 0; y < page.Height() && untouched; ++y) {
+        for (int32_t x = 0; x < page.Width() && untouched; ++x)
+            untouched = page.ColorAt(x, y) == RGB(255, 255, 255);
+    }
+    EXPECT_TRUE(untouched);
+}
+
 TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInListOrder)
 {
     TextImp& text = ParagraphText({u"This is wrod"});
@@ -302,6 +322,28 @@ TEST_F(SpellAssist, ReplacingTheWordCorrectsItAndClearsItsMark)
     EXPECT_EQ(StateOfWord(text, 0, 8, 11), Accepted);
     EXPECT_FALSE(text.HasSpellAssistMarkup());
     EXPECT_TRUE(text.GetStreamInfo().selection.IsSelectionEmpty());
+}
+
+TEST_F(SpellAssist, AReplacementFromTheMenuBecomesATypingRuleOnlyWhenTheSettingAsks)
+{
+    // The writing tools keep their rules, and typing its word lists, for the rest of the process.
+    InFreshProcess([this] {
+        for (const auto& [adds, wrong] : {std::pair(false, u"zqwrkx"), std::pair(true, u"zqwrky")}) {
+            TextImp& text = Edited({std::u16string(u"This is ") + wrong});
+            Idle(text);
+            Context().addCorrectionsToTypeAssist = adds;
+            PointAt(text, 0, 9);
+            ASSERT_TRUE(text.DoSpellAssistReplace(nullptr, Terminated(u"work").data()));
+            EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"This is work"));
+
+            TextImp& typed = Edited({u""});
+            for (const CGlbChar code : CGlbChar::WStrToGlbStr(std::u16string(u"my ") + wrong + u" "))
+                ASSERT_NE(typed.InsertChar(code, nullptr, nullptr, false, CGlbLang("ENU"), false, false),
+                          TXT_RESULT::Failed);
+            const std::u16string expected = adds ? std::u16string(u"my work ") : std::u16string(u"my ") + wrong + u" ";
+            EXPECT_THAT(ParagraphsOf(typed), ElementsAre(expected)) << adds;
+        }
+    });
 }
 
 TEST_F(SpellAssist, IgnoringMarksEveryOccurrenceInEveryCaseAndSurvivesASaveAndALoad)

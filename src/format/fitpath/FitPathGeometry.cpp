@@ -1,13 +1,20 @@
 #include "format/fitpath/FitPathGeometry.h"
+#include "format/fitpath/FitPathValues.h"
 
 #include <BvnMath/Angle.h>
 #include <BvnMath/Matrix.h>
+#include <BvnMath/Rounding.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <numbers>
+
+using BvnMath::RoundToInt32;
+using FitPathValues::kAlignCentre;
+using FitPathValues::kAlignEnd;
+using FitPathValues::kInvertTolerance;
 
 namespace {
 
@@ -16,17 +23,6 @@ constexpr double kAngleScale = 1000000.0;
 /// Of two neighbouring segment angles, a rise within these bounds is a turn towards the text.
 constexpr int64_t kLeastTurn = 2001;
 constexpr int64_t kMostTurn = 179999999;
-/// The tolerance under which a matrix counts as having no inverse.
-constexpr double kInvertTolerance = 2.220446049250313e-16;
-
-/// Open-path alignments; every other value means the start.
-constexpr int32_t kAlignEnd = 2;
-constexpr int32_t kAlignCentre = 3;
-
-int32_t RoundToInt(double value)
-{
-    return static_cast<int32_t>(std::lround(value));
-}
 
 bool IsOrientation(const FITTEXTDATA& data, FitOrientation orientation)
 {
@@ -38,15 +34,6 @@ bool IsKnownOrientation(const FITTEXTDATA& data)
     const int32_t value = static_cast<int32_t>(data.orientation);
     return value >= static_cast<int32_t>(FitOrientation::Rotated) &&
            value <= static_cast<int32_t>(FitOrientation::UprightInPathSpace);
-}
-
-/// Whether the characters are placed in the frame's own space rather than the document's.
-bool UsesFrameSpace(const FITTEXTDATA& data)
-{
-    if (IsOrientation(data, FitOrientation::UprightInPathSpace))
-        return false;
-    const bool mirrored = data.mirrorVertically || data.mirrorHorizontally;
-    return IsKnownOrientation(data) || !mirrored;
 }
 
 int32_t DirectionOf(const FITTED_TEXT_PARAMETERS& parameters)
@@ -63,7 +50,7 @@ int32_t SegmentAngle(POINT from, POINT to)
     const BvnMath::Vector back = BvnMath::ToVector(from) - BvnMath::ToVector(to);
     const double angle =
         BvnMath::Radians::NormalizeAngle(BvnMath::Radians::VectorToAngle(back) + std::numbers::pi);
-    return RoundToInt(angle * kAngleScale);
+    return RoundToInt32(angle * kAngleScale);
 }
 
 void Measure(MeasuredPath& path)
@@ -84,6 +71,14 @@ void FitPathGeometry::Clear()
     m_documentPath = {};
     m_framePath = {};
     m_segmentAngles.clear();
+}
+
+bool FitPathGeometry::UsesFrameSpace(const FITTEXTDATA& data)
+{
+    if (IsOrientation(data, FitOrientation::UprightInPathSpace))
+        return false;
+    const bool mirrored = data.mirrorVertically || data.mirrorHorizontally;
+    return IsKnownOrientation(data) || !mirrored;
 }
 
 bool FitPathGeometry::Build(const FITTED_TEXT_PARAMETERS& parameters, const MATRIX& frameTransform, int32_t offset)
@@ -218,7 +213,7 @@ int32_t FitPathGeometry::GetStartPosition(int32_t lead, int32_t trail, const FIT
         else if (data.alignment == kAlignEnd)
             base = lead;
     }
-    return RoundToInt(m_direction * (term + along) + base);
+    return RoundToInt32(m_direction * (term + along) + base);
 }
 
 void FitPathGeometry::SetDistanceFromPoint(FITTED_TEXT_PARAMETERS& parameters, POINT point,
@@ -232,7 +227,7 @@ void FitPathGeometry::SetDistanceFromPoint(FITTED_TEXT_PARAMETERS& parameters, P
     const double start = GetStartPosition(0, 0, parameters, true, QmkCrv::PathWalk::StopAtEnds);
     const double along = ClosestDistance(PlacementPath(), point);
     const bool forwards = data.otherSide == parameters.reversed;
-    data.distance = RoundToInt(forwards ? along - start : start - along);
+    data.distance = RoundToInt32(forwards ? along - start : start - along);
 
     // A distance of exactly the rounded length, beyond the true one, would land past the end.
     const double length = PlacementPath().length;

@@ -26,6 +26,9 @@ public:
     /// Runs it backwards.
     static constexpr int32_t kBackwards = -1;
 
+    /// Whether characters with these settings are placed in the frame's own space rather than the document's.
+    static bool UsesFrameSpace(const FITTEXTDATA& data);
+
     /// Makes it anew for the parameters. `offset` is the baseline's distance from the path. False, and empty, when
     /// the path gives nothing to place on.
     bool Build(const FITTED_TEXT_PARAMETERS& parameters, const MATRIX& frameTransform, int32_t offset);

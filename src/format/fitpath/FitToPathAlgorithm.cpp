@@ -3,6 +3,7 @@
 // dropped when it finds no room.
 
 #include "format/fitpath/FitToPathAlgorithm.h"
+#include "format/fitpath/FitPathValues.h"
 
 #include <BvnMath/Angle.h>
 #include <BvnMath/Matrix.h>
@@ -34,13 +35,12 @@
 
 using BvnMath::ClampToInt32;
 using BvnMath::QUILLANGLE::kHalfTurn;
+using BvnMath::RoundToInt32;
+using FitPathValues::kAlignCentre;
+using FitPathValues::kAlignEnd;
+using FitPathValues::kAlignStart;
 
 namespace {
-
-/// Open-path alignments; every other value means the start.
-constexpr int32_t kAlignStart = 1;
-constexpr int32_t kAlignEnd = 2;
-constexpr int32_t kAlignCentre = 3;
 
 /// A push grows by this fraction of the type size, for at most kMostPushSteps steps.
 constexpr int32_t kPushDivisions = 20;
@@ -51,11 +51,6 @@ constexpr double kRasterSize = 30;
 constexpr int32_t kRowBits = 32;
 /// A cache that grows past this is emptied.
 constexpr size_t kMostCachedRasters = 4096;
-
-int32_t RoundToInt(double value)
-{
-    return ClampToInt32(std::llround(value));
-}
 
 /// Percent of the type size, as the per-character store keeps shifts.
 int32_t PercentOfSize(int32_t length, int32_t size)
@@ -68,7 +63,7 @@ int32_t PercentOfSize(int32_t length, int32_t size)
 /// A character's own shift, a percentage of its size, as a length.
 int32_t LengthOfShift(int32_t percent, int32_t size)
 {
-    return RoundToInt(percent / 100.0 * size);
+    return RoundToInt32(percent / 100.0 * size);
 }
 
 bool IsArtistic(const PARAGRAPH& paragraph)
@@ -259,7 +254,7 @@ std::optional<PathPlace> FitToPathAlgorithm::GotoPathDistance(int32_t distance) 
 int32_t FitToPathAlgorithm::GetPathDistance(POINT point) const
 {
     const MeasuredPath& path = m_geometry->PlacementPath();
-    return RoundToInt(UTLGetClosestPointOnPath(path.polyline, path.nodeLengths, point).distance);
+    return RoundToInt32(UTLGetClosestPointOnPath(path.polyline, path.nodeLengths, point).distance);
 }
 
 // ---- The clusters in the order of the line
@@ -377,7 +372,7 @@ bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInf
         const int32_t along = data.orientation == FitOrientation::HorizontalSkew ? flip : place.angle;
         const BvnMath::Vector back =
             BvnMath::Degrees::AngleToVector(along / double(BvnMath::QUILLANGLE::kDegree), static_cast<double>(half));
-        place.point = Difference(place.point, {RoundToInt(back.x), RoundToInt(back.y)});
+        place.point = Difference(place.point, {RoundToInt32(back.x), RoundToInt32(back.y)});
     }
     if (!m_geometry->PlacesInFrameSpace())
         place.point = InverseTransformPoint(Parameters().pathMatrix, place.point);
@@ -410,8 +405,8 @@ bool FitToPathAlgorithm::PlaceAll()
     if (FindAnchor(anchor)) {
         const int32_t start = m_geometry->GetStartPosition(anchor.left, anchor.right, Parameters(), true,
                                                            QmkCrv::PathWalk::StopAtEnds);
-        Parameters().data.startRatio = RoundToInt(static_cast<double>(start) * 10000 /
-                                                  m_geometry->PlacementPath().length);
+        Parameters().data.startRatio = RoundToInt32(static_cast<double>(start) * 10000 /
+                                                    m_geometry->PlacementPath().length);
         PlaceFromAnchor(start, anchor);
     }
     // A single cluster that finds no room is no success, though first and last placed then span one cluster.
@@ -444,7 +439,9 @@ void FitToPathAlgorithm::PlaceFromAnchor(int32_t start, const FitAnchor& found)
     if (anchor.index != 0) {
         for (size_t i = anchor.index + 1; i-- > 0;) {
             if (!place(i, std::min(i + 1, anchor.index), push, -step)) {
-                stoppedShort = true;
+                // Only the first cluster missing leaves the text where it is; the forward walk still runs from the
+                // anchor.
+                stoppedShort = i > 0;
                 break;
             }
             m_firstPlaced = i;
@@ -600,7 +597,7 @@ void FitToPathAlgorithm::RasterizeGlyph(FitGlyphRecord& record, double scale) co
         record.raster = cached;
         record.rect = cached->rect;
     }
-    OffsetRect(record.rect, RoundToInt(dx), RoundToInt(dy));
+    OffsetRect(record.rect, RoundToInt32(dx), RoundToInt32(dy));
 }
 
 bool FitToPathAlgorithm::GlyphsOverlap(const FitGlyphRecord& first, const FitGlyphRecord& second)

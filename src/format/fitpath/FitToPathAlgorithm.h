@@ -94,7 +94,7 @@ public:
     /// The distance along the placement path of its point nearest to `point`, rounded.
     int32_t GetPathDistance(POINT point) const;
 
-    // ---- A move of the characters along the path. The points are in the frame's space.
+    // ---- A move of the characters along the path. The points are in the space of the placement path.
 
     bool StartMove(POINT point);
     /// Slides the node-selected characters by how far the point moved along the path.

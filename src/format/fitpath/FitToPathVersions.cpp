@@ -14,24 +14,21 @@
 #include "format/Formatter.h"
 #include "format/FormatterVersions.h"
 #include "format/fitpath/FitToPathAlgorithm.h"
+#include "format/fitpath/FitPathValues.h"
 #include "glyphs/GlyphCluster.h"
 
 using BvnMath::ClampToInt32;
+using BvnMath::RoundToInt32;
+using FitPathValues::kAlignCentre;
+using FitPathValues::kAlignEnd;
+using FitPathValues::kInvertTolerance;
 
 namespace {
 
 constexpr int32_t kAlignTop = 1;
-constexpr int32_t kAlignEnd = 2;
-constexpr int32_t kAlignCentre = 3;
 constexpr int32_t kAlignBottom = 3;
 constexpr int32_t kAlignRight = 2;
 constexpr int32_t kAlignLeft = 4;
-constexpr double kInvertTolerance = 2.220446049250313e-16;
-
-int32_t RoundToInt(double value)
-{
-    return ClampToInt32(std::llround(value));
-}
 
 /// How much the frame stretches lengths across the baseline.
 double VerticalScale(const MATRIX& matrix)
@@ -56,7 +53,7 @@ std::optional<int32_t> SharedOffset(const FITTEXTDATA& data)
 
 int32_t Scaled(int64_t length, const MATRIX& matrix)
 {
-    return RoundToInt(static_cast<double>(length) * VerticalScale(matrix));
+    return RoundToInt32(static_cast<double>(length) * VerticalScale(matrix));
 }
 
 /// Whether the text runs the way its side alone would have it.
@@ -128,7 +125,7 @@ void FitToPathAlgorithm_P1::ConvertLegacyParameters()
         return;
 
     if (data.noOverlapAdjust && data.startRatio > 0 && data.otherSide) {
-        const int32_t stored = RoundToInt(data.startRatio * geometry.PlacementPath().length / 10000);
+        const int32_t stored = RoundToInt32(data.startRatio * geometry.PlacementPath().length / 10000);
         FitAnchor anchor;
         FindAnchor(anchor);
         const int32_t found =
