@@ -273,7 +273,13 @@ void PARAGRAPH::CorrectTwoInitialCapitals(int32_t position, UndoImp* undo, int32
 void PARAGRAPH::CapitalizeFirstLetter(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool* changed)
 {
     const SimpleCharRange word = GetWordBounds(position, kWordWithTrailing);
-    if (word.first < 0 || ClassifyAddress(word.first, word.last) != AddressKind::None)
+    if (word.first < 0)
+        return;
+    // The blanks after an address end a mail address's reading as one, so they are left out of the test.
+    int32_t wordEnd = word.last;
+    while (wordEnd > word.first && ClassifyTypeAssistChar(wordEnd).separator)
+        --wordEnd;
+    if (ClassifyAddress(word.first, wordEnd) != AddressKind::None)
         return;
     int32_t s = word.first;
     int32_t e = word.last;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <BvnComponent/MessageMgr.h>
 #include <BvnConfig/Folders.h>
@@ -116,16 +117,39 @@ GlbString Folded(GlbStringView key)
     return folded;
 }
 
-/// A new list of the rules, each inserted in order; null when one is refused.
-HMEM SortedListOf(const std::vector<Rule>& rules)
+/// The rules in the order of their folded keys, or nothing when two keys fold alike. A user's file may hold many
+/// rules in any order, so they are sorted here rather than each searched for its place in the list.
+std::optional<std::vector<Rule>> InFoldedOrder(const std::vector<Rule>& rules)
 {
+    std::vector<std::pair<GlbString, const Rule*>> keyed;
+    keyed.reserve(rules.size());
+    for (const Rule& rule : rules)
+        keyed.emplace_back(Folded(GlbStringView(rule.key).first(std::min(rule.key.size(), kLongestRulePart))), &rule);
+    const auto before = [](const auto& a, const auto& b) { return CGlbChar::strcmp(a.first, b.first) < 0; };
+    std::stable_sort(keyed.begin(), keyed.end(), before);
+    const auto twins = std::adjacent_find(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return CGlbChar::strcmp(a.first, b.first) == 0;
+    });
+    if (twins != keyed.end())
+        return std::nullopt;
+    std::vector<Rule> sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        sorted.push_back(*entry.second);
+    return sorted;
+}
+
+/// A new list of the rules in the order of their folded keys; null when two keys fold alike.
+HMEM SortedListOf(const std::vector<Rule>& unsorted)
+{
+    const std::optional<std::vector<Rule>> rules = InFoldedOrder(unsorted);
+    if (!rules)
+        return nullptr;
     HMEM list = LIST_Ctor();
-    for (const Rule& rule : rules) {
-        GlbString key = rule.key;
-        GlbString replacement = rule.replacement;
-        key.push_back(CGlbChar());
-        replacement.push_back(CGlbChar());
-        if (!list || !ACT_InsertRule(list, key.data(), replacement.data())) {
+    for (const Rule& rule : *rules) {
+        // Already in order, so each item goes at the end.
+        const std::vector<uint8_t> item = ItemOf(rule.key, rule.replacement);
+        if (!list || !LIST_Push(list, item.data(), static_cast<uint32_t>(item.size()))) {
             LIST_Dtor(list);
             return nullptr;
         }

@@ -182,3 +182,24 @@ TEST_F(TypeAssistRules, AMissingFileGivesAnEmptyListAndMissingFoldersOneWarning)
     ACT_FreeContext(&lost);
     EXPECT_FALSE(lost.loaded);
 }
+
+TEST_F(TypeAssistRules, AnItemWithoutTerminatorsIsReadNoFurtherThanItsEnd)
+{
+    HMEM list = LIST_Ctor();
+    const uint32_t leading = 0;
+    ASSERT_TRUE(LIST_Push(list, &leading, sizeof leading));
+    // 300 units of 'a' and a stray byte, with no terminator for either part.
+    std::vector<uint8_t> item;
+    for (int i = 0; i < 300; ++i)
+        item.insert(item.end(), {uint8_t{'a'}, uint8_t{0}});
+    item.push_back(uint8_t{'b'});
+    ASSERT_TRUE(LIST_Push(list, item.data(), static_cast<uint32_t>(item.size())));
+    ASSERT_TRUE(LIOSaveListToFile(Folder(), kFileName, 0, kRuleFileType, 4099, list));
+    LIST_Dtor(list);
+
+    EXPECT_EQ(ACT_LoadAutoCorrect(&m_context, Path().c_str()), 1);
+    const std::vector<Pair> rules = RulesOf(m_context);
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(rules[0].key, std::u16string(256, u'a')) << "a key keeps at most 256 characters";
+    EXPECT_EQ(rules[0].replacement, u"");
+}

@@ -111,6 +111,8 @@ TEST_F(TypeAssist, CorrectsCapitalsOfWordsSentencesAndDaysAsTheyAreFinished)
         {u"e.g. sunday", u"E.g. sunday"},
         {u"\tfriday ", u"\tFriday "},
         {u"wait... now ", u"Wait... Now "},
+        {u"me@example.com ok ", u"me@example.com ok "},
+        {u"www.example.com ok ", u"www.example.com ok "},
     };
     for (const auto& [typed, result] : cases)
         EXPECT_EQ(Typed(typed), result) << BvnPlatform::ToUtf8(typed);
