@@ -9,6 +9,7 @@
 
 #include "core/StreamInfo.h"
 #include "format/LineArray.h"
+#include "format/FittedTextValues.h"
 #include "format/PathShapes.h"
 #include "format/fitpath/FitPathGeometry.h"
 #include "glyphs/GlyphCluster.h"
@@ -24,15 +25,7 @@ using QmkTxt::FrameID;
 
 namespace {
 
-constexpr CGlbLang kEnglish{"ENU"};
-constexpr int32_t kTypeSize = 20480;
-/// Liberation Mono has 1229 of 2048 units to a letter, so at this size the straight line puts letter i at i × kLetter.
-constexpr int32_t kLetter = 12290;
-constexpr int32_t kRadius = 2 * kInch;
-constexpr int32_t kHalfTurn = 180000000;
-constexpr int32_t kQuarterTurn = kHalfTurn / 2;
-/// Stored shifts are whole percent of the type size, so a placed origin is known to half a percent each way.
-constexpr double kShiftTolerance = kTypeSize / 100.0;
+using namespace FittedTextValues;
 /// A flattened circle is a little shorter than the true one.
 constexpr double kArcTolerance = kRadius / 1000.0;
 
