@@ -7,6 +7,7 @@
 
 #include "edit/BackgroundDC.h"
 #include "format/Line.h"
+#include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphRun.h"
 #include "glyphs/GlyphTest.h"
 #include "glyphs/OpenTypePromptDecorator.h"
@@ -108,6 +109,31 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     EXPECT_GE(range.end.character, 1);
 }
 
+TEST_F(OpenTypePrompt, TheCharactersOfAHitArrowOfferTheirCurrentFormFirstAndOneWithOtherGlyphs)
+{
+    TextImp& text = EditedText();
+    Select(text, 0, 2);
+    RecordingDevice device = Display();
+    ASSERT_EQ(DrawPrompts(text, device).size(), 1u);
+    const RECT arrow = PromptOf(text).GetPlacedArrowBox();
+    std::shared_ptr<WGlyphRun> run;
+    QmkTxt::CharRange range(-1, -1, -1, -1);
+    ASSERT_TRUE(text.HitTestDropDownArrow(m_page.DC(), {arrow.left, arrow.top}, run, range, nullptr));
+
+    // What the host shows for the hit arrow: the forms of its characters in the font of its run.
+    COpenTypeSuggestions forms;
+    ASSERT_TRUE(run->GetFirstCluster()->GetFontInfo()->GetOpenTypeSuggestions(
+        text._Paragraph(range.start.paragraph), range.start.character, range.end.character, &forms, false));
+    ASSERT_GE(forms.GetSuggestionsCount(), 2u);
+    const auto current = forms.GetSuggestion(0);
+    EXPECT_EQ(current->GetSuggestionType(), _IOpenTypeSuggestion::Current);
+    EXPECT_EQ(current->GetSuggestionStart(), 0u);
+    bool otherGlyphs = false;
+    for (uint32_t i = 1; i < forms.GetSuggestionsCount(); ++i)
+        otherGlyphs |= forms.GetSuggestion(i)->GetSuggestionGlyphIndexes() != current->GetSuggestionGlyphIndexes();
+    EXPECT_TRUE(otherGlyphs);
+}
+
 TEST_F(OpenTypePrompt, TheArrowsTipStaysAboveTheBottomOfItsCharacters)
 {
     // A tenth of the characters' height is less than the arrow's, so the arrow is raised.
@@ -182,6 +208,16 @@ TEST_F(OpenTypePrompt, NothingIsDrawnWhereNoPromptBelongsAndThatIsSuccess)
 
     text.GetSharedData().editMode = EditMode::None;
     EXPECT_FALSE(text.CanShowOpenTypeFeatureSuggestions());
+}
+
+TEST_F(OpenTypePrompt, ALineWithoutSelectedCharactersDrawsNoArrowAndThatIsSuccess)
+{
+    TextImp& text = EditedText(u"fit fit fit", kInch);
+    ASSERT_GT(text.NumLines(), 1);
+    Select(text, 0, 2);
+    ASSERT_TRUE(text.CanShowOpenTypeFeatureSuggestions());
+    RecordingDevice device = Display();
+    EXPECT_TRUE(DrawPrompts(text, device, 1).empty());
 }
 
 TEST_F(OpenTypePrompt, ARefusedArrowIsAFailure)
