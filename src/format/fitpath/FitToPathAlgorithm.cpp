@@ -666,7 +666,9 @@ void FitToPathAlgorithm::LayOut()
 bool FitToPathAlgorithm::TrimToFit()
 {
     while (!m_clusters.empty()) {
-        size_t kept = m_anyPlaced ? m_lastPlaced - m_firstPlaced + 1 : 0;
+        // A pass that placed nothing tells nothing of how much would fit: mirrored text puts its first cluster at
+        // the far end of the line, so that cluster falls off first however few of the rest would have room.
+        size_t kept = m_anyPlaced ? m_lastPlaced - m_firstPlaced + 1 : m_clusters.size();
         if (kept >= m_clusters.size())
             kept = m_clusters.size() - 1;
         m_clusters.resize(kept);
