@@ -502,7 +502,7 @@ int32_t FitToPathImp::LegacyDistance(int32_t frameIndex, const FITTED_TEXT_PARAM
     measured.data.distance = 0;
     const int32_t unmoved = geometry.GetStartPosition(0, 0, measured, true, QmkCrv::PathWalk::StopAtEnds);
     const int64_t along = int64_t{moved} - unmoved;
-    const bool forwards = measured.data.otherSide == measured.reversed;
+    const bool forwards = measured.data.OnOtherSide() == measured.reversed;
     return BvnMath::ClampToInt32(forwards ? along : -along);
 }
 

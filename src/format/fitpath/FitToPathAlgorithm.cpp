@@ -362,7 +362,7 @@ bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInf
         const bool backwards = direction == FitPathGeometry::kBackwards;
         if (data.orientation == FitOrientation::Upright) {
             // Upright characters keep the line's own direction, whichever way the path runs.
-            place.angle = backwards == data.otherSide ? 0 : kHalfTurn;
+            place.angle = backwards == data.OnOtherSide() ? 0 : kHalfTurn;
         }
         const int32_t flip = backwards ? kHalfTurn : 0;
         place.angle = BvnMath::QUILLANGLE::NormalizeAngle(int64_t{place.angle} + flip);

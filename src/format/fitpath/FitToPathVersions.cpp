@@ -59,7 +59,7 @@ int32_t Scaled(int64_t length, const MATRIX& matrix)
 /// Whether the text runs the way its side alone would have it.
 bool SideAgrees(const FITTED_TEXT_PARAMETERS& parameters)
 {
-    return parameters.data.otherSide == parameters.reversed;
+    return parameters.data.OnOtherSide() == parameters.reversed;
 }
 
 } // namespace
