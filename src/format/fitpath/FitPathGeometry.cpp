@@ -247,12 +247,12 @@ int32_t GetFittedTextVerticalOffset(const QmkCrv::Polycurve& outlines, const FIT
     const double depth = std::fabs(static_cast<double>(bounds.bottom));
     switch (data.verticalPlacement) {
     case FitPlacement::OnPath:
-        return static_cast<int32_t>(depth * scale);
+        return BvnMath::TruncateToInt32(depth * scale);
     case FitPlacement::UnderPath:
-        return static_cast<int32_t>(-static_cast<double>(bounds.top) * scale);
+        return BvnMath::TruncateToInt32(-static_cast<double>(bounds.top) * scale);
     case FitPlacement::Centred: {
         const int64_t middle = (static_cast<int64_t>(depth) + bounds.top) / 2;
-        return static_cast<int32_t>(-static_cast<double>(middle) * scale);
+        return BvnMath::TruncateToInt32(-static_cast<double>(middle) * scale);
     }
     default:
         return 0;
