@@ -460,6 +460,23 @@ TEST_F(SpellAssist, AVeryLongWordBeforeLeavesTheNextWordCheckedWhole)
     EXPECT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
 }
 
+TEST_F(SpellAssist, AWordLongerThanTheBufferIsIgnoredAndMarkedAgainOnItsCheckedCharacters)
+{
+    const std::u16string longWord(600, u'q');
+    TextImp& text = ParagraphText({longWord + u" and " + longWord});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+    PointAt(text, 0, 3);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, true));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 599), Ignored);
+    EXPECT_EQ(StateOfWord(text, 0, 605, 1204), Ignored);
+
+    PointAt(text, 0, 700);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, false));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+    EXPECT_EQ(StateOfWord(text, 0, 605, 1204), Misspelled);
+}
+
 TEST_F(SpellAssist, APositionSetInAnotherTextOrNoLongerInThisOneCountsAsUnset)
 {
     TextImp& marked = ParagraphText({u"wrod"});
