@@ -107,23 +107,11 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     // The prompt stands for the whole run that the selection lies in.
     EXPECT_EQ(range, QmkTxt::CharRange(0, 0, 0, run->GetCharRange().last));
     EXPECT_GE(range.end.character, 1);
-}
 
-TEST_F(OpenTypePrompt, TheCharactersOfAHitArrowOfferTheirCurrentFormFirstAndOneWithOtherGlyphs)
-{
-    TextImp& text = EditedText();
-    Select(text, 0, 2);
-    RecordingDevice device = Display();
-    ASSERT_EQ(DrawPrompts(text, device).size(), 1u);
-    const RECT arrow = PromptOf(text).GetPlacedArrowBox();
-    std::shared_ptr<WGlyphRun> run;
-    QmkTxt::CharRange range(-1, -1, -1, -1);
-    ASSERT_TRUE(text.HitTestDropDownArrow(m_page.DC(), {arrow.left, arrow.top}, run, range, nullptr));
-
-    // What the host shows for the hit arrow: the forms of its characters in the font of its run.
+    // What the host then shows: the forms of those characters in the font of the run, the current one first.
     COpenTypeSuggestions forms;
     ASSERT_TRUE(run->GetFirstCluster()->GetFontInfo()->GetOpenTypeSuggestions(
-        text._Paragraph(range.start.paragraph), range.start.character, range.end.character, &forms, false));
+        text._Paragraph(0), range.start.character, range.end.character, &forms, false));
     ASSERT_GE(forms.GetSuggestionsCount(), 2u);
     const auto current = forms.GetSuggestion(0);
     EXPECT_EQ(current->GetSuggestionType(), _IOpenTypeSuggestion::Current);

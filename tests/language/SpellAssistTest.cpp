@@ -290,6 +290,13 @@ TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInLis
     const std::vector<BvnPlatform::BvnStringT> texts = text.GetSpellAssistAlternates();
     EXPECT_EQ(static_cast<int32_t>(texts.size()), offered);
     EXPECT_EQ(texts.back(), items.front().text);
+
+    // The setting bounds what is offered.
+    ASSERT_GT(offered, 1);
+    Context().maxAlternatives = 1;
+    HostControl::ScopedMenu shorter;
+    ASSERT_EQ(text.RMBAddSpellAssistAlternatesToMenu(shorter.Get(), kFirstId), 1);
+    EXPECT_EQ(shorter.Items().size(), 1u);
 }
 
 TEST_F(SpellAssist, AWordWithoutAlternativesGetsOneGreyedItem)
