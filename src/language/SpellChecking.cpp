@@ -21,9 +21,6 @@ using QmkTxt::SimpleCharRange;
 
 namespace {
 
-/// The longest stretch of text that goes to the speller at once, without its terminator.
-constexpr int32_t kLongestChecked = static_cast<int32_t>(TEXTSCRATCH::kWordBufferSize) - 1;
-
 /// What a check decided for the word, before it is written into the characters.
 enum class Verdict
 {
@@ -71,7 +68,7 @@ bool IsCheckedLanguage(CGlbLang language)
 int32_t CopyForSpeller(const PARAGRAPH& paragraph, int32_t first, int32_t last)
 {
     auto& buffer = paragraph.GetScratch().word;
-    const int32_t count = std::clamp(last - first + 1, 0, kLongestChecked);
+    const int32_t count = std::clamp(last - first + 1, 0, kLongestSpellingWord);
     for (int32_t i = 0; i < count; ++i)
         buffer[static_cast<size_t>(i)] =
             paragraph.GetCharacter(first + i).GetGlbChar().GetCharForSpellChecking(paragraph.IsSymbolFont(first + i));
@@ -133,7 +130,7 @@ bool PARAGRAPH::SpellCheckWord(int32_t position, int32_t caret, bool* changed, i
             from = previous.first;
     }
     // A previous word that leaves no room for this one is left out.
-    if (word.last - from + 1 > kLongestChecked)
+    if (word.last - from + 1 > kLongestSpellingWord)
         from = word.first;
 
     const bool caretInWord = word.first <= caret && caret <= word.last + 1;

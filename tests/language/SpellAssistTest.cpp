@@ -291,6 +291,13 @@ TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInLis
     const std::vector<BvnPlatform::BvnStringT> texts = text.GetSpellAssistAlternates();
     EXPECT_EQ(static_cast<int32_t>(texts.size()), offered);
     EXPECT_EQ(texts.back(), items.front().text);
+
+    // The setting bounds what is offered.
+    ASSERT_GT(offered, 1);
+    Context().maxAlternatives = 1;
+    HostControl::ScopedMenu shorter;
+    ASSERT_EQ(text.RMBAddSpellAssistAlternatesToMenu(shorter.Get(), kFirstId), 1);
+    EXPECT_EQ(shorter.Items().size(), 1u);
 }
 
 TEST_F(SpellAssist, AWordWithoutAlternativesGetsOneGreyedItem)
@@ -452,6 +459,23 @@ TEST_F(SpellAssist, AVeryLongWordBeforeLeavesTheNextWordCheckedWhole)
     EXPECT_EQ(StateOfWord(text, 0, 601, 604), Misspelled);
     // A word longer than the buffer is checked on its first characters.
     EXPECT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+}
+
+TEST_F(SpellAssist, AWordLongerThanTheBufferIsIgnoredAndMarkedAgainOnItsCheckedCharacters)
+{
+    const std::u16string longWord(600, u'q');
+    TextImp& text = ParagraphText({longWord + u" and " + longWord});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+    PointAt(text, 0, 3);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, true));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 599), Ignored);
+    EXPECT_EQ(StateOfWord(text, 0, 605, 1204), Ignored);
+
+    PointAt(text, 0, 700);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, false));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+    EXPECT_EQ(StateOfWord(text, 0, 605, 1204), Misspelled);
 }
 
 TEST_F(SpellAssist, APositionSetInAnotherTextOrNoLongerInThisOneCountsAsUnset)
