@@ -541,31 +541,50 @@ namespace {
 
 // ---- Through the host's interface
 
-TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
-{
-    Given(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", /*artistic=*/false);
-    m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
-    ASSERT_TRUE(m_text->FormatFrame(0));
-    const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline};
-    ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}), data, false,
-                                                     QmkTxt::FrameID{1}, nullptr));
-    ASSERT_TRUE(m_text->FormatFrame(1));
-
-    const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
-    const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->characters.start.character, 0);
-    EXPECT_EQ(first->characters.end.character, 4) << "five letters have their middles on the path";
-    EXPECT_EQ(second->characters.start.character, 5);
-    EXPECT_EQ(second->characters.end.character, Paragraph().NumCharacters() - 1);
-}
-
 /// What fitting through the host's interface stored for each character.
 std::vector<KernInfo> FittedRecords(TextImp& text)
 {
     std::vector<KernInfo> records(text._Paragraph(0).NumCharacters());
     EXPECT_EQ(text.APIFitToPath().GetFittedTextKernInfo(records, 0), static_cast<int32_t>(records.size()));
     return records;
+}
+
+TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
+{
+    // Five letters have their middles on a path of 5.2 letters. Flipped left to right, the first letter stands at the
+    // far end of what the path shows and falls off first, yet the same five fit.
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as it reads");
+        Given(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", /*artistic=*/false);
+        m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
+        ASSERT_TRUE(m_text->FormatFrame(0));
+        const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline, .mirrorHorizontally = mirrored};
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}), data, false,
+                                                         QmkTxt::FrameID{1}, nullptr));
+        ASSERT_TRUE(m_text->FormatFrame(1));
+
+        const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
+        const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->characters.start.character, 0);
+        EXPECT_EQ(first->characters.end.character, 4);
+        EXPECT_EQ(second->characters.start.character, 5);
+        EXPECT_EQ(second->characters.end.character, Paragraph().NumCharacters() - 1);
+        EXPECT_NEAR(m_text->Frame(0).GetColumnWidth(0), 5 * kLetter, 2) << "the frame is as wide as what it placed";
+
+        // What is kept starts at the start of the path; a mirrored letter reaches back from its origin.
+        const std::vector<KernInfo> records = FittedRecords(*m_text);
+        const int32_t lineX = m_text->_Lines().GetLine(0).GetPosition().x;
+        for (int32_t i = 0; i < 5; ++i) {
+            const double origin = lineX + i * kLetter + records[i].hShift / 100.0 * kTypeSize;
+            const double middle = mirrored ? origin - kLetter / 2.0 : origin + kLetter / 2.0;
+            EXPECT_NEAR(middle, (mirrored ? 4.5 - i : 0.5 + i) * kLetter, kTypeSize / 100.0) << i;
+        }
+        if (mirrored) {
+            HostControl::PageBitmap page({-kLetter, 2 * kLetter, 7 * kLetter, -kLetter}, 600);
+            EXPECT_TRUE(DrawFrame(*m_text, 0, page, "fitted-short-path-mirrored.png"));
+        }
+    }
 }
 
 TEST_F(PathPlacement, FittingAlignsSlidesAndTurnsOverTextOnAnOpenPath)
@@ -661,39 +680,6 @@ TEST_F(PathPlacement, FittingPilesArtisticTextAtTheEndAndPushesItApartInABend)
             pushed = std::max(pushed, std::abs(record.overlapPush));
         EXPECT_EQ(pushed > 0, !noOverlapAdjust);
     }
-}
-
-TEST_F(PathPlacement, MirroredParagraphTextKeepsWhatFitsOfAShortPathAndFlowsTheRestOn)
-{
-    // Flipped left to right, the first letter stands at the far end of what the path shows, so it is the first to
-    // fall off; the five letters that fit a path of 5.2 letters stay all the same.
-    Given(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", /*artistic=*/false);
-    m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
-    ASSERT_TRUE(m_text->FormatFrame(0));
-    const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline, .mirrorHorizontally = true};
-    ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}), data, false,
-                                                     QmkTxt::FrameID{1}, nullptr));
-    ASSERT_TRUE(m_text->FormatFrame(1));
-
-    const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
-    const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->characters.start.character, 0);
-    EXPECT_EQ(first->characters.end.character, 4);
-    EXPECT_EQ(second->characters.start.character, 5);
-    EXPECT_EQ(second->characters.end.character, Paragraph().NumCharacters() - 1);
-
-    // A mirrored letter reaches back from its origin, and what is kept starts at the start of the path: letter i
-    // has its middle 4.5 - i letters along.
-    const std::vector<KernInfo> records = FittedRecords(*m_text);
-    const int32_t lineX = m_text->_Lines().GetLine(0).GetPosition().x;
-    for (int32_t i = 0; i < 5; ++i) {
-        const double origin = lineX + i * kLetter + records[i].hShift / 100.0 * kTypeSize;
-        EXPECT_NEAR(origin - kLetter / 2.0, (4.5 - i) * kLetter, kTypeSize / 100.0) << i;
-    }
-    EXPECT_NEAR(m_text->Frame(0).GetColumnWidth(0), 5 * kLetter, 2) << "the frame is as wide as what it placed";
-    HostControl::PageBitmap page({-kLetter, 2 * kLetter, 7 * kLetter, -kLetter}, 600);
-    EXPECT_TRUE(DrawFrame(*m_text, 0, page, "fitted-short-path-mirrored.png"));
 }
 
 } // namespace
