@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "format/FormatterVersions.h"
@@ -620,6 +621,41 @@ TEST_F(PathPlacement, FittingAlignsSlidesAndTurnsOverTextOnAnOpenPath)
             EXPECT_NEAR(x, firstX + way * double(i) * kLetter, kTypeSize / 100.0) << i;
             EXPECT_NEAR(line.y + records[i].vShift / 100.0 * kTypeSize, 0, kTypeSize / 100.0) << i;
             EXPECT_EQ(records[i].angle, way > 0 ? 0 : kHalfTurn) << i;
+        }
+    }
+}
+
+TEST_F(PathPlacement, FittingPutsTheChosenHeightOfTheTextOnThePath)
+{
+    // Fitted, and fitted again as an edit does from the characters' outlines, the drawn text stands with its lowest
+    // point, its highest point or its middle on the path, or with its baseline there.
+    const FitPlacement placements[] = {FitPlacement::OnPath, FitPlacement::UnderPath, FitPlacement::Centred,
+                                       FitPlacement::Baseline};
+    for (const FitPlacement placement : placements) {
+        Given(u"gjpqXM");
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {30 * kLetter, 0}),
+                                                         {.verticalPlacement = placement}, false, QmkTxt::FrameID{1},
+                                                         nullptr));
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "placement " << int(placement) << (edited ? ", edited" : ""));
+            if (edited) {
+                ASSERT_EQ(m_text->EditFittedText(nullptr, nullptr, nullptr, 0, nullptr), TXT_RESULT::Done);
+            }
+            int32_t lowest = std::numeric_limits<int32_t>::max();
+            int32_t highest = std::numeric_limits<int32_t>::min();
+            for (const QmkTxt::CharOutlineInfo& record : m_text->GetOutlineInfo(true, false, {0, 0})) {
+                const RECT box = record.outline.GetTightBBox();
+                lowest = std::min(lowest, box.bottom);
+                highest = std::max(highest, box.top);
+            }
+            ASSERT_GT(highest - lowest, kTypeSize / 2) << "the letters reach from below the baseline to above it";
+            const double baseline =
+                m_text->_Line(0).GetPosition().y + FittedRecords(*m_text)[0].vShift / 100.0 * kTypeSize;
+            const double onPath = placement == FitPlacement::OnPath      ? lowest
+                                  : placement == FitPlacement::UnderPath ? highest
+                                  : placement == FitPlacement::Centred   ? (lowest + highest) / 2.0
+                                                                         : baseline;
+            EXPECT_NEAR(onPath, 0, 2 * kTypeSize / 100.0);
         }
     }
 }
