@@ -479,6 +479,16 @@ TEST_F(PathPlacement, GivesUpPushingTinyTypeAfterItsLimit)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     for (const KernInfo& record : Records())
         EXPECT_LE(std::abs(record.overlapPush), 60 * 20);
+
+    // The same through fitting.
+    Given(u"MMMMMMMMMMMMMMMMMMMM", true, 4);
+    Polycurve again;
+    again.MoveTo({0, 0});
+    again.LineTo({20, 0});
+    again.LineTo({0, 20});
+    ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(again, {.verticalPlacement = FitPlacement::Baseline}, false,
+                                                     QmkTxt::FrameID{1}, nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(40));
 }
 
 TEST_F(PathPlacement, KeepsPushingApartWhenTheBendNeedsMoreGlyphPicturesThanItKeeps)
