@@ -217,6 +217,9 @@ bool PARAGRAPH::SpellAssistOnIdle(bool recheckAll, int32_t caret, int32_t* first
              word = GetAdjacentWord(*word, WordDirection::Forward))
             check(word->first, -1);
     }
+    m_spellingWaiting = false;
+    for (int32_t i = 0; i < NumCharacters() && !m_spellingWaiting; ++i)
+        m_spellingWaiting = AwaitsSpellCheck(GetCharacter(i).GetSpellState());
     return anyChanged;
 }
 
@@ -268,7 +271,7 @@ void RedrawMarkedLines(TextImp& text, __DVXDC* dc, QmkTxt::LineRange lines)
 
 bool TextImp::DoSpellAssistOnIdle(__DVXDC* dc, bool recheckAll)
 {
-    const SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
+    SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
     if (!context || !context->enabled)
         return false;
     m_stream->lastRedrawVisible = false;
@@ -281,11 +284,16 @@ bool TextImp::DoSpellAssistOnIdle(__DVXDC* dc, bool recheckAll)
         GetCaretPosition(&caretParagraph, &caretCharacter);
 
     for (int32_t p = 0; p < NumParagraphs(); ++p) {
+        PARAGRAPH& paragraph = _Paragraph(p);
+        // A paragraph whose characters were all looked at has nothing to check, unless everything is checked again.
+        if (!recheckAll && !paragraph.IsSpellingWaiting())
+            continue;
+        ++context->idleParagraphsWalked;
         // Only the word being typed waits for the caret to leave it.
         const int32_t caret = p == caretParagraph && m_stream->typing ? caretCharacter : -1;
         int32_t first = -1;
         int32_t last = -1;
-        if (!_Paragraph(p).SpellAssistOnIdle(recheckAll, caret, &first, &last))
+        if (!paragraph.SpellAssistOnIdle(recheckAll, caret, &first, &last))
             continue;
         if (!dc)
             return true;
