@@ -113,6 +113,17 @@ void AppendInVisualOrder(const CHARACTERARRAY& chars, CharSpan range, const GCP_
         filler.Add(chars.GetAt(index));
 }
 
+/// Null for a character before the trial's.
+std::optional<KnownSpacing>* KnownSpacingOf(TrialLine& trial, int32_t index)
+{
+    if (index < trial.firstChar)
+        return nullptr;
+    const auto slot = static_cast<size_t>(index - trial.firstChar);
+    if (slot >= trial.spacings.size())
+        trial.spacings.resize(slot + 1);
+    return &trial.spacings[slot];
+}
+
 bool NeedsReordering(const PARAGRAPH& paragraph, CharSpan range)
 {
     if (!paragraph.IsDefaultRTL())
@@ -149,14 +160,26 @@ bool WFormatter::ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, Trial
     else
         AppendInLogicalOrder(chars, range, list);
 
-    ApplyClusterSpacing(paragraph, range);
+    // Characters placed in visual order may take another direction in another range, and with it their spacing.
+    ApplyClusterSpacing(paragraph, range, reordered ? nullptr : trial);
+    if (trial)
+        trial->filled = range;
     return reordered || !helper;
 }
 
-void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range) const
+void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range, TrialLine* trial) const
 {
     const SpacingRules rules(paragraph);
+    const auto spacingOf = [&](int32_t index, const CHARACTER& character, const CHARACTER* next, int32_t width) {
+        std::optional<KnownSpacing>* known = trial ? KnownSpacingOf(*trial, index) : nullptr;
+        if (!known)
+            return ComputeCharSpacing(rules, character, next, width);
+        if (!*known || (*known)->next != next || (*known)->width != width)
+            *known = KnownSpacing{next, width, ComputeCharSpacing(rules, character, next, width)};
+        return (*known)->spacing;
+    };
     for (int32_t index = range.first; index <= range.last;) {
+        const int32_t own = index;
         const CHARACTER& character = paragraph.GetCharacter(index);
         WGlyphCluster* cluster = character.GetGlyphCluster().get();
         const CHARACTER* next = nullptr;
@@ -166,7 +189,7 @@ void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range) const
         if (!cluster)
             continue;
 
-        CharSpacing spacing = ComputeCharSpacing(rules, character, next, cluster->GetGlyphsAdvance());
+        CharSpacing spacing = spacingOf(own, character, next, cluster->GetGlyphsAdvance());
         if (spacing.trailing != 0 || spacing.leading != 0)
             spacing = TrimLineEndSpacing(rules, character, spacing);
         if (spacing.Sum() == 0)
