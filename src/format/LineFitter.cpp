@@ -2,8 +2,6 @@
 
 #include <BvnMath/Rounding.h>
 
-#include <utility>
-
 #include "chars/ShownLook.h"
 #include "core/Paragraph.h"
 #include "core/SharedData.h"
@@ -150,8 +148,9 @@ private:
         const CharSpan chars{m_first, end.last};
         // Filling the list again with what the last trial left in it would change nothing. Whatever comes next
         // changes the clusters, so a later finish fills it anew.
-        if (std::exchange(m_fit.filled, std::nullopt) != chars)
+        if (m_fit.filled != chars)
             m_formatter.ShapeParagraphRange(m_paragraph, chars, &m_fit, /*rebreak=*/true);
+        m_fit.filled.reset();
         if (end.ending == Ending::Ellipsis)
             m_formatter.MakeEllipsisCluster(m_paragraph, end.last);
         else if (end.ending == Ending::Hyphen)
