@@ -10,6 +10,9 @@
 namespace QmkTxt {
 namespace {
 
+/// A line that ends in a hyphen, an ellipsis or a mark shows one cluster more than it has characters.
+constexpr int32_t kGeneratedAtLineEnd = 1;
+
 using ClusterList = std::shared_ptr<WGlyphClusterList>;
 
 /// Leaves the clusters that stand in other lines to those lines. One that is in no line needs no copy.
@@ -137,7 +140,7 @@ bool WFormatter::ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, Trial
         return false;
 
     list->Clear(rebreak);
-    list->Reserve(range.Count());
+    list->Reserve(range.Count() + kGeneratedAtLineEnd);
     if (trial)
         TakeCopiesForTrial(chars, range, *trial);
 
