@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // The stand-in's writing tools: spelling from Hunspell, hyphenation from libhyphen, both with the dictionaries of
-// the data folder that the library is initialised with. This library stands alone and knows nothing of the host's.
+// the data folder that the library is initialised with. It is loaded by the application, whose folders it shares:
+// the user's replacement list that the application keeps is among the rules that its speller reports.
 
 namespace WritingToolsLibrary {
 
@@ -31,6 +33,13 @@ std::u16string FromUtf8(std::string_view text);
 std::u16string ToLower(std::u16string_view text);
 /// The 0-terminated text, read no further than the limit.
 std::u16string_view TextOf(const char16_t* text, size_t limit);
+
+/// A replacement rule of one language: from the text that is typed to what replaces it.
+using Replacements = std::unordered_map<std::u16string, std::u16string>;
+
+/// The words of the user's replacement list for a language, matched as they are typed; never null. The list is read
+/// again whenever its file changes.
+std::shared_ptr<const Replacements> ReplacementListOf(LanguageCode code);
 
 WritingTools::Object* MakeSpeller();
 WritingTools::Object* MakeHyphenator();

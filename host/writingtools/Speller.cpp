@@ -62,13 +62,7 @@ private:
     std::set<std::string> m_userWords;
 };
 
-struct Rule
-{
-    std::u16string key;
-    std::u16string replacement;
-};
-
-/// The user's replacement rules, by language, for the life of the library.
+/// The rules that the user added, by language, for the life of the library. Their keys are matched in any case.
 class Rules
 {
 public:
@@ -81,21 +75,22 @@ public:
     void Add(LanguageCode code, std::u16string_view key, std::u16string_view replacement)
     {
         const std::lock_guard lock(m_mutex);
-        std::vector<Rule>& rules = m_rules[code];
-        std::erase_if(rules, [&](const Rule& rule) { return rule.key == key; });
-        rules.push_back({std::u16string(key), std::u16string(replacement)});
+        m_rules[code].insert_or_assign(ToLower(key), std::u16string(replacement));
     }
 
-    std::vector<Rule> Of(LanguageCode code)
+    std::optional<std::u16string> Find(LanguageCode code, const std::u16string& foldedKey)
     {
         const std::lock_guard lock(m_mutex);
-        const auto found = m_rules.find(code);
-        return found == m_rules.end() ? std::vector<Rule>{} : found->second;
+        const auto language = m_rules.find(code);
+        if (language == m_rules.end())
+            return std::nullopt;
+        const auto found = language->second.find(foldedKey);
+        return found == language->second.end() ? std::nullopt : std::optional(found->second);
     }
 
 private:
     std::mutex m_mutex;
-    std::map<LanguageCode, std::vector<Rule>> m_rules;
+    std::map<LanguageCode, Replacements> m_rules;
 };
 
 bool IsWordChar(char16_t c)
@@ -135,25 +130,26 @@ struct RuleMatch
     std::u16string replacement;
 };
 
-/// The longest rule that stands at a word start, from the start on, and ends where a word may end.
-std::optional<RuleMatch> FindRule(std::u16string_view text, size_t start, const std::vector<Rule>& rules)
+/// The longest rule that stands at a word start, from the start on, and ends where a word may end. At one length
+/// the user's own rules come before the words of the replacement list.
+std::optional<RuleMatch> FindRule(std::u16string_view text, size_t start, LanguageCode code, const Replacements& listed)
 {
     const std::u16string folded = ToLower(text);
+    // Folding may change the length, and then no folded key lines up with the text.
+    const bool foldable = folded.size() == text.size();
     for (size_t i = start; i < text.size(); ++i) {
         if (IsSpace(text[i]) || (i > 0 && !IsSpace(text[i - 1])))
             continue;
-        std::optional<RuleMatch> best;
-        for (const Rule& rule : rules) {
-            const std::u16string key = ToLower(rule.key);
-            const size_t end = i + key.size();
-            if (key.empty() || folded.size() != text.size() || folded.compare(i, key.size(), key) != 0 ||
-                (end < text.size() && IsWordChar(text[end])))
+        for (size_t end = text.size(); end > i; --end) {
+            if (end < text.size() && IsWordChar(text[end]))
                 continue;
-            if (!best || key.size() > best->length)
-                best = RuleMatch{i, key.size(), rule.replacement};
+            const size_t length = end - i;
+            if (foldable)
+                if (std::optional<std::u16string> own = Rules::Instance().Find(code, folded.substr(i, length)))
+                    return RuleMatch{i, length, std::move(*own)};
+            if (const auto found = listed.find(std::u16string(text.substr(i, length))); found != listed.end())
+                return RuleMatch{i, length, found->second};
         }
-        if (best)
-            return best;
     }
     return std::nullopt;
 }
@@ -172,6 +168,9 @@ public:
             return kFailed;
         m_dictionary = Dictionaries::Instance().Find(code);
         m_code = m_dictionary ? code : 0;
+        // Read here rather than at every check, which idle checking makes for each word: whoever asks for
+        // replacements selects the language first.
+        m_listed = m_dictionary ? ReplacementListOf(code) : nullptr;
         return m_dictionary ? kOk : kNotReady;
     }
 
@@ -179,6 +178,7 @@ public:
     {
         m_dictionary = nullptr;
         m_code = 0;
+        m_listed = nullptr;
         return kOk;
     }
 
@@ -197,7 +197,8 @@ public:
         m_replacement.reset();
         *flag = 0;
         if (mode == kCheck) {
-            if (const std::optional<RuleMatch> rule = FindRule(all, start, Rules::Instance().Of(code))) {
+            static const Replacements kNoneListed;
+            if (const std::optional<RuleMatch> rule = FindRule(all, start, code, m_listed ? *m_listed : kNoneListed)) {
                 *wordOffset = static_cast<uint16_t>(rule->position * 2);
                 *byteLength = static_cast<uint16_t>(rule->length * 2);
                 *verdict = kReplaceable;
@@ -290,6 +291,8 @@ private:
 
     Hunspell* m_dictionary = nullptr;
     LanguageCode m_code = 0;
+    /// The replacement list of the selected language, as it was when the language was selected.
+    std::shared_ptr<const Replacements> m_listed;
     std::optional<std::u16string> m_replacement;
 };
 

@@ -33,10 +33,11 @@ enum class FitPlacement : int32_t
 /// The host's settings for text on a path. Lengths are in 254000ths of an inch.
 struct FITTEXTDATA
 {
-    bool otherSide = false;
+    /// Nonzero puts the text on the other side of the path. Kept as the host or a stored record gives it.
+    int32_t otherSide = 0;
     FitOrientation orientation = FitOrientation::Rotated;
-    /// Characters that overlap in a bend are not pushed apart.
-    bool noOverlapAdjust = false;
+    /// Nonzero: characters that overlap in a bend are not pushed apart. Kept as given, like the side.
+    int32_t noOverlapAdjust = 0;
     /// Where the text is anchored, in ten-thousandths of the path. Every placement writes it.
     int32_t startRatio = 0;
     /// Along the path, from where the alignment puts the text.
@@ -48,6 +49,7 @@ struct FITTEXTDATA
     bool mirrorVertically = false;
     bool mirrorHorizontally = false;
 
+    bool OnOtherSide() const { return otherSide != 0; }
     bool operator==(const FITTEXTDATA&) const = default;
 };
 

@@ -25,6 +25,13 @@ void CHARACTER::CopyFields(const CHARACTER& source, BvnUtl::IDuplicationContext*
         context->MapInstance(&source, this);
 }
 
+void CHARACTER::SetSpellState(SpellState state)
+{
+    m_state.spellState = state;
+    if (m_container && AwaitsSpellCheck(state))
+        m_container->GetParagraph().NoteSpellingWaiting();
+}
+
 int32_t CHARACTER::GetIndex() const
 {
     return m_container ? m_container->IndexOfSlot(m_slot) : QmkTxt::kNoIndex;

@@ -49,6 +49,12 @@ enum class SpellState : int8_t
     Questionable = 6,
 };
 
+/// A character in one of these states still waits for spell checking to look at it.
+constexpr bool AwaitsSpellCheck(SpellState state)
+{
+    return state == SpellState::Unchecked || state == SpellState::Pending;
+}
+
 /// One character of a paragraph. It does not hold its look, but names an entry of its container's style table.
 class CHARACTER final : public QmkTxt::ICharacter
 {
@@ -112,7 +118,8 @@ public:
     int32_t GetKernPercent() const override { return GetKerning() * kPercentPerKerningStep; }
 
     SpellState GetSpellState() const { return m_state.spellState; }
-    void SetSpellState(SpellState state) { m_state.spellState = state; }
+    /// A state that waits for spell checking also tells the character's paragraph so.
+    void SetSpellState(SpellState state);
 
     /// Two bits that streams carry and nothing interprets.
     uint8_t GetAuxiliaryState() const { return m_state.auxiliary; }

@@ -59,7 +59,10 @@ QmkTxt::WFormatter& CHARACTERARRAY::GetFormatter() const
 
 CHARACTER& CHARACTERARRAY::PlaceCharacter(int32_t index, std::unique_ptr<CHARACTER> character)
 {
-    return *m_characters.InsertAt(index, this, std::move(character));
+    CHARACTER& placed = *m_characters.InsertAt(index, this, std::move(character));
+    if (AwaitsSpellCheck(placed.GetSpellState()))
+        m_owner->NoteSpellingWaiting();
+    return placed;
 }
 
 CHARACTER& CHARACTERARRAY::InsertCharacter(int32_t index, const CHARACTER* source, bool noKernRecord)

@@ -502,6 +502,10 @@ public:
     const CGlbChar* GetWordForSpelling(int32_t position);
     /// Checks the words that wait for it. True when a mark changed; *first and *last give the characters redrawn.
     bool SpellAssistOnIdle(bool recheckAll, int32_t caret, int32_t* first, int32_t* last);
+    /// Whether a character may still wait for spell checking. Only a check of the whole paragraph clears it, so a
+    /// paragraph without it has nothing for the idle pass to do. It lives in memory only.
+    bool IsSpellingWaiting() const { return m_spellingWaiting; }
+    void NoteSpellingWaiting() { m_spellingWaiting = true; }
 
     // Corrections while typing, of the word before the position. Each records its own undo when `undo` is given, and
     // `changed` may be null.
@@ -572,6 +576,8 @@ private:
     mutable int32_t m_indexHint = 0;
     bool m_shaped = false;
     bool m_backupOnly = false;
+    /// New characters wait for spell checking, and so does a new or copied paragraph.
+    bool m_spellingWaiting = true;
 
     // persist/
     bool m_readSucceeded = false;

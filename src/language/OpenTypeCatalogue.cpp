@@ -263,10 +263,14 @@ std::optional<BvnPlatform::BvnStringT> FontNameOf(FontHandle font)
     return face ? std::optional(face->GetName()) : std::nullopt;
 }
 
-int32_t SizeOf(FontHandle font)
+/// The font's size, by which the catalogue's measures per em are taken and given back; nothing when the font
+/// has none.
+std::optional<int32_t> SizeOf(FontHandle font)
 {
     const std::optional<FontCacheKey> key = NVKGetCacheKey(font);
-    return key ? key->size : 0;
+    if (!key || key->size <= 0)
+        return std::nullopt;
+    return key->size;
 }
 
 void AppendText(std::u32string_view text, GlbString& out)
@@ -303,10 +307,12 @@ int32_t AtSize(double perEm, int32_t size)
 void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang language, bool vertical)
 {
     m_catalogue = nullptr;
-    m_catalogueFontSize = SizeOf(font);
-    const std::optional<BvnPlatform::BvnStringT> name = FontNameOf(font);
+    // A record measured without a size would give every later size of the font a substitute of no width.
+    const std::optional<int32_t> size = SizeOf(font);
+    const std::optional<BvnPlatform::BvnStringT> name = size ? FontNameOf(font) : std::nullopt;
     if (!name)
         return;
+    m_catalogueFontSize = *size;
 
     Catalogues& catalogues = TheCatalogues();
     {

@@ -71,4 +71,7 @@ public:
     WORDARRAY ignoreList;
     /// Those last put into a menu or list.
     WORDARRAY alternatives;
+
+    /// How many paragraphs the idle passes have walked through, which tells what idling costs. Copies start at 0.
+    int64_t idleParagraphsWalked = 0;
 };

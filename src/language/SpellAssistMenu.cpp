@@ -113,12 +113,13 @@ std::vector<GlbStringView> TakeAlternatives(SPELLASSIST_CONTEXT& context, const 
 }
 
 /// Whether the word at the characters matches, letters of the ASCII range in either case. The characters are taken
-/// as spell checking copies them, as the word was.
+/// as spell checking copies them, as the word was, so a word too long for the copy matches on what was copied.
 bool MatchesWord(const PARAGRAPH& paragraph, SimpleCharRange range, GlbStringView word)
 {
-    if (range.GetSize() != static_cast<int32_t>(word.size()))
+    const int32_t checked = std::min(range.GetSize(), kLongestSpellingWord);
+    if (checked != static_cast<int32_t>(word.size()))
         return false;
-    for (int32_t i = 0; i < range.GetSize(); ++i) {
+    for (int32_t i = 0; i < checked; ++i) {
         const int32_t at = range.first + i;
         const CGlbChar held =
             paragraph.GetCharacter(at).GetGlbChar().GetCharForSpellChecking(paragraph.IsSymbolFont(at));

@@ -21,9 +21,6 @@ using QmkTxt::SimpleCharRange;
 
 namespace {
 
-/// The longest stretch of text that goes to the speller at once, without its terminator.
-constexpr int32_t kLongestChecked = static_cast<int32_t>(TEXTSCRATCH::kWordBufferSize) - 1;
-
 /// What a check decided for the word, before it is written into the characters.
 enum class Verdict
 {
@@ -71,7 +68,7 @@ bool IsCheckedLanguage(CGlbLang language)
 int32_t CopyForSpeller(const PARAGRAPH& paragraph, int32_t first, int32_t last)
 {
     auto& buffer = paragraph.GetScratch().word;
-    const int32_t count = std::clamp(last - first + 1, 0, kLongestChecked);
+    const int32_t count = std::clamp(last - first + 1, 0, kLongestSpellingWord);
     for (int32_t i = 0; i < count; ++i)
         buffer[static_cast<size_t>(i)] =
             paragraph.GetCharacter(first + i).GetGlbChar().GetCharForSpellChecking(paragraph.IsSymbolFont(first + i));
@@ -133,7 +130,7 @@ bool PARAGRAPH::SpellCheckWord(int32_t position, int32_t caret, bool* changed, i
             from = previous.first;
     }
     // A previous word that leaves no room for this one is left out.
-    if (word.last - from + 1 > kLongestChecked)
+    if (word.last - from + 1 > kLongestSpellingWord)
         from = word.first;
 
     const bool caretInWord = word.first <= caret && caret <= word.last + 1;
@@ -220,6 +217,9 @@ bool PARAGRAPH::SpellAssistOnIdle(bool recheckAll, int32_t caret, int32_t* first
              word = GetAdjacentWord(*word, WordDirection::Forward))
             check(word->first, -1);
     }
+    m_spellingWaiting = false;
+    for (int32_t i = 0; i < NumCharacters() && !m_spellingWaiting; ++i)
+        m_spellingWaiting = AwaitsSpellCheck(GetCharacter(i).GetSpellState());
     return anyChanged;
 }
 
@@ -271,7 +271,7 @@ void RedrawMarkedLines(TextImp& text, __DVXDC* dc, QmkTxt::LineRange lines)
 
 bool TextImp::DoSpellAssistOnIdle(__DVXDC* dc, bool recheckAll)
 {
-    const SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
+    SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
     if (!context || !context->enabled)
         return false;
     m_stream->lastRedrawVisible = false;
@@ -284,11 +284,16 @@ bool TextImp::DoSpellAssistOnIdle(__DVXDC* dc, bool recheckAll)
         GetCaretPosition(&caretParagraph, &caretCharacter);
 
     for (int32_t p = 0; p < NumParagraphs(); ++p) {
+        PARAGRAPH& paragraph = _Paragraph(p);
+        // A paragraph whose characters were all looked at has nothing to check, unless everything is checked again.
+        if (!recheckAll && !paragraph.IsSpellingWaiting())
+            continue;
+        ++context->idleParagraphsWalked;
         // Only the word being typed waits for the caret to leave it.
         const int32_t caret = p == caretParagraph && m_stream->typing ? caretCharacter : -1;
         int32_t first = -1;
         int32_t last = -1;
-        if (!_Paragraph(p).SpellAssistOnIdle(recheckAll, caret, &first, &last))
+        if (!paragraph.SpellAssistOnIdle(recheckAll, caret, &first, &last))
             continue;
         if (!dc)
             return true;

@@ -3,6 +3,10 @@
 #include <optional>
 
 #include "core/Paragraph.h"
+#include "core/TextInfo.h"
+
+/// The most characters of a word that spell checking looks at; a longer word is judged on these alone.
+inline constexpr int32_t kLongestSpellingWord = static_cast<int32_t>(TEXTSCRATCH::kWordBufferSize) - 1;
 
 /// The word at the position as spell checking sees it: with the spaces after it, then trimmed. Nothing where there is
 /// nothing to check.

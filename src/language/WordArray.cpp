@@ -8,14 +8,35 @@
 
 namespace {
 
-bool SameWord(const std::vector<CGlbChar>& entry, const CGlbChar* word, bool caseSensitive)
+bool SameWord(const std::vector<CGlbChar>& entry, GlbStringView word, bool caseSensitive)
 {
     const GlbStringView held(entry.data(), entry.size() - 1);
-    const GlbStringView other = CGlbChar::View(word);
-    return (caseSensitive ? CGlbChar::strcmp(held, other) : CGlbChar::stricmp(held, other)) == 0;
+    return (caseSensitive ? CGlbChar::strcmp(held, word) : CGlbChar::stricmp(held, word)) == 0;
 }
 
 } // namespace
+
+WORDARRAY::FoldedKey WORDARRAY::KeyOf(GlbStringView word)
+{
+    FoldedKey key;
+    key.reserve(word.size());
+    for (const CGlbChar c : word)
+        key.push_back(static_cast<char32_t>(c.CharLowerW().ToRaw()));
+    return key;
+}
+
+int32_t WORDARRAY::FirstMatch(const CGlbChar* word, bool caseSensitive) const
+{
+    const GlbStringView text = CGlbChar::View(word);
+    int32_t first = -1;
+    const auto [from, to] = m_index.equal_range(KeyOf(text));
+    for (auto it = from; it != to; ++it) {
+        const int32_t index = it->second;
+        if ((first < 0 || index < first) && SameWord(m_words[static_cast<size_t>(index)], text, caseSensitive))
+            first = index;
+    }
+    return first;
+}
 
 bool WORDARRAY::Add(const CGlbChar* word, bool caseSensitive, bool* added)
 {
@@ -27,7 +48,14 @@ bool WORDARRAY::Add(const CGlbChar* word, bool caseSensitive, bool* added)
         const GlbStringView text = CGlbChar::View(word);
         std::vector<CGlbChar> copy(text.begin(), text.end());
         copy.push_back(CGlbChar());
+        FoldedKey key = KeyOf(text);
         m_words.push_back(std::move(copy));
+        try {
+            m_index.emplace(std::move(key), GetSize() - 1);
+        } catch (const std::bad_alloc&) {
+            m_words.pop_back();
+            throw;
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -38,20 +66,30 @@ bool WORDARRAY::Add(const CGlbChar* word, bool caseSensitive, bool* added)
 
 bool WORDARRAY::Find(const CGlbChar* word, bool caseSensitive) const
 {
-    return std::ranges::any_of(m_words, [&](const auto& entry) { return SameWord(entry, word, caseSensitive); });
+    return FirstMatch(word, caseSensitive) >= 0;
 }
 
 int32_t WORDARRAY::FindIndex(const CGlbChar* word) const
 {
-    const auto found = std::ranges::find_if(m_words, [&](const auto& entry) { return SameWord(entry, word, false); });
-    return found == m_words.end() ? -1 : static_cast<int32_t>(found - m_words.begin());
+    return FirstMatch(word, false);
 }
 
 bool WORDARRAY::RemoveAndFree(const CGlbChar* word, bool* removed)
 {
     const int32_t index = FindIndex(word);
-    if (index >= 0)
+    if (index >= 0) {
         m_words.erase(m_words.begin() + index);
+        // The words after it move up by one.
+        for (auto it = m_index.begin(); it != m_index.end();) {
+            if (it->second == index) {
+                it = m_index.erase(it);
+                continue;
+            }
+            if (it->second > index)
+                --it->second;
+            ++it;
+        }
+    }
     if (removed)
         *removed = index >= 0;
     return true;
@@ -60,6 +98,7 @@ bool WORDARRAY::RemoveAndFree(const CGlbChar* word, bool* removed)
 bool WORDARRAY::RemoveAndFreeAll()
 {
     m_words.clear();
+    m_index.clear();
     return true;
 }
 

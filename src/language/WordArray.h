@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <BvnCharacter/GlbChar.h>
 
-/// Words, each held as its own 0-terminated copy. Copies of the array copy the words.
+/// Words, each held as its own 0-terminated copy, in the order they were added. Copies of the array copy the words.
+/// The words are also indexed by their lower-case form, so that looking one up does not compare it with every entry.
 class WORDARRAY
 {
 public:
@@ -25,5 +28,15 @@ public:
     int32_t GetSize() const { return static_cast<int32_t>(m_words.size()); }
 
 private:
+    /// The word with each character in lower case, as ignoring case compares them: two words are equal ignoring case
+    /// exactly when their keys are equal.
+    using FoldedKey = std::u32string;
+    static FoldedKey KeyOf(GlbStringView word);
+
+    /// The first index whose word matches, or -1.
+    int32_t FirstMatch(const CGlbChar* word, bool caseSensitive) const;
+
     std::vector<std::vector<CGlbChar>> m_words;
+    /// Each word's index under its key.
+    std::unordered_multimap<FoldedKey, int32_t> m_index;
 };

@@ -62,9 +62,9 @@ MATRIX ReadMatrix(ByteReader& in)
 
 FITTEXTDATA32 NumbersOf(const FITTEXTDATA& data)
 {
-    return {.sideSelector = data.otherSide ? 1 : 0,
+    return {.sideSelector = data.otherSide,
             .orientationMode = static_cast<int32_t>(data.orientation),
-            .carried = {data.noOverlapAdjust ? 1 : 0, data.startRatio},
+            .carried = {data.noOverlapAdjust, data.startRatio},
             .distanceFromStart = data.distance,
             .verticalPlacement = static_cast<int32_t>(data.verticalPlacement),
             .explicitDistance = data.explicitDistance,
@@ -101,9 +101,9 @@ FITTEXTDATA DataOf(FITTEXTDATA32 numbers, FitLimits limits)
         if (static_cast<uint32_t>(numbers.alignment) >= kFirstBadAlignment)
             numbers.alignment = kFallbackAlignment;
     }
-    return {.otherSide = numbers.sideSelector != 0,
+    return {.otherSide = numbers.sideSelector,
             .orientation = static_cast<FitOrientation>(numbers.orientationMode),
-            .noOverlapAdjust = numbers.carried[0] != 0,
+            .noOverlapAdjust = numbers.carried[0],
             .startRatio = numbers.carried[1],
             .distance = numbers.distanceFromStart,
             .verticalPlacement = static_cast<FitPlacement>(numbers.verticalPlacement),

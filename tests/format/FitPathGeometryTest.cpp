@@ -188,22 +188,26 @@ TEST(FitPathGeometry, PutsTheStartOfAnOpenPathByAlignmentDistanceAndSide)
     {
         int32_t alignment;
         int32_t distance;
-        bool otherSide;
+        /// Any nonzero side is the other side, and the direction flag turns it round again.
+        int32_t otherSide;
+        bool reversed;
         int32_t start;
     };
     // The text spans 0 .. 2000 on a line 10000 long.
     const Case cases[] = {
-        {0, 0, false, 0},       {0, 1500, false, 1500}, {0, -1500, false, -1500},
-        {3, 0, false, 4000},    {2, 0, false, 8000},    {3, 500, false, 4500},
-        {0, 1500, true, 8500},  {2, 0, true, 2000},
+        {0, 0, 0, false, 0},       {0, 1500, 0, false, 1500}, {0, -1500, 0, false, -1500},
+        {3, 0, 0, false, 4000},    {2, 0, 0, false, 8000},    {3, 500, 0, false, 4500},
+        {0, 1500, 1, false, 8500}, {2, 0, 1, false, 2000},    {0, 1500, 2, false, 8500},
+        {0, 1500, 0, true, 8500},  {0, 1500, 1, true, 1500},  {0, 1500, 2, true, 1500},
     };
     Fitted line(Line({0, 0}, {10000, 0}));
-    for (const auto& [alignment, distance, otherSide, start] : cases) {
+    for (const auto& [alignment, distance, otherSide, reversed, start] : cases) {
         line.parameters.data.alignment = alignment;
         line.parameters.data.distance = distance;
         line.parameters.data.otherSide = otherSide;
+        line.parameters.reversed = reversed;
         ASSERT_TRUE(line.Build());
-        EXPECT_EQ(line.Start(0, 2000), start) << alignment << " " << distance << " " << otherSide;
+        EXPECT_EQ(line.Start(0, 2000), start) << alignment << " " << distance << " " << otherSide << " " << reversed;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "format/FormatterVersions.h"
@@ -478,6 +479,16 @@ TEST_F(PathPlacement, GivesUpPushingTinyTypeAfterItsLimit)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     for (const KernInfo& record : Records())
         EXPECT_LE(std::abs(record.overlapPush), 60 * 20);
+
+    // The same through fitting.
+    Given(u"MMMMMMMMMMMMMMMMMMMM", true, 4);
+    Polycurve again;
+    again.MoveTo({0, 0});
+    again.LineTo({20, 0});
+    again.LineTo({0, 20});
+    ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(again, {.verticalPlacement = FitPlacement::Baseline}, false,
+                                                     QmkTxt::FrameID{1}, nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(40));
 }
 
 TEST_F(PathPlacement, KeepsPushingApartWhenTheBendNeedsMoreGlyphPicturesThanItKeeps)
@@ -541,31 +552,50 @@ namespace {
 
 // ---- Through the host's interface
 
-TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
-{
-    Given(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", /*artistic=*/false);
-    m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
-    ASSERT_TRUE(m_text->FormatFrame(0));
-    const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline};
-    ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}), data, false,
-                                                     QmkTxt::FrameID{1}, nullptr));
-    ASSERT_TRUE(m_text->FormatFrame(1));
-
-    const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
-    const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->characters.start.character, 0);
-    EXPECT_EQ(first->characters.end.character, 4) << "five letters have their middles on the path";
-    EXPECT_EQ(second->characters.start.character, 5);
-    EXPECT_EQ(second->characters.end.character, Paragraph().NumCharacters() - 1);
-}
-
 /// What fitting through the host's interface stored for each character.
 std::vector<KernInfo> FittedRecords(TextImp& text)
 {
     std::vector<KernInfo> records(text._Paragraph(0).NumCharacters());
     EXPECT_EQ(text.APIFitToPath().GetFittedTextKernInfo(records, 0), static_cast<int32_t>(records.size()));
     return records;
+}
+
+TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
+{
+    // Five letters have their middles on a path of 5.2 letters. Flipped left to right, the first letter stands at the
+    // far end of what the path shows and falls off first, yet the same five fit.
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as it reads");
+        Given(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", /*artistic=*/false);
+        m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
+        ASSERT_TRUE(m_text->FormatFrame(0));
+        const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline, .mirrorHorizontally = mirrored};
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}), data, false,
+                                                         QmkTxt::FrameID{1}, nullptr));
+        ASSERT_TRUE(m_text->FormatFrame(1));
+
+        const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
+        const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->characters.start.character, 0);
+        EXPECT_EQ(first->characters.end.character, 4);
+        EXPECT_EQ(second->characters.start.character, 5);
+        EXPECT_EQ(second->characters.end.character, Paragraph().NumCharacters() - 1);
+        EXPECT_NEAR(m_text->Frame(0).GetColumnWidth(0), 5 * kLetter, 2) << "the frame is as wide as what it placed";
+
+        // What is kept starts at the start of the path; a mirrored letter reaches back from its origin.
+        const std::vector<KernInfo> records = FittedRecords(*m_text);
+        const int32_t lineX = m_text->_Lines().GetLine(0).GetPosition().x;
+        for (int32_t i = 0; i < 5; ++i) {
+            const double origin = lineX + i * kLetter + records[i].hShift / 100.0 * kTypeSize;
+            const double middle = mirrored ? origin - kLetter / 2.0 : origin + kLetter / 2.0;
+            EXPECT_NEAR(middle, (mirrored ? 4.5 - i : 0.5 + i) * kLetter, kTypeSize / 100.0) << i;
+        }
+        if (mirrored) {
+            HostControl::PageBitmap page({-kLetter, 2 * kLetter, 7 * kLetter, -kLetter}, 600);
+            EXPECT_TRUE(DrawFrame(*m_text, 0, page, "fitted-short-path-mirrored.png"));
+        }
+    }
 }
 
 TEST_F(PathPlacement, FittingAlignsSlidesAndTurnsOverTextOnAnOpenPath)
@@ -601,6 +631,41 @@ TEST_F(PathPlacement, FittingAlignsSlidesAndTurnsOverTextOnAnOpenPath)
             EXPECT_NEAR(x, firstX + way * double(i) * kLetter, kTypeSize / 100.0) << i;
             EXPECT_NEAR(line.y + records[i].vShift / 100.0 * kTypeSize, 0, kTypeSize / 100.0) << i;
             EXPECT_EQ(records[i].angle, way > 0 ? 0 : kHalfTurn) << i;
+        }
+    }
+}
+
+TEST_F(PathPlacement, FittingPutsTheChosenHeightOfTheTextOnThePath)
+{
+    // Fitted, and fitted again as an edit does from the characters' outlines, the drawn text stands with its lowest
+    // point, its highest point or its middle on the path, or with its baseline there.
+    const FitPlacement placements[] = {FitPlacement::OnPath, FitPlacement::UnderPath, FitPlacement::Centred,
+                                       FitPlacement::Baseline};
+    for (const FitPlacement placement : placements) {
+        Given(u"gjpqXM");
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {30 * kLetter, 0}),
+                                                         {.verticalPlacement = placement}, false, QmkTxt::FrameID{1},
+                                                         nullptr));
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "placement " << int(placement) << (edited ? ", edited" : ""));
+            if (edited) {
+                ASSERT_EQ(m_text->EditFittedText(nullptr, nullptr, nullptr, 0, nullptr), TXT_RESULT::Done);
+            }
+            int32_t lowest = std::numeric_limits<int32_t>::max();
+            int32_t highest = std::numeric_limits<int32_t>::min();
+            for (const QmkTxt::CharOutlineInfo& record : m_text->GetOutlineInfo(true, false, {0, 0})) {
+                const RECT box = record.outline.GetTightBBox();
+                lowest = std::min(lowest, box.bottom);
+                highest = std::max(highest, box.top);
+            }
+            ASSERT_GT(highest - lowest, kTypeSize / 2) << "the letters reach from below the baseline to above it";
+            const double baseline =
+                m_text->_Line(0).GetPosition().y + FittedRecords(*m_text)[0].vShift / 100.0 * kTypeSize;
+            const double onPath = placement == FitPlacement::OnPath      ? lowest
+                                  : placement == FitPlacement::UnderPath ? highest
+                                  : placement == FitPlacement::Centred   ? (lowest + highest) / 2.0
+                                                                         : baseline;
+            EXPECT_NEAR(onPath, 0, 2 * kTypeSize / 100.0);
         }
     }
 }

@@ -316,6 +316,18 @@ TEST_F(FitToPath, AFitThatCannotFormatLeavesTheFrameAsItWas)
     EXPECT_FALSE(straight._Paragraph(0).Characters().HasFittedKernInfo());
 }
 
+TEST_F(FitToPath, AClosedPathOfNoLengthHasNoRoomToFitTo)
+{
+    // Distances along it could not be wrapped round it: the fit fails at once and leaves the frame unfitted.
+    Polycurve point;
+    point.PushBack({300, 300}, Node::kClosedStart);
+    point.LineTo({300, 300});
+    point.Close();
+    TextImp& text = Formatted(ArtisticText(u"abc"));
+    EXPECT_FALSE(Fitting(text).FitTextToPath(point, {.distance = -5000}, false, FrameID{1}, nullptr));
+    EXPECT_EQ(Fitting(text).IsFittedToAPath(nullptr, FrameID{1}), 0);
+}
+
 TEST_F(FitToPath, TheFirstFitJoinsTheLinesOfItsParagraph)
 {
     TextImp& text = ArtisticText(u"ab\rcd\re");

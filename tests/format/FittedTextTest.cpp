@@ -165,6 +165,40 @@ TEST_F(FittedText, SkewedOrientationsLeanTheCharactersInsteadOfTurningThem)
     }
 }
 
+TEST_F(FittedText, EachMirrorFlagOfTheFitFlipsTheDrawnCharacterWhereItStands)
+{
+    // On a level path from the origin, with the baseline on it: a mirror flag flips the b upside down about the
+    // baseline, or left to right within the width of its letter, which stays where the path puts it.
+    const auto drawn = [&](bool vertically, bool horizontally) {
+        TextImp& text = Artistic(u"b");
+        EXPECT_TRUE(Fitting(text).FitTextToPath(PathShapes::Line({0, 0}, {4 * kInch, 0}),
+                                                {.verticalPlacement = FitPlacement::Baseline,
+                                                 .mirrorVertically = vertically,
+                                                 .mirrorHorizontally = horizontally},
+                                                false, kFirstFrame, nullptr));
+        const std::vector<QmkTxt::CharOutlineInfo> records = text.GetOutlineInfo(true, false, {0, 0});
+        EXPECT_EQ(records.size(), 1u);
+        return records.empty() ? RECT{} : records[0].outline.GetTightBBox();
+    };
+    const RECT plain = drawn(false, false);
+    ASSERT_GT(plain.top, kTypeSize / 2) << "the stem of the b rises above its baseline";
+    ASSERT_GT(plain.left, 0);
+    ASSERT_LT(plain.right, kLetter);
+    ASSERT_NE(plain.left, kLetter - plain.right) << "off the middle of its letter, a flip left to right shows";
+    struct Case
+    {
+        bool vertically, horizontally;
+    };
+    for (const auto& [vertically, horizontally] : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << vertically << horizontally);
+        const RECT flipped = drawn(vertically, horizontally);
+        EXPECT_NEAR(flipped.left, horizontally ? kLetter - plain.right : plain.left, 2);
+        EXPECT_NEAR(flipped.right, horizontally ? kLetter - plain.left : plain.right, 2);
+        EXPECT_NEAR(flipped.top, vertically ? -plain.bottom : plain.top, 2);
+        EXPECT_NEAR(flipped.bottom, vertically ? -plain.top : plain.bottom, 2);
+    }
+}
+
 TEST_F(FittedText, ReleasedWithItsShapeTheTextKeepsTheBendAndOtherwiseIsStraightAgain)
 {
     for (const bool keepShape : {true, false}) {

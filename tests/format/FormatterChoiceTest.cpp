@@ -12,6 +12,7 @@
 #include "edit/UndoImp.h"
 #include "format/Formatter.h"
 #include "format/ThreadFormatFlag.h"
+#include "glyphs/GlyphCluster.h"
 #include "language/CustomHyphens.h"
 #include "support/Layout.h"
 
@@ -86,6 +87,13 @@ TEST_F(FormatterChoice, AnOlderFormatterDiffersWhereItWouldDropALigature)
     style.SetItalic(kEnglish, true);
     text.ReformatAllText();
     const std::vector<std::string> layout = LayoutOf(Formatted(text));
+    const auto joined = [](const TextImp& shown) {
+        int32_t joinedChars = 0;
+        for (const CHARACTER& character : shown._Paragraph(0).Characters())
+            joinedChars += character.GetGlyphCluster() && character.GetGlyphCluster()->GetCharacterCount() > 1;
+        return joinedChars;
+    };
+    ASSERT_GT(joined(text), 0) << "the newest rules join letters into a ligature";
 
     EXPECT_TRUE(text.IsFormatterResultDifferent(EFormatterID::Version15));
     EXPECT_FALSE(text.IsFormatterResultDifferent(EFormatterID::Version18)) << "not older";
@@ -94,6 +102,13 @@ TEST_F(FormatterChoice, AnOlderFormatterDiffersWhereItWouldDropALigature)
 
     text.UseFormatter(EFormatterID::Version15);
     EXPECT_FALSE(text.IsFormatterResultDifferent(EFormatterID::Version15));
+    EXPECT_EQ(joined(Formatted(text)), 0) << "the oldest rules show one glyph per character";
+
+    // Where the rules agree, the older one lays the text out alike.
+    TextImp& plain = ParagraphText({u"one two"});
+    plain._Paragraph(0).GetAttributes().SetTypeNum(kEnglish, HostControl::TypeNumOf(u"Liberation Mono"));
+    plain.ReformatAllText();
+    EXPECT_FALSE(Formatted(plain).IsFormatterResultDifferent(EFormatterID::Version15));
 }
 
 TEST_F(FormatterChoice, FittingScalesTooLittleAndTooMuchTextToJustFill)

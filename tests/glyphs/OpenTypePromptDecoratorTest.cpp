@@ -7,6 +7,7 @@
 
 #include "edit/BackgroundDC.h"
 #include "format/Line.h"
+#include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphRun.h"
 #include "glyphs/GlyphTest.h"
 #include "glyphs/OpenTypePromptDecorator.h"
@@ -106,6 +107,19 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     // The prompt stands for the whole run that the selection lies in.
     EXPECT_EQ(range, QmkTxt::CharRange(0, 0, 0, run->GetCharRange().last));
     EXPECT_GE(range.end.character, 1);
+
+    // What the host then shows: the forms of those characters in the font of the run, the current one first.
+    COpenTypeSuggestions forms;
+    ASSERT_TRUE(run->GetFirstCluster()->GetFontInfo()->GetOpenTypeSuggestions(
+        text._Paragraph(0), range.start.character, range.end.character, &forms, false));
+    ASSERT_GE(forms.GetSuggestionsCount(), 2u);
+    const auto current = forms.GetSuggestion(0);
+    EXPECT_EQ(current->GetSuggestionType(), _IOpenTypeSuggestion::Current);
+    EXPECT_EQ(current->GetSuggestionStart(), 0u);
+    bool otherGlyphs = false;
+    for (uint32_t i = 1; i < forms.GetSuggestionsCount(); ++i)
+        otherGlyphs |= forms.GetSuggestion(i)->GetSuggestionGlyphIndexes() != current->GetSuggestionGlyphIndexes();
+    EXPECT_TRUE(otherGlyphs);
 }
 
 TEST_F(OpenTypePrompt, TheArrowsTipStaysAboveTheBottomOfItsCharacters)
@@ -182,6 +196,16 @@ TEST_F(OpenTypePrompt, NothingIsDrawnWhereNoPromptBelongsAndThatIsSuccess)
 
     text.GetSharedData().editMode = EditMode::None;
     EXPECT_FALSE(text.CanShowOpenTypeFeatureSuggestions());
+}
+
+TEST_F(OpenTypePrompt, ALineWithoutSelectedCharactersDrawsNoArrowAndThatIsSuccess)
+{
+    TextImp& text = EditedText(u"fit fit fit", kInch);
+    ASSERT_GT(text.NumLines(), 1);
+    Select(text, 0, 2);
+    ASSERT_TRUE(text.CanShowOpenTypeFeatureSuggestions());
+    RecordingDevice device = Display();
+    EXPECT_TRUE(DrawPrompts(text, device, 1).empty());
 }
 
 TEST_F(OpenTypePrompt, ARefusedArrowIsAFailure)

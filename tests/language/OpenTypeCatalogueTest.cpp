@@ -1,6 +1,7 @@
 #include "format/GCPHelper.h"
 #include "glyphs/GlyphCluster.h"
 #include "support/FormattingTest.h"
+#include "support/FreshProcess.h"
 
 #include <thread>
 
@@ -108,6 +109,23 @@ TEST_F(OpenTypeCatalogue, TheSubstituteTakesTheAdvanceOfItsGlyphAtEverySize)
         EXPECT_EQ(At(0).GetGlyphCluster()->GetAdvance(), NVKGetCharWidths(Font(size), CGlbChar(U'\u00BD')))
             << size;
     }
+}
+
+TEST_F(OpenTypeCatalogue, AFontOfNoSizeNeitherBuildsNorUsesTheCatalogue)
+{
+    InFreshProcess([this] {
+        UseFont(u"Liberation Sans", 0);
+        m_attrs.SetOpenTypeFeature(Styles::OpenType::frac, 1, false);
+        Shape(u"1/2");
+        EXPECT_EQ(Glyphs().size(), 3u) << "nothing to measure the substitute by";
+
+        // The font's entry is built by the first placement that has a size.
+        UseFont(u"Liberation Sans");
+        Clear();
+        Shape(u"1/2");
+        ASSERT_EQ(Glyphs(), std::vector<uint32_t>{GlyphOf(U'\u00BD')});
+        EXPECT_EQ(At(0).GetGlyphCluster()->GetAdvance(), NVKGetCharWidths(Font(), CGlbChar(U'\u00BD')));
+    });
 }
 
 TEST_F(OpenTypeCatalogue, RecordsOnlyWhatTheFontsOwnFeatureLeavesAlone)

@@ -5,6 +5,7 @@
 #include <control/Messages.h>
 #include <control/WritingTools.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,13 @@ TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInLis
     const std::vector<BvnPlatform::BvnStringT> texts = text.GetSpellAssistAlternates();
     EXPECT_EQ(static_cast<int32_t>(texts.size()), offered);
     EXPECT_EQ(texts.back(), items.front().text);
+
+    // The setting bounds what is offered.
+    ASSERT_GT(offered, 1);
+    Context().maxAlternatives = 1;
+    HostControl::ScopedMenu shorter;
+    ASSERT_EQ(text.RMBAddSpellAssistAlternatesToMenu(shorter.Get(), kFirstId), 1);
+    EXPECT_EQ(shorter.Items().size(), 1u);
 }
 
 TEST_F(SpellAssist, AWordWithoutAlternativesGetsOneGreyedItem)
@@ -453,6 +461,23 @@ TEST_F(SpellAssist, AVeryLongWordBeforeLeavesTheNextWordCheckedWhole)
     EXPECT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
 }
 
+TEST_F(SpellAssist, AWordLongerThanTheBufferIsIgnoredAndMarkedAgainOnItsCheckedCharacters)
+{
+    const std::u16string longWord(600, u'q');
+    TextImp& text = ParagraphText({longWord + u" and " + longWord});
+    Idle(text);
+    ASSERT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+    PointAt(text, 0, 3);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, true));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 599), Ignored);
+    EXPECT_EQ(StateOfWord(text, 0, 605, 1204), Ignored);
+
+    PointAt(text, 0, 700);
+    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, false));
+    EXPECT_EQ(StateOfWord(text, 0, 0, 599), Misspelled);
+    EXPECT_EQ(StateOfWord(text, 0, 605, 1204), Misspelled);
+}
+
 TEST_F(SpellAssist, APositionSetInAnotherTextOrNoLongerInThisOneCountsAsUnset)
 {
     TextImp& marked = ParagraphText({u"wrod"});
@@ -469,6 +494,170 @@ TEST_F(SpellAssist, APositionSetInAnotherTextOrNoLongerInThisOneCountsAsUnset)
     PointAt(marked, 0, 7);
     EXPECT_EQ(marked.GetSpellAssistFlagType(), SA_CHAR_FLAG_TYPE::None);
     EXPECT_FALSE(marked.DoSpellAssistDelete());
+}
+
+TEST_F(SpellAssist, AWordListFindsEachWordByItsLetterCaseAfterEarlierOnesAreRemoved)
+{
+    WORDARRAY words;
+    bool added = false;
+    for (const std::u16string_view word : {u"alpha", u"Beta", u"beta", u"\u00C4rger", u"gamma"})
+        ASSERT_TRUE(words.Add(Terminated(word).data(), true, &added));
+    EXPECT_FALSE(words.Find(Terminated(u"BETA").data(), true));
+    EXPECT_TRUE(words.Find(Terminated(u"BETA").data(), false));
+    EXPECT_TRUE(words.Find(Terminated(u"\u00E4RGER").data(), false));
+    EXPECT_EQ(words.FindIndex(Terminated(u"bEtA").data()), 1);
+
+    bool removed = false;
+    ASSERT_TRUE(words.RemoveAndFree(Terminated(u"ALPHA").data(), &removed));
+    ASSERT_TRUE(removed);
+    ASSERT_TRUE(words.RemoveAndFree(Terminated(u"beta").data(), &removed));
+    ASSERT_TRUE(removed);
+    // The first of the two spellings went; the words after them moved up.
+    ASSERT_EQ(words.GetSize(), 3);
+    EXPECT_EQ(CGlbChar::GlbStrToWStr(CGlbChar::View(words[0])), u"beta");
+    EXPECT_EQ(words.FindIndex(Terminated(u"GAMMA").data()), 2);
+    EXPECT_TRUE(words.Find(Terminated(u"beta").data(), true));
+    EXPECT_FALSE(words.Find(Terminated(u"Beta").data(), true));
+    EXPECT_FALSE(words.Find(Terminated(u"alpha").data(), false));
+
+    ASSERT_TRUE(words.Add(Terminated(u"Alpha").data(), false, &added));
+    EXPECT_TRUE(added);
+    EXPECT_EQ(words.FindIndex(Terminated(u"alpha").data()), 3);
+    words.RemoveAndFreeAll();
+    EXPECT_FALSE(words.Find(Terminated(u"gamma").data(), false));
+}
+
+/// Every paragraph that holds a character waiting for a check says so, whatever made it wait.
+void ExpectWaitingParagraphsKnowIt(const TextImp& text, const std::string& after)
+{
+    for (int32_t p = 0; p < text.NumParagraphs(); ++p) {
+        const PARAGRAPH& paragraph = text._Paragraph(p);
+        bool waits = false;
+        for (int32_t i = 0; i < paragraph.NumCharacters(); ++i)
+            waits = waits || AwaitsSpellCheck(paragraph.GetCharacter(i).GetSpellState());
+        if (waits) {
+            EXPECT_TRUE(paragraph.IsSpellingWaiting()) << "paragraph " << p << " after " << after;
+        }
+    }
+}
+
+TEST_F(SpellAssist, IdlingOnlyTheWaitingParagraphsGivesTheVerdictsOfIdlingThemAll)
+{
+    // The one text idles as the engine does; the other has every paragraph walked at every step.
+    TextImp& skipping = Edited({u"This is fine", u"a word here", u"the end"});
+    TextImp& walking = Edited({u"This is fine", u"a word here", u"the end"});
+    // Typing corrections would load the process's word lists; they are not what this is about.
+    skipping.EnableTypeAssist(false);
+    walking.EnableTypeAssist(false);
+    const auto idle = [this](TextImp& text, bool walkAll) {
+        std::vector<bool> answers;
+        for (int step = 0; step < 50; ++step) {
+            if (walkAll) {
+                for (int32_t p = 0; p < text.NumParagraphs(); ++p)
+                    text._Paragraph(p).NoteSpellingWaiting();
+            }
+            answers.push_back(text.DoSpellAssistOnIdle(nullptr, false));
+            if (!answers.back())
+                break;
+        }
+        return answers;
+    };
+    const auto allStates = [](const TextImp& text) {
+        std::vector<std::vector<SpellState>> states;
+        for (int32_t p = 0; p < text.NumParagraphs(); ++p)
+            states.push_back(StatesOf(text, p));
+        return states;
+    };
+    const auto inLanguage = [](TextImp& text, int32_t paragraph, int32_t first, int32_t last, CGlbLang language) {
+        PARAGRAPH& p = text._Paragraph(paragraph);
+        TXT_Attributes look;
+        look.SetUseLangID(true);
+        look.SetGlbLang(language);
+        for (int32_t i = first; i <= last; ++i)
+            p.Characters().ApplyAttributes(i, look, p.GetAttributes(), {.keepFont = true});
+    };
+
+    struct Edit
+    {
+        const char* what;
+        std::function<void(TextImp&)> apply;
+    };
+    const Edit edits[] = {
+        {"nothing", [](TextImp&) {}},
+        {"appending a word", [](TextImp& text) { AppendChars(text._Paragraph(1), u" wrod"); }},
+        {"deleting a letter", [](TextImp& text) { text._Paragraph(0).DeleteChars(9, 10); }},
+        {"typing at the caret",
+         [](TextImp& text) {
+             text.MoveCaret(nullptr, 2, text._Paragraph(2).NumCharacters());
+             for (const CGlbChar code : CGlbChar::WStrToGlbStr(u" wrnog"))
+                 text.InsertChar(code, nullptr, nullptr, false, CGlbLang("ENU"), false, false);
+         }},
+        {"typing ending", [](TextImp& text) { text.GetStreamInfo().typing = false; }},
+        {"changing case",
+         [](TextImp& text) {
+             PARAGRAPH& p = text._Paragraph(1);
+             p.MarkCharsInRange(2, 5);
+             p.ChangeCase(TEXTCASE::Upper, false);
+             p.ClearCharMarks();
+         }},
+        {"a far-east language", [&](TextImp& text) { inLanguage(text, 1, 12, 15, CGlbLang("JPN")); }},
+        // The entry changes its language in place: nothing marks the characters, but they were never checked.
+        {"the entry becoming English",
+         [](TextImp& text) {
+             PARAGRAPH& p = text._Paragraph(1);
+             p.Characters().GetCharInfo(p.GetCharacter(12).GetStyleIndex()).SetGlbLang(CGlbLang("ENU"));
+         }},
+        {"an English language again", [&](TextImp& text) { inLanguage(text, 0, 0, 3, CGlbLang("ENG")); }},
+        {"splitting",
+         [](TextImp& text) {
+             text._Paragraphs().InsertAt(1, text._Paragraph(0).Split(5));
+         }},
+        {"joining",
+         [](TextImp& text) {
+             text._Paragraph(1).AppendParagraph(text._Paragraph(2));
+             text._Paragraphs().RemoveAt(2);
+         }},
+    };
+    for (const auto& [what, apply] : edits) {
+        apply(skipping);
+        apply(walking);
+        ExpectWaitingParagraphsKnowIt(skipping, what);
+        EXPECT_EQ(idle(skipping, false), idle(walking, true)) << what;
+        EXPECT_EQ(ParagraphsOf(skipping), ParagraphsOf(walking)) << what;
+        EXPECT_EQ(allStates(skipping), allStates(walking)) << what;
+        ExpectWaitingParagraphsKnowIt(skipping, what);
+    }
+    // The edits did reach the speller: these are marked.
+    EXPECT_EQ(StateOfWord(skipping, 0, 0, 3), Accepted);
+    EXPECT_TRUE(skipping.HasSpellAssistMarkup());
+}
+
+TEST_F(SpellAssist, OneIdleStepAfterOneChangeInALongTextWalksOnlyTheChangedParagraph)
+{
+    constexpr int32_t kParagraphs = 10000;
+    constexpr int32_t kChanged = 6789;
+    TextImp& text = ParagraphText({u"fine"});
+    for (int32_t p = 1; p < kParagraphs; ++p) {
+        text._Paragraphs().InsertAt(p, std::make_unique<PARAGRAPH>(text, CGlbLang("ENU")));
+        AppendChars(text._Paragraph(p), u"fine");
+    }
+    int64_t& walked = Context().idleParagraphsWalked;
+    // Nothing is misspelled, so one step checks everything, and the next finds nothing to walk.
+    EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, false));
+    EXPECT_EQ(walked, kParagraphs);
+    EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, false));
+    EXPECT_EQ(walked, kParagraphs);
+
+    AppendChars(text._Paragraph(kChanged), u" wrod");
+    EXPECT_TRUE(text.DoSpellAssistOnIdle(nullptr, false));
+    EXPECT_EQ(walked, kParagraphs + 1);
+    EXPECT_EQ(StateOfWord(text, kChanged, 5, 8), Misspelled);
+    EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, false));
+    EXPECT_EQ(walked, kParagraphs + 1);
+
+    // Checking everything again still walks every paragraph.
+    EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, true));
+    EXPECT_EQ(walked, 2 * kParagraphs + 1);
 }
 
 /// Starts no engine of its own, so that one can start without the writing tools.

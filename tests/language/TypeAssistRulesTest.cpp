@@ -203,3 +203,22 @@ TEST_F(TypeAssistRules, AnItemWithoutTerminatorsIsReadNoFurtherThanItsEnd)
     EXPECT_EQ(rules[0].key, std::u16string(256, u'a')) << "a key keeps at most 256 characters";
     EXPECT_EQ(rules[0].replacement, u"");
 }
+
+TEST_F(TypeAssistRules, AFileInAFolderOfAnyLengthIsLoadedAndSavedThere)
+{
+    BvnStringT folder = Folder();
+    while (folder.size() < 600)
+        folder = SystemIO::Path::Combine(folder, BvnStringT(60, u'r'));
+    ASSERT_TRUE(SystemIO::Folder::Create(folder));
+    WriteRuleFile(folder, 4099, {{u"teh", u"the"}});
+
+    const BvnStringT path = SystemIO::Path::Combine(folder, kFileName);
+    EXPECT_EQ(ACT_LoadAutoCorrect(&m_context, path.c_str()), 1);
+    EXPECT_EQ(KeysOf(m_context), std::vector<std::u16string>{u"teh"});
+    EXPECT_EQ(m_context.folder.substr(0, folder.size()), folder);
+
+    m_context.modified = true;
+    ASSERT_TRUE(SystemIO::File::Delete(path));
+    EXPECT_EQ(ACT_SaveAutoCorrect(&m_context), 1);
+    EXPECT_TRUE(SystemIO::File::Exists(path));
+}

@@ -325,6 +325,19 @@ TEST_F(WordReplacement, WithoutTheWritingToolsTheSwiftAmendListReplaces)
     });
 }
 
+TEST_F(WordReplacement, TheSpellerTakingTheLanguageReplacesTheWordsOfTheSavedSwiftAmendList)
+{
+    InFreshProcess([this] {
+        Settings().Add(u"teh", kEnglish, u"the");
+        Settings().Add(u"ona", kEnglish, u"on a");
+        Settings().Add(u"as possible", kEnglish, u"ASAP");
+        // The speller reads the list from the user's file.
+        EXPECT_EQ(Typed(u"teh "), u"Teh ");
+        ASSERT_TRUE(Settings().Save());
+        ExpectReplaced(kWordAndPhrase);
+    });
+}
+
 TEST_F(WordReplacement, APartReplacedInsideTheWordKeepsTheCaretAfterTheSpace)
 {
     EXPECT_TRUE(AddWritingToolsTypeAssistRule(Terminated(u"teh").data(), Terminated(u"the").data(), kEnglish));

@@ -274,6 +274,20 @@ TEST_F(FittedFrameRecords, The40ByteFormIsWrittenFieldByField)
     EXPECT_EQ(Save(FittedText(Fit()), 9).bytes, expected.Take());
 }
 
+TEST_F(FittedFrameRecords, TheSideAndNoOverlapNumbersAreCarriedAsStored)
+{
+    // Only zero or not counts for either, yet a record written elsewhere may hold any number there.
+    FITTEXTDATA data = Fit();
+    data.otherSide = 5;
+    data.noOverlapAdjust = -2;
+    for (const int version : {6, 9}) {
+        const std::optional<FITTEXTDATA> read = RoundTrip(data, version);
+        ASSERT_TRUE(read) << version;
+        EXPECT_EQ(read->otherSide, 5) << version;
+        EXPECT_EQ(read->noOverlapAdjust, -2) << version;
+    }
+}
+
 TEST_F(FittedFrameRecords, OutOfRangeValuesAreBroughtIntoRange)
 {
     struct Case

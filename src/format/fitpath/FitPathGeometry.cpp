@@ -38,7 +38,7 @@ bool IsKnownOrientation(const FITTEXTDATA& data)
 
 int32_t DirectionOf(const FITTED_TEXT_PARAMETERS& parameters)
 {
-    const bool side = parameters.data.otherSide;
+    const bool side = parameters.data.OnOtherSide();
     if (!parameters.reversed)
         return side ? FitPathGeometry::kBackwards : FitPathGeometry::kForwards;
     return side ? FitPathGeometry::kForwards : FitPathGeometry::kBackwards;
@@ -208,7 +208,7 @@ int32_t FitPathGeometry::GetStartPosition(int32_t lead, int32_t trail, const FIT
             term = placement.length * 0.5 - static_cast<double>(halfSpan);
         else
             term = -static_cast<double>(lead);
-        if (data.otherSide != parameters.reversed)
+        if (data.OnOtherSide() != parameters.reversed)
             base = placement.length;
         else if (data.alignment == kAlignEnd)
             base = lead;
@@ -226,7 +226,7 @@ void FitPathGeometry::SetDistanceFromPoint(FITTED_TEXT_PARAMETERS& parameters, P
     data.distance = 0;
     const double start = GetStartPosition(0, 0, parameters, true, QmkCrv::PathWalk::StopAtEnds);
     const double along = ClosestDistance(PlacementPath(), point);
-    const bool forwards = data.otherSide == parameters.reversed;
+    const bool forwards = data.OnOtherSide() == parameters.reversed;
     data.distance = RoundToInt32(forwards ? along - start : start - along);
 
     // A distance of exactly the rounded length, beyond the true one, would land past the end.
@@ -247,12 +247,12 @@ int32_t GetFittedTextVerticalOffset(const QmkCrv::Polycurve& outlines, const FIT
     const double depth = std::fabs(static_cast<double>(bounds.bottom));
     switch (data.verticalPlacement) {
     case FitPlacement::OnPath:
-        return static_cast<int32_t>(depth * scale);
+        return BvnMath::TruncateToInt32(depth * scale);
     case FitPlacement::UnderPath:
-        return static_cast<int32_t>(-static_cast<double>(bounds.top) * scale);
+        return BvnMath::TruncateToInt32(-static_cast<double>(bounds.top) * scale);
     case FitPlacement::Centred: {
         const int64_t middle = (static_cast<int64_t>(depth) + bounds.top) / 2;
-        return static_cast<int32_t>(-static_cast<double>(middle) * scale);
+        return BvnMath::TruncateToInt32(-static_cast<double>(middle) * scale);
     }
     default:
         return 0;

@@ -185,14 +185,25 @@ void PlaceOnPath(TextImp& text, FitToPathAlgorithm& algorithm, int32_t frame, co
     }
 }
 
-/// The outlines of the frame's characters, where the vertical placement depends on their ink; otherwise none.
-Polycurve InkOfFrame(TextImp& text, int32_t frame, const FrameStart& start, FitPlacement placement)
+/// Editing fetches the characters' outlines for every vertical placement but the two that never depend on them.
+bool PlacedByInk(FitPlacement placement)
+{
+    return placement != FitPlacement::AtDistance && placement != FitPlacement::Baseline;
+}
+
+/// The placements that stand the text off the path by its lowest point, its highest point or its middle.
+bool MeasuredFromInk(FitPlacement placement)
+{
+    return placement == FitPlacement::OnPath || placement == FitPlacement::UnderPath ||
+           placement == FitPlacement::Centred;
+}
+
+/// The outlines of the frame's characters when `wanted`; otherwise none.
+Polycurve InkOfFrame(TextImp& text, int32_t frame, const FrameStart& start, bool wanted)
 {
     Polycurve outlines;
-    const bool byInk =
-        placement == FitPlacement::OnPath || placement == FitPlacement::UnderPath || placement == FitPlacement::Centred;
     const std::optional<QmkTxt::LineRange> lines = text._Lines().GetFirstAndLastLinesInFrame(frame, LineScope::All);
-    if (!byInk || !start.hasLines || !lines)
+    if (!wanted || !start.hasLines || !lines)
         return outlines;
     PARAGRAPH& paragraph = text._Paragraph(start.paragraph);
     paragraph.ClearCharMarks();
@@ -209,7 +220,7 @@ bool RefitWhileEditing(TextImp& text, int32_t frame, const FrameStart& start)
     FITTED_TEXT_PARAMETERS& parameters = *text._Frame(frame).GetEditableFittedTextParamters();
     const MATRIX& transform = text.Frame(frame).GetTransfo();
 
-    const Polycurve outlines = InkOfFrame(text, frame, start, parameters.data.verticalPlacement);
+    const Polycurve outlines = InkOfFrame(text, frame, start, PlacedByInk(parameters.data.verticalPlacement));
     auto geometry = std::make_shared<FitPathGeometry>();
     parameters.cachedGeometry = geometry;
     const int32_t offset = GetFittedTextVerticalOffset(outlines, parameters.data, transform);
@@ -490,8 +501,8 @@ int32_t FitToPathImp::LegacyDistance(int32_t frameIndex, const FITTED_TEXT_PARAM
 {
     FITTED_TEXT_PARAMETERS measured(parameters);
     measured.data.orientation = written;
-    const Polycurve outlines =
-        InkOfFrame(m_text, frameIndex, ContentOfFrame(m_text, frameIndex), measured.data.verticalPlacement);
+    const Polycurve outlines = InkOfFrame(m_text, frameIndex, ContentOfFrame(m_text, frameIndex),
+                                          MeasuredFromInk(measured.data.verticalPlacement));
     FitPathGeometry geometry;
     if (!geometry.Build(measured, measured.pathMatrix,
                         GetFittedTextVerticalOffset(outlines, measured.data, measured.pathMatrix)))
@@ -502,7 +513,7 @@ int32_t FitToPathImp::LegacyDistance(int32_t frameIndex, const FITTED_TEXT_PARAM
     measured.data.distance = 0;
     const int32_t unmoved = geometry.GetStartPosition(0, 0, measured, true, QmkCrv::PathWalk::StopAtEnds);
     const int64_t along = int64_t{moved} - unmoved;
-    const bool forwards = measured.data.otherSide == measured.reversed;
+    const bool forwards = measured.data.OnOtherSide() == measured.reversed;
     return BvnMath::ClampToInt32(forwards ? along : -along);
 }
 

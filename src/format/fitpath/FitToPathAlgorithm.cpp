@@ -23,6 +23,7 @@
 #include <unordered_set>
 
 #include "chars/CharacterArray.h"
+#include "chars/Kerning.h"
 #include "core/FrameArray.h"
 #include "core/Paragraph.h"
 #include "core/SharedData.h"
@@ -39,6 +40,7 @@ using BvnMath::RoundToInt32;
 using FitPathValues::kAlignCentre;
 using FitPathValues::kAlignEnd;
 using FitPathValues::kAlignStart;
+using FitPathValues::kStartRatioUnits;
 
 namespace {
 
@@ -51,20 +53,6 @@ constexpr double kRasterSize = 30;
 constexpr int32_t kRowBits = 32;
 /// A cache that grows past this is emptied.
 constexpr size_t kMostCachedRasters = 4096;
-
-/// Percent of the type size, as the per-character store keeps shifts.
-int32_t PercentOfSize(int32_t length, int32_t size)
-{
-    if (size == 0)
-        return 0;
-    return ClampToInt32(static_cast<int64_t>(std::floor(static_cast<double>(length) * 100 / size + 0.5)));
-}
-
-/// A character's own shift, a percentage of its size, as a length.
-int32_t LengthOfShift(int32_t percent, int32_t size)
-{
-    return RoundToInt32(percent / 100.0 * size);
-}
 
 bool IsArtistic(const PARAGRAPH& paragraph)
 {
@@ -362,7 +350,7 @@ bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInf
         const bool backwards = direction == FitPathGeometry::kBackwards;
         if (data.orientation == FitOrientation::Upright) {
             // Upright characters keep the line's own direction, whichever way the path runs.
-            place.angle = backwards == data.otherSide ? 0 : kHalfTurn;
+            place.angle = backwards == data.OnOtherSide() ? 0 : kHalfTurn;
         }
         const int32_t flip = backwards ? kHalfTurn : 0;
         place.angle = BvnMath::QUILLANGLE::NormalizeAngle(int64_t{place.angle} + flip);
@@ -405,7 +393,7 @@ bool FitToPathAlgorithm::PlaceAll()
     if (FindAnchor(anchor)) {
         const int32_t start = m_geometry->GetStartPosition(anchor.left, anchor.right, Parameters(), true,
                                                            QmkCrv::PathWalk::StopAtEnds);
-        Parameters().data.startRatio = RoundToInt32(static_cast<double>(start) * 10000 /
+        Parameters().data.startRatio = RoundToInt32(static_cast<double>(start) * kStartRatioUnits /
                                                     m_geometry->PlacementPath().length);
         PlaceFromAnchor(start, anchor);
     }
@@ -666,7 +654,9 @@ void FitToPathAlgorithm::LayOut()
 bool FitToPathAlgorithm::TrimToFit()
 {
     while (!m_clusters.empty()) {
-        size_t kept = m_anyPlaced ? m_lastPlaced - m_firstPlaced + 1 : 0;
+        // A pass that placed nothing tells nothing of how much would fit: mirrored text puts its first cluster at
+        // the far end of the line, so that cluster falls off first however few of the rest would have room.
+        size_t kept = m_anyPlaced ? m_lastPlaced - m_firstPlaced + 1 : m_clusters.size();
         if (kept >= m_clusters.size())
             kept = m_clusters.size() - 1;
         m_clusters.resize(kept);
@@ -732,7 +722,7 @@ void FitToPathAlgorithm::StoreKernInfo()
             if (!record)
                 continue;
             const int32_t size = character.GetTypeSize(LookMode::Stored);
-            *record = {PercentOfSize(placed.hShift, size), PercentOfSize(placed.vShift, size), placed.angle,
+            *record = {ShiftOfLength(placed.hShift, size), ShiftOfLength(placed.vShift, size), placed.angle,
                        placed.pathShift, placed.carried, placed.overlapPush};
         }
         dropCapChanged = dropCapChanged || cluster.GetFirstCharIndex() == 0;

@@ -2,33 +2,23 @@
 // path, slides the node-selected characters by that much and shows them at once where they land.
 
 #include "format/fitpath/FitToPathAlgorithm.h"
+#include "format/fitpath/FitPathValues.h"
 
 #include <BvnMath/Rounding.h>
 
 #include <cmath>
 
 #include "chars/CharacterArray.h"
+#include "chars/Kerning.h"
 #include "core/Paragraph.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
 
 using BvnMath::ClampToInt32;
+using BvnMath::RoundToInt32;
+using FitPathValues::kStartRatioUnits;
 
 namespace {
-
-/// The start ratio of the parameters counts ten-thousandths of the placement length.
-constexpr double kStartRatioUnits = 10000;
-
-int32_t RoundToInt(double value)
-{
-    return ClampToInt32(std::llround(value));
-}
-
-/// A shift in percent of the type size, as a length.
-int32_t LengthOfShift(int32_t percent, int32_t size)
-{
-    return RoundToInt(percent / 100.0 * size);
-}
 
 const CHARACTER* FirstCharacter(const WGlyphCluster& cluster)
 {
@@ -77,7 +67,7 @@ bool FitToPathAlgorithm::StartMove(POINT point)
 bool FitToPathAlgorithm::Move(POINT point)
 {
     const double placementLength = m_geometry->PlacementPath().length;
-    const int32_t start = RoundToInt(Parameters().data.startRatio * placementLength / kStartRatioUnits);
+    const int32_t start = RoundToInt32(Parameters().data.startRatio * placementLength / kStartRatioUnits);
     const int64_t length = std::llround(placementLength);
 
     const int32_t distance = GetPathDistance(point);

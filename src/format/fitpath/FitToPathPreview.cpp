@@ -12,10 +12,12 @@
 #include <limits>
 
 #include "chars/Character.h"
+#include "chars/Kerning.h"
 #include "core/FrameArray.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "format/LineArray.h"
+#include "format/fitpath/FitPathValues.h"
 #include "glyphs/GlyphCluster.h"
 
 using BvnMath::ClampToInt32;
@@ -25,22 +27,17 @@ using FitToPathAPI::SnapPoint;
 namespace {
 
 /// Where a snap point lies along the text, as the alignments count.
-constexpr int32_t kAtStart = 1;
-constexpr int32_t kAtEnd = 2;
-constexpr int32_t kAtMiddle = 3;
+constexpr int32_t kAtStart = FitPathValues::kAlignStart;
+constexpr int32_t kAtEnd = FitPathValues::kAlignEnd;
+constexpr int32_t kAtMiddle = FitPathValues::kAlignCentre;
 
 /// The line that the baseline placement asks for alone.
 constexpr size_t kBaselineLine = 1;
 
-int32_t LengthOfShift(int32_t percent, int32_t size)
-{
-    return ClampToInt32(std::llround(percent / 100.0 * size));
-}
-
 /// A product of a length and a scale, cut towards zero as the vertical offsets of fitted text are.
 int32_t Scaled(double length, double scale)
 {
-    return ClampToInt32(static_cast<int64_t>(length * scale));
+    return BvnMath::TruncateToInt32(length * scale);
 }
 
 SnapLine LineAt(int32_t y, FitPlacement placement, int32_t startX, int32_t middleX, int32_t endX)
@@ -55,7 +52,7 @@ POINT MapAboutOrigin(const MATRIX& matrix, POINT point, POINT origin)
 {
     const BvnMath::Vector mapped = matrix.Transform(
         BvnMath::Vector{static_cast<double>(point.x) - origin.x, static_cast<double>(point.y) - origin.y});
-    return {ClampToInt32(std::llround(mapped.x)), ClampToInt32(std::llround(mapped.y))};
+    return {BvnMath::RoundToInt32(mapped.x), BvnMath::RoundToInt32(mapped.y)};
 }
 
 } // namespace

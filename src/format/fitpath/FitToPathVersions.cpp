@@ -22,6 +22,7 @@ using BvnMath::RoundToInt32;
 using FitPathValues::kAlignCentre;
 using FitPathValues::kAlignEnd;
 using FitPathValues::kInvertTolerance;
+using FitPathValues::kStartRatioUnits;
 
 namespace {
 
@@ -59,7 +60,7 @@ int32_t Scaled(int64_t length, const MATRIX& matrix)
 /// Whether the text runs the way its side alone would have it.
 bool SideAgrees(const FITTED_TEXT_PARAMETERS& parameters)
 {
-    return parameters.data.otherSide == parameters.reversed;
+    return parameters.data.OnOtherSide() == parameters.reversed;
 }
 
 } // namespace
@@ -125,7 +126,7 @@ void FitToPathAlgorithm_P1::ConvertLegacyParameters()
         return;
 
     if (data.noOverlapAdjust && data.startRatio > 0 && data.otherSide) {
-        const int32_t stored = RoundToInt32(data.startRatio * geometry.PlacementPath().length / 10000);
+        const int32_t stored = RoundToInt32(data.startRatio * geometry.PlacementPath().length / kStartRatioUnits);
         FitAnchor anchor;
         FindAnchor(anchor);
         const int32_t found =

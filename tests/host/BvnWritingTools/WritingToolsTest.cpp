@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -158,6 +159,42 @@ TEST_F(WritingToolsLibrary, ReportsTheUsersRulesAndWords)
     EXPECT_EQ(Check(*speller, u"qmktxt", 0).verdict, kMisspelled);
     EXPECT_EQ(speller->AddToUserList(kUserWord, u"qmktxt", nullptr, nullptr, 2), 0);
     EXPECT_EQ(Check(*speller, u"qmktxt", 0).verdict, kAccepted);
+}
+
+TEST_F(WritingToolsLibrary, ReportsTheWordsOfTheUsersReplacementListAsTheyAreTyped)
+{
+    const HostControl::TemporaryProfile profile;
+    const auto writeList = [](std::string_view words) {
+        const std::string path = SystemIO::Path::ToNative(GetUserProfileCustomDir() + u"SAmendReplace.xml");
+        std::ofstream(path) << "<?xml version='1.0'?><SwiftAmendSetting><SAmendReplaceWith>" << words
+                            << "</SAmendReplaceWith></SwiftAmendSetting>";
+    };
+    writeList("<language langID='ENU'><word replace='hte' with='the'/><word replace='as possible' with='ASAP'/>"
+              "<word replace='empty' with=''/></language>"
+              "<language langID='FRA'><word replace='ca' with='cela'/></language>");
+    // Its words are others than those of the user's own rules, which the library keeps for the process.
+    const Owned<Speller> speller = EnglishSpeller();
+
+    const Verdict word = Check(*speller, u"of hte,", 3);
+    EXPECT_EQ(word.verdict, kReplaceable);
+    EXPECT_EQ(word.flag, kHasReplacement);
+    EXPECT_EQ(word.offset, 6);
+    EXPECT_EQ(word.length, 6);
+    EXPECT_EQ(Answers(*speller, u"", 256), std::vector<std::u16string>{u"the"});
+    const Verdict phrase = Check(*speller, u"as possible", 0);
+    EXPECT_EQ(phrase.flag, kHasReplacement);
+    EXPECT_EQ(phrase.length, 22);
+    EXPECT_EQ(Answers(*speller, u"", 256), std::vector<std::u16string>{u"ASAP"});
+    for (const std::u16string_view text : {u"Hte", u"empty", u"ca"})
+        EXPECT_EQ(Check(*speller, text, 0).flag, 0) << "not as listed for English: " << BvnPlatform::ToUtf8(text);
+
+    // The list is read again when the language is selected after its file changed.
+    writeList("<language langID='ENU'><word replace='adn' with='and'/></language>");
+    const LanguageRequest request{kSpellerRequest, kUS};
+    ASSERT_EQ(speller->SelectLanguage(&request, kUS), 0);
+    EXPECT_EQ(Check(*speller, u"hte", 0).flag, 0);
+    EXPECT_EQ(Check(*speller, u"adn", 0).flag, kHasReplacement);
+    EXPECT_EQ(Answers(*speller, u"", 256), std::vector<std::u16string>{u"and"});
 }
 
 TEST_F(WritingToolsLibrary, RefusesLanguagesWithoutDictionaries)
