@@ -86,7 +86,8 @@ public:
 
     std::shared_ptr<const Replacements> Of(LanguageCode code)
     {
-        const FileStamp stamp = StampOf(SystemIO::Path::ToNative(GetUserProfileCustomDir() + kFileName));
+        const BvnPlatform::BvnStringT path = SystemIO::Path::Combine(GetUserProfileCustomDir(), kFileName);
+        const FileStamp stamp = StampOf(SystemIO::Path::ToNative(path));
         const std::lock_guard lock(m_mutex);
         if (!(stamp == m_stamp)) {
             m_lists.clear();

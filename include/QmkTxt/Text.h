@@ -44,6 +44,7 @@ class TXT_FarEastRules;
 class UndoAPI;
 class WStyle;
 struct TXT_StreamData;
+struct TYPEASSIST_CONTEXT;
 struct TXT_CharColors;
 struct TXT_CharOrigins;
 struct DISPATTRIB;
@@ -581,6 +582,9 @@ public:
     virtual CGlbLang DetermineDefaultLang() const = 0;
     /// Has what is typed next be in this language. False for no language.
     virtual bool SetLanguageOfInsertAttributes(CGlbLang language) = 0;
+    /// The type-assist rules of the text's engine state, which the host may change and have saved
+    /// (QmkTxt/TypeAssistRules.h).
+    virtual TYPEASSIST_CONTEXT* GetTypeAssistContext() const = 0;
     /// Whether the text runs from right to left, which its first paragraph says. The output, when given, tells whether
     /// that paragraph can hold right-to-left text at all.
     virtual bool IsFrameRTL(bool* rightToLeftEnabled = nullptr) const = 0;

@@ -964,7 +964,7 @@ public:
     bool SpellAssistActive() const;
     /// A resume does not switch on what the settings switched off.
     void SuspendSpellAssist(bool suspend);
-    TYPEASSIST_CONTEXT* GetTypeAssistContext() const;
+    TYPEASSIST_CONTEXT* GetTypeAssistContext() const override;
     /// Whether any character is ignored or marked.
     bool HasSpellAssistMarkup() const;
     /// 0 for a negative position or paragraph index; otherwise the paragraph's ApplyTypeAssist with this text's undo.

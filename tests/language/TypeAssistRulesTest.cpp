@@ -2,6 +2,7 @@
 #include <BvnUtils/SystemIO.h>
 #include <BvnUtl/List.h>
 #include <control/Folders.h>
+#include <control/Installation.h>
 #include <control/Messages.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "language/TypeAssistRules.h"
+#include "support/TextTest.h"
 
 using BvnPlatform::BvnStringT;
 
@@ -25,7 +27,8 @@ struct Pair
 };
 
 /// A rule file as the host writes one: a leading item, then each pair as 16-bit units.
-void WriteRuleFile(const BvnStringT& folder, int32_t format, const std::vector<Pair>& pairs)
+void WriteRuleFile(const BvnStringT& folder, int32_t format, const std::vector<Pair>& pairs,
+                   std::u16string_view name = kFileName)
 {
     HMEM list = LIST_Ctor();
     const uint32_t leading = 0;
@@ -39,7 +42,7 @@ void WriteRuleFile(const BvnStringT& folder, int32_t format, const std::vector<P
         }
         ASSERT_TRUE(LIST_Push(list, bytes.data(), static_cast<uint32_t>(bytes.size())));
     }
-    ASSERT_TRUE(LIOSaveListToFile(folder, kFileName, 0, kRuleFileType, format, list));
+    ASSERT_TRUE(LIOSaveListToFile(folder, name, 0, kRuleFileType, format, list));
     LIST_Dtor(list);
 }
 
@@ -221,4 +224,93 @@ TEST_F(TypeAssistRules, AFileInAFolderOfAnyLengthIsLoadedAndSavedThere)
     ASSERT_TRUE(SystemIO::File::Delete(path));
     EXPECT_EQ(ACT_SaveAutoCorrect(&m_context), 1);
     EXPECT_TRUE(SystemIO::File::Exists(path));
+}
+
+namespace {
+
+/// What a host does with the rules: it reaches them through a text, changes them with its own list functions and
+/// has the engine order and save them.
+class HostTypeAssistRules : public StyleTest
+{
+protected:
+    /// An item as the host writes one: each part's code units and their extra data, four bytes a character.
+    static void PushRule(HMEM list, std::u16string_view key, std::u16string_view replacement)
+    {
+        std::vector<uint8_t> item;
+        for (const std::u16string_view part : {key, replacement}) {
+            for (const char16_t unit : std::u16string(part) + u'\0')
+                item.insert(item.end(), {static_cast<uint8_t>(unit), static_cast<uint8_t>(unit >> 8), 0, 0});
+        }
+        ASSERT_TRUE(LIST_Push(list, item.data(), static_cast<uint32_t>(item.size())));
+    }
+
+    static std::vector<std::u16string> KeysOfList(HMEM list)
+    {
+        TYPEASSIST_CONTEXT view;
+        view.rules = list;
+        std::vector<std::u16string> keys = KeysOf(view);
+        view.rules = nullptr;
+        return keys;
+    }
+
+    /// The keys that a newly started engine state loads.
+    static std::vector<std::u16string> KeysLoadedAtStart()
+    {
+        TEXTINITDATA data;
+        TEXTINFO* info = QmkTxt::Text::Initialize(&data);
+        EXPECT_NE(info, nullptr);
+        if (!info)
+            return {};
+        const FRAMEDATA frame = RectangleFrame(kInch, kInch);
+        std::vector<std::u16string> keys;
+        if (const std::unique_ptr<QmkTxt::Text> text{CreateTEXT(info, &frame, nullptr, nullptr, {})})
+            keys = KeysOfList(text->GetTypeAssistContext()->rules);
+        // The text is gone before its engine state.
+        QmkTxt::Text::Shutdown(info);
+        return keys;
+    }
+
+    const HostControl::TemporaryProfile m_profile;
+};
+
+} // namespace
+
+TEST_F(HostTypeAssistRules, ChangedRulesArePutInOrderAndSurviveARestartOnceMarkedModified)
+{
+    WriteRuleFile(GetUserProfileCustomDir(), 4099, {{u"adn", u"and"}, {u"wierd", u"weird"}},
+                  HostControl::TheInstallation().typeAssistFileName);
+    TEXTINITDATA data;
+    TEXTINFO* info = QmkTxt::Text::Initialize(&data);
+    ASSERT_NE(info, nullptr);
+    const FRAMEDATA frame = RectangleFrame(kInch, kInch);
+    std::unique_ptr<QmkTxt::Text> text{CreateTEXT(info, &frame, nullptr, nullptr, {})};
+    ASSERT_NE(text, nullptr);
+    TYPEASSIST_CONTEXT* context = text->GetTypeAssistContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(KeysOfList(context->rules), (std::vector<std::u16string>{u"adn", u"wierd"}));
+
+    PushRule(context->rules, u"Abuot", u"About");
+    EXPECT_EQ(ACT_VerifySortOrder(&context->rules), 1);
+    EXPECT_EQ(KeysOfList(context->rules), (std::vector<std::u16string>{u"Abuot", u"adn", u"wierd"}));
+    EXPECT_EQ(ACT_VerifySortOrder(&context->rules), 0) << "in order already";
+    EXPECT_EQ(ACT_SaveAutoCorrect(context), 0) << "not marked modified";
+    context->modified = true;
+    EXPECT_EQ(ACT_SaveAutoCorrect(context), 1);
+    text.reset();
+    QmkTxt::Text::Shutdown(info);
+
+    EXPECT_EQ(KeysLoadedAtStart(), (std::vector<std::u16string>{u"Abuot", u"adn", u"wierd"}));
+}
+
+TEST_F(HostTypeAssistRules, AListWithKeysThatFoldAlikeIsLeftAsItWas)
+{
+    HMEM list = LIST_Ctor();
+    PushRule(list, u"teh", u"the");
+    PushRule(list, u"adn", u"and");
+    PushRule(list, u"TEH", u"THE");
+    HMEM const before = list;
+    EXPECT_EQ(ACT_VerifySortOrder(&list), 0);
+    EXPECT_EQ(list, before);
+    EXPECT_EQ(KeysOfList(list), (std::vector<std::u16string>{u"teh", u"adn", u"TEH"}));
+    LIST_Dtor(list);
 }
