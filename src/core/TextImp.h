@@ -140,6 +140,15 @@ enum class BackupType
     FullCopies = 2,
 };
 
+/// Which old lines a copied backup keeps.
+enum class BackupScope
+{
+    /// Those of the frames that erasing reaches: the frames the host shows, and those fitted to a curve.
+    ErasedFrames,
+    /// Every line, for comparing the whole old layout with the new.
+    AllLines,
+};
+
 /// What an edit's redraw of the first line may leave out above and below; kNoBound where nothing is left out.
 struct EditBounds
 {
@@ -885,7 +894,7 @@ public:
 
     /// Of the lines and paragraphs before an edit, so that the area they covered can be erased afterwards. Empty only
     /// when memory runs out.
-    std::unique_ptr<WPartialBackup> BackupData(BackupType type);
+    std::unique_ptr<WPartialBackup> BackupData(BackupType type, BackupScope scope = BackupScope::ErasedFrames);
     /// Erases the area of a laid-out line and draws it again. `dc` may be null, for the bookkeeping alone. A bound of
     /// kNoBound is not given.
     void EraseAndRenderLine(__DVXDC* dc, int32_t line, const WPartialBackup& backup, bool draw, int32_t yTop,
