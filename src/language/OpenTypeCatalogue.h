@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include <QmkFnt/Placement.h>
@@ -44,6 +43,7 @@ struct OpenTypeCatalogue
     std::map<size_t, BySource> records;
     /// Of each tag, the values recorded for it, ascending.
     std::map<OPENTYPE_TAG, std::vector<int32_t>> featureIndex;
-    /// The first character of every source. Few characters of a text start one, and the others need no look-up.
-    std::unordered_set<char32_t> sourceStarts;
+    /// The first character of every source, ascending. Few characters of a text start one, and the others need no
+    /// look-up.
+    std::vector<char32_t> sourceStarts;
 };
