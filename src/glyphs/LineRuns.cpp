@@ -67,12 +67,16 @@ void WLine::BuildGlyphRuns()
             const WGlyphRun::Place place{m_origin, BvnMath::ClampToInt32(offset), m_runs.GetCount()};
             style = cluster->GetFirstCharacter()->GetFontStyle(LookMode::Shown);
             run = std::make_shared<WGlyphRun>(&_Paragraph(), this, place);
+            // Most lines are a single run, which then grows no more than once.
+            run->ReserveClusters(m_clusters->GetCount() - i);
             run->AddCluster(style, cluster);
             m_runs.Add(run);
         }
         cluster->SetRun(run);
         offset += cluster->GetAdvance();
     }
+    for (const std::shared_ptr<WGlyphRun>& each : m_runs.All())
+        each->ReleaseSpareRoom();
 }
 
 bool WLine::HasDecorators() const
