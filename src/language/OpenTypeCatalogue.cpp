@@ -386,7 +386,7 @@ void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang langu
         record.cluster = m_results.glyphProperties[target];
         catalogue.records[source.size()][source][record.feature.tag][record.feature.value] = record;
         if (!source.empty())
-            catalogue.sourceStarts.insert(source.front());
+            catalogue.sourceStarts.set(source.front() % catalogue.sourceStarts.size());
         catalogue.featureIndex[record.feature.tag].push_back(record.feature.value);
     }
     for (auto& [tag, values] : catalogue.featureIndex) {
@@ -408,7 +408,7 @@ bool GCPHelper::LookupOpenTypeSuggestion(GlbStringView text, uint32_t position, 
 {
     const auto count = static_cast<uint32_t>(std::min({text.size(), m_results.lpOrder.size(), features.size()}));
     if (!m_catalogue || position >= end || position >= count || features[position].empty() ||
-        !m_catalogue->sourceStarts.contains(text[position].CodePoint()))
+        !m_catalogue->MayStartSource(text[position].CodePoint()))
         return false;
     const auto isDigitAt = [&](uint32_t at) { return at < text.size() && Crt::iswdigit(text[at].CodePoint()); };
     const auto glyphAt = [&](uint32_t at) { return m_results.lpGlyphs[m_results.lpOrder[at]]; };
