@@ -46,6 +46,8 @@ public:
 
     WGlyphCluster() = default;
     WGlyphCluster(POINT origin, ClusterTraits traits, std::span<const ShapedGlyph> glyphs = {}, const Font& font = {});
+    /// With a record from the pool.
+    WGlyphCluster(POINT origin, const WGlyphClusterData& data) : m_data(&data), m_origin(origin) {}
     WGlyphCluster(const WGlyphCluster&) = delete;
     WGlyphCluster& operator=(const WGlyphCluster&) = delete;
 
