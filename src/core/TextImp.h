@@ -19,6 +19,7 @@ class CHARACTER;
 class CHARINFO;
 class WFillHandle;
 class WTXTImpFormatData;
+class EntryReuse;
 class WOutlineHandle;
 class TextStreamReader;
 class TextStreamWriter;
@@ -181,6 +182,9 @@ struct InsertCharOptions
     bool keepAttributes = false;
     /// Otherwise the line is only marked for breaking again.
     bool formatNow = true;
+    /// When given, the characters of a run take over what the ones before them made of their style entries; it is
+    /// forgotten wherever an insertion does more than put a character in.
+    EntryReuse* entryReuse = nullptr;
 };
 
 /// How the caret moves for the moving worker.
