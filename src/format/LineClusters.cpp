@@ -11,6 +11,9 @@
 namespace QmkTxt {
 namespace {
 
+/// A line that ends in a hyphen, an ellipsis or a mark shows one cluster more than it has characters.
+constexpr int32_t kGeneratedAtLineEnd = 1;
+
 using ClusterList = std::shared_ptr<WGlyphClusterList>;
 
 /// Leaves the clusters that stand in other lines to those lines. One that is in no line needs no copy.
@@ -230,7 +233,7 @@ bool WFormatter::ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, Trial
     }
 
     list->Clear(rebreak);
-    list->Reserve(range.Count());
+    list->Reserve(range.Count() + kGeneratedAtLineEnd);
     if (trial)
         TakeCopiesForTrial(chars, range, *trial);
 
