@@ -169,9 +169,4 @@ std::span<const WDocVersion> DocumentVersions()
     return kVersions;
 }
 
-Bytes BytesOf(std::string_view text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
 } // namespace fuzzing

@@ -37,7 +37,4 @@ std::vector<std::unique_ptr<TextImp>> LoadDocument(std::span<const uint8_t> byte
 /// The versions a stored document may be in, oldest first.
 std::span<const WDocVersion> DocumentVersions();
 
-/// A seed: UTF-8 text as bytes.
-Bytes BytesOf(std::string_view text);
-
 } // namespace fuzzing

@@ -4,11 +4,18 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fuzzing {
 
 using Bytes = std::vector<uint8_t>;
+
+/// Text as its bytes, as a seed.
+inline Bytes BytesOf(std::string_view text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 /// Reads a fuzzer's input from the front. Past its end every number is 0 and every run of bytes is short, so that any
 /// input, however cut, means something.
