@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +16,15 @@ using Bytes = std::vector<uint8_t>;
 inline Bytes BytesOf(std::string_view text)
 {
     return Bytes(text.begin(), text.end());
+}
+
+/// A seed of a door with several forms: the byte that chooses the form, then the bytes of that form.
+inline Bytes Prefixed(size_t choice, std::span<const uint8_t> rest)
+{
+    Bytes seed(1 + rest.size());
+    seed[0] = static_cast<uint8_t>(choice);
+    std::copy(rest.begin(), rest.end(), seed.begin() + 1);
+    return seed;
 }
 
 /// Reads a fuzzer's input from the front. Past its end every number is 0 and every run of bytes is short, so that any

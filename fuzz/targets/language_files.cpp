@@ -95,11 +95,9 @@ void AddRule(std::u16string_view key, std::u16string_view replacement)
     ACT_InsertRule(Rules().rules, k.data(), r.data());
 }
 
-Bytes Seed(File file, const std::string& bytes)
+Bytes Seed(File file, std::string_view bytes)
 {
-    Bytes seed{static_cast<uint8_t>(file)};
-    seed.insert(seed.end(), bytes.begin(), bytes.end());
-    return seed;
+    return Prefixed(static_cast<size_t>(file), {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
 } // namespace

@@ -29,11 +29,8 @@ std::vector<Bytes> FuzzSeeds()
 {
     std::vector<Bytes> seeds;
     for (size_t choice = 0; choice < kFormats.size(); ++choice) {
-        for (const Bytes& copy : CopiedAs(*kFormats[choice])) {
-            Bytes seed{static_cast<uint8_t>(choice)};
-            seed.insert(seed.end(), copy.begin(), copy.end());
-            seeds.push_back(std::move(seed));
-        }
+        for (const Bytes& copy : CopiedAs(*kFormats[choice]))
+            seeds.push_back(Prefixed(choice, copy));
     }
     return seeds;
 }

@@ -61,10 +61,8 @@ void ApplyToFrame(TextImp& text, Form form, Styles::StyleSheet& sheet, const Jso
 
 Bytes Seed(Form form, const BvnPlatform::BvnStringT& json)
 {
-    Bytes seed{static_cast<uint8_t>(form)};
     const std::string text = BvnPlatform::ToUtf8(json);
-    seed.insert(seed.end(), text.begin(), text.end());
-    return seed;
+    return Prefixed(static_cast<size_t>(form), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 } // namespace

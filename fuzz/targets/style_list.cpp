@@ -109,10 +109,7 @@ std::vector<Bytes> FuzzSeeds()
                                  : list.WriteV6_32(writer.Context(), StyleStreamWriterHost::Write, &total);
         if (!written)
             continue;
-        Bytes seed{static_cast<uint8_t>(choice)};
-        const Bytes& bytes = writer.Recorded().bytes;
-        seed.insert(seed.end(), bytes.begin(), bytes.end());
-        seeds.push_back(std::move(seed));
+        seeds.push_back(Prefixed(choice, writer.Recorded().bytes));
     }
     return seeds;
 }

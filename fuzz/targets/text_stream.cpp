@@ -28,10 +28,7 @@ std::vector<Bytes> FuzzSeeds()
     std::vector<Bytes> seeds;
     const std::span<const WDocVersion> versions = DocumentVersions();
     for (size_t index = 0; index < versions.size(); ++index) {
-        Bytes seed{static_cast<uint8_t>(index)};
-        const Bytes document = SaveDocument(all, versions[index]);
-        seed.insert(seed.end(), document.begin(), document.end());
-        seeds.push_back(std::move(seed));
+        seeds.push_back(Prefixed(index, SaveDocument(all, versions[index])));
     }
     return seeds;
 }
