@@ -27,6 +27,46 @@ namespace QmkTxt {
 class WFormatter;
 }
 
+class CHARACTERARRAY;
+
+/// What the language and font that a new character got made of the entry it took from its neighbour. The characters
+/// that follow it in a run of insertions, coming from the same entry with the same language and font, go to the same
+/// entry without the record being built and interned again. Whoever holds it forgets it whenever anything besides
+/// these insertions may have changed the paragraph's entries.
+class EntryReuse
+{
+public:
+    struct Key
+    {
+        const CHARACTERARRAY* chars = nullptr;
+        const TXT_Attributes* paraAttrs = nullptr;
+        int32_t source = 0;
+        CharKind kind = CharKind::Plain;
+        CGlbLang language{};
+        int font = 0;
+        /// The font was searched for, and so counts even where an unset record answers the same.
+        bool searchedFont = false;
+
+        bool operator==(const Key&) const = default;
+    };
+
+    /// The entry that a character of that key went to, if one did since the last time this was forgotten.
+    std::optional<int32_t> Find(const Key& key) const
+    {
+        return m_last && m_last->key == key ? std::optional(m_last->styleIndex) : std::nullopt;
+    }
+    void Remember(const Key& key, int32_t styleIndex) { m_last = Outcome{key, styleIndex}; }
+    void Forget() { m_last.reset(); }
+
+private:
+    struct Outcome
+    {
+        Key key;
+        int32_t styleIndex = 0;
+    };
+    std::optional<Outcome> m_last;
+};
+
 /// A character on its way into a paragraph.
 struct CharInsertion
 {
@@ -49,8 +89,10 @@ struct CharInsertion
     CGlbLang conversionLanguage{};
     /// When given, told whether the character needed more than its neighbour's style.
     bool* changed = nullptr;
-    /// When given, receives as its Latin face the font that had to be replaced for lack of the character.
-    CharacterStyle* fontRecord = nullptr;
+    /// When given, receives the font that had to be replaced for lack of the character.
+    std::optional<int>* replacedFont = nullptr;
+    /// When given, what the earlier characters of a run made of their entries, which this one may take over.
+    EntryReuse* reuse = nullptr;
 };
 
 struct ApplyOptions

@@ -82,6 +82,8 @@ private:
     bool ReEncodeForAnsiFont();
 
     void ApplyInsertAttributes(const WFillHandle* backFill);
+    std::optional<EntryReuse::Key> ReuseKey(const WFillHandle* backFill) const;
+    bool TakeReusedEntry(const EntryReuse::Key& key);
     CGlbLang LanguageOfCharacter() const;
     bool FallBackOnLanguageFont(CGlbLang language);
     void FallBackOnAnyFont(CGlbLang& language);
@@ -269,6 +271,12 @@ void NewCharacterStyler::ApplyInsertAttributes(const WFillHandle* backFill)
     if (m_language.IsRTL() || m_character.IsRTL())
         m_chars.SetRTLEnabled(true);
 
+    const std::optional<EntryReuse::Key> reuseKey = ReuseKey(backFill);
+    if (reuseKey && TakeReusedEntry(*reuseKey)) {
+        m_changed |= !m_insertion.attributes;
+        return;
+    }
+
     TXT_Attributes attrs = m_insertion.attributes ? *m_insertion.attributes : TXT_Attributes();
     if (backFill)
         attrs.SetCharBackFill(std::make_shared<WFillHandle>(*backFill), m_chars.GetParagraph().GetStyleSheet());
@@ -283,8 +291,37 @@ void NewCharacterStyler::ApplyInsertAttributes(const WFillHandle* backFill)
     }
 
     // With a full style table the character keeps its neighbour's look, which is no reason to refuse it.
-    m_chars.ApplyAttributes(m_index, attrs, m_paraAttrs, {.keepFont = m_defined});
+    if (m_chars.ApplyAttributes(m_index, attrs, m_paraAttrs, {.keepFont = m_defined}) && reuseKey)
+        m_insertion.reuse->Remember(*reuseKey, m_character.GetStyleIndex());
     m_changed |= !m_insertion.attributes;
+}
+
+// Without a record of its own, a back fill or a fallback font, what the character gets is its neighbour's entry with
+// the language and the font settled above, which the key names. The code itself no longer counts: a font that lacks
+// it is the one case in which applying the record looks at it.
+std::optional<EntryReuse::Key> NewCharacterStyler::ReuseKey(const WFillHandle* backFill) const
+{
+    if (!m_insertion.reuse || m_insertion.attributes || backFill || !m_defined)
+        return std::nullopt;
+    return EntryReuse::Key{.chars = &m_chars,
+                           .paraAttrs = &m_paraAttrs,
+                           .source = m_character.GetStyleIndex(),
+                           .kind = m_insertion.kind,
+                           .language = m_language,
+                           .font = m_font,
+                           .searchedFont = m_font != m_chosenFont};
+}
+
+// Does what applying the record would: the run ends are given up and the character moves to the entry. Being new, it
+// is still unchecked for spelling, which is all that applying a language would mark.
+bool NewCharacterStyler::TakeReusedEntry(const EntryReuse::Key& key)
+{
+    const std::optional<int32_t> styleIndex = m_insertion.reuse->Find(key);
+    if (!styleIndex)
+        return false;
+    m_chars.ClearRunEnds();
+    m_chars.SetCharStyleIndex(m_index, *styleIndex);
+    return true;
 }
 
 CGlbLang NewCharacterStyler::LanguageOfCharacter() const
@@ -325,10 +362,8 @@ void NewCharacterStyler::FallBackOnAnyFont(CGlbLang& language)
 
 void NewCharacterStyler::ReplaceFont(int fallback)
 {
-    if (CharacterStyle* record = m_insertion.fontRecord) {
-        record->SetUseTypeNum(CharacterStyle::Latin, true);
-        record->SetTypeNum(CharacterStyle::Latin, m_font);
-    }
+    if (m_insertion.replacedFont)
+        *m_insertion.replacedFont = m_font;
     m_font = fallback;
     m_changed = true;
 }

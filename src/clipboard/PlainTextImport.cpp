@@ -1,6 +1,7 @@
 #include <BvnCharacter/GlbChar.h>
 #include <QmkTxt/EditingUnits.h>
 
+#include "chars/CharacterArray.h"
 #include "clipboard/ImportImp.h"
 #include "core/StreamInfo.h"
 #include "core/TextImp.h"
@@ -143,8 +144,11 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
     bool droppingLeadingReturns =
         artistic && selection.start.paragraph == 0 && selection.start.character == 0;
 
-    // Layout waits for the end: each character only marks its line for breaking again.
-    const InsertCharOptions options{.language = language, .languageSwitch = true, .formatNow = false};
+    // Layout waits for the end: each character only marks its line for breaking again. The characters of a paragraph
+    // mostly end on the entry of the one before them, which is then found without interning their record again.
+    EntryReuse entries;
+    const InsertCharOptions options{
+        .language = language, .languageSwitch = true, .formatNow = false, .entryReuse = &entries};
     bool failed = false;
     bool skippingParagraph = false;
     for (source.Fill(); source.count > 0; source.Fill()) {
@@ -154,6 +158,7 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
                 continue;
             const bool paragraphBreak = ch == CRETURN || ch == NEWPARAG;
             if (!artistic && paragraphBreak) {
+                entries.Forget();
                 if (text.BreakParagraphAtCaret(nullptr, true) == TXT_RESULT::Failed) {
                     failed = true;
                     break;

@@ -21,7 +21,9 @@
 #include "language/TypeAssistChars.h"
 #include "language/TypeAssistMode.h"
 
+class LoadedStylesets;
 class SPELLASSIST_CONTEXT;
+class SavedStylesets;
 class TextImp;
 class TextStreamReader;
 class TextStreamWriter;
@@ -61,6 +63,8 @@ struct ParagraphStreamSource
     unsigned loaderOption = 0;
     /// An empty one when the text has none.
     const Styles::StyleSheet& sheet;
+    /// What the paragraphs before in the same record read, where they are read one after another.
+    LoadedStylesets* stylesets = nullptr;
 };
 
 enum class DropCapMode
@@ -540,13 +544,15 @@ public:
     PARAGRAPH(TextImp& text, CGlbLang language, const ParagraphStreamSource& source);
     bool ReadSucceeded() const { return m_readSucceeded; }
     int Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in, int streamVersion, unsigned loaderOption,
-               const Styles::StyleSheet& sheet);
+               const Styles::StyleSheet& sheet, LoadedStylesets* stylesets = nullptr);
     int Read16(TextStreamReader& in, unsigned loaderOption);
     /// Older streams keep the drop cap as an ordinary character that carries its size and shifts: this makes it a
     /// drop cap again and gives those back to the paragraph.
     void RestoreStoredDropCap();
     /// The legacy style is that of the paragraph in the text, which a copy that is saved in its place lacks.
-    int Write32(TextStreamWriter& out, int streamVersion, const Styles::StyleSheet& sheet, const WStyle* legacyStyle);
+    /// `stylesets` holds what the paragraphs before in the same record wrote.
+    int Write32(TextStreamWriter& out, int streamVersion, const Styles::StyleSheet& sheet, const WStyle* legacyStyle,
+                SavedStylesets* stylesets = nullptr);
 
     /// The transform that artistic text keeps from a path it is no longer fitted to says nothing.
     bool AreFakeFittedParamsDefault() const;

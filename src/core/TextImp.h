@@ -19,6 +19,7 @@ class CHARACTER;
 class CHARINFO;
 class WFillHandle;
 class WTXTImpFormatData;
+class EntryReuse;
 class WOutlineHandle;
 class TextStreamReader;
 class TextStreamWriter;
@@ -140,6 +141,15 @@ enum class BackupType
     FullCopies = 2,
 };
 
+/// Which old lines a copied backup keeps.
+enum class BackupScope
+{
+    /// Those of the frames that erasing reaches: the frames the host shows, and those fitted to a curve.
+    ErasedFrames,
+    /// Every line, for comparing the whole old layout with the new.
+    AllLines,
+};
+
 /// What an edit's redraw of the first line may leave out above and below; kNoBound where nothing is left out.
 struct EditBounds
 {
@@ -172,6 +182,9 @@ struct InsertCharOptions
     bool keepAttributes = false;
     /// Otherwise the line is only marked for breaking again.
     bool formatNow = true;
+    /// When given, the characters of a run take over what the ones before them made of their style entries; it is
+    /// forgotten wherever an insertion does more than put a character in.
+    EntryReuse* entryReuse = nullptr;
 };
 
 /// How the caret moves for the moving worker.
@@ -885,7 +898,7 @@ public:
 
     /// Of the lines and paragraphs before an edit, so that the area they covered can be erased afterwards. Empty only
     /// when memory runs out.
-    std::unique_ptr<WPartialBackup> BackupData(BackupType type);
+    std::unique_ptr<WPartialBackup> BackupData(BackupType type, BackupScope scope = BackupScope::ErasedFrames);
     /// Erases the area of a laid-out line and draws it again. `dc` may be null, for the bookkeeping alone. A bound of
     /// kNoBound is not given.
     void EraseAndRenderLine(__DVXDC* dc, int32_t line, const WPartialBackup& backup, bool draw, int32_t yTop,

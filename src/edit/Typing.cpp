@@ -107,12 +107,10 @@ void KeepInsertAttributes(STREAMINFO& stream, const TXT_Attributes& record)
 }
 
 /// The font that lacked the character stays the one that typing goes on in.
-void GoOnInReplacedFont(TextImp& text, const TXT_Attributes& replaced)
+void GoOnInReplacedFont(TextImp& text, int replaced)
 {
-    if (!replaced.UseTypeNum(CharacterStyle::Latin))
-        return;
     TXT_Attributes font;
-    font.SetTypeNum(CharacterStyle::Latin, replaced.GetTypeNum(CharacterStyle::Latin));
+    font.SetTypeNum(CharacterStyle::Latin, replaced);
     font.SetUseTypeNum(CharacterStyle::Latin, true);
     text.SetTextAttributesEx(font, FrameScope(), false);
 }
@@ -120,12 +118,13 @@ void GoOnInReplacedFont(TextImp& text, const TXT_Attributes& replaced)
 /// Text on a path, or shifted and turned characters, are drawn from what the backup keeps of them.
 bool NeedsFullBackup(const TextImp& text, int32_t line, int32_t paragraph)
 {
-    if (text.GetEditMode() != EditMode::TextTool || OverrideSetsShiftsAndAngle(text.GetSharedData()) ||
-        !HasFrameFittedToPath(text))
+    if (text.GetEditMode() != EditMode::TextTool || OverrideSetsShiftsAndAngle(text.GetSharedData()))
         return false;
     const bool curved =
         line >= 0 && line < text._Lines().Count() && text.IsFrameFittedToACurve(text._Line(line).frameIndex);
-    return curved || text._Paragraph(paragraph).HasShiftedOrRotatedChars();
+    // The line and the paragraph are asked first: a story may run through many frames, and so this is asked of
+    // every character that goes in.
+    return (curved || text._Paragraph(paragraph).HasShiftedOrRotatedChars()) && HasFrameFittedToPath(text);
 }
 
 /// What one insertion needs besides the character, and what it tells back.
@@ -135,7 +134,37 @@ struct Placement
     CGlbLang language;
     CGlbLang layoutLanguage;
     /// Learns the font that had to give way, for lack of the character, to one that has it.
-    TXT_Attributes replacedFont;
+    std::optional<int> replacedFont;
+    /// What the characters before this one made of their entries, where this one may take it over.
+    EntryReuse* reuse = nullptr;
+};
+
+/// What a run of characters made of their style entries holds for the next one only after a plain insertion: a
+/// deleted selection, a bullet or drop cap brought in step at the paragraph's start, shaping, layout, corrections,
+/// random alternates and a replaced font all touch the entries. Anything else forgets it on the way out.
+class ReuseOfEntries
+{
+public:
+    explicit ReuseOfEntries(const InsertCharOptions& options)
+        : m_reuse(options.formatNow || options.useKeyboardLayout ? nullptr : options.entryReuse),
+          m_given(options.entryReuse)
+    {}
+    ReuseOfEntries(const ReuseOfEntries&) = delete;
+    ReuseOfEntries& operator=(const ReuseOfEntries&) = delete;
+    ~ReuseOfEntries()
+    {
+        if (m_given && !m_kept)
+            m_given->Forget();
+    }
+
+    /// What the character may take over, when it goes into the midst of a paragraph without deleting anything.
+    EntryReuse* Offer(bool plain) const { return plain ? m_reuse : nullptr; }
+    void KeepIf(bool plain) { m_kept = plain; }
+
+private:
+    EntryReuse* m_reuse;
+    EntryReuse* m_given;
+    bool m_kept = false;
 };
 
 /// Puts the character into the paragraph with the attributes it is to have. Answers where it stands, or -1.
@@ -148,17 +177,18 @@ int32_t PlaceChar(TextImp& text, PARAGRAPH& paragraph, int32_t index, CGlbChar c
                             .language = placement.language,
                             .languageSwitch = options.languageSwitch,
                             .conversionLanguage = placement.layoutLanguage,
-                            .fontRecord = &placement.replacedFont};
+                            .replacedFont = &placement.replacedFont,
+                            .reuse = placement.reuse};
 
     const bool takesInsertAttributes =
         stream.insertAttributesPending && placement.type != InsertCharType::InlineGraphic;
-    TXT_Attributes merged;
+    std::optional<TXT_Attributes> merged;
     if (takesInsertAttributes) {
         merged = stream.insertAttributes;
         if (options.attributes)
-            merged.MergeSet(*options.attributes, text.GetStyleSheet(), false);
-        merged.BuildCharacterFillAndOutlinesFromStyle(text.GetStyleSheet(), true, false);
-        insertion.attributes = &merged;
+            merged->MergeSet(*options.attributes, text.GetStyleSheet(), false);
+        merged->BuildCharacterFillAndOutlinesFromStyle(text.GetStyleSheet(), true, false);
+        insertion.attributes = &*merged;
         stream.insertAttributesStale = true;
     } else {
         insertion.attributes = options.attributes;
@@ -290,6 +320,7 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     if (options.useKeyboardLayout)
         KeyboardLayoutHelper(placement.layoutLanguage, placement.language);
 
+    ReuseOfEntries reuse(options);
     InsertionSite site = LocateInsertion(*this, placement);
     std::unique_ptr<WPartialBackup>& backup = site.backup;
     CharIndex& point = site.point;
@@ -336,12 +367,16 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
         return ReformatAfterEdit(dc, paragraph, line, *backup, true, {}, options.formatNow);
     }
 
+    placement.reuse = reuse.Offer(!selected && point.character > 0);
     const int32_t at = PlaceChar(*this, paragraph, point.character, ch, options, placement);
     if (at < 0)
         return refuse();
 
     bool assistChanged = false;
+    const int32_t charsBefore = paragraph.NumCharacters();
     const int32_t assisted = AssistTypedChar(*this, {point.paragraph, at}, assistChanged);
+    const bool assistTouched = assistChanged || assisted != at || paragraph.NumCharacters() != charsBefore;
+    reuse.KeepIf(placement.reuse && !paragraph.IsShaped() && !assistTouched && !placement.replacedFont);
     if (assisted < 0)
         return TXT_RESULT::Failed;
     if (options.useKeyboardLayout)
@@ -358,8 +393,8 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     const TXT_RESULT result = ReformatAfterEdit(dc, paragraph, line, *backup, linesChanged, {}, options.formatNow);
     if (options.keepAttributes)
         KeepInsertAttributes(*m_stream, *selectionAttributes);
-    else
-        GoOnInReplacedFont(*this, placement.replacedFont);
+    else if (placement.replacedFont)
+        GoOnInReplacedFont(*this, *placement.replacedFont);
     return result;
 }
 

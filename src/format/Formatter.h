@@ -35,7 +35,6 @@ namespace QmkTxt {
 // See LineFit.h.
 struct AlignOffset;
 struct CharPairClass;
-struct CharSpacing;
 struct ClusterPlace;
 struct LineReach;
 struct LineSegment;
@@ -56,6 +55,23 @@ struct CharSpan
     friend constexpr bool operator==(CharSpan, CharSpan) = default;
 };
 
+/// The room to the right and to the left of a cluster's glyphs.
+struct CharSpacing
+{
+    int32_t trailing = 0;
+    int32_t leading = 0;
+
+    constexpr int64_t Sum() const { return int64_t{trailing} + leading; }
+};
+
+/// The spacing that a character's cluster was given, and what besides the character it was worked out from.
+struct KnownSpacing
+{
+    const CHARACTER* next = nullptr;
+    int32_t width = 0;
+    CharSpacing spacing;
+};
+
 /// A line that is being tried out. Characters whose clusters stand in other lines get copies of them, so that those
 /// lines stay as they are should the trial be given up.
 struct TrialLine
@@ -64,6 +80,11 @@ struct TrialLine
     int32_t firstChar = 0;
     /// From `firstChar` on, the cluster that each character had before the trial; null where it still has it.
     std::vector<std::shared_ptr<WGlyphCluster>> replacedClusters;
+    /// The range that the list was last filled and spaced with, while nothing else has touched its clusters.
+    std::optional<CharSpan> filled;
+    /// From `firstChar` on, the spacing that each character's cluster was given in logical order, before the line's
+    /// end takes its share. The trials of one line ask for it again and again while the characters stay as they are.
+    std::vector<std::optional<KnownSpacing>> spacings;
 };
 
 /// What the host says of the baseline grid.
@@ -150,7 +171,8 @@ public:
     /// without one that of the first character's cluster. With `rebreak`, a stored line that owns the list is marked
     /// for breaking again. False when there is no list or no such range, and when the visual order could not be found.
     bool ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, TrialLine* trial, bool rebreak) const;
-    void ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range) const;
+    /// With a trial, the spacing of clusters in logical order is taken from and kept in its record.
+    void ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range, TrialLine* trial = nullptr) const;
 
     /// A new cluster, without characters or font information, that shows one character. The font may be null.
     std::shared_ptr<WGlyphCluster> GetSingleCharCluster(CGlbChar ch, FontHandle font, CGlbLang language,

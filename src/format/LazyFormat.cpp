@@ -600,7 +600,8 @@ bool TextImp::ReformatRenderAutoHeightFrame_AfterLazyLineDraw(__DVXDC* dc)
     if (frame < 0 || frame >= NumFrames() || !HasEqualAutoColumns(_Frame(frame)))
         return false;
 
-    const std::unique_ptr<WPartialBackup> before = BackupData(BackupType::StateCopies);
+    // Every old line is compared with the new one, those of hidden frames too.
+    const std::unique_ptr<WPartialBackup> before = BackupData(BackupType::StateCopies, BackupScope::AllLines);
     const std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
     if (!lines)
         return true;

@@ -3,12 +3,16 @@
 
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "format/BreakRules.h"
 #include "format/LineFit.h"
 #include "format/PlacedCluster.h"
 #include "glyphs/GlyphClusterList.h"
 
 namespace QmkTxt {
 namespace {
+
+/// A line that ends in a hyphen, an ellipsis or a mark shows one cluster more than it has characters.
+constexpr int32_t kGeneratedAtLineEnd = 1;
 
 using ClusterList = std::shared_ptr<WGlyphClusterList>;
 
@@ -38,7 +42,8 @@ void TakeCopiesForTrial(const CHARACTERARRAY& chars, CharSpan range, TrialLine& 
 class ListFiller
 {
 public:
-    explicit ListFiller(const ClusterList& list) : m_list(list) {}
+    /// `last` is a cluster that the list already ends with.
+    explicit ListFiller(const ClusterList& list, const WGlyphCluster* last = nullptr) : m_list(list), m_last(last) {}
 
     void Add(const CHARACTER& character)
     {
@@ -53,7 +58,7 @@ public:
 
 private:
     const ClusterList& m_list;
-    const WGlyphCluster* m_last = nullptr;
+    const WGlyphCluster* m_last;
 };
 
 void SetDirection(const CHARACTER& character, GlyphDirection direction)
@@ -113,6 +118,24 @@ void AppendInVisualOrder(const CHARACTERARRAY& chars, CharSpan range, const GCP_
         filler.Add(chars.GetAt(index));
 }
 
+/// Null for a character before the trial's.
+std::optional<KnownSpacing>* KnownSpacingOf(TrialLine& trial, int32_t index)
+{
+    if (index < trial.firstChar)
+        return nullptr;
+    const auto slot = static_cast<size_t>(index - trial.firstChar);
+    if (slot >= trial.spacings.size())
+        trial.spacings.resize(slot + 1);
+    return &trial.spacings[slot];
+}
+
+/// The cluster of the character is not shared with the next one.
+bool EndsCluster(const CHARACTERARRAY& chars, int32_t index)
+{
+    const WGlyphCluster* cluster = chars.GetAt(index).GetGlyphCluster().get();
+    return cluster && (index + 1 >= chars.GetCount() || chars.GetAt(index + 1).GetGlyphCluster().get() != cluster);
+}
+
 bool NeedsReordering(const PARAGRAPH& paragraph, CharSpan range)
 {
     if (!paragraph.IsDefaultRTL())
@@ -123,6 +146,75 @@ bool NeedsReordering(const PARAGRAPH& paragraph, CharSpan range)
     }
     return paragraph.IsRTL();
 }
+
+/// A trial that moves the end of a line by a few clusters leaves the rest of its list as a new filling would make it:
+/// the clusters are those of the same characters, reset and spaced alike. Only the clusters about the two ends change.
+class ListEndMover
+{
+public:
+    ListEndMover(const WFormatter& formatter, PARAGRAPH& paragraph, TrialLine& trial, const ClusterList& list)
+        : m_formatter(formatter), m_paragraph(paragraph), m_chars(paragraph.Characters()), m_trial(trial), m_list(list)
+    {}
+
+    /// False, having changed nothing, where the list cannot be taken as it is.
+    bool MoveEnd(CharSpan range)
+    {
+        const std::optional<CharSpan> filled = m_trial.filled;
+        // Lines that may be reordered or that end on the left are filled anew.
+        if (!filled || filled->first != range.first || filled->last == range.last || m_paragraph.IsDefaultRTL() ||
+            m_paragraph.IsRTL() || !EndsCluster(m_chars, filled->last) || !EndsCluster(m_chars, range.last))
+            return false;
+        return range.last > filled->last ? Extend(filled->last, range.last) : Shorten(range.last);
+    }
+
+private:
+    bool Extend(int32_t oldLast, int32_t last)
+    {
+        const std::shared_ptr<WGlyphCluster>& oldEnd = m_chars.GetAt(oldLast).GetGlyphCluster();
+        if (m_list->GetCount() == 0 || m_list->GetAt(m_list->GetCount() - 1) != oldEnd)
+            return false;
+
+        const CharSpan added{oldLast + 1, last};
+        TakeCopiesForTrial(m_chars, added, m_trial);
+        m_list->Truncate(m_list->GetCount());
+        m_list->Reserve(CharSpan{m_trial.filled->first, last}.Count());
+        // The old end had its spacing cut short as the line's last cluster.
+        oldEnd->ResetLayout();
+        ListFiller filler(m_list, oldEnd.get());
+        for (int32_t i = added.first; i <= added.last; ++i) {
+            SetDirection(m_chars.GetAt(i), GlyphDirection::LeftToRight);
+            filler.Add(m_chars.GetAt(i));
+        }
+        m_formatter.ApplyClusterSpacing(m_paragraph, {FirstCharOfCluster(m_chars, oldLast), last}, &m_trial);
+        return true;
+    }
+
+    bool Shorten(int32_t last)
+    {
+        const WGlyphCluster* newEnd = m_chars.GetAt(last).GetGlyphCluster().get();
+        int32_t kept = m_list->GetCount();
+        while (kept > 0 && m_list->GetAt(kept - 1).get() != newEnd)
+            --kept;
+        if (kept == 0)
+            return false;
+
+        // What a new filling leaves outside the list.
+        for (int32_t i = kept; i < m_list->GetCount(); ++i) {
+            if (const auto cluster = m_list->GetAt(i); cluster && cluster->GetList() == m_list)
+                cluster->SetList(nullptr);
+        }
+        m_list->Truncate(kept);
+        m_list->GetAt(kept - 1)->ResetLayout();
+        m_formatter.ApplyClusterSpacing(m_paragraph, {FirstCharOfCluster(m_chars, last), last}, &m_trial);
+        return true;
+    }
+
+    const WFormatter& m_formatter;
+    PARAGRAPH& m_paragraph;
+    const CHARACTERARRAY& m_chars;
+    TrialLine& m_trial;
+    const ClusterList& m_list;
+};
 
 } // namespace
 
@@ -135,9 +227,13 @@ bool WFormatter::ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, Trial
     const ClusterList list = trial ? trial->clusters : firstCluster ? firstCluster->GetList() : nullptr;
     if (!list)
         return false;
+    if (trial && ListEndMover(*this, paragraph, *trial, list).MoveEnd(range)) {
+        trial->filled = range;
+        return true;
+    }
 
     list->Clear(rebreak);
-    list->Reserve(range.Count());
+    list->Reserve(range.Count() + kGeneratedAtLineEnd);
     if (trial)
         TakeCopiesForTrial(chars, range, *trial);
 
@@ -149,14 +245,26 @@ bool WFormatter::ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, Trial
     else
         AppendInLogicalOrder(chars, range, list);
 
-    ApplyClusterSpacing(paragraph, range);
+    // Characters placed in visual order may take another direction in another range, and with it their spacing.
+    ApplyClusterSpacing(paragraph, range, reordered ? nullptr : trial);
+    if (trial)
+        trial->filled = range;
     return reordered || !helper;
 }
 
-void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range) const
+void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range, TrialLine* trial) const
 {
     const SpacingRules rules(paragraph);
+    const auto spacingOf = [&](int32_t index, const CHARACTER& character, const CHARACTER* next, int32_t width) {
+        std::optional<KnownSpacing>* known = trial ? KnownSpacingOf(*trial, index) : nullptr;
+        if (!known)
+            return ComputeCharSpacing(rules, character, next, width);
+        if (!*known || (*known)->next != next || (*known)->width != width)
+            *known = KnownSpacing{next, width, ComputeCharSpacing(rules, character, next, width)};
+        return (*known)->spacing;
+    };
     for (int32_t index = range.first; index <= range.last;) {
+        const int32_t own = index;
         const CHARACTER& character = paragraph.GetCharacter(index);
         WGlyphCluster* cluster = character.GetGlyphCluster().get();
         const CHARACTER* next = nullptr;
@@ -166,7 +274,7 @@ void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range) const
         if (!cluster)
             continue;
 
-        CharSpacing spacing = ComputeCharSpacing(rules, character, next, cluster->GetGlyphsAdvance());
+        CharSpacing spacing = spacingOf(own, character, next, cluster->GetGlyphsAdvance());
         if (spacing.trailing != 0 || spacing.leading != 0)
             spacing = TrimLineEndSpacing(rules, character, spacing);
         if (spacing.Sum() == 0)

@@ -149,13 +149,4 @@ struct CharPairClass
     const CHARACTER* languageChange = nullptr;
 };
 
-/// The room to the right and to the left of a cluster's glyphs.
-struct CharSpacing
-{
-    int32_t trailing = 0;
-    int32_t leading = 0;
-
-    constexpr int64_t Sum() const { return int64_t{trailing} + leading; }
-};
-
 } // namespace QmkTxt

@@ -90,6 +90,8 @@ private:
         if (reach.lastChar >= m_first && reach.metTab && !m_shared.artistic) {
             m_formatter.PositionTabs(m_paragraph, {m_first, reach.lastChar}, m_fit, m_segment.tabOrigin,
                                      /*fixedWidth=*/false);
+            m_fit.filled.reset();
+            m_fit.spacings.clear();
             reach = measure();
         }
         m_fit.totalWidth = reach.totalWidth;
@@ -144,7 +146,11 @@ private:
     bool FinishLine(LineEnd end)
     {
         const CharSpan chars{m_first, end.last};
-        m_formatter.ShapeParagraphRange(m_paragraph, chars, &m_fit, /*rebreak=*/true);
+        // Filling the list again with what the last trial left in it would change nothing. Whatever comes next
+        // changes the clusters, so a later finish fills it anew.
+        if (m_fit.filled != chars)
+            m_formatter.ShapeParagraphRange(m_paragraph, chars, &m_fit, /*rebreak=*/true);
+        m_fit.filled.reset();
         if (end.ending == Ending::Ellipsis)
             m_formatter.MakeEllipsisCluster(m_paragraph, end.last);
         else if (end.ending == Ending::Hyphen)
@@ -276,6 +282,8 @@ bool WFormatter::BreakLine(PARAGRAPH& paragraph, int32_t first, const LineSegmen
 {
     fit.firstChar = first;
     fit.replacedClusters.clear();
+    fit.filled.reset();
+    fit.spacings.clear();
     const bool made = LineFitter(*this, paragraph, segment, fit).FitLine(0);
     if (!made)
         fit.clusters->Clear(/*rebreak=*/false);

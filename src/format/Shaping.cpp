@@ -2,6 +2,7 @@
 #include <QmkFnt/FontManager.h>
 
 #include <algorithm>
+#include <array>
 
 #include "chars/Kerning.h"
 #include "chars/ShownLook.h"
@@ -55,6 +56,38 @@ bool AnyStyleReachesFar(const CHARACTERARRAY& chars)
     }
     return ranges.NeedFullRangeShaping();
 }
+
+/// The records of the one-glyph clusters that a run has made, so that a glyph that comes again is not looked for in the
+/// pool of every record. The fonts stay alive while they are known here, so that no other font takes their address.
+class KnownGlyphRecords
+{
+public:
+    using Font = WGlyphClusterData::Font;
+
+    const WGlyphClusterData& Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font)
+    {
+        Entry& entry = m_entries[(glyph.index + kAdvanceMix * static_cast<uint32_t>(glyph.advance)) % kSlots];
+        if (!entry.record || entry.glyph != glyph || entry.traits != traits || entry.font != font) {
+            const ClusterShape shape{.glyphs = {&glyph, 1}, .ownGlyphs = 1, .traits = traits};
+            entry = {glyph, traits, font, &WGlyphClusterData::Intern(shape, font)};
+        }
+        return *entry.record;
+    }
+
+private:
+    struct Entry
+    {
+        ShapedGlyph glyph;
+        ClusterTraits traits;
+        Font font;
+        const WGlyphClusterData* record = nullptr;
+    };
+
+    /// A power of two, so that finding the slot takes no division.
+    static constexpr uint32_t kSlots = 64;
+    static constexpr uint32_t kAdvanceMix = 31;
+    std::array<Entry, kSlots> m_entries;
+};
 
 /// Gives clusters to characters of one run.
 class RunShaper
@@ -183,8 +216,12 @@ private:
             glyphs.clear();
         else if (character.IsEmbeddedGraphic())
             glyphs.front().advance = m_formatter.GetGraphicCharWidth(character, glyphs.front().advance);
+        const POINT origin = OriginOf(character);
+        const std::shared_ptr<WGlyphClusterFontInfo>& font = FontInfoFor(character);
         const auto cluster =
-            std::make_shared<WGlyphCluster>(OriginOf(character), m_placed.traits, glyphs, FontInfoFor(character));
+            glyphs.size() == 1
+                ? std::make_shared<WGlyphCluster>(origin, m_knownGlyphs.Intern(glyphs.front(), m_placed.traits, font))
+                : std::make_shared<WGlyphCluster>(origin, m_placed.traits, glyphs, font);
 
         // Keeping a cluster keeps its line from being broken again.
         const WGlyphCluster* old = character.GetGlyphCluster().get();
@@ -206,6 +243,7 @@ private:
     std::unique_ptr<GCPHelper> m_helper;
     ShownLookCache m_looks;
     PlacedCluster m_placed;
+    KnownGlyphRecords m_knownGlyphs;
 };
 
 CharSpan RunOf(const CHARACTERARRAY& chars, int32_t index)

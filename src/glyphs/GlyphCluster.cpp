@@ -71,6 +71,29 @@ void WGlyphCluster::CopyLookTo(WGlyphCluster& target) const
     target.m_data = m_data;
     target.m_origin = m_origin;
     target.m_layout = m_layout;
+    target.ResetUncommonLayout();
+    if (m_uncommon && (m_uncommon->advanceAdjustment != 0 || m_uncommon->glyphOffset != POINT{})) {
+        Uncommon& uncommon = target.MakeUncommon();
+        uncommon.advanceAdjustment = m_uncommon->advanceAdjustment;
+        uncommon.glyphOffset = m_uncommon->glyphOffset;
+    }
+}
+
+WGlyphCluster::Uncommon& WGlyphCluster::MakeUncommon()
+{
+    if (!m_uncommon)
+        m_uncommon = std::make_unique<Uncommon>();
+    return *m_uncommon;
+}
+
+void WGlyphCluster::ResetUncommonLayout()
+{
+    if (!m_uncommon)
+        return;
+    m_uncommon->advanceAdjustment = 0;
+    m_uncommon->glyphOffset = {};
+    if (m_uncommon->allCharacters.empty())
+        m_uncommon.reset();
 }
 
 // ---- Characters
@@ -104,12 +127,14 @@ double WGlyphCluster::GetCharIndexAsDouble(int32_t index) const
 
 void WGlyphCluster::ListCharacter(CHARACTER* character)
 {
-    if (!m_firstCharacter)
+    if (!m_firstCharacter) {
         m_firstCharacter = character;
-    else if (!m_allCharacters)
-        m_allCharacters = std::make_unique<std::vector<CHARACTER*>>(std::vector{m_firstCharacter, character});
-    else
-        m_allCharacters->push_back(character);
+        return;
+    }
+    std::vector<CHARACTER*>& all = MakeUncommon().allCharacters;
+    if (all.empty())
+        all.push_back(m_firstCharacter);
+    all.push_back(character);
 }
 
 void WGlyphCluster::AddCharacter(CHARACTER* character)
@@ -130,11 +155,15 @@ void WGlyphCluster::AddCharacter(CHARACTER* character)
 
 void WGlyphCluster::RemoveCharacter(const CHARACTER* character)
 {
-    if (m_allCharacters)
-        std::erase(*m_allCharacters, character);
-    m_firstCharacter = m_allCharacters && !m_allCharacters->empty() ? m_allCharacters->front() : nullptr;
-    if (GetCharacterCount() <= 1)
-        m_allCharacters.reset();
+    if (HasSeveralCharacters()) {
+        std::vector<CHARACTER*>& all = m_uncommon->allCharacters;
+        std::erase(all, character);
+        m_firstCharacter = all.empty() ? nullptr : all.front();
+        if (all.size() <= 1)
+            all = {};
+    } else {
+        m_firstCharacter = nullptr;
+    }
     RequestRebreak();
 }
 
@@ -266,7 +295,27 @@ void WGlyphCluster::RemoveOwnGlyphs()
 void WGlyphCluster::ResetLayout()
 {
     m_layout = {};
+    ResetUncommonLayout();
     RemoveAddedGlyphs();
+}
+
+void WGlyphCluster::SetAdvance(int32_t advance)
+{
+    const int32_t adjustment = BvnMath::ClampToInt32(int64_t{advance} - GetWidth());
+    if (adjustment != 0 || m_uncommon)
+        MakeUncommon().advanceAdjustment = adjustment;
+}
+
+void WGlyphCluster::SetGlyphOffsetX(int32_t x)
+{
+    if (x != 0 || m_uncommon)
+        MakeUncommon().glyphOffset.x = x;
+}
+
+void WGlyphCluster::SetGlyphOffsetY(int32_t y)
+{
+    if (y != 0 || m_uncommon)
+        MakeUncommon().glyphOffset.y = y;
 }
 
 void WGlyphCluster::SetFontInfo(const Font& font)

@@ -46,6 +46,8 @@ public:
 
     WGlyphCluster() = default;
     WGlyphCluster(POINT origin, ClusterTraits traits, std::span<const ShapedGlyph> glyphs = {}, const Font& font = {});
+    /// With a record from the pool.
+    WGlyphCluster(POINT origin, const WGlyphClusterData& data) : m_data(&data), m_origin(origin) {}
     WGlyphCluster(const WGlyphCluster&) = delete;
     WGlyphCluster& operator=(const WGlyphCluster&) = delete;
 
@@ -73,7 +75,7 @@ public:
     virtual double GetCharIndexAsDouble(int32_t index) const;
     bool IsMultiCharacterNotStartingWith(const CHARACTER* character) const
     {
-        return m_allCharacters && m_firstCharacter != character;
+        return HasSeveralCharacters() && m_firstCharacter != character;
     }
     /// A cluster without a font takes the character's.
     void AddCharacter(CHARACTER* character);
@@ -143,12 +145,9 @@ public:
         return BvnMath::ClampToInt32(int64_t{GetGlyphsAdvance()} + m_layout.leadingSpacing + m_layout.trailingSpacing +
                                      m_layout.leadingJustification + m_layout.trailingJustification);
     }
-    int32_t GetAdvance() const final { return BvnMath::ClampToInt32(int64_t{GetWidth()} + m_layout.advanceAdjustment); }
+    int32_t GetAdvance() const final { return BvnMath::ClampToInt32(int64_t{GetWidth()} + AdvanceAdjustment()); }
     /// Keeps the difference from the width, so the advance follows later changes of that.
-    void SetAdvance(int32_t advance)
-    {
-        m_layout.advanceAdjustment = BvnMath::ClampToInt32(int64_t{advance} - GetWidth());
-    }
+    void SetAdvance(int32_t advance);
 
     int32_t GetLeadingSpacing() const final { return m_layout.leadingSpacing; }
     void SetLeadingSpacing(int32_t spacing) { m_layout.leadingSpacing = spacing; }
@@ -165,10 +164,10 @@ public:
     int32_t GetY() const override { return m_origin.y; }
     void SetY(int32_t y) { m_origin.y = y; }
     /// Moves the glyphs within the cluster.
-    virtual int32_t GetGlyphOffsetX() const { return m_layout.glyphOffset.x; }
-    void SetGlyphOffsetX(int32_t x) { m_layout.glyphOffset.x = x; }
-    virtual int32_t GetGlyphOffsetY() const { return m_layout.glyphOffset.y; }
-    void SetGlyphOffsetY(int32_t y) { m_layout.glyphOffset.y = y; }
+    virtual int32_t GetGlyphOffsetX() const { return m_uncommon ? m_uncommon->glyphOffset.x : 0; }
+    void SetGlyphOffsetX(int32_t x);
+    virtual int32_t GetGlyphOffsetY() const { return m_uncommon ? m_uncommon->glyphOffset.y : 0; }
+    void SetGlyphOffsetY(int32_t y);
     int32_t GetAbsoluteX() const { return BvnMath::ClampToInt32(int64_t{GetX()} + GetGlyphOffsetX()); }
     int32_t GetAbsoluteY() const { return BvnMath::ClampToInt32(int64_t{GetY()} + GetGlyphOffsetY()); }
 
@@ -203,10 +202,11 @@ protected:
     }
 
 private:
+    bool HasSeveralCharacters() const { return m_uncommon && !m_uncommon->allCharacters.empty(); }
     std::span<CHARACTER* const> Characters() const
     {
-        return m_allCharacters ? std::span<CHARACTER* const>(*m_allCharacters)
-                               : std::span<CHARACTER* const>(&m_firstCharacter, m_firstCharacter ? 1 : 0);
+        return HasSeveralCharacters() ? std::span<CHARACTER* const>(m_uncommon->allCharacters)
+                                      : std::span<CHARACTER* const>(&m_firstCharacter, m_firstCharacter ? 1 : 0);
     }
     void ListCharacter(CHARACTER* character);
     void CopyLookTo(WGlyphCluster& target) const;
@@ -218,9 +218,21 @@ private:
         int32_t trailingSpacing = 0;
         int32_t leadingJustification = 0;
         int32_t trailingJustification = 0;
+    };
+
+    /// What few clusters have. Kept apart, since there is a cluster for nearly every character of a text.
+    struct Uncommon
+    {
+        /// Empty for a single character, else all of them, the first one first.
+        std::vector<CHARACTER*> allCharacters;
+        /// Part of the layout too.
         int32_t advanceAdjustment = 0;
         POINT glyphOffset;
     };
+
+    int32_t AdvanceAdjustment() const { return m_uncommon ? m_uncommon->advanceAdjustment : 0; }
+    Uncommon& MakeUncommon();
+    void ResetUncommonLayout();
 
     static std::vector<ShapedGlyph> Repeated(ShapedGlyph glyph, int32_t count);
     void SetData(const ClusterShape& shape) { m_data = &WGlyphClusterData::Intern(shape, GetFontInfo()); }
@@ -229,12 +241,12 @@ private:
 
     const WGlyphClusterData* m_data = &WGlyphClusterData::Empty();
     CHARACTER* m_firstCharacter = nullptr;
-    /// Null for the usual single character.
-    std::unique_ptr<std::vector<CHARACTER*>> m_allCharacters;
     std::shared_ptr<WGlyphClusterList> m_list;
     std::weak_ptr<WGlyphRun> m_run;
     POINT m_origin;
     Layout m_layout;
+    /// Null for the usual cluster.
+    std::unique_ptr<Uncommon> m_uncommon;
 };
 
 /// Shows a character that the text does not contain, such as the hyphen at the end of a line. It owns that character,

@@ -165,10 +165,14 @@ bool WGlyphClusterData::IsSameShape(const WGlyphClusterData& other) const
 
 const RECT& WGlyphClusterData::GetBox(const std::function<RECT()>& symbolBox) const
 {
+    // Every cluster of a line asks for its box at every layout: the flag spares them the once-call's bookkeeping.
+    if (m_boxReady.load(std::memory_order_acquire))
+        return m_box;
     std::call_once(m_boxMade, [&] {
         m_box = m_shape.symbol != CGlbChar{} ? symbolBox() : BvnMath::kEmptyRect;
         for (const WGlyph& glyph : m_glyphs)
             BvnMath::UnionRect(m_box, glyph.GetBBox());
+        m_boxReady.store(true, std::memory_order_release);
     });
     return m_box;
 }

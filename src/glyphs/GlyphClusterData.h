@@ -3,6 +3,7 @@
 #include <QmkFnt/Placement.h>
 #include <QmkTxt/Glyphs.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -98,6 +99,7 @@ private:
     int32_t m_glyphsAdvance = 0;
 
     mutable std::once_flag m_boxMade;
+    mutable std::atomic<bool> m_boxReady = false;
     mutable RECT m_box;
     mutable std::once_flag m_outlineMade;
     mutable QmkCrv::Polycurve m_outline;

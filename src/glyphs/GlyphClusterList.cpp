@@ -84,6 +84,14 @@ void WGlyphClusterList::Clear(bool rebreak)
     m_excluded.clear();
 }
 
+void WGlyphClusterList::Truncate(int32_t count)
+{
+    if (count >= 0 && count < GetCount())
+        m_clusters.resize(static_cast<size_t>(count));
+    m_first.reset();
+    m_last.reset();
+}
+
 void WGlyphClusterList::FindEnds() const
 {
     if (!m_first.expired() && !m_last.expired())

@@ -53,6 +53,8 @@ public:
 
     /// Detaches the clusters. With `rebreak`, a stored line that holds this list is marked for breaking again.
     void Clear(bool rebreak);
+    /// Keeps the first `count` clusters, and leaves the ends to be settled anew. The others are not told.
+    void Truncate(int32_t count);
 
     // The logical ends, 0 when every cluster is excluded. Which clusters have them is settled at the first request and
     // holds until Clear.

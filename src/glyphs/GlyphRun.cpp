@@ -122,15 +122,19 @@ bool WGlyphRun::IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluste
         return false;
 
     const WGlyphCluster& last = *m_clusters.back();
+    const CHARACTER* previous = last.GetFirstCharacter();
+    const bool onTakenEntry = previous && next->HasSameStyle(*previous);
+    // A style gives all characters of its entry one angle, and the run took the last one unturned; only fitted text
+    // turns characters one by one.
+    const bool surelyUnturned = onTakenEntry && m_clusters.size() > 1 && !next->GetContainer()->HasFittedKernInfo();
     if (!(cluster.IsRightToLeft() ? FollowsInText(cluster, last) : FollowsInText(last, cluster)) ||
-        cluster.GetAngle() != 0)
+        (!surelyUnturned && cluster.GetAngle() != 0))
         return false;
     // The last cluster's character already shares the run's features, and so does any character on its entry. Asking
     // again would compare the whole feature catalogue twice for every typed character that follows older text.
     const auto& formatter = m_paragraph->_GetText()._Formatter();
-    const CHARACTER* previous = last.GetFirstCharacter();
-    return previous && next->HasSameStyle(*previous) ? formatter.SameRunAttributes(style, *first, *next)
-                                                     : formatter.CanShareRunWithFeatures(style, *first, *next);
+    return onTakenEntry ? formatter.SameRunAttributes(style, *first, *next)
+                        : formatter.CanShareRunWithFeatures(style, *first, *next);
 }
 
 CHARACTER* WGlyphRun::GetFirstCharacter() const

@@ -4,6 +4,7 @@
 #include <QmkTxt/GlyphRun.h>
 #include <QmkTxt/RenderLayer.h>
 
+#include <algorithm>
 #include <span>
 
 class CHARACTER;
@@ -79,6 +80,9 @@ public:
     /// Takes the cluster if it can be drawn with those before it; an empty run takes any. `style` is that of the run's
     /// first character, for a caller that has it.
     bool AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<WGlyphCluster>& cluster);
+    void ReserveClusters(int32_t count) { m_clusters.reserve(static_cast<size_t>(std::max(count, 0))); }
+    /// Gives back the room that was reserved for clusters and not taken.
+    void ReleaseSpareRoom() { m_clusters.shrink_to_fit(); }
     std::span<const std::shared_ptr<WGlyphCluster>> Clusters() const { return m_clusters; }
     int32_t GetClusterCount() const { return static_cast<int32_t>(m_clusters.size()); }
     /// These answer null where there is none.

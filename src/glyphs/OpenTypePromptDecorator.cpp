@@ -6,6 +6,7 @@
 #include <BvnMath/Matrix.h>
 #include <BvnMath/Rect.h>
 #include <QmkCrv/Polycurve.h>
+#include <QmkGfx/Paint.h>
 #include <QmkTxt/RenderDev.h>
 
 #include "core/Paragraph.h"
@@ -71,7 +72,7 @@ std::shared_ptr<WRunDecorator> MakeOpenTypePromptDecorator(const std::shared_ptr
 }
 
 WOpenTypePromptDecorator::WOpenTypePromptDecorator(std::shared_ptr<WGlyphRun> run)
-    : WRunDecorator(std::move(run)), m_fill(kArrowFill), m_arrowBox(BvnMath::kEmptyRect),
+    : WRunDecorator(std::move(run)), m_arrowBox(BvnMath::kEmptyRect),
       m_placedArrowBox(BvnMath::kEmptyRect), m_anchorBox(BvnMath::kEmptyRect), m_range(kNoRange)
 {}
 
@@ -225,7 +226,7 @@ bool WOpenTypePromptDecorator::Draw(QmkTxt::IRenderDev& device)
     PLM_OUTLINE pen = OUTGetDefaultOutline(true);
     pen.color = kArrowEdge;
     pen.width /= 2;
-    return device.DrawPolygon(arrow, &m_fill, &pen, nullptr, false);
+    return device.DrawPolygon(arrow, &kArrowFill, &pen, nullptr, false);
 }
 
 std::optional<QmkTxt::CharRange> WOpenTypePromptDecorator::HitTest(POINT point, int32_t tolerance) const

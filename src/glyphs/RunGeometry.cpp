@@ -80,8 +80,11 @@ void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
     cluster.GetAscentDescent(cell.top, cell.bottom);
     cell.bottom = -cell.bottom;
     const POINT place = Moved(GetGlyphOrigin(), m_extents.advance);
-    BvnMath::UnionRect(m_extents.cells, MovedTo(cell, place));
-    BvnMath::UnionRect(m_extents.rotatedCells, MovedTo(Turned(cell, angle), Moved(place, shift.x, shift.y)));
+    const RECT placedCell = MovedTo(cell, place);
+    BvnMath::UnionRect(m_extents.cells, placedCell);
+    const bool turnsOrShifts = angle != 0 || shift != POINT{};
+    BvnMath::UnionRect(m_extents.rotatedCells,
+                       turnsOrShifts ? MovedTo(Turned(cell, angle), Moved(place, shift.x, shift.y)) : placedCell);
 
     m_extents.width += cluster.GetWidth();
     m_extents.advance += cluster.GetAdvance();

@@ -385,6 +385,8 @@ void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang langu
         record.offsetYPerEm = PerEm(m_results.glyphOffsets[target].dv, m_catalogueFontSize);
         record.cluster = m_results.glyphProperties[target];
         catalogue.records[source.size()][source][record.feature.tag][record.feature.value] = record;
+        if (!source.empty())
+            catalogue.sourceStarts.set(source.front() % catalogue.sourceStarts.size());
         catalogue.featureIndex[record.feature.tag].push_back(record.feature.value);
     }
     for (auto& [tag, values] : catalogue.featureIndex) {
@@ -405,7 +407,8 @@ bool GCPHelper::LookupOpenTypeSuggestion(GlbStringView text, uint32_t position, 
                                          uint32_t* length, const OpenTypeCatalogueRecord** found) const
 {
     const auto count = static_cast<uint32_t>(std::min({text.size(), m_results.lpOrder.size(), features.size()}));
-    if (!m_catalogue || position >= end || position >= count)
+    if (!m_catalogue || position >= end || position >= count || features[position].empty() ||
+        !m_catalogue->MayStartSource(text[position].CodePoint()))
         return false;
     const auto isDigitAt = [&](uint32_t at) { return at < text.size() && Crt::iswdigit(text[at].CodePoint()); };
     const auto glyphAt = [&](uint32_t at) { return m_results.lpGlyphs[m_results.lpOrder[at]]; };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -43,4 +44,9 @@ struct OpenTypeCatalogue
     std::map<size_t, BySource> records;
     /// Of each tag, the values recorded for it, ascending.
     std::map<OPENTYPE_TAG, std::vector<int32_t>> featureIndex;
+    /// Whether a character may start a source: it does if its bit is set, counted modulo the size. Few characters of a
+    /// text start one, and the others need no look-up.
+    std::bitset<4096> sourceStarts;
+
+    bool MayStartSource(char32_t ch) const { return sourceStarts.test(ch % sourceStarts.size()); }
 };

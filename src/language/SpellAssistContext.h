@@ -72,6 +72,7 @@ public:
     /// Those last put into a menu or list.
     WORDARRAY alternatives;
 
-    /// How many paragraphs the idle passes have walked through, which tells what idling costs. Copies start at 0.
+    /// How many paragraphs the idle passes have walked through, which tells what idling costs. It stays with this
+    /// record: a copy or an assignment does not carry it over.
     int64_t idleParagraphsWalked = 0;
 };

@@ -14,6 +14,7 @@
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
 #include "persist/StreamStrings.h"
+#include "persist/StylesetReuse.h"
 #include "persist/TextStream.h"
 
 namespace {
@@ -69,10 +70,17 @@ FitToPathAPI::FitTxtScaleData DecodeTransform(ByteReader& in)
 }
 
 /// The styleset writers of older readers expect: the first bullet restated for them.
-BvnPlatform::BvnStringT StylesetText(const TXT_Attributes& attributes, int version, const Styles::StyleSheet& sheet)
+BvnPlatform::BvnStringT StylesetText(const TXT_Attributes& attributes, int version, const Styles::StyleSheet& sheet,
+                                     SavedStylesets& saved)
 {
-    if (version >= kOwnStylesetVersion)
-        return attributes.GetStyleset().Serialize(sheet);
+    if (version >= kOwnStylesetVersion) {
+        const Styles::Style& styleset = attributes.GetStyleset();
+        if (const BvnPlatform::BvnStringT* text = saved.Find(styleset))
+            return *text;
+        BvnPlatform::BvnStringT text = styleset.Serialize(sheet);
+        saved.Keep(styleset, text);
+        return text;
+    }
     TXT_Attributes restated;
     restated.CopyFrom(attributes, nullptr);
     restated.DependentPropertiesAdjustments(version, CharacterStyle::EAdjustmentsType::BeforeSaving);
@@ -95,6 +103,13 @@ std::optional<Json::Object> ReadJson(TextStreamReader& in, int version, BvnPlatf
     return Json::Parse(text);
 }
 
+/// Null when the text cannot be read or is malformed.
+const Json::Object* ReadJson(TextStreamReader& in, int version, BvnPlatform::BvnStringT& text,
+                             LoadedStylesets& loaded)
+{
+    return ReadStringBlock(in, version, text) ? loaded.Parse(text) : nullptr;
+}
+
 } // namespace
 
 PARAGRAPH::PARAGRAPH(TextImp& text, CGlbLang language, const ParagraphStreamSource& source)
@@ -102,7 +117,8 @@ PARAGRAPH::PARAGRAPH(TextImp& text, CGlbLang language, const ParagraphStreamSour
 {
     m_readSucceeded = source.streamVersion < 0
                           ? Read16(source.in, source.loaderOption) != 0
-                          : Read32(source.meta, source.in, source.streamVersion, source.loaderOption, source.sheet) != 0;
+                          : Read32(source.meta, source.in, source.streamVersion, source.loaderOption, source.sheet,
+                                   source.stylesets) != 0;
 }
 
 bool PARAGRAPH::AreFakeFittedParamsDefault() const
@@ -112,8 +128,10 @@ bool PARAGRAPH::AreFakeFittedParamsDefault() const
 }
 
 int PARAGRAPH::Write32(TextStreamWriter& out, int streamVersion, const Styles::StyleSheet& sheet,
-                       const WStyle* legacyStyle)
+                       const WStyle* legacyStyle, SavedStylesets* stylesets)
 {
+    SavedStylesets ownStylesets;
+    SavedStylesets& saved = stylesets ? *stylesets : ownStylesets;
     WStyleList* list = GetTextInfo().styleList;
     if (streamVersion >= kStyleObjectVersion) {
         const uint8_t reserved[1] = {0};
@@ -140,14 +158,16 @@ int PARAGRAPH::Write32(TextStreamWriter& out, int streamVersion, const Styles::S
     }
 
     if (streamVersion >= kStylesetVersion &&
-        !WriteStringBlock(out, streamVersion, StylesetText(m_attributes, streamVersion, sheet)))
+        !WriteStringBlock(out, streamVersion, StylesetText(m_attributes, streamVersion, sheet, saved)))
         return 0;
     return m_chars.Write32(out, streamVersion, m_attributes, sheet);
 }
 
 int PARAGRAPH::Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in, int streamVersion,
-                      unsigned loaderOption, const Styles::StyleSheet& sheet)
+                      unsigned loaderOption, const Styles::StyleSheet& sheet, LoadedStylesets* stylesets)
 {
+    LoadedStylesets ownStylesets;
+    LoadedStylesets& loaded = stylesets ? *stylesets : ownStylesets;
     WStyleList* list = GetTextInfo().styleList;
 
     const auto readLegacyStyle = [&] {
@@ -193,7 +213,7 @@ int PARAGRAPH::Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in
             return true;
         auto& writable = const_cast<Styles::StyleSheet&>(sheet);
         BvnPlatform::BvnStringT text;
-        const std::optional<Json::Object> json = ReadJson(in, streamVersion, text);
+        const Json::Object* json = ReadJson(in, streamVersion, text, loaded);
         if (!json)
             return false;
         if (IsStylesetJson(text)) {

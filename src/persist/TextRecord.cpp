@@ -15,6 +15,7 @@
 #include "persist/FontList.h"
 #include "persist/StreamAdapters.h"
 #include "persist/StreamVersion.h"
+#include "persist/StylesetReuse.h"
 #include "persist/TextStream.h"
 #include "render/RasterImp.h"
 
@@ -247,11 +248,12 @@ bool PrepareCopy(const TextImp& text, PARAGRAPH& copy, int version, void* contex
 }
 
 bool WriteParagraph(TextStreamWriter& out, PARAGRAPH& live, int version, void* context,
-                    QmkTxt::PlaceholderTextFunction placeholder, const Styles::StyleSheet& sheet)
+                    QmkTxt::PlaceholderTextFunction placeholder, const Styles::StyleSheet& sheet,
+                    SavedStylesets& stylesets)
 {
     live.CleanupCharacterStyles(/*trim=*/true);
     if (!NeedsWorkingCopy(live, version))
-        return live.Write32(out, version, sheet, live.GetLegacyStyle()) != 0;
+        return live.Write32(out, version, sheet, live.GetLegacyStyle(), &stylesets) != 0;
 
     // Older forms need the paragraph changed; a copy takes the changes, so that the text stays as it was.
     const std::unique_ptr<PARAGRAPH> copy = WorkingCopy(live);
@@ -263,7 +265,7 @@ bool WriteParagraph(TextStreamWriter& out, PARAGRAPH& live, int version, void* c
         characters.DetachBaseCharInfo(*copy);
     if (version < kFirstVersionWithFramesFitted && !copy->GetSharedData().artistic && characters.HasFittedKernInfo())
         characters.BakeFittedKernInfo(copy->GetAttributes());
-    return copy->Write32(out, version, sheet, live.GetLegacyStyle()) != 0;
+    return copy->Write32(out, version, sheet, live.GetLegacyStyle(), &stylesets) != 0;
 }
 
 bool WriteLevelLists(TextStreamWriter& out, const TextImp& text)
@@ -421,8 +423,9 @@ int TextImp::Save32(TextStreamWriter& out, QmkTxt::PlaceholderTextFunction place
         return 0;
     if (!out.U32(static_cast<uint32_t>(NumParagraphs())))
         return 0;
+    SavedStylesets stylesets;
     for (PARAGRAPH& paragraph : m_paragraphs->All()) {
-        if (!WriteParagraph(out, paragraph, version, out.Context(), placeholder, sheet))
+        if (!WriteParagraph(out, paragraph, version, out.Context(), placeholder, sheet, stylesets))
             return 0;
     }
     if (version >= kFirstVersionWithLevelLists && !WriteLevelLists(out, *this))
@@ -505,7 +508,8 @@ int TextImp::ReadStreamInfo32(TextStreamReader& in, const QmkTxt::TextReadMetaDa
 
     bool succeeded = true;
     const CGlbLang language = DetermineDefaultLang();
-    const ParagraphStreamSource source{in, version, meta, loaderOption, sheet};
+    LoadedStylesets stylesets;
+    const ParagraphStreamSource source{in, version, meta, loaderOption, sheet, &stylesets};
     for (uint32_t index = 0; index < *paragraphs; ++index) {
         auto paragraph = std::make_unique<PARAGRAPH>(*this, language, source);
         succeeded = succeeded && paragraph->ReadSucceeded() && paragraph->Characters().IsValid();

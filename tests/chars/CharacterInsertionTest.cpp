@@ -97,13 +97,13 @@ TEST_F(CharacterInsertionTest, ACharacterThatTheFontLacksGetsOneThatHasIt)
     m_attrs.SetTypeNum(kEnglish, latinOnly);
     m_attrs.SetTypeNum(kJapanese, latinOnly);
 
-    TXT_Attributes replaced;
-    const CHARACTER& typed = Insert(0, {.code = CGlbChar(kHiraganaA), .language = kEnglish, .fontRecord = &replaced});
+    std::optional<int> replaced;
+    const CHARACTER& typed =
+        Insert(0, {.code = CGlbChar(kHiraganaA), .language = kEnglish, .replacedFont = &replaced});
 
     EXPECT_TRUE(IsInItsFont(typed));
     EXPECT_TRUE(typed.GetGlbLang().IsFarEast());
-    EXPECT_TRUE(replaced.UseTypeNum(kEnglish));
-    EXPECT_EQ(replaced.GetTypeNum(kEnglish), latinOnly);
+    EXPECT_EQ(replaced, latinOnly);
 
     EXPECT_TRUE(Type(U'\u0628').IsRTL());
     EXPECT_TRUE(m_chars.IsRTLEnabled());
@@ -119,9 +119,9 @@ TEST_F(CharacterInsertionTest, TheFallbackHoldsWhenItIsTheDefaultFont)
 TEST_F(CharacterInsertionTest, NoFallbackIsSoughtWhenAllCategoriesShareOneFont)
 {
     m_paragraph.GetSharedData().sameLanguageCategories = true;
-    TXT_Attributes replaced;
-    Insert(0, {.code = CGlbChar(kHiraganaA), .language = kEnglish, .fontRecord = &replaced});
-    EXPECT_FALSE(replaced.UseTypeNum(kEnglish));
+    std::optional<int> replaced;
+    Insert(0, {.code = CGlbChar(kHiraganaA), .language = kEnglish, .replacedFont = &replaced});
+    EXPECT_FALSE(replaced);
 }
 
 TEST_F(CharacterInsertionTest, AnotherAlphabetOfTheFamilyGetsThatFace)

@@ -1,7 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <QmkFnt/FontStyle.h>
+#include <Styles/StyleSheet.h>
+
+#include "chars/CharInfo.h"
 #include "clipboard/ImportImp.h"
+#include "core/Paragraph.h"
+#include "core/StreamInfo.h"
 #include "support/EditedTextTest.h"
+#include "support/TextStreamHost.h"
 
 #include <string>
 
@@ -17,7 +24,52 @@ protected:
         const std::u16string terminated(chars);
         return text.ImpImport().ImportTXT(terminated.c_str(), CGlbLang());
     }
+
+    /// "x" in an edit session with undo, the caret after it and bold waiting to be typed.
+    TextImp& BoldToFollow()
+    {
+        TextImp& text = Edited({u"x"});
+        Select(text, {0, 1}, {0, 1});
+        STREAMINFO& stream = text.GetStreamInfo();
+        stream.insertAttributes.SetWeight(CharacterStyle::Latin, kWeightBold);
+        stream.insertAttributes.SetUseWeight(CharacterStyle::Latin, true);
+        stream.insertAttributesPending = true;
+        return text;
+    }
+
+    std::vector<uint8_t> Saved(TextImp& text)
+    {
+        m_info->streamOpen = true;
+        m_info->streamVersion = 14;
+        TextStreamWriterHost writer;
+        int count = 0;
+        EXPECT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, &ShownAsItIs, 1, m_sheet), 1);
+        m_info->streamOpen = false;
+        return writer.Recorded().bytes;
+    }
+
+    static std::vector<CGlbChar> ShownAsItIs(void*, const std::vector<CGlbChar>& shown) { return shown; }
+
+    Styles::StyleSheet m_sheet;
 };
+
+/// Which entry each character is on, and whether the entries of the two tables hold the same.
+void ExpectSameEntries(const TextImp& text, const TextImp& expected)
+{
+    ASSERT_EQ(text.NumParagraphs(), expected.NumParagraphs());
+    for (int32_t p = 0; p < text.NumParagraphs(); ++p) {
+        const CHARACTERARRAY& chars = text._Paragraph(p).Characters();
+        const CHARACTERARRAY& reference = expected._Paragraph(p).Characters();
+        ASSERT_EQ(chars.GetCount(), reference.GetCount()) << "paragraph " << p;
+        for (int32_t i = 0; i < chars.GetCount(); ++i)
+            EXPECT_EQ(chars.GetAt(i).GetStyleIndex(), reference.GetAt(i).GetStyleIndex()) << p << "," << i;
+        ASSERT_EQ(chars.GetCharInfoCount(), reference.GetCharInfoCount()) << "paragraph " << p;
+        for (int32_t i = 0; i < chars.GetCharInfoCount(); ++i) {
+            EXPECT_TRUE(chars.GetCharInfo(i).IsEqual(reference.GetCharInfo(i))) << "paragraph " << p << ", entry " << i;
+            EXPECT_EQ(chars.GetCharInfo(i).refCount, reference.GetCharInfo(i).refCount) << p << ", entry " << i;
+        }
+    }
+}
 
 TEST_F(PlainTextImport, LineBreaksBreakParagraphTextAndStayCharactersInArtisticText)
 {
@@ -126,6 +178,36 @@ TEST_F(PlainTextImport, WholeTextReplacementLeavesExactlyTheNewStringInOrOutOfAn
     TextImp& artistic = ArtisticText(u"old");
     EXPECT_TRUE(artistic.Replace(replacement.data(), false));
     EXPECT_THAT(ParagraphsOf(artistic), ElementsAre(u"new\rtext"));
+}
+
+TEST_F(PlainTextImport, TextGoesInAsItWouldOneCharacterAtATime)
+{
+    // Bold taken once, then its continuation; letters that the font lacks and that bring a font of their own,
+    // right-to-left letters, digits, a tab, a pair beyond U+FFFF, an empty paragraph and a run of repeats.
+    const std::u16string source = u"Bold start, then \u3042\u3044\u3046 and \u0628\u064A\u062A 42\tend.\r\n"
+                                  u"Next \U0001F600 line\r\n\r\nlast aaaaaaaaaaaaaaaa";
+    TextImp& whole = BoldToFollow();
+    TextImp& pieces = BoldToFollow();
+
+    EXPECT_EQ(Import(whole, source), 1);
+    for (size_t i = 0; i < source.size(); ++i) {
+        const bool leadsPair = source[i] >= 0xD800 && source[i] < 0xDC00;
+        const size_t length = leadsPair ? 2 : 1;
+        EXPECT_EQ(Import(pieces, std::u16string_view(source).substr(i, length)), 1);
+        i += length - 1;
+    }
+
+    EXPECT_EQ(ParagraphsOf(whole), ParagraphsOf(pieces));
+    ExpectSameEntries(whole, pieces);
+    EXPECT_EQ(Saved(whole), Saved(pieces));
+
+    // Typing merges into one undo record either way, and undoing it leaves the same.
+    EXPECT_EQ(whole.ImpUndo().NumLocalUndo(nullptr, 0, 0), pieces.ImpUndo().NumLocalUndo(nullptr, 0, 0));
+    UndoAPI::UNDOOPERATION operation{};
+    EXPECT_NE(whole.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_NE(pieces.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_EQ(ParagraphsOf(whole), ParagraphsOf(pieces));
+    ExpectSameEntries(whole, pieces);
 }
 
 } // namespace

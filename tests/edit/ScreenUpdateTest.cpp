@@ -76,6 +76,60 @@ TEST_F(ScreenUpdate, ACopiedBackupKeepsTheOldLayout)
     EXPECT_TRUE(full->Paragraph(1).usable);
 }
 
+TEST_F(ScreenUpdate, ACopiedBackupKeepsTheOldLinesOfTheShownFramesAlone)
+{
+    // The host shows only the middle one of three frames.
+    m_info->initData.callback = [](HWND, UINT, TXT_HostRequest request, void* record) {
+        if (request != TXT_HostRequest::IsFrameVisible)
+            return 0;
+        auto& asked = *static_cast<TXT_FrameVisibleRequest*>(record);
+        asked.visible = asked.frame == QmkTxt::FrameID{2};
+        return 1;
+    };
+    const std::u16string words = Words(90);
+    TextImp& text = ParagraphText({words}, 2 * kInch, kInch);
+    AppendFrame(text, RectangleFrame(2 * kInch, kInch, 2));
+    AppendFrame(text, RectangleFrame(2 * kInch, 8 * kInch, 3));
+    Formatted(text);
+    text.GetSharedData().editMode = EditMode::TextTool;
+    const std::optional<QmkTxt::LineRange> shown = text._Lines().GetFirstAndLastLinesInFrame(1, QmkTxt::LineScope::All);
+    ASSERT_TRUE(shown);
+    const int32_t count = text.NumLines();
+    ASSERT_GT(count, shown->last + 1) << "the last frame has lines";
+    std::vector<int32_t> oldEnds;
+    for (int32_t i = shown->first; i <= shown->last; ++i)
+        oldEnds.push_back(text._Line(i).lastChar);
+
+    // Lines that wait to be laid out again are looked through too.
+    for (const int32_t lastValid : {count - 1, shown->first - 1}) {
+        SCOPED_TRACE(testing::Message() << "last valid line " << lastValid);
+        text.GetStreamInfo().lastValidLine = lastValid;
+        const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::FullCopies);
+        text.GetStreamInfo().lastValidLine = count - 1;
+        ASSERT_TRUE(backup);
+        Narrow(text);
+        text._Frame(1).SetColumnWidth(0, text.Frame(1).GetColumnWidth(0) / 2);
+        text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+        Formatted(text);
+
+        EXPECT_EQ(backup->NumLines(), count);
+        EXPECT_EQ(backup->lines.size(), oldEnds.size()) << "nothing of the hidden frames";
+        EXPECT_EQ(backup->LinesOfFrame(1), shown);
+        EXPECT_EQ(backup->LinesOfFrame(0), std::nullopt);
+        EXPECT_EQ(backup->LinesOfFrame(2), std::nullopt);
+        for (int32_t i = shown->first; i <= shown->last; ++i)
+            EXPECT_EQ(backup->Line(i).info.lastChar, oldEnds[i - shown->first]) << i;
+        EXPECT_EQ(backup->Paragraph(0).numCharacters, static_cast<int32_t>(words.size()));
+
+        // Back to the first layout.
+        text._Frame(0).SetColumnWidth(0, 2 * kInch);
+        text._Frame(1).SetColumnWidth(0, 2 * kInch);
+        text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+        Formatted(text);
+        ASSERT_EQ(text.NumLines(), count);
+    }
+}
+
 TEST_F(ScreenUpdate, MarksTheParagraphsThatStartFromRightToLeft)
 {
     TextImp& text = ParagraphText({u"abc", u"", u"abc"});

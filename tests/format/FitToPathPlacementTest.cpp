@@ -598,6 +598,81 @@ TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
     }
 }
 
+TEST_F(PathPlacement, KeepsStartAlignedTextThatHasRoomOnAnOpenPathUnderEveryRule)
+{
+    // Text from the start of a path. Flipped left to right the first letter goes furthest along. The oldest rules start
+    // such text a letter short, so that its last letter's middle would lie half a letter before the path: that letter
+    // is piled at the start, as artistic text's always was, and only what runs past the far end flows on.
+    constexpr std::u16string_view kTen = u"ABCDEFGHIJ";
+    constexpr std::u16string_view kAlphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    constexpr int32_t kLong = 30 * kLetter;
+    constexpr int32_t kShort = kLetter * 52 / 10;
+    struct Case
+    {
+        bool older;
+        bool mirrored;
+        bool artistic;
+        std::u16string_view text;
+        int32_t length;
+        /// How many letters the path keeps, and where the middle of letter i goes, in letters along the path.
+        int32_t kept;
+        double (*middle)(int32_t i);
+    };
+    const Case cases[] = {
+        {false, false, false, kTen, kLong, 10, [](int32_t i) { return 0.5 + i; }},
+        {true, false, false, kTen, kLong, 10, [](int32_t i) { return 0.5 + i; }},
+        {false, true, false, kTen, kLong, 10, [](int32_t i) { return 9.5 - i; }},
+        {true, true, false, kTen, kLong, 10, [](int32_t i) { return i < 9 ? 8.5 - i : 0.0; }},
+        {true, true, true, kTen, kLong, 10, [](int32_t i) { return i < 9 ? 8.5 - i : 0.0; }},
+        // The path has its middles' room for five letters; the oldest rules pile a sixth at the start.
+        {true, true, false, kAlphabet, kShort, 6, [](int32_t i) { return i < 5 ? 4.5 - i : 0.0; }},
+    };
+    for (const auto& [older, mirrored, artistic, text, length, kept, middleOf] : cases) {
+        SCOPED_TRACE(testing::Message() << (older ? "oldest rules" : "newest rules") << (mirrored ? ", mirrored" : "")
+                                        << (artistic ? ", artistic" : "") << ", " << text.size() << " letters");
+        Given(text, artistic);
+        const int32_t count = Paragraph().NumCharacters();
+        if (!artistic)
+            m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
+        if (older)
+            m_text->UseFormatter(QmkTxt::EFormatterID::Version15);
+        ASSERT_TRUE(m_text->FormatFrame(0));
+        const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline, .alignment = 1,
+                               .mirrorHorizontally = mirrored};
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {length, 0}), data, false,
+                                                         QmkTxt::FrameID{1}, nullptr));
+        if (!artistic) {
+            ASSERT_TRUE(m_text->FormatFrame(1));
+        }
+
+        const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->characters.start.character, 0);
+        EXPECT_EQ(first->characters.end.character, kept - 1);
+        if (!artistic) {
+            const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
+            const bool flows = second && second->characters.start.character <= second->characters.end.character;
+            EXPECT_EQ(flows, kept < count);
+            if (flows) {
+                EXPECT_EQ(second->characters.start.character, kept);
+                EXPECT_EQ(second->characters.end.character, count - 1);
+            }
+        }
+
+        const std::vector<KernInfo> records = FittedRecords(*m_text);
+        const int32_t lineX = m_text->_Lines().GetLine(0).GetPosition().x;
+        for (int32_t i = 0; i < kept; ++i) {
+            const double origin = lineX + i * kLetter + records[i].hShift / 100.0 * kTypeSize;
+            const double middle = mirrored ? origin - kLetter / 2.0 : origin + kLetter / 2.0;
+            EXPECT_NEAR(middle, middleOf(i) * kLetter, kTypeSize / 100.0) << i;
+        }
+        if (older && mirrored && !artistic && length == kLong) {
+            HostControl::PageBitmap page({-kLetter, 2 * kLetter, 12 * kLetter, -kLetter}, 600);
+            EXPECT_TRUE(DrawFrame(*m_text, 0, page, "fitted-start-mirrored-older.png"));
+        }
+    }
+}
+
 TEST_F(PathPlacement, FittingAlignsSlidesAndTurnsOverTextOnAnOpenPath)
 {
     constexpr int32_t kLength = 30 * kLetter;

@@ -82,6 +82,39 @@ TEST_F(GlyphModel, ALigatureSharesItsWidthAmongItsCharacters)
     }
 }
 
+TEST_F(GlyphModel, ALigatureKeepsItsCharactersAndItsShiftApart)
+{
+    TextImp& text = ParagraphText({u"ffi"});
+    Apply(text, InFont(u"EB Garamond"), 0, 2);
+    Apply(text, UsingFontProperty(FontProperty::Italic, &CharacterStyle::SetItalic, true), 0, 2);
+    WGlyphCluster& ligature = ClusterAt(Formatted(text), 0);
+    ASSERT_EQ(ligature.GetCharacterCount(), 3);
+    const CHARACTERARRAY& chars = text._Paragraph(0).Characters();
+
+    ligature.SetGlyphOffsetX(40);
+    ligature.SetGlyphOffsetY(-30);
+    ligature.SetAdvance(ligature.GetWidth() + 9);
+    const std::shared_ptr<WGlyphCluster> clone = ligature.CloneSharingData();
+    EXPECT_EQ(std::tuple(clone->GetCharacterCount(), clone->GetFirstCharacter(), clone->GetGlyphOffsetX(),
+                         clone->GetGlyphOffsetY(), clone->GetAdvance() - clone->GetWidth()),
+              std::tuple(3, &chars.GetAt(0), 40, -30, 9));
+
+    ligature.ResetLayout();
+    EXPECT_EQ(std::tuple(ligature.GetCharacterCount(), ligature.GetGlyphOffsetX(), ligature.GetGlyphOffsetY(),
+                         ligature.GetAdvance()),
+              std::tuple(3, 0, 0, ligature.GetWidth()));
+    EXPECT_EQ(clone->GetGlyphOffsetX(), 40);
+
+    clone->RemoveCharacter(&chars.GetAt(0));
+    EXPECT_EQ(std::tuple(clone->GetCharacterCount(), clone->GetFirstCharacter(), clone->GetLastCharIndex()),
+              std::tuple(2, &chars.GetAt(1), 2));
+    clone->RemoveCharacter(&chars.GetAt(2));
+    EXPECT_EQ(std::tuple(clone->GetCharacterCount(), clone->GetFirstCharacter(), clone->GetGlyphOffsetY()),
+              std::tuple(1, &chars.GetAt(1), -30));
+    clone->RemoveCharacter(&chars.GetAt(1));
+    EXPECT_EQ(std::pair(clone->GetCharacterCount(), clone->GetFirstCharacter()), std::pair(0, static_cast<CHARACTER*>(nullptr)));
+}
+
 TEST_F(GlyphModel, AKashidaIsWeldedToItsLetterAndNeverLost)
 {
     TextImp& text = ParagraphText({u""});

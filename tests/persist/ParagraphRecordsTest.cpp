@@ -5,6 +5,8 @@
 
 #include "core/Paragraph.h"
 #include "persist/ByteWriter.h"
+#include "persist/StreamVersion.h"
+#include "persist/StylesetReuse.h"
 #include "persist/TextStream.h"
 #include "support/StreamStyles.h"
 #include "support/TextStreamHost.h"
@@ -213,6 +215,52 @@ TEST_F(ParagraphRoundTrip, ABareParagraphStyleIsFollowedByTheCharacterStyle)
             EXPECT_TRUE(atEnd);
         }
     }
+}
+
+/// The paragraphs of one record share the stylesets they wrote and read, and come out as each would alone: more looks
+/// than are kept, taken up again after others.
+TEST_F(ParagraphRoundTrip, ParagraphsOfOneRecordWriteAndReadAsEachAlone)
+{
+    const int32_t indents[] = {0, 100, 200, 300, 400, 500, 0, 500, 100, 100, 0};
+    TextImp& text = ParagraphText({u"looks"});
+    std::vector<PARAGRAPH*> paragraphs;
+    for (const int32_t indent : indents) {
+        PARAGRAPH& paragraph = text._Paragraph(text.NumParagraphs() - 1);
+        TXT_Attributes record;
+        record.SetFirstLineIndent(indent);
+        record.SetUseFirstLineIndent(true);
+        paragraph.SetParagraphAttributes(record);
+        paragraphs.push_back(&paragraph);
+        if (paragraphs.size() < std::size(indents))
+            text._Paragraphs().InsertAt(text.NumParagraphs(), paragraph.Split(paragraph.NumCharacters(), {}));
+    }
+
+    TextStreamWriterHost together;
+    int count = 0;
+    TextStreamWriter out(together.Context(), &TextStreamWriterHost::Write, &count);
+    SavedStylesets saved;
+    std::vector<uint8_t> alone;
+    for (PARAGRAPH* paragraph : paragraphs) {
+        ASSERT_EQ(paragraph->Write32(out, streamversion::kNewest, Sheet(), paragraph->GetLegacyStyle(), &saved), 1);
+        const std::vector<uint8_t> own = Saved(*paragraph, streamversion::kNewest).bytes;
+        alone.insert(alone.end(), own.begin(), own.end());
+    }
+    EXPECT_EQ(together.Recorded().bytes, alone);
+
+    TextStreamReaderHost host(together.Recorded(), {}, HandlesOfTheirOwn());
+    TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
+    LoadedStylesets loaded;
+    const ParagraphStreamSource source{.in = in, .streamVersion = streamversion::kNewest, .meta = {},
+                                       .loaderOption = 0, .sheet = Sheet(), .stylesets = &loaded};
+    for (PARAGRAPH* paragraph : paragraphs) {
+        const PARAGRAPH read(text, CGlbLang("ENU"), source);
+        ASSERT_TRUE(read.ReadSucceeded());
+        const std::unique_ptr<PARAGRAPH> own = Loaded(text, Saved(*paragraph, streamversion::kNewest),
+                                                       streamversion::kNewest);
+        EXPECT_EQ(read.GetAttributes().GetStyleset(), own->GetAttributes().GetStyleset());
+        EXPECT_EQ(read.GetAttributes().GetFirstLineIndent(), paragraph->GetAttributes().GetFirstLineIndent());
+    }
+    EXPECT_TRUE(host.AtEnd());
 }
 
 TEST_F(ParagraphRoundTrip, ACutRecordFailsWithoutHarm)

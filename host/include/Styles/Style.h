@@ -106,8 +106,11 @@ public:
     bool DoesOverridePathProperty(std::span<const PropertyKey> path) const;
 
     /// In key order. Any change of the style ends the view.
-    std::span<const Property> GetOwnProperties() const { return m_properties; }
-    bool HasOwnProperties() const { return !m_properties.empty(); }
+    std::span<const Property> GetOwnProperties() const
+    {
+        return m_properties ? std::span<const Property>(*m_properties) : std::span<const Property>();
+    }
+    bool HasOwnProperties() const { return m_properties && !m_properties->empty(); }
 
     /// The own substyle or, when `inherited`, also an inherited one; null when there is none. Never makes one, and
     /// never answers the registered default: ResolveSubstyle does.
@@ -200,11 +203,18 @@ private:
     static void Release(Anchor* anchor);
     bool WouldInheritFromItself(const Style& parent) const;
 
+    using PropertyList = std::vector<Property>;
+
+    /// The list to change, no longer shared with any other style.
+    PropertyList& OwnProperties();
     Property& FindOrAdd(PropertyKey key);
     Style& Adopt(Property& property, std::unique_ptr<Style> substyle);
     void CopyData(const Style& source);
+    void CopyDeeply(const Style& source);
 
-    std::vector<Property> m_properties;
+    /// Null while there are none. Copies of a style without substyles share the list until one of them changes it; a
+    /// list that holds a substyle has one style alone.
+    std::shared_ptr<const PropertyList> m_properties;
     const StyleCategory* m_category;
     Anchor* m_parent = nullptr;
     Style* m_owner = nullptr;

@@ -93,11 +93,17 @@ void Style::MergeProperties(const Style& source, bool overwrite)
 
 void Style::RemapPointers(std::span<const PointerPair> pairs)
 {
-    for (auto& [key, value, substyle] : m_properties) {
-        if (substyle)
+    // Only a value that changes takes the list from the styles that share it.
+    for (size_t i = 0; i < GetOwnProperties().size(); ++i) {
+        const auto& [key, value, substyle] = GetOwnProperties()[i];
+        if (substyle) {
             substyle->RemapPointers(pairs);
-        else if (const BaseStyleProperty* descriptor = m_category->GetStyleProperty(key))
-            descriptor->RemapPointer(value, pairs);
+        } else if (const BaseStyleProperty* descriptor = m_category->GetStyleProperty(key)) {
+            BvnUtils::Any remapped = value;
+            descriptor->RemapPointer(remapped, pairs);
+            if (!(remapped == value))
+                OwnProperties()[i].value = std::move(remapped);
+        }
     }
 }
 

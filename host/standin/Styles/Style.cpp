@@ -8,6 +8,8 @@
 
 #include <Styles/StyleManager.h>
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace Styles {
@@ -115,7 +117,7 @@ void Style::SwapData(Style& other)
     std::swap(m_parent, other.m_parent);
     m_properties.swap(other.m_properties);
     for (Style* owner : {this, &other}) {
-        for (const Property& property : owner->m_properties) {
+        for (const Property& property : owner->GetOwnProperties()) {
             if (property.substyle)
                 property.substyle->m_owner = owner;
         }
@@ -135,7 +137,7 @@ bool Style::operator<(const Style& other) const
 size_t Style::Hash() const
 {
     size_t hash = MixHash(GetCategoryName().GetId(), std::hash<Style*>()(GetParent()));
-    for (const auto& [key, value, substyle] : m_properties)
+    for (const auto& [key, value, substyle] : GetOwnProperties())
         hash = MixHash(MixHash(hash, key.GetId()), substyle ? substyle->Hash() : value.Hash());
     return hash;
 }
@@ -186,16 +188,18 @@ Style& Style::GetOrCreateSubstyle(PropertyKey key, PropertyKey category)
 
 bool Style::ClearProperty(PropertyKey key)
 {
-    const auto place = PlaceOf(m_properties, key);
-    if (place == m_properties.end() || place->key != key)
+    const std::span<const Property> properties = GetOwnProperties();
+    const auto place = PlaceOf(properties, key);
+    if (place == properties.end() || place->key != key)
         return false;
-    m_properties.erase(place);
+    PropertyList& own = OwnProperties();
+    own.erase(own.begin() + (place - properties.begin()));
     return true;
 }
 
 void Style::ClearAllProperties()
 {
-    m_properties.clear();
+    m_properties.reset();
 }
 
 void Style::Clear()
@@ -240,17 +244,36 @@ bool Style::WouldInheritFromItself(const Style& parent) const
     return root.m_anchor.load(std::memory_order_relaxed) ? InheritsFromTree(parent, root) : &RootOf(parent) == &root;
 }
 
-Style::Property& Style::FindOrAdd(PropertyKey key)
+Style::PropertyList& Style::OwnProperties()
 {
     // Few styles hold just one value, and growing one by one would allocate three times for four.
     constexpr size_t kFirstCapacity = 4;
-    if (m_properties.empty())
-        m_properties.reserve(kFirstCapacity);
 
-    const auto place = PlaceOf(m_properties, key);
-    if (place != m_properties.end() && place->key == key)
+    if (!m_properties) {
+        auto fresh = std::make_shared<PropertyList>();
+        fresh->reserve(kFirstCapacity);
+        m_properties = std::move(fresh);
+    } else if (m_properties.use_count() > 1) {
+        // A shared list holds no substyle, so its values copy as they stand.
+        auto copy = std::make_shared<PropertyList>();
+        copy->reserve(m_properties->size());
+        for (const auto& [key, value, substyle] : *m_properties)
+            copy->push_back(Property{key, value, nullptr});
+        m_properties = std::move(copy);
+    } else {
+        // The last other style to share the list may just have let it go; what it did with the list comes first.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return const_cast<PropertyList&>(*m_properties);
+}
+
+Style::Property& Style::FindOrAdd(PropertyKey key)
+{
+    PropertyList& properties = OwnProperties();
+    const auto place = PlaceOf(properties, key);
+    if (place != properties.end() && place->key == key)
         return *place;
-    return *m_properties.insert(place, Property{key, {}, nullptr});
+    return *properties.insert(place, Property{key, {}, nullptr});
 }
 
 Style& Style::Adopt(Property& property, std::unique_ptr<Style> substyle)
@@ -262,17 +285,30 @@ Style& Style::Adopt(Property& property, std::unique_ptr<Style> substyle)
     return *property.substyle;
 }
 
-// Works in place, so that the substyles which both styles have keep their addresses.
+// A source without substyles lends its list. Otherwise this works in place, so that the substyles which both styles
+// have keep their addresses.
 void Style::CopyData(const Style& source)
 {
-    if (!m_properties.empty())
-        std::erase_if(m_properties, [&source](const Property& own) { return !FindOwn(source, own.key); });
-    m_properties.reserve(source.m_properties.size());
+    const std::span<const Property> from = source.GetOwnProperties();
+    if (std::ranges::none_of(from, [](const Property& property) { return property.substyle != nullptr; }))
+        m_properties = source.m_properties;
+    else
+        CopyDeeply(source);
 
-    auto own = m_properties.begin();
-    for (const auto& [key, value, substyle] : source.m_properties) {
-        if (own == m_properties.end() || own->key != key)
-            own = m_properties.insert(own, Property{key, {}, nullptr});
+    m_category = source.m_category;
+    LinkTo(source.m_parent);
+}
+
+void Style::CopyDeeply(const Style& source)
+{
+    PropertyList& properties = OwnProperties();
+    std::erase_if(properties, [&source](const Property& own) { return !FindOwn(source, own.key); });
+    properties.reserve(source.m_properties->size());
+
+    auto own = properties.begin();
+    for (const auto& [key, value, substyle] : *source.m_properties) {
+        if (own == properties.end() || own->key != key)
+            own = properties.insert(own, Property{key, {}, nullptr});
         if (!substyle) {
             own->substyle.reset();
             own->value = value;
@@ -283,9 +319,6 @@ void Style::CopyData(const Style& source)
         }
         ++own;
     }
-
-    m_category = source.m_category;
-    LinkTo(source.m_parent);
 }
 
 bool substyle_less_including_owner_based_inheritance(const Style& a, const Style& b)

@@ -309,15 +309,28 @@ bool FitToPathAlgorithm::FindAnchor(FitAnchor& anchor) const
 
 // ---- One cluster
 
-bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInfo& record, PathPlace& place,
-                                      int32_t push) const
+int64_t FitToPathAlgorithm::ClusterDistance(int32_t start, size_t index, const KernInfo& record, int32_t push) const
 {
     const LineOrderCluster& entry = m_lineClusters[index];
     const int64_t x = TransformedX(m_baseMatrix, entry.origin.x);
-    const int64_t width = TransformedX(m_baseMatrix, entry.cluster->GetGlyphsAdvance());
-    const int64_t half = width / 2;
+    const int64_t half = TransformedX(m_baseMatrix, entry.cluster->GetGlyphsAdvance()) / 2;
+    return (int64_t{record.pathShift} + x + push + half) * m_geometry->Direction() + AdjustStart(start);
+}
+
+bool FitToPathAlgorithm::PiledAtStart(int32_t start, size_t index, const KernInfo& record, int32_t push) const
+{
+    if (Parameters().closed)
+        return false;
+    const int64_t distance = ClusterDistance(start, index, record, push);
+    return distance < 0 && distance >= -int64_t{StartShortfall()};
+}
+
+bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInfo& record, PathPlace& place,
+                                      int32_t push) const
+{
+    const int64_t half = TransformedX(m_baseMatrix, m_lineClusters[index].cluster->GetGlyphsAdvance()) / 2;
     const int32_t direction = m_geometry->Direction();
-    int64_t distance = (int64_t{record.pathShift} + x + push + half) * direction + AdjustStart(start);
+    int64_t distance = ClusterDistance(start, index, record, push);
 
     bool onPath = true;
     const int64_t length = std::llround(m_geometry->PlacementPath().length);
@@ -414,7 +427,7 @@ void FitToPathAlgorithm::PlaceFromAnchor(int32_t start, const FitAnchor& found)
     const auto place = [&](size_t i, size_t previous, int32_t& push, int32_t towards) {
         PathPlace where;
         const KernInfo& record = m_characterRecords[i];
-        if (!PlaceCluster(start, i, record, where, push) && !artistic)
+        if (!PlaceCluster(start, i, record, where, push) && !artistic && !PiledAtStart(start, i, record, push))
             return false;
         const POINT shift = Difference(where.point, m_lineClusters[i].origin);
         m_placementRecords[i] = {shift.x, shift.y, where.angle, record.pathShift, record.carried, push};

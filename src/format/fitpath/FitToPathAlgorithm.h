@@ -65,6 +65,9 @@ public:
     virtual bool TrimToFit();
     /// Where on the path the straight line's x = 0 goes, given the start that the alignment and distance give.
     virtual int32_t AdjustStart(int32_t start) const = 0;
+    /// How far before the start of an open path the start adjustment may put a cluster's middle while the text still
+    /// has room there; placement then keeps that cluster, piled at the start, instead of dropping it.
+    virtual int32_t StartShortfall() const { return 0; }
 
     // ---- Fitting
 
@@ -120,6 +123,11 @@ protected:
 private:
     /// Nothing when the path has no point at that distance.
     std::optional<PathPlace> GotoPathDistance(int32_t distance) const;
+    /// How far along the path the middle of cluster `index` lies, `push` further on, before it is brought onto it.
+    int64_t ClusterDistance(int32_t start, size_t index, const KernInfo& record, int32_t push) const;
+    /// Whether the cluster falls off an open path before its start by no more than the start adjustment left short,
+    /// so that it is kept where placement piles it, at the start.
+    bool PiledAtStart(int32_t start, size_t index, const KernInfo& record, int32_t push) const;
     bool PlaceAll();
     void PlaceFromAnchor(int32_t start, const FitAnchor& anchor);
     bool ResolveOverlap(int32_t start, size_t index, size_t previous, KernInfo& record, int32_t& push,
@@ -170,6 +178,7 @@ public:
     int32_t GetVerticalOffset(const FITTEXTDATA& data, const MATRIX& matrix, int32_t bottom,
                               int32_t top) const override;
     int32_t AdjustStart(int32_t start) const override;
+    int32_t StartShortfall() const override;
 };
 
 /// The placement of the 1600 rules and later ones.

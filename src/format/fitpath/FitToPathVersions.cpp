@@ -1,6 +1,7 @@
 // Where the two placements differ: how the baseline stands off the path, where mirrored text starts, and how settings
 // of older documents are read.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -57,6 +58,14 @@ int32_t Scaled(int64_t length, const MATRIX& matrix)
     return RoundToInt32(static_cast<double>(length) * VerticalScale(matrix));
 }
 
+/// Whether the start moves to make room for text that is flipped left to right, whose straight line then runs
+/// backwards from x = 0. On a closed path and when centred the text is placed about its middle instead.
+bool StartsMirrored(std::span<const LineOrderCluster> clusters, const FITTED_TEXT_PARAMETERS& parameters,
+                    const MATRIX& base)
+{
+    return !clusters.empty() && !parameters.closed && parameters.data.alignment != kAlignCentre && base.xx < 0;
+}
+
 /// Whether the text runs the way its side alone would have it.
 bool SideAgrees(const FITTED_TEXT_PARAMETERS& parameters)
 {
@@ -96,13 +105,24 @@ int32_t FitToPathAlgorithm_P1::GetVerticalOffset(const FITTEXTDATA& data, const 
 int32_t FitToPathAlgorithm_P1::AdjustStart(int32_t start) const
 {
     const std::span<const LineOrderCluster> clusters = GetLineClusters();
-    const int32_t alignment = Parameters().data.alignment;
-    if (clusters.empty() || Parameters().closed || alignment == kAlignCentre || BaseMatrix().xx >= 0)
+    if (!StartsMirrored(clusters, Parameters(), BaseMatrix()))
         return start;
     const int64_t span = int64_t{clusters.back().origin.x} - clusters.front().origin.x;
-    if (alignment == kAlignEnd)
+    if (Parameters().data.alignment == kAlignEnd)
         return ClampToInt32(start - 2 * (span + clusters.back().cluster->GetGlyphsAdvance()));
     return ClampToInt32(start + span);
+}
+
+int32_t FitToPathAlgorithm_P1::StartShortfall() const
+{
+    // Flipped text from the start is moved on by its span without its last cluster's advance, so that cluster's
+    // middle lies before the start although the newer rules, moving the whole width, find it room. Documents of these
+    // rules keep their start; what lands short of it by no more than that advance is piled there, as artistic text's
+    // always was, rather than taking the paragraph's whole line into the next frame.
+    const std::span<const LineOrderCluster> clusters = GetLineClusters();
+    if (!StartsMirrored(clusters, Parameters(), BaseMatrix()) || Parameters().data.alignment == kAlignEnd)
+        return 0;
+    return std::max(clusters.back().cluster->GetGlyphsAdvance(), 0);
 }
 
 void FitToPathAlgorithm_P1::ConvertLegacyParameters()
@@ -193,12 +213,11 @@ int32_t FitToPathAlgorithm_P2::GetVerticalOffset(const FITTEXTDATA& data, const 
 int32_t FitToPathAlgorithm_P2::AdjustStart(int32_t start) const
 {
     const std::span<const LineOrderCluster> clusters = GetLineClusters();
-    const int32_t alignment = Parameters().data.alignment;
-    if (clusters.empty() || Parameters().closed || alignment == kAlignCentre || BaseMatrix().xx >= 0)
+    if (!StartsMirrored(clusters, Parameters(), BaseMatrix()))
         return start;
     const int64_t width = int64_t{clusters.back().origin.x} - clusters.front().origin.x +
                           clusters.back().cluster->GetGlyphsAdvance();
-    if (alignment == kAlignEnd)
+    if (Parameters().data.alignment == kAlignEnd)
         return ClampToInt32(start - width);
     return ClampToInt32(start + width);
 }

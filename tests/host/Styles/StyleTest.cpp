@@ -158,6 +158,41 @@ TEST_F(StyleCopying, StoresACopyOfASubstyleThatKeepsItsAddress)
     EXPECT_FALSE(shirt.DoesOverrideProperty(kCuff));
 }
 
+TEST_F(StyleCopying, CopiesOfPlainValuesChangeApart)
+{
+    Style original(nullptr, kShirt);
+    original.SetProperty(kSize, 42);
+    original.SetProperty(kTicket, 1);
+    using Change = void (*)(Style&);
+    const Change changes[] = {
+        [](Style& style) { style.SetProperty(kSize, 44); },
+        [](Style& style) { style.ClearProperty(kTicket); },
+        [](Style& style) { style.ClearAllProperties(); },
+        [](Style& style) { CollarOf(style).SetProperty(kWidth, 6); },
+        [](Style& style) {
+            const PointerPair pairs[] = {{1, 2}};
+            style.RemapPointers(pairs);
+        },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        Style copy = original;
+        Style second(copy);
+        changes[i](copy);
+        for (const Style* untouched : {&original, &second}) {
+            EXPECT_EQ(untouched->GetOwnProperties().size(), 2u);
+            EXPECT_EQ(Read(*untouched, kSize), 42);
+            EXPECT_EQ(Read(*untouched, kTicket), 1);
+        }
+        EXPECT_FALSE(copy == original);
+
+        changes[i](original);
+        EXPECT_TRUE(copy == original);
+        EXPECT_FALSE(second == original);
+        original = second;
+    }
+}
+
 TEST_F(StyleCopying, TakesAStyleFromItsOwnTree)
 {
     Style shirt(nullptr, kShirt);
