@@ -31,6 +31,10 @@ private:
     /// Sets the range and the anchor box: the selection's characters in this run and its neighbours of the same style,
     /// or the character before the caret. False when there is no anchor.
     bool FindSuggestionRange();
+    /// The selection's part: this run's characters and those of its neighbours of the same style.
+    bool AnchorOnSelection();
+    /// The character before the caret, when it is in this run.
+    bool AnchorBeforeCaret();
     /// Sets whether the prompt is shown on this run and whether the font offers forms for its characters.
     bool PlacePrompt(POINT& point);
 

@@ -36,7 +36,7 @@ constexpr UINT kNoSuggestionsFlags = MF_BYPOSITION | MF_GRAYED;
 constexpr int32_t kLongestWordForAlternatives = 60;
 constexpr int32_t kLongestWordForDictionary = 80;
 
-/// The personal dictionaries are never listed, but the host asks for them; room for a few is kept.
+/// The personal dictionaries are never listed, but the host asks for them.
 struct PersonalDictionaries
 {
     std::vector<BvnPlatform::BvnStringT> names;
@@ -44,11 +44,7 @@ struct PersonalDictionaries
 };
 PersonalDictionaries& Dictionaries()
 {
-    static PersonalDictionaries lists = [] {
-        PersonalDictionaries made;
-        made.flags.reserve(10);
-        return made;
-    }();
+    static PersonalDictionaries lists;
     return lists;
 }
 
@@ -112,6 +108,14 @@ std::vector<GlbStringView> TakeAlternatives(SPELLASSIST_CONTEXT& context, const 
     return taken;
 }
 
+/// Letters of the printable ASCII range match in either case; every other code matches only itself.
+bool SameOrAsciiCaseVariant(char16_t a, char16_t b)
+{
+    const auto ascii = [](char16_t c) { return c >= u' ' && c <= u'\x7F'; };
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+    return a == b || (ascii(a) && ascii(b) && lower(a) == lower(b));
+}
+
 /// Whether the word at the characters matches, letters of the ASCII range in either case. The characters are taken
 /// as spell checking copies them, as the word was, so a word too long for the copy matches on what was copied.
 bool MatchesWord(const PARAGRAPH& paragraph, SimpleCharRange range, GlbStringView word)
@@ -126,10 +130,7 @@ bool MatchesWord(const PARAGRAPH& paragraph, SimpleCharRange range, GlbStringVie
         const CGlbChar wanted = word[static_cast<size_t>(i)];
         if (held.ExtraData() != wanted.ExtraData())
             return false;
-        const char16_t a = held.Code();
-        const char16_t b = wanted.Code();
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        if (a != b && !(a >= 32 && a <= 127 && b >= 32 && b <= 127 && lower(a) == lower(b)))
+        if (!SameOrAsciiCaseVariant(held.Code(), wanted.Code()))
             return false;
     }
     return true;

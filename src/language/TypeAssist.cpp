@@ -42,14 +42,6 @@ WSAmendReplaceData& Settings()
     return BvnUtils::Singleton<WSAmendReplaceData>::GetInstance();
 }
 
-/// Records the paragraph before a correction changes it.
-void RecordCorrection(UndoImp* undo, int32_t paragraphIndex)
-{
-    if (undo)
-        undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::TypeAssist), 1, paragraphIndex,
-                              paragraphIndex, -1, -1, UndoImp::kMayCombine);
-}
-
 void SetChanged(bool* changed)
 {
     if (changed)
@@ -159,7 +151,7 @@ bool StartsSentence(const PARAGRAPH& paragraph, int32_t start)
 void CapitalizeTypedWord(PARAGRAPH& paragraph, int32_t start, int32_t position, UndoImp* undo,
                          int32_t paragraphIndex, bool* changed)
 {
-    RecordCorrection(undo, paragraphIndex);
+    RecordTypeAssistUndo(undo, paragraphIndex);
     SetChanged(changed);
     CHARACTER& first = paragraph.GetCharacter(start);
     first.SetGlbChar(first.GetGlbChar().CharUpperW());
@@ -167,6 +159,13 @@ void CapitalizeTypedWord(PARAGRAPH& paragraph, int32_t start, int32_t position, 
 }
 
 } // namespace
+
+void RecordTypeAssistUndo(UndoImp* undo, int32_t paragraphIndex)
+{
+    if (undo)
+        undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::TypeAssist), 1, paragraphIndex,
+                              paragraphIndex, -1, -1, UndoImp::kMayCombine);
+}
 
 bool IsTypographicSingleQuote(const CGlbChar& ch)
 {
@@ -307,7 +306,7 @@ void PARAGRAPH::CorrectTwoInitialCapitals(int32_t position, UndoImp* undo, int32
     for (int32_t i = s + 2; i <= e; ++i)
         if (IsAsciiCapital(at(i)))
             return;
-    RecordCorrection(undo, paragraphIndex);
+    RecordTypeAssistUndo(undo, paragraphIndex);
     SetChanged(changed);
     GetCharacter(s + 1).SetGlbChar(at(s + 1).CharLowerW());
     ShapeRange(s, s + 1);
@@ -392,7 +391,7 @@ int32_t PARAGRAPH::ApplySmartQuotes(int32_t position, UndoImp* undo, int32_t par
     if (quote.empty())
         return p;
 
-    RecordCorrection(undo, paragraphIndex);
+    RecordTypeAssistUndo(undo, paragraphIndex);
     int32_t inserted = 0;
     for (const CGlbChar ch : quote) {
         if (InsertChar(p + 1 + inserted, CharInsertion{.code = ch}) < 0)

@@ -9,7 +9,6 @@
 
 #include "core/Paragraph.h"
 #include "core/TextInfo.h"
-#include "edit/UndoImp.h"
 #include "language/SAmendReplace.h"
 #include "language/TypeAssist.h"
 #include "language/WritingTools.h"
@@ -305,9 +304,7 @@ int32_t PARAGRAPH::ReplaceTypedWord(int32_t position, UndoImp* undo, int32_t par
     if (int32_t{start} + length > used)
         return position;
 
-    if (undo)
-        undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::TypeAssist), 1, paragraphIndex,
-                              paragraphIndex, -1, -1, UndoImp::kMayCombine);
+    RecordTypeAssistUndo(undo, paragraphIndex);
     if (changed)
         *changed = true;
     const int32_t from = typed->LookedUpStart() + start;
