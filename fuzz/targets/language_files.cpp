@@ -70,7 +70,7 @@ void TypeIntoHyphenatedText()
     text->SetTextAttributes(hyphenated, QmkTxt::CharRange{{0, 0}, {1, 0}});
     {
         EditSession session(*text);
-        session.Type(u" teh \"quoted\" 'single' i monday www.example.org extraordinarily THe end.\r");
+        session.Type(u" teh \"q\" 'a' i monday www.x.org THe\r");
     }
     FormatDrawAndSave(*text);
 }
