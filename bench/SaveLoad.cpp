@@ -88,6 +88,6 @@ void SaveLoad(benchmark::State& state)
     }
 }
 
-BENCHMARK(SaveLoad)->Name("save_load")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveLoad)->Name("save_load")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

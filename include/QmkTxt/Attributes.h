@@ -83,6 +83,9 @@ public:
     void SetFromStyleset(const Styles::Style* styleset, BvnFOM::FOMStyleSheet* sheet);
     /// Replaces the styleset by what the object holds.
     void DeserializeStyleset(Styles::StyleSheet& sheet, const Json::Object& json);
+    /// The same for many records of one look: `known` is what the styleset became from an equal object in the same
+    /// sheet, and is taken over as it stands; when it is empty, it learns what this one becomes.
+    void DeserializeStyleset(Styles::StyleSheet& sheet, const Json::Object& json, std::optional<Styles::Style>& known);
 
     Styles::Style* GetAppliedStyleset() const { return m_styleset.GetParent(); }
     /// Removes all own values and applied styles, so that the record shows this styleset, or none, and nothing else.

@@ -132,8 +132,12 @@ QMKTXT_API uint32_t TXTEDT_OnscreenEditingProc(TXT_OnscreenEditStateData* state,
 
 /// Brings the record up to date and answers it.
 QMKTXT_API TXT_OnscreenEditRecord* TXTEDT_GetCurrentEditStateData(TXT_OnscreenEditStateData* state);
+/// FrameID::Null without a state.
 QMKTXT_API QmkTxt::FrameID TXTEDT_GetCurrentTextFrame(const TXT_OnscreenEditStateData* state);
+/// The attributes at the caret, brought up to date when the text says they are stale. The state keeps them, and the
+/// pointer holds until the edit ends; null without a state or a text of the engine's own.
 QMKTXT_API TXT_Attributes* TXTEDT_GetCurrentTextAttributes(TXT_OnscreenEditStateData* state);
+/// The text of the record, which stays the host's; null without a state.
 QMKTXT_API QmkTxt::Text* TXTEDT_GetTextStream(const TXT_OnscreenEditStateData* state);
 
 QMKTXT_API int TXTEDT_IsTextDirty(const TXT_OnscreenEditStateData* state);

@@ -56,11 +56,23 @@ void TXT_Attributes::SetAppliedStyleset(const Styles::Style* applied, FOMStyleSh
 
 void TXT_Attributes::DeserializeStyleset(Styles::StyleSheet& sheet, const Json::Object& json)
 {
+    std::optional<Styles::Style> unknown;
+    DeserializeStyleset(sheet, json, unknown);
+}
+
+void TXT_Attributes::DeserializeStyleset(Styles::StyleSheet& sheet, const Json::Object& json,
+                                         std::optional<Styles::Style>& known)
+{
     {
         // The three substyles go with the rest, and the object need not bring them back.
         const BvnPlatform::ScopeExit findSubstyles([this] { UpdateSubstyleCache(); });
-        m_styleset.Clear();
-        m_styleset.DeserializeJson(sheet, json);
+        if (known) {
+            m_styleset = *known;
+        } else {
+            m_styleset.Clear();
+            m_styleset.DeserializeJson(sheet, json);
+            known = m_styleset;
+        }
     }
     constexpr bool kReadAgain = false;
     DeserializeParagraphStyle(kReadAgain, sheet, json);

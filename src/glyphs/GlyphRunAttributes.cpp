@@ -19,7 +19,24 @@ const WFillHandle* ShownFill(const CHARACTER& character)
     return highlight ? highlight : character.GetFill(LookMode::Shown);
 }
 
+const PLM_FILL* PlainOf(const WFillHandle* handle)
+{
+    return handle ? handle->GetPLMFill() : nullptr;
+}
+
+const PLM_OUTLINE* PlainOf(const WOutlineHandle* handle)
+{
+    return handle ? handle->GetPLMOutline() : nullptr;
+}
+
 } // namespace
+
+RunPaint RunPaint::Of(const CHARACTER& first)
+{
+    return {.fill = PlainOf(ShownFill(first)),
+            .outline = PlainOf(first.GetOutline(LookMode::Shown)),
+            .backFill = PlainOf(first.GetBackFill(LookMode::Shown))};
+}
 
 WBvnGlyphRunAttributes::WBvnGlyphRunAttributes(const CHARACTER& character, std::shared_ptr<WGlyphClusterFontInfo> font,
                                                int32_t angle)

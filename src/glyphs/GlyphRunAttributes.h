@@ -9,6 +9,17 @@
 class CHARACTER;
 class WGlyphClusterFontInfo;
 
+/// What a run whose first character this is draws with, as its attributes will show it. Nothing is copied, so it holds
+/// while the character's look stays as it is.
+struct RunPaint
+{
+    const PLM_FILL* fill = nullptr;
+    const PLM_OUTLINE* outline = nullptr;
+    const PLM_FILL* backFill = nullptr;
+
+    static RunPaint Of(const CHARACTER& first);
+};
+
 class WBvnGlyphRunAttributes final : public IBvnGlyphRunAttributes
 {
 public:

@@ -8,6 +8,7 @@
 #include "format/Line.h"
 #include "glyphs/Decorators.h"
 #include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
 #include "glyphs/GlyphRun.h"
 #include "glyphs/GlyphRunAttributes.h"
@@ -27,18 +28,20 @@ void AddStrokes(WRunDecoratorArray& strokes, const std::shared_ptr<WGlyphRun>& r
     }
 }
 
+// Neither this nor the decorators need a run's attributes, which are made when something asks for them.
 LinePasses PassesOf(const WRunArray& runs)
 {
     LinePasses passes;
     for (const std::shared_ptr<WGlyphRun>& run : runs.All()) {
-        const WBvnGlyphRunAttributes* attributes = run->MakeAttributes().get();
-        if (!attributes)
+        const CHARACTER* first = run->GetFirstCharacter();
+        if (!first)
             continue;
-        if (const PLM_FILL* fill = attributes->GetFill(); fill && fill->type != PlmFillType::None)
+        const RunPaint paint = RunPaint::Of(*first);
+        if (paint.fill && paint.fill->type != PlmFillType::None)
             passes.fill = true;
-        if (const PLM_OUTLINE* outline = attributes->GetOutline(); outline && !outline->IsNone())
-            (outline->behindFill ? passes.outlineBehindFill : passes.outlineOverFill) = true;
-        if (attributes->GetBackFill())
+        if (paint.outline && !paint.outline->IsNone())
+            (paint.outline->behindFill ? passes.outlineBehindFill : passes.outlineOverFill) = true;
+        if (paint.backFill)
             passes.characterBackground = true;
     }
     return passes;
@@ -94,10 +97,10 @@ void WLine::BuildRunDecorators()
         m_decorators[kSelection].Add(MakeSelectionDecorator(run));
         m_decorators[kSquiggles].Add(MakeSquiggleDecorator(run));
         m_decorators[kOpenTypePrompts].Add(MakeOpenTypePromptDecorator(run));
-        if (const WBvnGlyphRunAttributes* attributes = run->MakeAttributes().get()) {
-            if (attributes->GetBackFill())
+        if (const CHARACTER* first = run->GetFirstCharacter()) {
+            if (RunPaint::Of(*first).backFill)
                 m_decorators[kBackground].Add(MakeCharacterBackgroundDecorator(run));
-            AddStrokes(m_decorators[kStrokes], run, attributes->GetFontRecord().style);
+            AddStrokes(m_decorators[kStrokes], run, run->GetFirstCluster()->GetFontInfo()->GetFontRecord().style);
         }
         if (showBoxes)
             m_decorators[kStrokes].Add(MakeRunBBoxDecorator(run));

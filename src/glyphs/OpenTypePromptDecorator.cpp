@@ -6,6 +6,7 @@
 #include <BvnMath/Matrix.h>
 #include <BvnMath/Rect.h>
 #include <QmkCrv/Polycurve.h>
+#include <QmkGfx/Paint.h>
 #include <QmkTxt/RenderDev.h>
 
 #include "core/Paragraph.h"
@@ -54,15 +55,6 @@ int32_t DpiOf(__DVXDC* dc)
     return dpi > 0 ? dpi : kUsualDpi;
 }
 
-/// What a placement of the prompt found.
-struct Placement
-{
-    QmkTxt::CharRange range = kNoRange;
-    RECT anchor = BvnMath::kEmptyRect;
-    bool shown = false;
-    bool offered = false;
-};
-
 } // namespace
 
 std::shared_ptr<WRunDecorator> MakeOpenTypePromptDecorator(const std::shared_ptr<WGlyphRun>& run)
@@ -71,7 +63,7 @@ std::shared_ptr<WRunDecorator> MakeOpenTypePromptDecorator(const std::shared_ptr
 }
 
 WOpenTypePromptDecorator::WOpenTypePromptDecorator(std::shared_ptr<WGlyphRun> run)
-    : WRunDecorator(std::move(run)), m_fill(kArrowFill), m_arrowBox(BvnMath::kEmptyRect),
+    : WRunDecorator(std::move(run)), m_arrowBox(BvnMath::kEmptyRect),
       m_placedArrowBox(BvnMath::kEmptyRect), m_anchorBox(BvnMath::kEmptyRect), m_range(kNoRange)
 {}
 
@@ -94,35 +86,41 @@ bool WOpenTypePromptDecorator::FindSuggestionRange()
 {
     m_range = kNoRange;
     m_anchorBox = BvnMath::kEmptyRect;
-    PARAGRAPH& paragraph = Run().GetParagraph();
-    const TextImp& text = paragraph._GetText();
+    const TextImp& text = Run().GetParagraph()._GetText();
     if (!text.CanShowOpenTypeFeatureSuggestions())
         return true;
-
     const QmkTxt::CharRange selection = text.GetSelectionRange();
-    if (selection.start != selection.end) {
-        QmkTxt::SimpleCharRange chars = Run().GetCharRange();
-        m_anchorBox = Run().GetTransformedBBox();
-        const auto widen = [&](std::shared_ptr<WGlyphRun> (WGlyphRun::*next)() const) {
-            for (auto neighbour = (Run().*next)(); neighbour && Run().HasSameCharacterStyle(neighbour.get());
-                 neighbour = ((*neighbour).*next)()) {
-                const RECT box = neighbour->GetTransformedBBox();
-                if (IsEmpty(box))
-                    break;
-                BvnMath::UnionRect(m_anchorBox, box);
-                const QmkTxt::SimpleCharRange theirs = neighbour->GetCharRange();
-                chars.first = std::min(chars.first, theirs.first);
-                chars.last = std::max(chars.last, theirs.last);
-            }
-        };
-        widen(&WGlyphRun::GetNeighbourBefore);
-        widen(&WGlyphRun::GetNeighbourAfter);
-        m_range = QmkTxt::CharRange(paragraph.Index(true), chars);
-        return !IsEmpty(m_anchorBox);
-    }
+    if (selection.start != selection.end)
+        return AnchorOnSelection();
+    return IsOpenTypePromptEnabled() && AnchorBeforeCaret();
+}
 
-    if (!IsOpenTypePromptEnabled())
-        return false;
+bool WOpenTypePromptDecorator::AnchorOnSelection()
+{
+    QmkTxt::SimpleCharRange chars = Run().GetCharRange();
+    m_anchorBox = Run().GetTransformedBBox();
+    const auto widen = [&](std::shared_ptr<WGlyphRun> (WGlyphRun::*next)() const) {
+        for (auto neighbour = (Run().*next)(); neighbour && Run().HasSameCharacterStyle(neighbour.get());
+             neighbour = ((*neighbour).*next)()) {
+            const RECT box = neighbour->GetTransformedBBox();
+            if (IsEmpty(box))
+                break;
+            BvnMath::UnionRect(m_anchorBox, box);
+            const QmkTxt::SimpleCharRange theirs = neighbour->GetCharRange();
+            chars.first = std::min(chars.first, theirs.first);
+            chars.last = std::max(chars.last, theirs.last);
+        }
+    };
+    widen(&WGlyphRun::GetNeighbourBefore);
+    widen(&WGlyphRun::GetNeighbourAfter);
+    m_range = QmkTxt::CharRange(Run().GetParagraph().Index(true), chars);
+    return !IsEmpty(m_anchorBox);
+}
+
+bool WOpenTypePromptDecorator::AnchorBeforeCaret()
+{
+    PARAGRAPH& paragraph = Run().GetParagraph();
+    const TextImp& text = paragraph._GetText();
     const QmkTxt::CharIndex caret = text.GetStreamInfo().selection.GetMovableSelectionPoint();
     const int32_t before = caret.character - 1;
     const QmkTxt::SimpleCharRange chars = Run().GetCharRange();
@@ -138,6 +136,7 @@ bool WOpenTypePromptDecorator::FindSuggestionRange()
     int32_t ascent = 0;
     int32_t descent = 0;
     cluster->GetAscentDescent(ascent, descent);
+    // Each character of a cluster takes an equal part of its advance.
     const int32_t count = std::max(cluster->GetLastCharIndex() - cluster->GetFirstCharIndex() + 1, 1);
     const auto advance = static_cast<int32_t>(static_cast<uint32_t>(cluster->GetAdvance()) / static_cast<uint32_t>(count));
     m_anchorBox = {point.x, point.y + ascent, point.x + advance, point.y - descent};
@@ -225,7 +224,7 @@ bool WOpenTypePromptDecorator::Draw(QmkTxt::IRenderDev& device)
     PLM_OUTLINE pen = OUTGetDefaultOutline(true);
     pen.color = kArrowEdge;
     pen.width /= 2;
-    return device.DrawPolygon(arrow, &m_fill, &pen, nullptr, false);
+    return device.DrawPolygon(arrow, &kArrowFill, &pen, nullptr, false);
 }
 
 std::optional<QmkTxt::CharRange> WOpenTypePromptDecorator::HitTest(POINT point, int32_t tolerance) const

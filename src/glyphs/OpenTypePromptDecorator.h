@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QmkGfx/Paint.h>
 #include <QmkTxt/Ranges.h>
 
 #include "glyphs/RunDecorator.h"
@@ -13,7 +12,7 @@ public:
     /// The arrow is filled black.
     explicit WOpenTypePromptDecorator(std::shared_ptr<WGlyphRun> run);
 
-    /// The copy keeps the fill, and is laid out again at its first draw.
+    /// The copy is laid out again at its first draw.
     WOpenTypePromptDecorator* Duplicate(BvnUtl::IDuplicationContext* context) const override;
     /// True when there is nothing to draw; false only when the device refuses the arrow.
     bool Draw(QmkTxt::IRenderDev& device) override;
@@ -32,10 +31,13 @@ private:
     /// Sets the range and the anchor box: the selection's characters in this run and its neighbours of the same style,
     /// or the character before the caret. False when there is no anchor.
     bool FindSuggestionRange();
+    /// The selection's part: this run's characters and those of its neighbours of the same style.
+    bool AnchorOnSelection();
+    /// The character before the caret, when it is in this run.
+    bool AnchorBeforeCaret();
     /// Sets whether the prompt is shown on this run and whether the font offers forms for its characters.
     bool PlacePrompt(POINT& point);
 
-    PLM_FILL m_fill;
     bool m_shown = false;
     bool m_offered = false;
     RECT m_arrowBox{};

@@ -19,9 +19,9 @@ using BvnMath::ClampToInt32;
 
 namespace {
 
-/// Half a period of the zigzag, and the height of the band; internal units.
+/// Half a period of the zigzag; internal units, as are the others.
 constexpr int64_t kHalfWave = 3000;
-/// The upper edge's peaks lie this far below the baseline.
+/// The upper edge's peaks lie this far below the baseline, and the lower edge this much further.
 constexpr int64_t kTopOffset = 1500;
 constexpr int64_t kBandHeight = 3000;
 
@@ -59,40 +59,36 @@ std::optional<Segment> NextSegment(const WGlyphRun& run, int32_t start, int32_t 
     return Segment{i, limit};
 }
 
-/// The kinds as the decorator keeps them; each has its colour.
-using Kind = uint32_t;
-constexpr Kind kNoSquiggle = 0;
-constexpr Kind kMarked = 1;
-constexpr Kind kIgnored = 2;
-constexpr Kind kQuestionable = 3;
-constexpr Kind kOtherMark = 4;
+using SquiggleKind = WSquiggleDecorator::SquiggleKind;
+
 /// A state that the speller's verdicts do not give, but that a stored character may hold.
 constexpr int kOtherMarkState = 7;
 
 /// Spell states without a mark, and breaking spaces, have no squiggle.
-Kind KindOf(const WGlyphCluster& cluster)
+std::optional<SquiggleKind> KindOf(const WGlyphCluster& cluster)
 {
     const CHARACTER* character = cluster.GetFirstCharacter();
     if (!character || character->IsBreakingSpace())
-        return kNoSquiggle;
+        return std::nullopt;
     switch (static_cast<int>(character->GetSpellState())) {
-    case static_cast<int>(SpellState::Ignored): return kIgnored;
+    case static_cast<int>(SpellState::Ignored): return SquiggleKind::Ignored;
     case static_cast<int>(SpellState::Repeated):
-    case static_cast<int>(SpellState::Misspelled): return kMarked;
-    case static_cast<int>(SpellState::Questionable): return kQuestionable;
-    case kOtherMarkState: return kOtherMark;
-    default: return kNoSquiggle;
+    case static_cast<int>(SpellState::Misspelled): return SquiggleKind::Marked;
+    case static_cast<int>(SpellState::Questionable): return SquiggleKind::Questionable;
+    case kOtherMarkState: return SquiggleKind::Other;
+    default: return std::nullopt;
     }
 }
 
-CLR_COLORSPEC ColourOf(Kind kind)
+CLR_COLORSPEC ColourOf(SquiggleKind kind)
 {
     switch (kind) {
-    case kIgnored: return CLR_COLORSPEC::MakeRGB(0, 100, 255);
-    case kQuestionable: return CLR_COLORSPEC::MakeRGB(20, 200, 20);
-    case kOtherMark: return CLR_COLORSPEC::MakeRGB(75, 150, 250);
-    default: return CLR_COLORSPEC::MakeRGB(255, 100, 100);
+    case SquiggleKind::Ignored: return CLR_COLORSPEC::MakeRGB(0, 100, 255);
+    case SquiggleKind::Questionable: return CLR_COLORSPEC::MakeRGB(20, 200, 20);
+    case SquiggleKind::Other: return CLR_COLORSPEC::MakeRGB(75, 150, 250);
+    case SquiggleKind::Marked: break;
     }
+    return CLR_COLORSPEC::MakeRGB(255, 100, 100);
 }
 
 } // namespace
@@ -119,7 +115,7 @@ bool WSquiggleDecorator::Draw(QmkTxt::IRenderDev& device)
         return pen;
     }();
     for (const Squiggle& squiggle : m_squiggles) {
-        const PLM_FILL fill = PLM_FILL::MakeUniform(ColourOf(static_cast<uint32_t>(squiggle.kind)));
+        const PLM_FILL fill = PLM_FILL::MakeUniform(ColourOf(squiggle.kind));
         device.DrawPolygon(squiggle.outline, &fill, &kNoOutline, &GetFrameTransform(), true);
     }
     return true;
@@ -168,21 +164,21 @@ void WSquiggleDecorator::BuildSquiggles()
         const WGlyphCluster& placed = *run.GetCluster(segment->first);
         const POINT displacement{placed.GetX(), placed.GetY()};
 
-        Kind current = kNoSquiggle;
+        std::optional<SquiggleKind> current;
         int64_t stretchStart = x;
         for (; k <= segment->last; ++k) {
             const WGlyphCluster& cluster = *run.GetCluster(k);
-            const Kind kind = KindOf(cluster);
+            const std::optional<SquiggleKind> kind = KindOf(cluster);
             if (kind != current) {
-                if (current != kNoSquiggle)
-                    AddSquiggle(stretchStart, x, origin, displacement, static_cast<SquiggleKind>(current));
+                if (current)
+                    AddSquiggle(stretchStart, x, origin, displacement, *current);
                 stretchStart = x;
                 current = kind;
             }
             x += cluster.GetAdvance();
         }
-        if (current != kNoSquiggle)
-            AddSquiggle(stretchStart, x, origin, displacement, static_cast<SquiggleKind>(current));
+        if (current)
+            AddSquiggle(stretchStart, x, origin, displacement, *current);
     }
 
     for (const Squiggle& squiggle : m_squiggles)

@@ -23,7 +23,6 @@ public:
     /// From the run's spell states as they are now. Spell assist calls it for the lines of each word it checked.
     void BuildSquiggles();
 
-private:
     /// The colours follow the kind.
     enum class SquiggleKind : uint32_t
     {
@@ -32,6 +31,8 @@ private:
         Questionable = 3,
         Other = 4,
     };
+
+private:
 
     struct Squiggle
     {

@@ -6,7 +6,7 @@
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
-#include "edit/UndoImp.h"
+#include "language/TypeAssist.h"
 
 using BvnPlatform::BvnStringT;
 
@@ -72,6 +72,9 @@ AddressState Next(AddressState state, CGlbChar ch, bool afterDot)
     return S::Dead;
 }
 
+/// The letters of a web address's leading "www", in either case.
+constexpr int32_t kWwwLength = 3;
+
 bool IsLowerW(CGlbChar ch)
 {
     return !ch.IsGlyphIndex() && ch.CharLowerW().Code() == u'w';
@@ -89,11 +92,18 @@ AddressKind PARAGRAPH::ClassifyAddress(int32_t first, int32_t last) const
     AddressState state = AddressState::Start;
     // A domain with more labels reads like a web address after its '@', but it is a mail address.
     bool pastAt = false;
+    const auto wwwDotAt = [&](int32_t i) {
+        if (i + kWwwLength >= count || int64_t{first} + kWwwLength >= count - 1)
+            return false;
+        for (int32_t k = 0; k < kWwwLength; ++k)
+            if (!IsLowerW(at(i + k)))
+                return false;
+        return at(i + kWwwLength) == kDot;
+    };
     for (int32_t i = first; i <= last && state != AddressState::Dead; ++i) {
-        if (state == AddressState::Start && i + 3 < count && int64_t{first} + 3 < count - 1 && IsLowerW(at(i)) &&
-            IsLowerW(at(i + 1)) && IsLowerW(at(i + 2)) && at(i + 3) == kDot) {
+        if (state == AddressState::Start && wwwDotAt(i)) {
             state = AddressState::AfterWwwDot;
-            i += 3;
+            i += kWwwLength;
             continue;
         }
         const CGlbChar ch = at(i);
@@ -135,9 +145,7 @@ void PARAGRAPH::ApplyAutoHyperlink(int32_t position, UndoImp* undo, int32_t para
     if (GetTextInfo().AskHost(TXT_HostRequest::RegisterHyperlink, &request) == 0)
         return;
 
-    if (undo)
-        undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::TypeAssist), 1, paragraphIndex,
-                              paragraphIndex, -1, -1, UndoImp::kMayCombine);
+    RecordTypeAssistUndo(undo, paragraphIndex);
     TXT_Attributes link;
     link.SetUseHotLink(true);
     link.SetHotLink(BvnPlatform::FormatInt(request.link).c_str());

@@ -96,10 +96,10 @@ bool HyphenationSession::Hyphenate(const CGlbChar* word, CGlbLang language)
     m_output.fill(WritingTools::kEndOfBreaks);
     try {
         const WritingToolsTextBuffer text(word, language.GetWTLang(), false);
-        if (text.Length() > UINT16_MAX / 2)
+        if (text.Length() > UINT16_MAX / kWritingToolsUnitBytes)
             return false;
         uint32_t count = static_cast<uint32_t>(m_output.size());
-        return hyphenator->Hyphenate(text.Text(), static_cast<uint16_t>(text.Length() * 2), m_output.data(), &count) >=
+        return hyphenator->Hyphenate(text.Text(), static_cast<uint16_t>(text.Length() * kWritingToolsUnitBytes), m_output.data(), &count) >=
                0;
     } catch (int) {
         // A word that cannot be converted is not split.

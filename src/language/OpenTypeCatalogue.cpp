@@ -32,21 +32,16 @@ struct Probes
     std::vector<opentype_feature_record> features;
     /// Each probe's target, then a space.
     std::u32string targets;
-
-    void Append(std::u32string source, char32_t target, opentype_feature_record feature)
-    {
-        strings.push_back(std::move(source));
-        strings.push_back(U" ");
-        features.push_back(feature);
-        features.push_back(kNoFeature);
-        targets.push_back(target);
-        targets.push_back(U' ');
-    }
 };
 
 void AppendOpenTypeProbe(Probes& probes, std::u32string source, char32_t target, opentype_feature_record feature)
 {
-    probes.Append(std::move(source), target, feature);
+    probes.strings.push_back(std::move(source));
+    probes.strings.push_back(U" ");
+    probes.features.push_back(feature);
+    probes.features.push_back(kNoFeature);
+    probes.targets.push_back(target);
+    probes.targets.push_back(U' ');
 }
 
 constexpr opentype_feature_record Nalt(int32_t value)
@@ -302,6 +297,86 @@ int32_t AtSize(double perEm, int32_t size)
     return static_cast<int32_t>(std::clamp(std::lround(perEm * size), long{INT32_MIN}, long{INT32_MAX}));
 }
 
+const OpenTypeCatalogue* FindCatalogue(Catalogues& catalogues, const BvnPlatform::BvnStringT& name)
+{
+    const ReadLock lock(catalogues.lock);
+    const auto found = catalogues.byFontName.find(name);
+    return found != catalogues.byFontName.end() ? found->second.get() : nullptr;
+}
+
+/// The text that the font places to fill a catalogue: the probes' targets and their sources with no features, then
+/// the sources again, each under its own feature.
+struct ProbeText
+{
+    GlbString text;
+    GAPITextRangeProperties ranges;
+    size_t plainStart = 0;
+    size_t featuredStart = 0;
+};
+
+ProbeText MakeProbeText(const Probes& probes, bool vertical)
+{
+    ProbeText out;
+    AppendText(probes.targets, out.text);
+    out.plainStart = out.text.size();
+    for (const std::u32string& source : probes.strings)
+        AppendText(source, out.text);
+    out.featuredStart = out.text.size();
+
+    out.ranges.vertical = vertical;
+    out.ranges.AddNewRange({}) = static_cast<int32_t>(out.featuredStart);
+    for (size_t i = 0; i < probes.strings.size(); ++i) {
+        const bool hasFeature = probes.features[i] != kNoFeature;
+        out.ranges.AddNewRange(hasFeature ? GAPITextRangeProperties::Features(&probes.features[i], 1)
+                                          : GAPITextRangeProperties::Features()) =
+            static_cast<int32_t>(probes.strings[i].size());
+    }
+    for (const std::u32string& source : probes.strings)
+        AppendText(source, out.text);
+    return out;
+}
+
+/// Records each probe whose target the font holds and whose source glyphs the feature leaves alone: the font then
+/// lacks the substitution, and the catalogue supplies it.
+void FillCatalogue(OpenTypeCatalogue& catalogue, const Probes& probes, const ProbeText& probeText,
+                   const GCP_RESULTSW& results, int32_t fontSize)
+{
+    const auto glyphAt = [&results](size_t position) { return results.lpGlyphs[results.lpOrder[position]]; };
+    size_t plain = probeText.plainStart;
+    size_t featured = probeText.featuredStart;
+    for (size_t i = 0; i < probes.strings.size(); ++i) {
+        const std::u32string& source = probes.strings[i];
+        const size_t plainAt = std::exchange(plain, plain + source.size());
+        const size_t featuredAt = std::exchange(featured, featured + source.size());
+        const uint32_t target = results.lpOrder[i];
+        if (probes.features[i] == kNoFeature || !IsRealGlyph(results.lpGlyphs[target]))
+            continue;
+
+        OpenTypeCatalogueRecord record{.feature = probes.features[i]};
+        bool leftAlone = true;
+        for (size_t j = 0; j < source.size() && leftAlone; ++j) {
+            leftAlone = glyphAt(plainAt + j) == glyphAt(featuredAt + j);
+            record.sourceGlyphs.push_back(glyphAt(plainAt + j));
+        }
+        if (!leftAlone)
+            continue;
+
+        record.advancePerEm = PerEm(results.lpDx[target], fontSize);
+        record.glyph = results.lpGlyphs[target];
+        record.offsetXPerEm = PerEm(results.glyphOffsets[target].du, fontSize);
+        record.offsetYPerEm = PerEm(results.glyphOffsets[target].dv, fontSize);
+        record.cluster = results.glyphProperties[target];
+        catalogue.records[source.size()][source][record.feature.tag][record.feature.value] = record;
+        if (!source.empty())
+            catalogue.sourceStarts.set(source.front() % catalogue.sourceStarts.size());
+        catalogue.featureIndex[record.feature.tag].push_back(record.feature.value);
+    }
+    for (auto& [tag, values] : catalogue.featureIndex) {
+        std::ranges::sort(values);
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+    }
+}
+
 } // namespace
 
 void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang language, bool vertical)
@@ -315,14 +390,8 @@ void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang langu
     m_catalogueFontSize = *size;
 
     Catalogues& catalogues = TheCatalogues();
-    {
-        const ReadLock lock(catalogues.lock);
-        const auto found = catalogues.byFontName.find(*name);
-        if (found != catalogues.byFontName.end()) {
-            m_catalogue = found->second.get();
-            return;
-        }
-    }
+    if ((m_catalogue = FindCatalogue(catalogues, *name)))
+        return;
 
     const WriteLock lock(catalogues.lock);
     std::unique_ptr<OpenTypeCatalogue>& entry = catalogues.byFontName[*name];
@@ -335,64 +404,10 @@ void GCPHelper::BuildOpenTypeSuggestionCatalogue(FontHandle font, CGlbLang langu
     m_catalogue = entry.get();
 
     const Probes& probes = TheProbes();
-    GlbString text;
-    AppendText(probes.targets, text);
-    const size_t plainStart = text.size();
-    for (const std::u32string& source : probes.strings)
-        AppendText(source, text);
-    const size_t featuredStart = text.size();
-
-    GAPITextRangeProperties ranges;
-    ranges.vertical = vertical;
-    ranges.AddNewRange({}) = static_cast<int32_t>(featuredStart);
-    for (size_t i = 0; i < probes.strings.size(); ++i) {
-        const bool hasFeature = probes.features[i] != kNoFeature;
-        ranges.AddNewRange(hasFeature ? GAPITextRangeProperties::Features(&probes.features[i], 1)
-                                      : GAPITextRangeProperties::Features()) =
-            static_cast<int32_t>(probes.strings[i].size());
-    }
-    for (const std::u32string& source : probes.strings)
-        AppendText(source, text);
-
-    AllocateResults(text.size());
-    if (!GetCharacterPlacement(font, text, language, ranges, vertical, PlacementMode::Display))
-        return;
-
-    const auto glyphAt = [this](size_t position) { return m_results.lpGlyphs[m_results.lpOrder[position]]; };
-    OpenTypeCatalogue& catalogue = *entry;
-    size_t plain = plainStart;
-    size_t featured = featuredStart;
-    for (size_t i = 0; i < probes.strings.size(); ++i) {
-        const std::u32string& source = probes.strings[i];
-        const size_t plainAt = std::exchange(plain, plain + source.size());
-        const size_t featuredAt = std::exchange(featured, featured + source.size());
-        const uint32_t target = m_results.lpOrder[i];
-        if (probes.features[i] == kNoFeature || !IsRealGlyph(m_results.lpGlyphs[target]))
-            continue;
-
-        OpenTypeCatalogueRecord record{.feature = probes.features[i]};
-        bool leftAlone = true;
-        for (size_t j = 0; j < source.size() && leftAlone; ++j) {
-            leftAlone = glyphAt(plainAt + j) == glyphAt(featuredAt + j);
-            record.sourceGlyphs.push_back(glyphAt(plainAt + j));
-        }
-        if (!leftAlone)
-            continue;
-
-        record.advancePerEm = PerEm(m_results.lpDx[target], m_catalogueFontSize);
-        record.glyph = m_results.lpGlyphs[target];
-        record.offsetXPerEm = PerEm(m_results.glyphOffsets[target].du, m_catalogueFontSize);
-        record.offsetYPerEm = PerEm(m_results.glyphOffsets[target].dv, m_catalogueFontSize);
-        record.cluster = m_results.glyphProperties[target];
-        catalogue.records[source.size()][source][record.feature.tag][record.feature.value] = record;
-        if (!source.empty())
-            catalogue.sourceStarts.set(source.front() % catalogue.sourceStarts.size());
-        catalogue.featureIndex[record.feature.tag].push_back(record.feature.value);
-    }
-    for (auto& [tag, values] : catalogue.featureIndex) {
-        std::ranges::sort(values);
-        values.erase(std::unique(values.begin(), values.end()), values.end());
-    }
+    const ProbeText probeText = MakeProbeText(probes, vertical);
+    AllocateResults(probeText.text.size());
+    if (GetCharacterPlacement(font, probeText.text, language, probeText.ranges, vertical, PlacementMode::Display))
+        FillCatalogue(*entry, probes, probeText, m_results, m_catalogueFontSize);
 }
 
 bool GCPHelper::HasOwnGlyph(uint32_t position, uint32_t count) const

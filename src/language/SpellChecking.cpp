@@ -53,11 +53,6 @@ SpellState MarkOf(Verdict verdict)
     return SpellState::Accepted;
 }
 
-bool IsMarkup(SpellState state)
-{
-    return static_cast<int>(state) >= static_cast<int>(SpellState::Ignored);
-}
-
 /// Right-to-left and East-Asian text is not spell-checked.
 bool IsCheckedLanguage(CGlbLang language)
 {
@@ -84,10 +79,81 @@ bool WriteStates(PARAGRAPH& paragraph, int32_t first, int32_t last, SpellState s
     for (int32_t i = std::max(first, 0); i <= last && paragraph.HasCharacter(i); ++i) {
         CHARACTER& character = paragraph.GetCharacter(i);
         const SpellState old = character.GetSpellState();
-        if (old != state && (!onlyMarksCount || IsMarkup(old)))
+        if (old != state && (!onlyMarksCount || IsSpellMark(old)))
             changed = true;
         character.SetSpellState(state);
     }
+    return changed;
+}
+
+/// A word to check, with what surrounds it: the spaces after it, and the word before it, which the speller sees too
+/// so that it can tell a repeated word.
+struct CheckedWord
+{
+    SimpleCharRange untrimmed;
+    SimpleCharRange word;
+    /// Where the text handed to the speller starts.
+    int32_t from = 0;
+
+    uint16_t Offset() const { return static_cast<uint16_t>(word.first - from); }
+};
+
+std::optional<CheckedWord> CheckedWordAt(const PARAGRAPH& paragraph, int32_t position)
+{
+    CheckedWord checked;
+    checked.untrimmed = paragraph.GetWordBounds(position, {.extendOverTrailing = true});
+    if (checked.untrimmed.IsInvalid())
+        return std::nullopt;
+    checked.word = checked.untrimmed;
+    if (!paragraph.TrimWordRange(checked.word))
+        return std::nullopt;
+    checked.from = checked.untrimmed.first;
+    if (checked.untrimmed.first > 0) {
+        SimpleCharRange previous = paragraph.GetWordBounds(checked.untrimmed.first - 1);
+        if (!previous.IsInvalid() && paragraph.TrimWordRange(previous) && previous.first < checked.word.first)
+            checked.from = previous.first;
+    }
+    // A previous word that leaves no room for this one is left out.
+    if (checked.word.last - checked.from + 1 > kLongestSpellingWord)
+        checked.from = checked.word.first;
+    return checked;
+}
+
+/// The speller's verdict on the word copied into the scratch buffer; nothing when there is no speller or the
+/// word's language is not checked.
+std::optional<Verdict> AskSpeller(const PARAGRAPH& paragraph, SPELLASSIST_CONTEXT& context, const CheckedWord& checked)
+{
+    if (!context.speller)
+        return std::nullopt;
+    const CHARACTER& first = paragraph.GetCharacter(checked.word.first);
+    const CGlbLang language = first.GetGlbLang();
+    if (!IsCheckedLanguage(language))
+        return std::nullopt;
+    const bool ansi = TXTUTL_IsAnsiOnlyFontForLanguage(language, first.GetTypeNum(LookMode::Stored));
+    int32_t answer = SpellerVerdict::Accepted;
+    uint16_t start = checked.Offset();
+    if (context.speller->CheckWord(paragraph.GetScratch().word.data(), &answer, &start, language, ansi) != 0)
+        return Verdict::Accepted;
+    const Verdict verdict = FromSpeller(answer);
+    // A verdict on another word counts only when it tells that this one repeats it.
+    return start != checked.Offset() && verdict != Verdict::Repeated ? Verdict::Accepted : verdict;
+}
+
+/// Writes the verdict into the word's characters and accepts the spaces around it; answers whether the word's
+/// marks changed. A mark waits while the caret is in the word.
+bool WriteVerdict(PARAGRAPH& paragraph, const CheckedWord& checked, Verdict verdict, bool holdsCaret)
+{
+    const SimpleCharRange& word = checked.word;
+    bool changed = false;
+    if (verdict != Verdict::Accepted) {
+        if (!holdsCaret)
+            changed = WriteStates(paragraph, word.first, word.last, MarkOf(verdict), false);
+    } else {
+        changed = WriteStates(paragraph, word.first, word.last,
+                              holdsCaret ? SpellState::Pending : SpellState::Accepted, true);
+    }
+    WriteStates(paragraph, checked.untrimmed.first, word.first - 1, SpellState::Accepted, false);
+    WriteStates(paragraph, word.last + 1, checked.untrimmed.last, SpellState::Accepted, false);
     return changed;
 }
 
@@ -115,61 +181,25 @@ bool PARAGRAPH::SpellCheckWord(int32_t position, int32_t caret, bool* changed, i
             *wordEnd = -1;
         return true;
     }
-
-    const SimpleCharRange untrimmed = GetWordBounds(position, {.extendOverTrailing = true});
-    if (untrimmed.IsInvalid())
+    const std::optional<CheckedWord> checked = CheckedWordAt(*this, position);
+    if (!checked)
         return true;
-    SimpleCharRange word = untrimmed;
-    if (!TrimWordRange(word))
-        return true;
-    // The speller sees the word before too, so that it can tell a repeated word.
-    int32_t from = untrimmed.first;
-    if (untrimmed.first > 0) {
-        SimpleCharRange previous = GetWordBounds(untrimmed.first - 1);
-        if (!previous.IsInvalid() && TrimWordRange(previous) && previous.first < word.first)
-            from = previous.first;
-    }
-    // A previous word that leaves no room for this one is left out.
-    if (word.last - from + 1 > kLongestSpellingWord)
-        from = word.first;
+    const SimpleCharRange& word = checked->word;
 
-    const bool caretInWord = word.first <= caret && caret <= word.last + 1;
-    CopyForSpeller(*this, from, word.last);
-    const auto offset = static_cast<uint16_t>(word.first - from);
-    Verdict verdict = context->ignoreList.Find(GetScratch().word.data() + offset, false) ? Verdict::Ignored
-                                                                                           : Verdict::Accepted;
-    bool holdsCaret = caretInWord;
-    if (!caretInWord && verdict != Verdict::Ignored) {
-        if (!context->speller)
+    // The word being typed waits for the caret to leave it before the speller sees it.
+    const bool holdsCaret = word.first <= caret && caret <= word.last + 1;
+    CopyForSpeller(*this, checked->from, word.last);
+    Verdict verdict = context->ignoreList.Find(GetScratch().word.data() + checked->Offset(), false)
+                          ? Verdict::Ignored
+                          : Verdict::Accepted;
+    if (!holdsCaret && verdict != Verdict::Ignored) {
+        const std::optional<Verdict> spoken = AskSpeller(*this, *context, *checked);
+        if (!spoken)
             return false;
-        const CHARACTER& first = GetCharacter(word.first);
-        const CGlbLang language = first.GetGlbLang();
-        if (!IsCheckedLanguage(language))
-            return false;
-        const bool ansi = TXTUTL_IsAnsiOnlyFontForLanguage(language, first.GetTypeNum(LookMode::Stored));
-        int32_t answer = SpellerVerdict::Accepted;
-        uint16_t start = offset;
-        if (context->speller->CheckWord(GetScratch().word.data(), &answer, &start, language, ansi) == 0) {
-            verdict = FromSpeller(answer);
-            // A verdict on another word counts only when it tells that this one repeats it.
-            if (start != offset && verdict != Verdict::Repeated)
-                verdict = Verdict::Accepted;
-        }
-        holdsCaret = false;
+        verdict = *spoken;
     }
 
-    bool anyChanged = false;
-    if (verdict != Verdict::Accepted) {
-        if (!holdsCaret)
-            anyChanged = WriteStates(*this, word.first, word.last, MarkOf(verdict), false);
-    } else {
-        anyChanged = WriteStates(*this, word.first, word.last, holdsCaret ? SpellState::Pending : SpellState::Accepted,
-                                 true);
-    }
-    WriteStates(*this, untrimmed.first, word.first - 1, SpellState::Accepted, false);
-    WriteStates(*this, word.last + 1, untrimmed.last, SpellState::Accepted, false);
-
-    if (anyChanged) {
+    if (WriteVerdict(*this, *checked, verdict, holdsCaret)) {
         if (changed)
             *changed = true;
         if (firstChanged)

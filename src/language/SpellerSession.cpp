@@ -18,9 +18,6 @@ constexpr int32_t kFailed = 1;
 
 /// The longest alternative that a menu is told to expect.
 constexpr int32_t kLongestAlternative = 128;
-/// Polish words are checked only up to this size of their UTF-16 form, terminator included.
-constexpr size_t kLongestPolishBytes = 128;
-constexpr CGlbLang kPolish{"PLK"};
 
 /// The last alternatives, each ended by 0, the list by an empty one.
 std::array<CGlbChar, kAlternativesBufferLength>& Alternatives()
@@ -75,9 +72,9 @@ Speller& TheSpeller()
 
 uint16_t ByteLengthOf(const WritingToolsTextBuffer& text)
 {
-    if (text.Length() > UINT16_MAX / 2)
+    if (text.Length() > UINT16_MAX / kWritingToolsUnitBytes)
         throw kSpellerFailed;
-    return static_cast<uint16_t>(text.Length() * 2);
+    return static_cast<uint16_t>(text.Length() * kWritingToolsUnitBytes);
 }
 
 /// The length of the 0-terminated text that starts there, not reading beyond the end.
@@ -129,13 +126,13 @@ int32_t SpellerSession::CheckWord(const CGlbChar* text, int32_t* verdict, uint16
     if (!text || !verdict || !start || !OpenFor(language))
         return kFailed;
     try {
-        if (language == kPolish && CGlbChar::strlen(text) * 2 + 2 > kLongestPolishBytes)
+        if (IsTooLongForWritingTools(text, language))
             throw kSpellerFailed;
         const WritingToolsTextBuffer word(text, m_language, ansi);
         uint16_t byteLength = ByteLengthOf(word);
-        if (*start > byteLength / 2)
+        if (*start > byteLength / kWritingToolsUnitBytes)
             throw kSpellerFailed;
-        const auto startOffset = static_cast<uint16_t>(*start * 2);
+        const auto startOffset = static_cast<uint16_t>(*start * kWritingToolsUnitBytes);
         uint16_t wordOffset = startOffset;
         int32_t answer = kAccepted;
         uint8_t flag = 0;
@@ -145,7 +142,7 @@ int32_t SpellerSession::CheckWord(const CGlbChar* text, int32_t* verdict, uint16
             throw kSpellerFailed;
         }
         *verdict = MapVerdict(answer);
-        *start = static_cast<uint16_t>(wordOffset / 2);
+        *start = static_cast<uint16_t>(wordOffset / kWritingToolsUnitBytes);
         return kRan;
     } catch (int) {
         *verdict = SpellerVerdict::Accepted;
@@ -164,7 +161,7 @@ bool SpellerSession::AddWord(const CGlbChar* word, bool* disable, CGlbLang langu
     }
     try {
         const WritingToolsTextBuffer converted(word, m_language, false);
-        return TheSpeller().AddToUserList(kUserWord, converted.Text(), nullptr, nullptr, 2) == 0;
+        return TheSpeller().AddToUserList(kUserWord, converted.Text(), nullptr, nullptr, kUserListFlags) == 0;
     } catch (int) {
         return false;
     }
@@ -195,7 +192,7 @@ int32_t SpellerSession::GetAlternates(const CGlbChar* word, const CGlbChar** lis
 
         std::array<char16_t, kAlternativesBufferLength> answers{};
         std::copy_n(converted.Text(), std::min<size_t>(converted.Length(), answers.size() - 1), answers.begin());
-        if (speller.GetAnswer(answers.data(), static_cast<uint32_t>(answers.size() * 2), 0) != 0)
+        if (speller.GetAnswer(answers.data(), static_cast<uint32_t>(answers.size() * kWritingToolsUnitBytes), 0) != 0)
             throw kSpellerFailed;
         *count = TakeAlternatives(answers.data(), *count);
         *list = Alternatives().data();

@@ -42,14 +42,6 @@ WSAmendReplaceData& Settings()
     return BvnUtils::Singleton<WSAmendReplaceData>::GetInstance();
 }
 
-/// Records the paragraph before a correction changes it.
-void RecordCorrection(UndoImp* undo, int32_t paragraphIndex)
-{
-    if (undo)
-        undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::TypeAssist), 1, paragraphIndex,
-                              paragraphIndex, -1, -1, UndoImp::kMayCombine);
-}
-
 void SetChanged(bool* changed)
 {
     if (changed)
@@ -123,7 +115,57 @@ Corrections ReadCorrections(CGlbLang language)
             .hyperlinks = settings.GetAutomaticalyHyperlinkSetting()};
 }
 
+/// Whether the word at `start` begins a sentence: it opens the paragraph, follows only blanks, or follows a bullet or
+/// a sentence end after which no letter or digit came.
+bool StartsSentence(const PARAGRAPH& paragraph, int32_t start)
+{
+    if (start < 1)
+        return true;
+    const auto at = [&](int32_t index) { return paragraph.GetCharacter(index).GetGlbChar(); };
+    int32_t k = start - 1;
+    while (k > 0 && IsSpaceOrControl(at(k)))
+        --k;
+    if (k == 0) {
+        for (int32_t i = 0; i < start; ++i)
+            if (at(i) != SPACE && at(i) != HTABCHAR)
+                return false;
+        return true;
+    }
+    const GlbString ends = ResourceChars(kSentenceEndsKey);
+    bool afterSentenceEnd = false;
+    for (int32_t i = k; i > 0; --i) {
+        const CGlbChar ch = at(i);
+        if (IsSpaceOrControl(ch))
+            return false;
+        if (paragraph.GetCharacter(i).IsBullet())
+            return true;
+        if (std::find(ends.begin(), ends.end(), ch) != ends.end())
+            afterSentenceEnd = true;
+        if (IsAsciiAlnum(ch))
+            break;
+    }
+    return afterSentenceEnd;
+}
+
+/// Gives the word at `start` its capital, as one correction, and shapes it up to the typed character.
+void CapitalizeTypedWord(PARAGRAPH& paragraph, int32_t start, int32_t position, UndoImp* undo,
+                         int32_t paragraphIndex, bool* changed)
+{
+    RecordTypeAssistUndo(undo, paragraphIndex);
+    SetChanged(changed);
+    CHARACTER& first = paragraph.GetCharacter(start);
+    first.SetGlbChar(first.GetGlbChar().CharUpperW());
+    paragraph.ShapeRange(std::max(start - 1, 0), std::max(position, start));
+}
+
 } // namespace
+
+void RecordTypeAssistUndo(UndoImp* undo, int32_t paragraphIndex)
+{
+    if (undo)
+        undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::TypeAssist), 1, paragraphIndex,
+                              paragraphIndex, -1, -1, UndoImp::kMayCombine);
+}
 
 bool IsTypographicSingleQuote(const CGlbChar& ch)
 {
@@ -264,7 +306,7 @@ void PARAGRAPH::CorrectTwoInitialCapitals(int32_t position, UndoImp* undo, int32
     for (int32_t i = s + 2; i <= e; ++i)
         if (IsAsciiCapital(at(i)))
             return;
-    RecordCorrection(undo, paragraphIndex);
+    RecordTypeAssistUndo(undo, paragraphIndex);
     SetChanged(changed);
     GetCharacter(s + 1).SetGlbChar(at(s + 1).CharLowerW());
     ShapeRange(s, s + 1);
@@ -285,43 +327,9 @@ void PARAGRAPH::CapitalizeFirstLetter(int32_t position, UndoImp* undo, int32_t p
     int32_t e = word.last;
     if (!TrimWordRange(&s, &e, false))
         return;
-    const auto at = [&](int32_t index) { return GetCharacter(index).GetGlbChar(); };
-    if (IsUpperCase(at(s)))
+    if (IsUpperCase(GetCharacter(s).GetGlbChar()) || !StartsSentence(*this, s))
         return;
-
-    const auto startsSentence = [&] {
-        if (s < 1)
-            return true;
-        int32_t k = s - 1;
-        while (k > 0 && IsSpaceOrControl(at(k)))
-            --k;
-        if (k == 0) {
-            for (int32_t i = 0; i < s; ++i)
-                if (at(i) != SPACE && at(i) != HTABCHAR)
-                    return false;
-            return true;
-        }
-        const GlbString ends = ResourceChars(kSentenceEndsKey);
-        bool afterSentenceEnd = false;
-        for (int32_t i = k; i > 0; --i) {
-            const CGlbChar ch = at(i);
-            if (IsSpaceOrControl(ch))
-                return false;
-            if (GetCharacter(i).IsBullet())
-                return true;
-            if (std::find(ends.begin(), ends.end(), ch) != ends.end())
-                afterSentenceEnd = true;
-            if (IsAsciiAlnum(ch))
-                break;
-        }
-        return afterSentenceEnd;
-    };
-    if (!startsSentence())
-        return;
-    RecordCorrection(undo, paragraphIndex);
-    SetChanged(changed);
-    GetCharacter(s).SetGlbChar(at(s).CharUpperW());
-    ShapeRange(std::max(s - 1, 0), std::max(position, s));
+    CapitalizeTypedWord(*this, s, position, undo, paragraphIndex, changed);
 }
 
 void PARAGRAPH::CapitalizeDayName(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool* changed)
@@ -331,8 +339,7 @@ void PARAGRAPH::CapitalizeDayName(int32_t position, UndoImp* undo, int32_t parag
     int32_t e = word.last;
     if (!TrimWordRange(&s, &e, true))
         return;
-    const CGlbChar first = GetCharacter(s).GetGlbChar();
-    if (IsUpperCase(first))
+    if (IsUpperCase(GetCharacter(s).GetGlbChar()))
         return;
     const auto matches = [&](const GlbString& name) {
         if (static_cast<int64_t>(name.size()) != int64_t{e} - s + 1)
@@ -343,13 +350,10 @@ void PARAGRAPH::CapitalizeDayName(int32_t position, UndoImp* undo, int32_t parag
         return true;
     };
     for (const char16_t* key : kDayNameKeys) {
-        if (!matches(ResourceChars(key)))
-            continue;
-        RecordCorrection(undo, paragraphIndex);
-        SetChanged(changed);
-        GetCharacter(s).SetGlbChar(first.CharUpperW());
-        ShapeRange(std::max(s - 1, 0), std::max(position, s));
-        return;
+        if (matches(ResourceChars(key))) {
+            CapitalizeTypedWord(*this, s, position, undo, paragraphIndex, changed);
+            return;
+        }
     }
 }
 
@@ -387,7 +391,7 @@ int32_t PARAGRAPH::ApplySmartQuotes(int32_t position, UndoImp* undo, int32_t par
     if (quote.empty())
         return p;
 
-    RecordCorrection(undo, paragraphIndex);
+    RecordTypeAssistUndo(undo, paragraphIndex);
     int32_t inserted = 0;
     for (const CGlbChar ch : quote) {
         if (InsertChar(p + 1 + inserted, CharInsertion{.code = ch}) < 0)

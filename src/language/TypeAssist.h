@@ -6,7 +6,12 @@
 #include <BvnCharacter/GlbLang.h>
 #include <BvnPlatform/String.h>
 
+class UndoImp;
+
 // Corrections while typing that are not tied to one paragraph.
+
+/// Records the paragraph before a correction changes it, as a type-assist step that may join the typing's.
+void RecordTypeAssistUndo(UndoImp* undo, int32_t paragraphIndex);
 
 bool IsTypographicSingleQuote(const CGlbChar& ch);
 bool IsTypographicDoubleQuote(const CGlbChar& ch);

@@ -57,25 +57,33 @@ uint32_t ReadWord(std::span<const uint8_t> bytes, size_t at, size_t width)
     return word;
 }
 
+/// A zero code ends a text; in a host character only when it is no glyph index.
+bool EndsText(uint32_t unit, size_t width)
+{
+    return width == sizeof(char16_t) ? unit == 0 : CGlbChar::FromRaw(unit).IsNull();
+}
+
+/// The units of an item of `width`-byte units from `from` up to the next terminator or the item's end; `from` is left
+/// at the terminator.
+std::vector<uint32_t> TextOfItem(std::span<const uint8_t> item, size_t width, size_t& from)
+{
+    std::vector<uint32_t> text;
+    for (const size_t units = item.size() / width; from < units; ++from) {
+        const uint32_t unit = ReadWord(item, from * width, width);
+        if (EndsText(unit, width))
+            break;
+        text.push_back(unit);
+    }
+    return text;
+}
+
 /// The two 0-terminated texts of an item of `width`-byte units, each read no further than the item.
 std::pair<std::vector<uint32_t>, std::vector<uint32_t>> SplitItem(std::span<const uint8_t> item, size_t width)
 {
-    std::pair<std::vector<uint32_t>, std::vector<uint32_t>> parts;
-    const size_t units = item.size() / width;
-    size_t i = 0;
-    for (; i < units; ++i) {
-        const uint32_t unit = ReadWord(item, i * width, width);
-        if ((unit & 0xFFFF) == 0 && (width == 2 || (unit >> 16 & 1) == 0))
-            break;
-        parts.first.push_back(unit);
-    }
-    for (++i; i < units; ++i) {
-        const uint32_t unit = ReadWord(item, i * width, width);
-        if ((unit & 0xFFFF) == 0 && (width == 2 || (unit >> 16 & 1) == 0))
-            break;
-        parts.second.push_back(unit);
-    }
-    return parts;
+    size_t at = 0;
+    std::vector<uint32_t> key = TextOfItem(item, width, at);
+    ++at;
+    return {std::move(key), TextOfItem(item, width, at)};
 }
 
 Rule RuleOfItem(std::span<const uint8_t> item)

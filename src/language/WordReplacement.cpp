@@ -9,12 +9,12 @@
 
 #include "core/Paragraph.h"
 #include "core/TextInfo.h"
-#include "edit/UndoImp.h"
 #include "language/SAmendReplace.h"
 #include "language/TypeAssist.h"
 #include "language/WritingTools.h"
 
 using BvnPlatform::BvnStringT;
+using QmkTxt::SimpleCharRange;
 
 namespace {
 
@@ -25,11 +25,6 @@ constexpr size_t kLongestListReplacement = 500;
 constexpr int32_t kLongestToolsReplacement = 255;
 /// The buffer that the writing tools write their answer into.
 constexpr uint32_t kAnswerBytes = 256;
-/// The writing tools refuse longer Polish texts.
-constexpr CGlbLang kPolish{"PLK"};
-constexpr size_t kLongestPolishBytes = 128;
-/// How the writing tools are asked to keep a rule.
-constexpr uint16_t kRuleFlags = 2;
 
 /// While a replacement is being made, the edits it makes are not looked at again.
 int g_replacing = 0;
@@ -57,6 +52,55 @@ bool CopyTerminated(const GlbString& from, CGlbChar* into, size_t most)
     return true;
 }
 
+/// A rule that the speller reported, in bytes of the text it was given.
+struct ReportedRule
+{
+    uint16_t offset = 0;
+    uint16_t length = 0;
+    uint8_t flag = 0;
+};
+
+/// Asks the speller for a rule in the text: for the word alone first, so that a rule for it wins over one that
+/// starts in the word before, then for both words. Nothing when it finds none or a check fails.
+std::optional<ReportedRule> FindRule(WritingTools::Speller& speller, WritingTools::LanguageCode code,
+                                     const char16_t* text, uint16_t total, uint16_t wordOffset)
+{
+    using namespace WritingTools;
+    int32_t verdict = kAccepted;
+    ReportedRule rule;
+    if (wordOffset != 0 && wordOffset <= total) {
+        uint16_t moved = 0;
+        rule.length = static_cast<uint16_t>(total - wordOffset);
+        if (speller.Check(kSpellerRequest, code, text + wordOffset / kWritingToolsUnitBytes, &rule.length, &moved, 0, kCheck,
+                          &verdict, &rule.flag) != 0)
+            return std::nullopt;
+        if (verdict == kReplaceable) {
+            rule.offset = static_cast<uint16_t>(wordOffset + moved);
+            return rule;
+        }
+    }
+    rule.offset = 0;
+    rule.length = total;
+    if (speller.Check(kSpellerRequest, code, text, &rule.length, &rule.offset, 0, kCheck, &verdict, &rule.flag) != 0 ||
+        verdict != kReplaceable)
+        return std::nullopt;
+    return rule;
+}
+
+/// Converts the replacement of the rule just found into `replacement`; answers it as the writing tools gave it.
+std::optional<BvnStringT> FetchReplacement(WritingTools::Speller& speller, WritingTools::LanguageCode code,
+                                           CGlbChar* replacement)
+{
+    std::array<char16_t, kAnswerBytes / kWritingToolsUnitBytes> answer{};
+    if (speller.GetAnswer(answer.data(), kAnswerBytes, 0) != 0)
+        return std::nullopt;
+    answer.back() = u'\0';
+    const int32_t written = ConvertFromWritingToolsText(answer.data(), replacement, kAnswerBytes / kWritingToolsUnitBytes,
+                                                        kLongestToolsReplacement, code);
+    replacement[written] = CGlbChar();
+    return BvnStringT(answer.data());
+}
+
 /// What the writing tools give: nothing when they have no rule, or a check or a conversion failed.
 std::optional<bool> LookupInWritingTools(const CGlbChar* text, CGlbChar* replacement, Part& part, CGlbLang language)
 {
@@ -67,57 +111,30 @@ std::optional<bool> LookupInWritingTools(const CGlbChar* text, CGlbChar* replace
     if (!speller || speller->SelectLanguage(&request, code) != 0)
         return std::nullopt;
 
-    const size_t length = CGlbChar::strlen(text);
-    if (language == kPolish && (length + 1) * 2 > kLongestPolishBytes)
+    if (IsTooLongForWritingTools(text, language))
         return false;
+    const size_t length = CGlbChar::strlen(text);
     if (speller->SelectLanguage(&request, code) != 0)
         return false;
     try {
         const WritingToolsTextBuffer converted(text, code, false);
-        if (static_cast<size_t>(converted.Length()) != length || length * 2 > UINT16_MAX)
+        if (static_cast<size_t>(converted.Length()) != length || length * kWritingToolsUnitBytes > UINT16_MAX)
             return false;
-        const auto total = static_cast<uint16_t>(length * 2);
-        int32_t verdict = kAccepted;
-        uint8_t flag = 0;
-        uint16_t offset = static_cast<uint16_t>(part.start * 2);
-        uint16_t reported = 0;
-        bool found = false;
-        if (offset != 0 && offset <= total) {
-            // The word alone first, so that a rule for it wins over one that starts in the word before.
-            uint16_t moved = 0;
-            reported = static_cast<uint16_t>(total - offset);
-            if (speller->Check(kSpellerRequest, code, converted.Text() + offset / 2, &reported, &moved, 0, kCheck,
-                               &verdict, &flag) != 0)
-                return false;
-            if (verdict == kReplaceable) {
-                offset = static_cast<uint16_t>(offset + moved);
-                found = true;
-            }
-        }
-        if (!found) {
-            offset = 0;
-            reported = total;
-            if (speller->Check(kSpellerRequest, code, converted.Text(), &reported, &offset, 0, kCheck, &verdict,
-                               &flag) != 0 ||
-                verdict != kReplaceable)
-                return false;
-        }
-        if (flag != kHasReplacement)
+        const auto total = static_cast<uint16_t>(length * kWritingToolsUnitBytes);
+        const std::optional<ReportedRule> rule =
+            FindRule(*speller, code, converted.Text(), total, static_cast<uint16_t>(part.start * kWritingToolsUnitBytes));
+        if (!rule || rule->flag != kHasReplacement)
             return false;
         // An answer that reaches beyond the text describes nothing in it.
-        if (offset % 2 != 0 || reported % 2 != 0 || int32_t{offset} + reported > total)
+        if (rule->offset % kWritingToolsUnitBytes != 0 || rule->length % kWritingToolsUnitBytes != 0 ||
+            int32_t{rule->offset} + rule->length > total)
             return false;
-        part = {static_cast<uint16_t>(offset / 2), static_cast<uint16_t>(reported / 2)};
+        part = {static_cast<uint16_t>(rule->offset / kWritingToolsUnitBytes), static_cast<uint16_t>(rule->length / kWritingToolsUnitBytes)};
 
-        std::array<char16_t, kAnswerBytes / 2> answer{};
-        if (speller->GetAnswer(answer.data(), kAnswerBytes, 0) != 0)
+        const std::optional<BvnStringT> fetched = FetchReplacement(*speller, code, replacement);
+        if (!fetched)
             return false;
-        answer.back() = u'\0';
-        const int32_t written = ConvertFromWritingToolsText(answer.data(), replacement, kAnswerBytes / 2,
-                                                            kLongestToolsReplacement, code);
-        replacement[written] = CGlbChar();
-        const BvnStringT fetched(answer.data());
-        return !IsReplacementInPlace(BvnStringT(converted.Text(), length), fetched, part.start, part.length);
+        return !IsReplacementInPlace(BvnStringT(converted.Text(), length), *fetched, part.start, part.length);
     } catch (int) {
         return false;
     }
@@ -153,6 +170,68 @@ bool IsTrailingBlank(const PARAGRAPH& paragraph, int32_t index)
     const CGlbChar ch = character.GetGlbChar();
     return ch.IsControl() || ch == SPACE || ch.IsSpecialSpaceChar(paragraph.IsSymbolFont(index)) ||
            ch.IsDBSpace(character.GetGlbLang());
+}
+
+/// The word just typed and the word before it, as far as they are looked up.
+struct TypedWords
+{
+    /// Where the word just typed starts.
+    int32_t start = 0;
+    /// How much of the word before is looked up with it; none when that word is too long.
+    int32_t previousLength = 0;
+    /// How much of the word just typed is looked up.
+    int32_t lookedUpLength = 0;
+    CGlbLang language;
+    /// Whether the word starts with a capital, which its replacement keeps.
+    bool capital = false;
+
+    int32_t LookedUpStart() const { return start - previousLength; }
+};
+
+/// Nothing where no replacement is looked for: no word, a lone bullet, marker or glyph, or text written from right
+/// to left or East-Asian.
+std::optional<TypedWords> TypedWordsAt(const PARAGRAPH& paragraph, int32_t position)
+{
+    const SimpleCharRange word = paragraph.GetWordBounds(position, kWordWithTrailing);
+    TypedWords typed{.start = word.first};
+    if (typed.start < 0)
+        return std::nullopt;
+    int32_t last = word.last;
+    std::optional<int32_t> previous;
+    if (typed.start >= 1)
+        previous = paragraph.GetWordBounds(typed.start - 1, {.extendOverTrailing = false, .keepFieldsApart = true})
+                       .first;
+    while (last > typed.start && IsTrailingBlank(paragraph, last))
+        --last;
+
+    typed.previousLength = previous && *previous >= 0 ? typed.start - *previous : 0;
+    if (typed.previousLength > kLongestLookedUpWord)
+        typed.previousLength = 0;
+    const int32_t length = last - typed.start + 1;
+    if (length < 1)
+        return std::nullopt;
+    const CHARACTER& first = paragraph.GetCharacter(typed.start);
+    if (length == 1 && (first.IsBullet() || first.IsKind3() || first.GetGlbChar().IsGlyphIndex()))
+        return std::nullopt;
+    typed.language = first.GetGlbLang();
+    if (typed.language.IsRTL() || typed.language.IsFarEast())
+        return std::nullopt;
+    typed.capital = first.GetGlbChar() == first.GetGlbChar().CharUpperW();
+    typed.lookedUpLength = std::min(length, kLongestLookedUpWord);
+    return typed;
+}
+
+/// Copies the words into the scratch buffer as the writing tools read them, terminated; answers how many
+/// characters.
+int32_t CopyForLookup(const PARAGRAPH& paragraph, const TypedWords& typed)
+{
+    std::array<CGlbChar, TEXTSCRATCH::kWordBufferSize>& text = paragraph.GetScratch().word;
+    int32_t used = 0;
+    for (int32_t i = typed.LookedUpStart(); i < typed.start + typed.lookedUpLength; ++i)
+        text[static_cast<size_t>(used++)] =
+            paragraph.GetCharacter(i).GetGlbChar().GetCharForSpellChecking(paragraph.IsSymbolFont(i));
+    text[static_cast<size_t>(used)] = CGlbChar();
+    return used;
 }
 
 } // namespace
@@ -199,7 +278,7 @@ bool AddWritingToolsTypeAssistRule(const CGlbChar* wrong, const CGlbChar* replac
     try {
         const WritingToolsTextBuffer from(wrong, code, false);
         const WritingToolsTextBuffer to(replacement, code, false);
-        return speller && speller->AddToUserList(kUserRule, from.Text(), nullptr, to.Text(), kRuleFlags) == 0;
+        return speller && speller->AddToUserList(kUserRule, from.Text(), nullptr, to.Text(), kUserListFlags) == 0;
     } catch (int) {
         return false;
     }
@@ -211,58 +290,29 @@ int32_t PARAGRAPH::ReplaceTypedWord(int32_t position, UndoImp* undo, int32_t par
         return position;
     const ReentryGuard guard;
 
-    const SimpleCharRange word = GetWordBounds(position, kWordWithTrailing);
-    const int32_t s = word.first;
-    if (s < 0)
+    const std::optional<TypedWords> typed = TypedWordsAt(*this, position);
+    if (!typed)
         return position;
-    int32_t e = word.last;
-    std::optional<int32_t> previous;
-    if (s >= 1)
-        previous = GetWordBounds(s - 1, {.extendOverTrailing = false, .keepFieldsApart = true}).first;
-    while (e > s && IsTrailingBlank(*this, e))
-        --e;
-
-    int32_t k = previous && *previous >= 0 ? s - *previous : 0;
-    if (k > kLongestLookedUpWord)
-        k = 0;
-    const int32_t n = e - s + 1;
-    if (n < 1)
-        return position;
-    const CHARACTER& first = GetCharacter(s);
-    if (n == 1 && (first.IsBullet() || first.IsKind3() || first.GetGlbChar().IsGlyphIndex()))
-        return position;
-    const CGlbLang language = first.GetGlbLang();
-    if (language.IsRTL() || language.IsFarEast())
-        return position;
-
-    const bool capital = first.GetGlbChar() == first.GetGlbChar().CharUpperW();
-    const int32_t m = std::min(n, kLongestLookedUpWord);
-    std::array<CGlbChar, TEXTSCRATCH::kWordBufferSize>& text = GetScratch().word;
-    int32_t used = 0;
-    for (int32_t i = s - k; i < s + m; ++i)
-        text[static_cast<size_t>(used++)] = GetCharacter(i).GetGlbChar().GetCharForSpellChecking(IsSymbolFont(i));
-    text[static_cast<size_t>(used)] = CGlbChar();
-
+    const int32_t used = CopyForLookup(*this, *typed);
     std::array<CGlbChar, kLongestListReplacement + 1> replacement{};
-    uint16_t start = static_cast<uint16_t>(k);
-    uint16_t length = static_cast<uint16_t>(m);
-    if (!LookupTypeAssistReplacement(text.data(), replacement.data(), &start, &length, language, k))
+    uint16_t start = static_cast<uint16_t>(typed->previousLength);
+    uint16_t length = static_cast<uint16_t>(typed->lookedUpLength);
+    if (!LookupTypeAssistReplacement(GetScratch().word.data(), replacement.data(), &start, &length, typed->language,
+                                     typed->previousLength))
         return position;
     // The answer describes a part of the text looked up, or nothing.
     if (int32_t{start} + length > used)
         return position;
 
-    if (undo)
-        undo->RecordLocalUndo(static_cast<int32_t>(UndoAPI::UNDOOPERATION::TypeAssist), 1, paragraphIndex,
-                              paragraphIndex, -1, -1, UndoImp::kMayCombine);
+    RecordTypeAssistUndo(undo, paragraphIndex);
     if (changed)
         *changed = true;
-    const int32_t from = s - k + start;
+    const int32_t from = typed->LookedUpStart() + start;
     const int32_t before = NumCharacters();
     ReplaceChars(from, from + length, CGlbChar::View(replacement.data()), false, CGlbLang());
     // The typed character follows the replaced part, and moves by as much as the text grew or shrank.
     const int32_t moved = position + NumCharacters() - before;
-    if (capital && HasCharacter(from))
+    if (typed->capital && HasCharacter(from))
         GetCharacter(from).SetGlbChar(GetCharacter(from).GetGlbChar().CharUpperW());
     return moved;
 }

@@ -200,6 +200,14 @@ void ReleaseWritingToolsConverter()
     }
 }
 
+bool IsTooLongForWritingTools(const CGlbChar* text, CGlbLang language)
+{
+    // The size of the UTF-16 form, terminator included.
+    constexpr size_t kLongestPolishBytes = 128;
+    constexpr CGlbLang kPolish{"PLK"};
+    return language == kPolish && (CGlbChar::strlen(text) + 1) * kWritingToolsUnitBytes > kLongestPolishBytes;
+}
+
 int32_t ConvertToWritingToolsText(const CGlbChar* text, char16_t* target, int32_t length, int32_t targetSize,
                                   LanguageCode)
 {

@@ -13,6 +13,11 @@
 // The engine's way to the writing-tools library: finding and loading it, the objects it is asked for, and the
 // conversion of texts and languages between the engine and the library.
 
+/// The library counts lengths and offsets in bytes of 16-bit units.
+constexpr uint16_t kWritingToolsUnitBytes = 2;
+/// How the library is asked to keep a word or a rule that is added to the user's list.
+constexpr uint16_t kUserListFlags = 2;
+
 /// One loaded instance of the library. Whatever it cannot load or create answers null, and the caller goes on
 /// without the writing tools.
 class WritingToolsLoader
@@ -69,6 +74,9 @@ WritingTools::Converter* WritingToolsConverter();
 bool GetWritingToolsConverter();
 /// Lets go of the converter and its loader, as a closed speller session does; the next use makes both again.
 void ReleaseWritingToolsConverter();
+
+/// Whether the library refuses the 0-terminated text for the language: it checks Polish texts only up to a size.
+bool IsTooLongForWritingTools(const CGlbChar* text, CGlbLang language);
 
 /// Converts a 0-terminated text into the library's form, in a target of `targetSize` 16-bit units. Answers the
 /// converted length; throws an int when the conversion fails.

@@ -20,13 +20,31 @@ constexpr char16_t kDefaultLanguageKey[] = u"c63a2e21-59a9-4711-8b39-978d6ecc1ab
 /// The language when neither the keyboard nor the localization gives one.
 constexpr LanguageCode kFallbackLanguage = MakeLanguageCode("US");
 
-/// Pairs of letters, each a dialect and then the language it is checked and hyphenated as.
-constexpr std::string_view kDialects = "USENUKENCEENEJENOZENFRFRCFFRDEDESDDEBRPOPOPOESESEAES";
-
-LanguageCode CodeAt(std::string_view letters, size_t at)
+/// A dialect and the language it is checked and hyphenated as.
+struct Dialect
 {
-    return static_cast<LanguageCode>(static_cast<unsigned char>(letters[at]) |
-                                     static_cast<unsigned char>(letters[at + 1]) << 8);
+    LanguageCode dialect;
+    LanguageCode base;
+};
+
+constexpr Dialect kDialects[] = {
+    {MakeLanguageCode("US"), MakeLanguageCode("EN")}, {MakeLanguageCode("UK"), MakeLanguageCode("EN")},
+    {MakeLanguageCode("CE"), MakeLanguageCode("EN")}, {MakeLanguageCode("EJ"), MakeLanguageCode("EN")},
+    {MakeLanguageCode("OZ"), MakeLanguageCode("EN")}, {MakeLanguageCode("FR"), MakeLanguageCode("FR")},
+    {MakeLanguageCode("CF"), MakeLanguageCode("FR")}, {MakeLanguageCode("DE"), MakeLanguageCode("DE")},
+    {MakeLanguageCode("SD"), MakeLanguageCode("DE")}, {MakeLanguageCode("BR"), MakeLanguageCode("PO")},
+    {MakeLanguageCode("PO"), MakeLanguageCode("PO")}, {MakeLanguageCode("ES"), MakeLanguageCode("ES")},
+    {MakeLanguageCode("EA"), MakeLanguageCode("ES")},
+};
+
+/// A writing-tools code is made of two letters.
+constexpr size_t kCodeLetters = 2;
+
+/// The code of the first two letters.
+LanguageCode CodeOf(std::string_view letters)
+{
+    return static_cast<LanguageCode>(static_cast<unsigned char>(letters[0]) |
+                                     static_cast<unsigned char>(letters[1]) << 8);
 }
 
 struct Feature
@@ -70,9 +88,9 @@ LanguageCode KeyboardLanguage(WritingTools::Converter* converter)
 
 LanguageCode WritingToolsDialectTable::Fold(LanguageCode code)
 {
-    for (size_t at = 0; at + 4 <= kDialects.size(); at += 4)
-        if (CodeAt(kDialects, at) == code)
-            return CodeAt(kDialects, at + 2);
+    for (const Dialect& dialect : kDialects)
+        if (dialect.dialect == code)
+            return dialect.base;
     return code;
 }
 
@@ -89,8 +107,8 @@ bool GetResourceDefaultWritingToolsLanguage(WritingToolsLanguage& out)
     if (text.empty())
         return false;
     std::string letters = CGlbChar::GlbCharToMBChar_Buff(CGlbChar::WStrToGlbStr(text), CP_WESTERN);
-    letters.resize(std::max<size_t>(letters.size(), 2), '\0');
-    out.code = CodeAt(letters, 0);
+    letters.resize(std::max(letters.size(), kCodeLetters), '\0');
+    out.code = CodeOf(letters);
     out.base = WritingToolsDialectTable::Fold(out.code);
     return true;
 }

@@ -70,21 +70,28 @@ FitToPathAPI::FitTxtScaleData DecodeTransform(ByteReader& in)
 }
 
 /// The styleset writers of older readers expect: the first bullet restated for them.
-BvnPlatform::BvnStringT StylesetText(const TXT_Attributes& attributes, int version, const Styles::StyleSheet& sheet,
-                                     SavedStylesets& saved)
+BvnPlatform::BvnStringT RestatedStylesetText(const TXT_Attributes& attributes, int version,
+                                             const Styles::StyleSheet& sheet)
 {
-    if (version >= kOwnStylesetVersion) {
-        const Styles::Style& styleset = attributes.GetStyleset();
-        if (const BvnPlatform::BvnStringT* text = saved.Find(styleset))
-            return *text;
-        BvnPlatform::BvnStringT text = styleset.Serialize(sheet);
-        saved.Keep(styleset, text);
-        return text;
-    }
     TXT_Attributes restated;
     restated.CopyFrom(attributes, nullptr);
     restated.DependentPropertiesAdjustments(version, CharacterStyle::EAdjustmentsType::BeforeSaving);
     return restated.GetStyleset().Serialize(sheet);
+}
+
+bool WriteStyleset(TextStreamWriter& out, const TXT_Attributes& attributes, int version,
+                   const Styles::StyleSheet& sheet, SavedStylesets& saved)
+{
+    if (version < kOwnStylesetVersion)
+        return WriteStringBlock(out, version, RestatedStylesetText(attributes, version, sheet));
+    const Styles::Style& styleset = attributes.GetStyleset();
+    if (const std::vector<uint8_t>* block = saved.Find(styleset))
+        return out.Raw(*block);
+    std::optional<std::vector<uint8_t>> block = StringBlock(version, styleset.Serialize(sheet));
+    if (!block || !out.Raw(*block))
+        return false;
+    saved.Keep(styleset, std::move(*block));
+    return true;
 }
 
 /// The styles of the style list know no language, and the paragraph keeps its own.
@@ -101,13 +108,6 @@ std::optional<Json::Object> ReadJson(TextStreamReader& in, int version, BvnPlatf
     if (!ReadStringBlock(in, version, text))
         return std::nullopt;
     return Json::Parse(text);
-}
-
-/// Null when the text cannot be read or is malformed.
-const Json::Object* ReadJson(TextStreamReader& in, int version, BvnPlatform::BvnStringT& text,
-                             LoadedStylesets& loaded)
-{
-    return ReadStringBlock(in, version, text) ? loaded.Parse(text) : nullptr;
 }
 
 } // namespace
@@ -157,8 +157,7 @@ int PARAGRAPH::Write32(TextStreamWriter& out, int streamVersion, const Styles::S
             return 0;
     }
 
-    if (streamVersion >= kStylesetVersion &&
-        !WriteStringBlock(out, streamVersion, StylesetText(m_attributes, streamVersion, sheet, saved)))
+    if (streamVersion >= kStylesetVersion && !WriteStyleset(out, m_attributes, streamVersion, sheet, saved))
         return 0;
     return m_chars.Write32(out, streamVersion, m_attributes, sheet);
 }
@@ -212,16 +211,15 @@ int PARAGRAPH::Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in
         if (streamVersion < kStylesetVersion)
             return true;
         auto& writable = const_cast<Styles::StyleSheet&>(sheet);
-        BvnPlatform::BvnStringT text;
-        const Json::Object* json = ReadJson(in, streamVersion, text, loaded);
-        if (!json)
+        LoadedStyleset* styleset = loaded.Read(in, streamVersion);
+        if (!styleset)
             return false;
-        if (IsStylesetJson(text)) {
-            m_attributes.DeserializeStyleset(writable, *json);
+        if (styleset->whole) {
+            m_attributes.DeserializeStyleset(writable, styleset->json, styleset->deserialized);
             return true;
         }
         // A bare paragraph style, and the character style after it.
-        m_attributes.DeserializeParagraphStyle(true, writable, *json);
+        m_attributes.DeserializeParagraphStyle(true, writable, styleset->json);
         BvnPlatform::BvnStringT characterText;
         const std::optional<Json::Object> characterJson = ReadJson(in, streamVersion, characterText);
         if (!characterJson)

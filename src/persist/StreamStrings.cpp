@@ -22,50 +22,67 @@ constexpr int kFirstStringLinkVersion = 8;
 /// The longest link text that the byte form keeps.
 constexpr uint32_t kMaxByteLinkLength = 1;
 
-bool WriteCounted(TextStreamWriter& out, std::span<const uint8_t> bytes, uint64_t count)
+/// The count, then the bytes; nothing for a count that the field cannot hold.
+std::optional<std::vector<uint8_t>> Counted(std::span<const uint8_t> bytes, uint64_t count)
 {
     if (count > std::numeric_limits<uint32_t>::max())
-        return false;
+        return std::nullopt;
     ByteWriter block;
     block.U32(static_cast<uint32_t>(count));
     block.Bytes(bytes);
-    return out.Raw(block);
+    return block.Take();
+}
+
+std::optional<std::vector<uint8_t>> Utf8Block(std::u16string_view text)
+{
+    const std::string utf8 = BvnPlatform::ToUtf8(text);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    return Counted({bytes, utf8.size()}, utf8.size());
 }
 
 bool WriteUtf8(TextStreamWriter& out, std::u16string_view text)
 {
-    const std::string utf8 = BvnPlatform::ToUtf8(text);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-    return WriteCounted(out, {bytes, utf8.size()}, utf8.size());
+    const std::optional<std::vector<uint8_t>> block = Utf8Block(text);
+    return block && out.Raw(*block);
+}
+
+std::optional<std::vector<uint8_t>> ReadUtf8Bytes(TextStreamReader& in)
+{
+    const std::optional<uint32_t> count = in.U32();
+    if (!count)
+        return std::nullopt;
+    return in.Stored(*count, kMaxStringBytes);
+}
+
+std::u16string FromUtf8(std::span<const uint8_t> bytes)
+{
+    return BvnPlatform::FromUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::optional<std::u16string> ReadUtf8(TextStreamReader& in)
 {
-    const std::optional<uint32_t> count = in.U32();
-    if (!count)
-        return std::nullopt;
-    const std::optional<std::vector<uint8_t>> bytes = in.Stored(*count, kMaxStringBytes);
-    if (!bytes)
-        return std::nullopt;
-    return BvnPlatform::FromUtf8({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    const std::optional<std::vector<uint8_t>> bytes = ReadUtf8Bytes(in);
+    return bytes ? std::optional(FromUtf8(*bytes)) : std::nullopt;
 }
 
-bool WriteUtf16(TextStreamWriter& out, std::u16string_view text)
+std::optional<std::vector<uint8_t>> Utf16Block(std::u16string_view text)
 {
     ByteWriter units;
     units.Utf16(text);
-    return WriteCounted(out, units.Data(), text.size());
+    return Counted(units.Data(), text.size());
 }
 
-std::optional<std::u16string> ReadUtf16(TextStreamReader& in)
+std::optional<std::vector<uint8_t>> ReadUtf16Bytes(TextStreamReader& in)
 {
     const std::optional<uint32_t> count = in.U32();
     if (!count)
         return std::nullopt;
-    const std::optional<std::vector<uint8_t>> bytes = in.Stored(uint64_t{*count} * sizeof(char16_t), kMaxStringBytes);
-    if (!bytes)
-        return std::nullopt;
-    return ByteReader(*bytes).Utf16(*count);
+    return in.Stored(uint64_t{*count} * sizeof(char16_t), kMaxStringBytes);
+}
+
+std::u16string FromUtf16(std::span<const uint8_t> bytes)
+{
+    return ByteReader(bytes).Utf16(bytes.size() / sizeof(char16_t));
 }
 
 /// The byte form keeps a text of one character as its low byte, and writes any longer one as empty.
@@ -97,17 +114,33 @@ std::optional<std::u16string> ReadByteLink(TextStreamReader& in)
 
 } // namespace
 
+std::optional<std::vector<uint8_t>> StringBlock(int streamVersion, std::u16string_view text)
+{
+    return streamVersion >= kFirstUtf8StringVersion ? Utf8Block(text) : Utf16Block(text);
+}
+
 bool WriteStringBlock(TextStreamWriter& out, int streamVersion, std::u16string_view text)
 {
-    return streamVersion >= kFirstUtf8StringVersion ? WriteUtf8(out, text) : WriteUtf16(out, text);
+    const std::optional<std::vector<uint8_t>> block = StringBlock(streamVersion, text);
+    return block && out.Raw(*block);
+}
+
+std::optional<std::vector<uint8_t>> ReadStoredString(TextStreamReader& in, int streamVersion)
+{
+    return streamVersion >= kFirstUtf8StringVersion ? ReadUtf8Bytes(in) : ReadUtf16Bytes(in);
+}
+
+std::u16string DecodeStoredString(std::span<const uint8_t> stored, int streamVersion)
+{
+    return streamVersion >= kFirstUtf8StringVersion ? FromUtf8(stored) : FromUtf16(stored);
 }
 
 bool ReadStringBlock(TextStreamReader& in, int streamVersion, BvnPlatform::BvnStringT& text)
 {
-    std::optional<std::u16string> read = streamVersion >= kFirstUtf8StringVersion ? ReadUtf8(in) : ReadUtf16(in);
-    if (!read)
+    const std::optional<std::vector<uint8_t>> stored = ReadStoredString(in, streamVersion);
+    if (!stored)
         return false;
-    text = std::move(*read);
+    text = DecodeStoredString(*stored, streamVersion);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "persist/StreamStrings.h"
+
 namespace {
 
 /// Enough for the few looks, such as body, heading and list, that the paragraphs of a text take turns in.
@@ -21,28 +23,33 @@ Entry& Remember(std::vector<Entry>& entries, size_t& oldest, Entry entry)
 
 } // namespace
 
-const BvnPlatform::BvnStringT* SavedStylesets::Find(const Styles::Style& styleset) const
+const std::vector<uint8_t>* SavedStylesets::Find(const Styles::Style& styleset) const
 {
     for (const Saved& saved : m_saved) {
         if (saved.styleset == styleset)
-            return &saved.text;
+            return &saved.block;
     }
     return nullptr;
 }
 
-void SavedStylesets::Keep(const Styles::Style& styleset, const BvnPlatform::BvnStringT& text)
+void SavedStylesets::Keep(const Styles::Style& styleset, std::vector<uint8_t> block)
 {
-    Remember(m_saved, m_oldest, Saved{styleset, text});
+    Remember(m_saved, m_oldest, Saved{styleset, std::move(block)});
 }
 
-const Json::Object* LoadedStylesets::Parse(const BvnPlatform::BvnStringT& text)
+LoadedStyleset* LoadedStylesets::Read(TextStreamReader& in, int streamVersion)
 {
-    for (const Loaded& loaded : m_loaded) {
-        if (loaded.text == text)
-            return &loaded.json;
-    }
-    std::optional<Json::Object> parsed = Json::Parse(text);
-    if (!parsed)
+    std::optional<std::vector<uint8_t>> stored = ReadStoredString(in, streamVersion);
+    if (!stored)
         return nullptr;
-    return &Remember(m_loaded, m_oldest, Loaded{text, std::move(*parsed)}).json;
+    for (LoadedStyleset& loaded : m_loaded) {
+        if (loaded.stored == *stored)
+            return &loaded;
+    }
+    const std::u16string text = DecodeStoredString(*stored, streamVersion);
+    std::optional<Json::Object> json = Json::Parse(text);
+    if (!json)
+        return nullptr;
+    return &Remember(m_loaded, m_oldest,
+                     LoadedStyleset{.stored = std::move(*stored), .whole = IsStylesetJson(text), .json = std::move(*json)});
 }

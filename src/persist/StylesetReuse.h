@@ -1,48 +1,60 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
-#include <BvnPlatform/String.h>
 #include <BvnUtils/Json.h>
 #include <Styles/Style.h>
 
-// Most paragraphs of a text look alike, and each record carries its paragraph's styleset as JSON text. While one text
-// is written or read, the latest few stylesets are kept with their text, so that an equal styleset is serialised, and
-// an equal text parsed, once: the bytes and the attributes come out as they would without.
+class TextStreamReader;
+class TextStreamWriter;
 
-/// The styleset texts that the paragraphs of one record have written.
+// Most paragraphs of a text look alike, and each record carries its paragraph's styleset as JSON text. While one text
+// is written or read, the latest few stylesets are kept with their stored bytes, so that an equal styleset is
+// serialised, and equal bytes decoded, parsed and deserialised, once: the bytes and the attributes come out as they
+// would without.
+
+/// The styleset blocks that the paragraphs of one record have written.
 class SavedStylesets
 {
 public:
-    /// The text that an equal styleset was written as; null when none was.
-    const BvnPlatform::BvnStringT* Find(const Styles::Style& styleset) const;
-    void Keep(const Styles::Style& styleset, const BvnPlatform::BvnStringT& text);
+    /// The block that an equal styleset was written as; null when none was.
+    const std::vector<uint8_t>* Find(const Styles::Style& styleset) const;
+    void Keep(const Styles::Style& styleset, std::vector<uint8_t> block);
 
 private:
     struct Saved
     {
         Styles::Style styleset;
-        BvnPlatform::BvnStringT text;
+        std::vector<uint8_t> block;
     };
     std::vector<Saved> m_saved;
     /// The one to give way next, once all places are taken.
     size_t m_oldest = 0;
 };
 
-/// The styleset texts that the paragraphs of one record have read, with what each parsed into.
+/// A styleset text that a paragraph of the record read.
+struct LoadedStyleset
+{
+    std::vector<uint8_t> stored;
+    /// A whole styleset, rather than a bare paragraph style that a character style follows.
+    bool whole = false;
+    Json::Object json;
+    /// What the first paragraph that read it made of it, for the next ones to take over.
+    std::optional<Styles::Style> deserialized;
+};
+
+/// The styleset texts that the paragraphs of one record have read.
 class LoadedStylesets
 {
 public:
-    /// What the text parses into, which holds until the next call; null for a malformed text.
-    const Json::Object* Parse(const BvnPlatform::BvnStringT& text);
+    /// The styleset text that comes next in the stream, which holds until the next call; null when it cannot be read
+    /// or is malformed.
+    LoadedStyleset* Read(TextStreamReader& in, int streamVersion);
 
 private:
-    struct Loaded
-    {
-        BvnPlatform::BvnStringT text;
-        Json::Object json;
-    };
-    std::vector<Loaded> m_loaded;
+    std::vector<LoadedStyleset> m_loaded;
     size_t m_oldest = 0;
 };

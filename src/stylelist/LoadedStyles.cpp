@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <unordered_map>
 
 #include "stylelist/FormatLevels.h"
 #include "stylelist/InnerStyle.h"
@@ -365,6 +366,12 @@ void WStyleList::RegisterLoadedHandles()
 
 void WStyleList::DeleteUnusedLoadedStyles()
 {
+    // A text that was dropped with the load may still point at a style that goes. The handles are sorted by their
+    // styles once, rather than all looked through for each style, as a long text brings a style for each paragraph.
+    std::unordered_multimap<const WInnerStyle*, WStyle*> handlesOf;
+    for (WStyle* handle : m_remappedHandles)
+        handlesOf.emplace(handle->GetInnerStyle(), handle);
+
     // Removing a style takes it out of the loaded ones.
     const std::vector<WInnerStyle*> loaded = *m_loadedStyles;
     for (WInnerStyle* style : loaded) {
@@ -375,11 +382,9 @@ void WStyleList::DeleteUnusedLoadedStyles()
             m_lastLoadedStyles.push_back(style);
             continue;
         }
-        // A text that was dropped with the load may still point at it.
-        for (WStyle* handle : m_remappedHandles) {
-            if (handle->GetInnerStyle() == style)
-                handle->SetInnerStyle(nullptr);
-        }
+        const auto [first, end] = handlesOf.equal_range(style);
+        for (auto handle = first; handle != end; ++handle)
+            handle->second->SetInnerStyle(nullptr);
         RemoveStyleFromTheList(*style);
     }
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "format/FormatterVersions.h"
 #include "format/PathShapes.h"
@@ -563,13 +564,16 @@ std::vector<KernInfo> FittedRecords(TextImp& text)
 TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
 {
     // Five letters have their middles on a path of 5.2 letters. Flipped left to right, the first letter stands at the
-    // far end of what the path shows and falls off first, yet the same five fit.
-    for (const bool mirrored : {false, true}) {
-        SCOPED_TRACE(mirrored ? "mirrored" : "as it reads");
+    // far end of what the path shows and falls off first, yet the same five fit. Slid back off the start, the text
+    // starts at the start instead.
+    constexpr int32_t kBack = -3 * kLetter;
+    for (const auto& [mirrored, distance] : {std::pair{false, 0}, {true, 0}, {false, kBack}, {true, kBack}}) {
+        SCOPED_TRACE(testing::Message() << (mirrored ? "mirrored" : "as it reads") << ", distance " << distance);
         Given(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", /*artistic=*/false);
         m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
         ASSERT_TRUE(m_text->FormatFrame(0));
-        const FITTEXTDATA data{.verticalPlacement = FitPlacement::Baseline, .mirrorHorizontally = mirrored};
+        const FITTEXTDATA data{.distance = distance, .verticalPlacement = FitPlacement::Baseline,
+                               .mirrorHorizontally = mirrored};
         ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLetter * 52 / 10, 0}), data, false,
                                                          QmkTxt::FrameID{1}, nullptr));
         ASSERT_TRUE(m_text->FormatFrame(1));
@@ -591,7 +595,7 @@ TEST_F(PathPlacement, FlowsWhatDoesNotFitAShortPathIntoTheNextFrame)
             const double middle = mirrored ? origin - kLetter / 2.0 : origin + kLetter / 2.0;
             EXPECT_NEAR(middle, (mirrored ? 4.5 - i : 0.5 + i) * kLetter, kTypeSize / 100.0) << i;
         }
-        if (mirrored) {
+        if (mirrored && distance == 0) {
             HostControl::PageBitmap page({-kLetter, 2 * kLetter, 7 * kLetter, -kLetter}, 600);
             EXPECT_TRUE(DrawFrame(*m_text, 0, page, "fitted-short-path-mirrored.png"));
         }
@@ -669,6 +673,94 @@ TEST_F(PathPlacement, KeepsStartAlignedTextThatHasRoomOnAnOpenPathUnderEveryRule
         if (older && mirrored && !artistic && length == kLong) {
             HostControl::PageBitmap page({-kLetter, 2 * kLetter, 12 * kLetter, -kLetter}, 600);
             EXPECT_TRUE(DrawFrame(*m_text, 0, page, "fitted-start-mirrored-older.png"));
+        }
+    }
+}
+
+TEST_F(PathPlacement, ShowsTextThatHasRoomOnAnOpenPathWhicheverWayItRunsFlipsAndSlides)
+{
+    // Ten letters on a path of thirty. On the other side the text runs back from the far end; flipped left to right
+    // it keeps the room it has unflipped, its letters in the other order. Paragraph text slid off where it begins
+    // starts at the path's start instead, as when it is slid off the other end; artistic text piles there.
+    constexpr int32_t kLength = 30 * kLetter;
+    struct Case
+    {
+        bool older;
+        bool mirrored;
+        bool otherSide;
+        bool artistic;
+        int32_t alignment;
+        /// In letters.
+        int32_t distance;
+        /// Where the middle of letter i goes, in letters along the path.
+        double (*middle)(int32_t i);
+        const char* picture;
+        int32_t letters = 10;
+    };
+    const Case cases[] = {
+        // Flipped, on the other side.
+        {false, true, true, true, 1, 0, [](int32_t i) { return 20.5 + i; }, nullptr},
+        {false, true, true, false, 1, 0, [](int32_t i) { return 20.5 + i; }, "fitted-flipped-other-side.png"},
+        {false, true, true, false, 1, 3, [](int32_t i) { return 17.5 + i; }, nullptr},
+        {false, true, true, true, 2, 0, [](int32_t i) { return 0.5 + i; }, nullptr},
+        {false, true, true, false, 2, 0, [](int32_t i) { return 0.5 + i; }, nullptr},
+        // The oldest rules start such text a letter short, and pile that letter where the text begins.
+        {true, true, true, true, 1, 0, [](int32_t i) { return i < 9 ? 21.5 + i : 30.0; }, nullptr},
+        {true, true, true, false, 1, 0, [](int32_t i) { return i < 9 ? 21.5 + i : 30.0; }, nullptr},
+        {true, true, true, true, 2, 0, [](int32_t i) { return 10.5 + i; }, nullptr},
+        // Slid back off where it begins.
+        {false, false, false, false, 1, -3, [](int32_t i) { return 0.5 + i; }, "fitted-slid-off-the-start.png"},
+        {true, false, true, false, 1, -3, [](int32_t i) { return 29.5 - i; }, nullptr},
+        {false, true, false, false, 1, -3, [](int32_t i) { return 9.5 - i; }, nullptr},
+        {false, true, true, false, 1, -3, [](int32_t i) { return 20.5 + i; }, nullptr},
+        {true, true, false, false, 1, -3, [](int32_t i) { return i < 9 ? 8.5 - i : 0.0; }, nullptr},
+        {false, false, false, true, 1, -3, [](int32_t i) { return i < 3 ? 0.0 : i - 2.5; }, nullptr},
+        // Slid off the far end from there, and started again from the path's start.
+        {false, true, false, false, 2, 3, [](int32_t i) { return 9.5 - i; }, "fitted-flipped-end-slid-off.png"},
+        {true, true, false, false, 2, 3, [](int32_t i) { return 22.5 - i; }, nullptr},
+        // A single letter has nothing to walk back over.
+        {false, false, false, false, 2, 3, [](int32_t) { return 0.5; }, nullptr, 1},
+        {false, true, true, false, 2, 3, [](int32_t) { return 29.5; }, nullptr, 1},
+    };
+    constexpr std::u16string_view kAlphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const auto& [older, mirrored, otherSide, artistic, alignment, distance, middleOf, picture, letters] : cases) {
+        SCOPED_TRACE(testing::Message() << (older ? "oldest rules" : "newest rules") << (mirrored ? ", flipped" : "")
+                                        << (otherSide ? ", other side" : "") << (artistic ? ", artistic" : "")
+                                        << ", alignment " << alignment << ", distance " << distance << ", "
+                                        << letters << " letters");
+        Given(kAlphabet.substr(0, letters), artistic);
+        if (!artistic)
+            m_text->InsertFrame(RectangleFrame(40 * kInch, 2 * kInch, 2), QmkTxt::FrameID{2}, /*after=*/true);
+        if (older)
+            m_text->UseFormatter(QmkTxt::EFormatterID::Version15);
+        ASSERT_TRUE(m_text->FormatFrame(0));
+        const FITTEXTDATA data{.otherSide = otherSide, .distance = distance * kLetter,
+                               .verticalPlacement = FitPlacement::Baseline, .alignment = alignment,
+                               .mirrorHorizontally = mirrored};
+        ASSERT_TRUE(m_text->ImpFitToPath().FitTextToPath(Line({0, 0}, {kLength, 0}), data, false,
+                                                         QmkTxt::FrameID{1}, nullptr));
+        const auto first = m_text->_Lines().GetCharRangeOfFrame(0, QmkTxt::LineScope::Valid);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->characters.start.character, 0);
+        EXPECT_EQ(first->characters.end.character, letters - 1);
+        if (!artistic) {
+            ASSERT_TRUE(m_text->FormatFrame(1));
+            const auto second = m_text->_Lines().GetCharRangeOfFrame(1, QmkTxt::LineScope::Valid);
+            EXPECT_FALSE(second && second->characters.start.character <= second->characters.end.character)
+                << "nothing flows on";
+        }
+
+        // Turned over, a letter's advance runs back along the path; flipped, it runs back from its origin.
+        const std::vector<KernInfo> records = FittedRecords(*m_text);
+        const int32_t lineX = m_text->_Lines().GetLine(0).GetPosition().x;
+        for (int32_t i = 0; i < letters; ++i) {
+            const double origin = lineX + i * kLetter + records[i].hShift / 100.0 * kTypeSize;
+            const double way = (records[i].angle == kHalfTurn ? -1 : 1) * (mirrored ? -1 : 1);
+            EXPECT_NEAR(origin + way * kLetter / 2.0, middleOf(i) * kLetter, kTypeSize / 100.0) << i;
+        }
+        if (picture) {
+            HostControl::PageBitmap page({-kLetter, 2 * kLetter, 31 * kLetter, -2 * kLetter}, 300);
+            EXPECT_TRUE(DrawFrame(*m_text, 0, page, picture));
         }
     }
 }

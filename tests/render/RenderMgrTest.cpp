@@ -57,6 +57,33 @@ protected:
     LineRange m_drawn;
 };
 
+TEST_F(FrameRenderer, ALineNeedsThePassesOfWhatItsCharactersPaint)
+{
+    TextImp& text = ParagraphText({u"plain", u"behind", u"over", u"backed"});
+    ApplyTo(text, 1, Outlined(true));
+    ApplyTo(text, 2, Outlined(false));
+    TXT_Attributes backed;
+    backed.SetCharBackFill(UniformFill(kRed), nullptr);
+    ApplyTo(text, 3, backed);
+    Formatted(text);
+
+    using Passes = std::tuple<bool, bool, bool, bool>;
+    const Passes expected[] = {
+        {true, false, false, false},
+        {true, true, false, false},
+        {true, false, true, false},
+        {true, false, false, true},
+    };
+    ASSERT_EQ(text.NumLines(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        const LinePasses& passes = text._Line(i).passes;
+        EXPECT_EQ(Passes(passes.fill, passes.outlineBehindFill, passes.outlineOverFill, passes.characterBackground),
+                  expected[i])
+            << i;
+        EXPECT_EQ(text._Line(i).GetBackgroundDecorators().GetCount(), i == 3 ? 1 : 0) << i;
+    }
+}
+
 TEST_F(FrameRenderer, GlyphRunsGoToThePassesThatTheirLinesNeed)
 {
     TextImp& text = ParagraphText({u"plain", u"outlined"});

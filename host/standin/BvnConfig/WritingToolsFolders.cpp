@@ -4,6 +4,9 @@
 #include <control/Registry.h>
 #include <control/WritingTools.h>
 
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <mutex>
 
 using BvnPlatform::BvnStringT;
@@ -11,11 +14,22 @@ using HostControl::WritingToolsFolders;
 
 namespace {
 
+/// The build, and an installation, put the writing-tools library in a folder beside this library, so that the tools
+/// are found wherever the two were copied.
+BvnStringT BuiltWritingToolsFolder()
+{
+    Dl_info loaded{};
+    if (dladdr(reinterpret_cast<const void*>(&BuiltWritingToolsFolder), &loaded) == 0 || !loaded.dli_fname)
+        return {};
+    const std::filesystem::path folder =
+        std::filesystem::path(loaded.dli_fname).parent_path() / QMKHOST_WRITING_TOOLS_FOLDER;
+    return BvnPlatform::FromUtf8(folder.string() + "/");
+}
+
 struct State
 {
     std::mutex mutex;
-    // The build puts the stand-in's writing-tools library in this folder.
-    WritingToolsFolders folders{BvnPlatform::FromUtf8(QMKHOST_WRITING_TOOLS_DIR "/"), u"/usr/share/"};
+    WritingToolsFolders folders{BuiltWritingToolsFolder(), u"/usr/share/"};
     BvnStringT productKey = u"Software\\QmkTxt\\QmkTxt";
 };
 

@@ -317,12 +317,21 @@ int64_t FitToPathAlgorithm::ClusterDistance(int32_t start, size_t index, const K
     return (int64_t{record.pathShift} + x + push + half) * m_geometry->Direction() + AdjustStart(start);
 }
 
+int64_t FitToPathAlgorithm::ShortOfBeginning(int32_t start, size_t index, const KernInfo& record, int32_t push) const
+{
+    const int64_t length = std::llround(m_geometry->PlacementPath().length);
+    if (Parameters().closed || length <= 0)
+        return 0;
+    const int64_t distance = ClusterDistance(start, index, record, push);
+    if (m_geometry->Direction() == FitPathGeometry::kBackwards)
+        return std::max<int64_t>(distance - (length - 1), 0);
+    return std::max<int64_t>(-distance, 0);
+}
+
 bool FitToPathAlgorithm::PiledAtStart(int32_t start, size_t index, const KernInfo& record, int32_t push) const
 {
-    if (Parameters().closed)
-        return false;
-    const int64_t distance = ClusterDistance(start, index, record, push);
-    return distance < 0 && distance >= -int64_t{StartShortfall()};
+    const int64_t shortBy = ShortOfBeginning(start, index, record, push);
+    return shortBy > 0 && shortBy <= StartShortfall();
 }
 
 bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInfo& record, PathPlace& place,
@@ -418,12 +427,13 @@ void FitToPathAlgorithm::PlaceFromAnchor(int32_t start, const FitAnchor& found)
 {
     CollectKernRecords();
     FitAnchor anchor = found;
-    const FITTEXTDATA& data = Parameters().data;
     const bool artistic = IsArtistic(*m_paragraph);
-    const int32_t step = data.mirrorHorizontally ? -1 : 1;
+    const int32_t step = Parameters().data.mirrorHorizontally ? -1 : 1;
     m_firstPlaced = m_lastPlaced = anchor.index;
 
-    const auto anchorPush = [&] { return data.noOverlapAdjust ? m_characterRecords[anchor.index].overlapPush : 0; };
+    const auto anchorPush = [&] {
+        return Parameters().data.noOverlapAdjust ? m_characterRecords[anchor.index].overlapPush : 0;
+    };
     const auto place = [&](size_t i, size_t previous, int32_t& push, int32_t towards) {
         PathPlace where;
         const KernInfo& record = m_characterRecords[i];
@@ -433,6 +443,20 @@ void FitToPathAlgorithm::PlaceFromAnchor(int32_t start, const FitAnchor& found)
         m_placementRecords[i] = {shift.x, shift.y, where.angle, record.pathShift, record.carried, push};
         ResolveOverlap(start, i, previous, m_placementRecords[i], push, towards);
         return true;
+    };
+
+    // Text that finds no room where its settings put it starts at the start of the path instead, and is placed
+    // there throughout as text from the start is: flipped text then moves on by its width as such text does.
+    std::optional<FITTEXTDATA> held;
+    const auto restartFromPathStart = [&] {
+        held = Parameters().data;
+        Parameters().data.alignment = kAlignStart;
+        Parameters().data.distance = 0;
+        FindAnchor(anchor);
+        start = m_geometry->GetStartPosition(anchor.left, anchor.right, Parameters(), true,
+                                             QmkCrv::PathWalk::StopAtEnds);
+        m_firstPlaced = m_lastPlaced = anchor.index;
+        m_anyPlaced = false;
     };
 
     int32_t push = anchorPush();
@@ -449,27 +473,40 @@ void FitToPathAlgorithm::PlaceFromAnchor(int32_t start, const FitAnchor& found)
             m_anyPlaced = true;
         }
     }
+    if (stoppedShort)
+        restartFromPathStart();
 
-    if (stoppedShort) {
-        // What lies before the anchor has no room: the text starts at the start of the path instead.
-        FITTEXTDATA& settings = Parameters().data;
-        const int32_t alignment = std::exchange(settings.alignment, kAlignStart);
-        const int32_t distance = std::exchange(settings.distance, 0);
-        FindAnchor(anchor);
-        start = m_geometry->GetStartPosition(anchor.left, anchor.right, Parameters(), true,
-                                             QmkCrv::PathWalk::StopAtEnds);
-        settings.alignment = alignment;
-        settings.distance = distance;
-        m_firstPlaced = m_lastPlaced = anchor.index;
-        m_anyPlaced = false;
+    // True when every cluster from the anchor on found room; otherwise `failed` is the one that did not.
+    size_t failed = 0;
+    const auto walkForwards = [&] {
+        push = anchorPush();
+        for (size_t i = anchor.index; i < m_lineClusters.size(); ++i) {
+            if (!place(i, i == anchor.index ? i : i - 1, push, step)) {
+                failed = i;
+                return false;
+            }
+            m_lastPlaced = i;
+            m_anyPlaced = true;
+        }
+        return true;
+    };
+    // Text from the start has no backward walk to find out that it was slid off the end where it begins, and
+    // neither has a single cluster, which is its own anchor, to find out that it found no room at all.
+    const FITTEXTDATA& settings = Parameters().data;
+    const bool aligned = settings.alignment == kAlignEnd || settings.alignment == kAlignCentre;
+    const auto slidOff = [&] {
+        if (aligned)
+            return !Parameters().closed && m_lineClusters.size() == 1 && !m_anyPlaced;
+        return settings.distance != 0 && ShortOfBeginning(start, failed, m_characterRecords[failed], push) > 0;
+    };
+    if (!walkForwards() && !held && anchor.index == 0 && slidOff()) {
+        restartFromPathStart();
+        walkForwards();
     }
 
-    push = anchorPush();
-    for (size_t i = anchor.index; i < m_lineClusters.size(); ++i) {
-        if (!place(i, i == anchor.index ? i : i - 1, push, step))
-            return;
-        m_lastPlaced = i;
-        m_anyPlaced = true;
+    if (held) {
+        Parameters().data.alignment = held->alignment;
+        Parameters().data.distance = held->distance;
     }
 }
 

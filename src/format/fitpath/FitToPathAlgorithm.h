@@ -65,8 +65,9 @@ public:
     virtual bool TrimToFit();
     /// Where on the path the straight line's x = 0 goes, given the start that the alignment and distance give.
     virtual int32_t AdjustStart(int32_t start) const = 0;
-    /// How far before the start of an open path the start adjustment may put a cluster's middle while the text still
-    /// has room there; placement then keeps that cluster, piled at the start, instead of dropping it.
+    /// How far off an open path, at the end where the text begins, the start adjustment may put a cluster's middle
+    /// while the text still has room there; placement then keeps that cluster, piled at that end, instead of dropping
+    /// it.
     virtual int32_t StartShortfall() const { return 0; }
 
     // ---- Fitting
@@ -125,8 +126,12 @@ private:
     std::optional<PathPlace> GotoPathDistance(int32_t distance) const;
     /// How far along the path the middle of cluster `index` lies, `push` further on, before it is brought onto it.
     int64_t ClusterDistance(int32_t start, size_t index, const KernInfo& record, int32_t push) const;
-    /// Whether the cluster falls off an open path before its start by no more than the start adjustment left short,
-    /// so that it is kept where placement piles it, at the start.
+    /// How far the middle of cluster `index` falls off an open path at the end where text from the start begins: the
+    /// path's start, or its far end when the text runs backwards. 0 when it falls there on the path or off the other
+    /// end.
+    int64_t ShortOfBeginning(int32_t start, size_t index, const KernInfo& record, int32_t push) const;
+    /// Whether the cluster falls off an open path where the text begins by no more than the start adjustment left
+    /// short, so that it is kept where placement piles it, at that end.
     bool PiledAtStart(int32_t start, size_t index, const KernInfo& record, int32_t push) const;
     bool PlaceAll();
     void PlaceFromAnchor(int32_t start, const FitAnchor& anchor);

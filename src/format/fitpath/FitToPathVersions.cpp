@@ -107,18 +107,20 @@ int32_t FitToPathAlgorithm_P1::AdjustStart(int32_t start) const
     const std::span<const LineOrderCluster> clusters = GetLineClusters();
     if (!StartsMirrored(clusters, Parameters(), BaseMatrix()))
         return start;
+    // The room is made in the way the text runs along the path.
+    const int64_t way = Geometry().Direction();
     const int64_t span = int64_t{clusters.back().origin.x} - clusters.front().origin.x;
     if (Parameters().data.alignment == kAlignEnd)
-        return ClampToInt32(start - 2 * (span + clusters.back().cluster->GetGlyphsAdvance()));
-    return ClampToInt32(start + span);
+        return ClampToInt32(start - 2 * way * (span + clusters.back().cluster->GetGlyphsAdvance()));
+    return ClampToInt32(start + way * span);
 }
 
 int32_t FitToPathAlgorithm_P1::StartShortfall() const
 {
     // Flipped text from the start is moved on by its span without its last cluster's advance, so that cluster's
-    // middle lies before the start although the newer rules, moving the whole width, find it room. Documents of these
-    // rules keep their start; what lands short of it by no more than that advance is piled there, as artistic text's
-    // always was, rather than taking the paragraph's whole line into the next frame.
+    // middle falls off the end where the text begins although the newer rules, moving the whole width, find it room.
+    // Documents of these rules keep their start; what lands short of it by no more than that advance is piled there,
+    // as artistic text's always was, rather than taking the paragraph's whole line into the next frame.
     const std::span<const LineOrderCluster> clusters = GetLineClusters();
     if (!StartsMirrored(clusters, Parameters(), BaseMatrix()) || Parameters().data.alignment == kAlignEnd)
         return 0;
@@ -215,8 +217,9 @@ int32_t FitToPathAlgorithm_P2::AdjustStart(int32_t start) const
     const std::span<const LineOrderCluster> clusters = GetLineClusters();
     if (!StartsMirrored(clusters, Parameters(), BaseMatrix()))
         return start;
-    const int64_t width = int64_t{clusters.back().origin.x} - clusters.front().origin.x +
-                          clusters.back().cluster->GetGlyphsAdvance();
+    // The room is made in the way the text runs along the path.
+    const int64_t width = Geometry().Direction() * (int64_t{clusters.back().origin.x} - clusters.front().origin.x +
+                                                    clusters.back().cluster->GetGlyphsAdvance());
     if (Parameters().data.alignment == kAlignEnd)
         return ClampToInt32(start - width);
     return ClampToInt32(start + width);
