@@ -11,8 +11,9 @@ using namespace WritingTools;
 
 // The library's text form is the host's UTF-16, so a conversion keeps every unit and the length.
 
-// Code page 1252 where it differs from Latin-1; 0 where it has no character.
-constexpr char16_t kWindows1252[32] = {
+// Code page 1252 where it differs from Latin-1, from the first such byte; 0 where it has no character.
+constexpr unsigned char kFirstOwn1252Byte = 0x80;
+constexpr char16_t kWindows1252[] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2014, 0x2013, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
@@ -20,7 +21,8 @@ constexpr char16_t kWindows1252[32] = {
 
 char16_t FromWindows1252(unsigned char byte)
 {
-    return byte >= 0x80 && byte < 0xA0 ? kWindows1252[byte - 0x80] : byte;
+    const size_t at = size_t{byte} - kFirstOwn1252Byte;
+    return byte >= kFirstOwn1252Byte && at < std::size(kWindows1252) ? kWindows1252[at] : byte;
 }
 
 // The languages are the library's, shared by all its converters.

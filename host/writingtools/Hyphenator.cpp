@@ -16,6 +16,14 @@ using namespace WritingTools;
 // The fewest characters that a break leaves on either side of it.
 constexpr int kLeftMinimum = 2;
 constexpr int kRightMinimum = 3;
+/// The marks that libhyphen writes need room for this many more than the word's bytes.
+constexpr size_t kHyphenMarksBeyondWord = 5;
+
+/// libhyphen marks a break after a byte with an odd number.
+bool AllowsBreak(char mark)
+{
+    return (mark & 1) != 0;
+}
 
 /// Patterns are kept for the life of the library, as dictionaries are.
 class Patterns
@@ -106,12 +114,12 @@ public:
     {
         if (!m_patterns || !word || !entries || !count || *count == 0)
             return kFailed;
-        const std::u16string_view text = TextOf(word, byteLength / 2);
+        const std::u16string_view text = TextOf(word, byteLength / kUnitBytes);
         const std::u16string lower = ToLower(text);
         if (lower.size() != text.size())
             return kFailed;
         const std::string bytes = ToUtf8(lower);
-        std::vector<char> hyphens(bytes.size() + 5, 0);
+        std::vector<char> hyphens(bytes.size() + kHyphenMarksBeyondWord, 0);
         char** replacements = nullptr;
         int* positions = nullptr;
         int* cuts = nullptr;
@@ -141,8 +149,8 @@ private:
         const std::vector<size_t> characters = CharactersThrough(word, bytes);
         uint32_t used = 0;
         for (size_t i = 0; i + 1 < bytes.size() && used + 1 < count && !nonStandard; ++i)
-            if ((hyphens[i] & 1) && characters[i + 1] != characters[i])
-                entries[used++] = static_cast<uint16_t>(characters[i] * 2);
+            if (AllowsBreak(hyphens[i]) && characters[i + 1] != characters[i])
+                entries[used++] = static_cast<uint16_t>(characters[i] * kUnitBytes);
         entries[used++] = kEndOfBreaks;
         count = used;
     }

@@ -29,6 +29,8 @@ constexpr Locale kLocales[] = {
 
 std::mutex g_mutex;
 std::string g_dataFolder;
+/// The longest folder that the library is told of, in 16-bit units.
+constexpr size_t kLongestFolder = 4096;
 
 class LibraryLoader final : public Loader
 {
@@ -36,7 +38,7 @@ public:
     Status Initialise(const char16_t*, const char16_t*, const char16_t* dataFolder, const char16_t*) override
     {
         if (dataFolder)
-            SetDataFolder(TextOf(dataFolder, 4096));
+            SetDataFolder(TextOf(dataFolder, kLongestFolder));
         return kOk;
     }
 

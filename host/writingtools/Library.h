@@ -21,6 +21,9 @@ inline constexpr Status kFailed = -1;
 /// The module is there but cannot serve the language.
 inline constexpr Status kNotReady = 1;
 
+/// Lengths and offsets are counted in bytes of 16-bit units.
+inline constexpr size_t kUnitBytes = sizeof(char16_t);
+
 /// The folder of the dictionaries, ending in a separator.
 std::string DataFolder();
 void SetDataFolder(std::u16string_view folder);

@@ -190,8 +190,8 @@ public:
         const LanguageRequest select{kSpellerRequest, code};
         if (code != m_code && SelectLanguage(&select, code) != kOk)
             return kFailed;
-        const std::u16string_view all = TextOf(text, *byteLength / 2);
-        const size_t start = startOffset / 2;
+        const std::u16string_view all = TextOf(text, *byteLength / kUnitBytes);
+        const size_t start = startOffset / kUnitBytes;
         if (start > all.size())
             return kFailed;
         m_replacement.reset();
@@ -199,8 +199,8 @@ public:
         if (mode == kCheck) {
             static const Replacements kNoneListed;
             if (const std::optional<RuleMatch> rule = FindRule(all, start, code, m_listed ? *m_listed : kNoneListed)) {
-                *wordOffset = static_cast<uint16_t>(rule->position * 2);
-                *byteLength = static_cast<uint16_t>(rule->length * 2);
+                *wordOffset = static_cast<uint16_t>(rule->position * kUnitBytes);
+                *byteLength = static_cast<uint16_t>(rule->length * kUnitBytes);
                 *verdict = kReplaceable;
                 *flag = kHasReplacement;
                 m_replacement = rule->replacement;
@@ -216,7 +216,7 @@ public:
 
     Status GetAnswer(char16_t* buffer, uint32_t byteSize, int32_t) override
     {
-        const size_t capacity = byteSize / 2;
+        const size_t capacity = byteSize / kUnitBytes;
         if (!buffer || capacity == 0)
             return kFailed;
         std::vector<std::u16string> answers;
@@ -278,9 +278,11 @@ private:
     /// Each answer ended by 0 and the list by an empty one, as many whole answers as fit.
     static void WriteList(const std::vector<std::u16string>& answers, char16_t* buffer, size_t capacity)
     {
+        // An answer's terminator and the list's.
+        constexpr size_t kTerminators = 2;
         size_t used = 0;
         for (const std::u16string& answer : answers) {
-            if (used + answer.size() + 2 > capacity)
+            if (used + answer.size() + kTerminators > capacity)
                 break;
             std::copy(answer.begin(), answer.end(), buffer + used);
             used += answer.size();

@@ -296,9 +296,9 @@ void NewCharacterStyler::ApplyInsertAttributes(const WFillHandle* backFill)
     m_changed |= !m_insertion.attributes;
 }
 
-// Without a record of its own, a back fill or a fallback font, what the character gets is its neighbour's entry with
-// the language and the font settled above, which the key names. The code itself no longer counts: a font that lacks
-// it is the one case in which applying the record looks at it.
+// Without a record of its own or a back fill, what the character gets is its neighbour's entry with the language and
+// the font settled above, which the key names. The code itself no longer counts once the font is known to have it:
+// only for a font that lacks it does applying the record look at the code.
 std::optional<EntryReuse::Key> NewCharacterStyler::ReuseKey(const WFillHandle* backFill) const
 {
     if (!m_insertion.reuse || m_insertion.attributes || backFill || !m_defined)

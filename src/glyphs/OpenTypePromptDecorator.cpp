@@ -138,7 +138,8 @@ bool WOpenTypePromptDecorator::AnchorBeforeCaret()
     cluster->GetAscentDescent(ascent, descent);
     // Each character of a cluster takes an equal part of its advance.
     const int32_t count = std::max(cluster->GetLastCharIndex() - cluster->GetFirstCharIndex() + 1, 1);
-    const auto advance = static_cast<int32_t>(static_cast<uint32_t>(cluster->GetAdvance()) / static_cast<uint32_t>(count));
+    const auto advance =
+        static_cast<int32_t>(static_cast<uint32_t>(cluster->GetAdvance()) / static_cast<uint32_t>(count));
     m_anchorBox = {point.x, point.y + ascent, point.x + advance, point.y - descent};
     m_range = QmkTxt::CharRange(paragraphIndex, before, paragraphIndex, before);
     return !IsEmpty(m_anchorBox);

@@ -54,6 +54,17 @@ BvnStringT LanguageId(CGlbLang language)
     return language.GetIO_StrFmt();
 }
 
+/// The first child of that name whose attribute has the value, made when missing.
+WXmlNode FindOrAppend(const WXmlNode& parent, std::u16string_view name, std::u16string_view attribute,
+                      const BvnStringT& value)
+{
+    if (const WXmlNode found = parent.FindChild(name, attribute, value))
+        return found;
+    const WXmlNode added = parent.AppendChild(name);
+    added.SetAttribute(attribute, value);
+    return added;
+}
+
 bool IsDelimiter(CGlbChar code)
 {
     // A glyph index and a character beyond the basic plane count as spaces.
@@ -165,17 +176,9 @@ void WCustomHyphenXmlData::Add(const BvnStringT& original, CGlbLang language, co
 {
     if (language.IsNULL())
         return;
-    WXmlNode words = LanguageNode(language);
-    if (!words) {
-        words = m_document->GetRoot().AppendChild(kLanguageElement);
-        words.SetAttribute(kLanguageAttribute, LanguageId(language));
-    }
-    WXmlNode word = words.FindChild(kWordElement, kOriginalAttribute, original);
-    if (!word) {
-        word = words.AppendChild(kWordElement);
-        word.SetAttribute(kOriginalAttribute, original);
-    }
-    word.SetAttribute(kHyphenatedAttribute, hyphenated);
+    const WXmlNode words = FindOrAppend(m_document->GetRoot(), kLanguageElement, kLanguageAttribute,
+                                        LanguageId(language));
+    FindOrAppend(words, kWordElement, kOriginalAttribute, original).SetAttribute(kHyphenatedAttribute, hyphenated);
 }
 
 bool WCustomHyphenXmlData::Lookup(const BvnStringT& original, CGlbLang language, BvnStringT& hyphenated) const

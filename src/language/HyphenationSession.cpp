@@ -99,8 +99,8 @@ bool HyphenationSession::Hyphenate(const CGlbChar* word, CGlbLang language)
         if (text.Length() > UINT16_MAX / kWritingToolsUnitBytes)
             return false;
         uint32_t count = static_cast<uint32_t>(m_output.size());
-        return hyphenator->Hyphenate(text.Text(), static_cast<uint16_t>(text.Length() * kWritingToolsUnitBytes), m_output.data(), &count) >=
-               0;
+        return hyphenator->Hyphenate(text.Text(), static_cast<uint16_t>(text.Length() * kWritingToolsUnitBytes),
+                                     m_output.data(), &count) >= 0;
     } catch (int) {
         // A word that cannot be converted is not split.
         return false;

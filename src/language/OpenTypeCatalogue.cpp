@@ -304,6 +304,27 @@ const OpenTypeCatalogue* FindCatalogue(Catalogues& catalogues, const BvnPlatform
     return found != catalogues.byFontName.end() ? found->second.get() : nullptr;
 }
 
+/// The records of a source, by feature; null when the catalogue has none.
+const OpenTypeCatalogue::ByTag* RecordsOfSource(const OpenTypeCatalogue& catalogue, std::u32string_view source)
+{
+    const auto ofLength = catalogue.records.find(source.size());
+    if (ofLength == catalogue.records.end())
+        return nullptr;
+    const auto ofSource = ofLength->second.find(source);
+    return ofSource == ofLength->second.end() ? nullptr : &ofSource->second;
+}
+
+/// The source's record for the feature at its value; null when there is none.
+const OpenTypeCatalogueRecord* RecordFor(const OpenTypeCatalogue::ByTag& bySource,
+                                         const opentype_feature_record& feature)
+{
+    const auto ofTag = bySource.find(feature.tag);
+    if (ofTag == bySource.end())
+        return nullptr;
+    const auto ofValue = ofTag->second.find(feature.value);
+    return ofValue == ofTag->second.end() ? nullptr : &ofValue->second;
+}
+
 /// The text that the font places to fill a catalogue: the probes' targets and their sources with no features, then
 /// the sources again, each under its own feature.
 struct ProbeText
@@ -437,31 +458,23 @@ bool GCPHelper::LookupOpenTypeSuggestion(GlbStringView text, uint32_t position, 
         key[keyLength++] = text[at].CodePoint();
 
     for (uint32_t n = keyLength; n > 0; --n) {
-        const auto ofLength = m_catalogue->records.find(n);
-        if (ofLength == m_catalogue->records.end())
+        const OpenTypeCatalogue::ByTag* bySource = RecordsOfSource(*m_catalogue, std::u32string_view(key, n));
+        if (!bySource)
             continue;
-        const auto ofSource = ofLength->second.find(std::u32string_view(key, n));
-        if (ofSource == ofLength->second.end())
-            continue;
-
         for (const opentype_feature_record& feature : features[position]) {
-            const auto ofTag = ofSource->second.find(feature.tag);
-            if (ofTag == ofSource->second.end())
-                continue;
-            const auto ofValue = ofTag->second.find(feature.value);
-            if (ofValue == ofTag->second.end())
-                continue;
-            const OpenTypeCatalogueRecord& record = ofValue->second;
-            if (feature.tag == kFrac && (isDigitAt(position + n) || (position > 0 && isDigitAt(position - 1))))
+            const OpenTypeCatalogueRecord* record = RecordFor(*bySource, feature);
+            // A fraction's digits that another digit joins are part of a longer number.
+            if (!record ||
+                (feature.tag == kFrac && (isDigitAt(position + n) || (position > 0 && isDigitAt(position - 1)))))
                 continue;
             bool matches = true;
             for (uint32_t k = 0; k < n && matches; ++k) {
                 const uint32_t at = position + k;
-                matches = inEffectAt(at, feature) && glyphAt(at) == record.sourceGlyphs[k] && HasOwnGlyph(at, count);
+                matches = inEffectAt(at, feature) && glyphAt(at) == record->sourceGlyphs[k] && HasOwnGlyph(at, count);
             }
             if (matches) {
                 *length = n;
-                *found = &record;
+                *found = record;
                 return true;
             }
         }

@@ -249,15 +249,20 @@ WXmlNode FirstOfLanguage(std::u16string_view section, CGlbLang language, std::u1
     return entry->second;
 }
 
+/// The first child of that name whose attribute has the value, made when missing.
+WXmlNode FindOrAppend(const WXmlNode& parent, std::u16string_view name, std::u16string_view attribute,
+                      const BvnStringT& value)
+{
+    if (const WXmlNode found = parent.FindChild(name, attribute, value))
+        return found;
+    const WXmlNode added = Append(parent, name);
+    added.SetAttribute(attribute, value);
+    return added;
+}
+
 WXmlNode FindOrAddLanguage(std::u16string_view section, CGlbLang language)
 {
-    const WXmlNode parent = Section(section);
-    const BvnStringT id = language.GetIO_StrFmt();
-    if (const WXmlNode found = parent.FindChild(kLanguageElement, kLanguageAttribute, id))
-        return found;
-    const WXmlNode added = Append(parent, kLanguageElement);
-    added.SetAttribute(kLanguageAttribute, id);
-    return added;
+    return FindOrAppend(Section(section), kLanguageElement, kLanguageAttribute, language.GetIO_StrFmt());
 }
 
 /// The first of the language's words that replaces exactly that text.
@@ -324,13 +329,8 @@ bool SetQuotes(std::u16string_view section, std::u16string_view element, const B
         }
     if (language.IsNULL())
         return false;
-    const WXmlNode parent = FindOrAddLanguage(section, language);
-    WXmlNode quote = parent.FindChild(element, kOpenAttribute, open);
-    if (!quote) {
-        quote = Append(parent, element);
-        quote.SetAttribute(kOpenAttribute, open);
-    }
-    quote.SetAttribute(kCloseAttribute, close);
+    FindOrAppend(FindOrAddLanguage(section, language), element, kOpenAttribute, open)
+        .SetAttribute(kCloseAttribute, close);
     return true;
 }
 
@@ -345,13 +345,8 @@ void WSAmendReplaceData::Add(const BvnStringT& word, CGlbLang language, const Bv
 {
     if (language.IsNULL())
         return;
-    const WXmlNode parent = FindOrAddLanguage(kReplaceSection, language);
-    WXmlNode node = parent.FindChild(kWordElement, kReplaceAttribute, word);
-    if (!node) {
-        node = Append(parent, kWordElement);
-        node.SetAttribute(kReplaceAttribute, word);
-    }
-    node.SetAttribute(kWithAttribute, with);
+    FindOrAppend(FindOrAddLanguage(kReplaceSection, language), kWordElement, kReplaceAttribute, word)
+        .SetAttribute(kWithAttribute, with);
 }
 
 bool WSAmendReplaceData::Lookup(const BvnStringT& word, CGlbLang language, BvnStringT& with) const

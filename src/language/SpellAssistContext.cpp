@@ -11,6 +11,7 @@
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
 #include "language/Lifetime.h"
+#include "language/SpellingWord.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ bool IsSpellAssistFeatureOn()
 {
     return FeatureManagement::FeatureSet::GetInstance().IsEnabled(
                FeatureManagement::Features::WritingToolsSpellAssist.name) != 0;
-}
-
-bool IsMarkup(SpellState state)
-{
-    return static_cast<int>(state) >= static_cast<int>(SpellState::Ignored);
 }
 
 } // namespace
@@ -147,7 +143,7 @@ bool TextImp::HasSpellAssistMarkup() const
     for (int32_t p = 0; p < NumParagraphs(); ++p) {
         const PARAGRAPH& paragraph = _Paragraph(p);
         for (int32_t i = 0; i < paragraph.NumCharacters(); ++i) {
-            if (IsMarkup(paragraph.GetCharacter(i).GetSpellState()))
+            if (IsSpellMark(paragraph.GetCharacter(i).GetSpellState()))
                 return true;
         }
     }

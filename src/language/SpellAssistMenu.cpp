@@ -176,6 +176,30 @@ bool AddWordToPDictionary(PARAGRAPH& paragraph, SimpleCharRange word, int32_t po
     return added;
 }
 
+/// The spell-assist position in the text; nothing without spell assist, or when the position is not in this text.
+std::optional<std::pair<int32_t, int32_t>> AssistPositionIn(const TextImp& text)
+{
+    const SPELLASSIST_CONTEXT* context = text.GetThreadInfo().spellAssist.get();
+    return context ? context->PositionIn(text) : std::nullopt;
+}
+
+/// Draws again the lines that hold the characters, each row from its first line.
+void RedrawLinesOf(TextImp& text, __DVXDC* dc, int32_t paragraph, SimpleCharRange characters)
+{
+    int32_t first = text.CurrentLine({paragraph, characters.first}, QmkTxt::LineScope::Valid);
+    const int32_t last = text.CurrentLine({paragraph, characters.last}, QmkTxt::LineScope::Valid);
+    if (first < 0 || last < first)
+        return;
+    while (first > 0 && text._Line(first).GetLineInfo().continuesRow)
+        --first;
+    for (int32_t line = first; line <= last; ++line) {
+        if (text._Line(line).GetLineInfo().continuesRow)
+            continue;
+        if (const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References))
+            text.EraseAndRenderLine(dc, line, *backup, true, kNoBound, kNoBound, false);
+    }
+}
+
 } // namespace
 
 // ---- The position
@@ -242,8 +266,7 @@ bool TextImp::GetSpellAssistAlternates(const CGlbChar** list, int32_t* count, in
     *list = nullptr;
     *count = 0;
     *maxLength = 0;
-    const SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
-    const auto position = context ? context->PositionIn(*this) : std::nullopt;
+    const auto position = AssistPositionIn(*this);
     return position && GetSpellAlternates(_Paragraph(position->first), position->second, list, count, maxLength);
 }
 
@@ -346,8 +369,7 @@ bool TextImp::DoSpellAssistAddTypeAssistRule(const CGlbChar* replacement)
 
 bool TextImp::DoSpellAssistReplace(__DVXDC* dc, const CGlbChar* replacement)
 {
-    SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
-    const auto position = context ? context->PositionIn(*this) : std::nullopt;
+    const auto position = AssistPositionIn(*this);
     if (!position || !replacement)
         return false;
     PARAGRAPH& paragraph = _Paragraph(position->first);
@@ -380,10 +402,10 @@ bool TextImp::DoSpellAssistReplace(__DVXDC* dc, const CGlbChar* replacement)
 
 bool TextImp::DoSpellAssistIgnore(__DVXDC* dc, bool ignore)
 {
-    SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
-    const auto position = context ? context->PositionIn(*this) : std::nullopt;
+    const auto position = AssistPositionIn(*this);
     if (!position)
         return true;
+    SPELLASSIST_CONTEXT& context = *GetThreadInfo().spellAssist;
     const CGlbChar* found = _Paragraph(position->first).GetWordForSpelling(position->second);
     if (!found)
         return true;
@@ -396,36 +418,22 @@ bool TextImp::DoSpellAssistIgnore(__DVXDC* dc, bool ignore)
     m_stream->lastRedrawVisible = false;
     if (ignore) {
         bool added = false;
-        context->ignoreList.Add(word.data(), false, &added);
+        context.ignoreList.Add(word.data(), false, &added);
     } else {
         bool removed = false;
-        context->ignoreList.RemoveAndFree(word.data(), &removed);
+        context.ignoreList.RemoveAndFree(word.data(), &removed);
     }
     for (int32_t p = 0; p < NumParagraphs(); ++p) {
         const std::optional<SimpleCharRange> matched = IgnoreWord(_Paragraph(p), letters, ignore);
-        if (!matched || !dc)
-            continue;
-        int32_t first = CurrentLine({p, matched->first}, QmkTxt::LineScope::Valid);
-        const int32_t last = CurrentLine({p, matched->last}, QmkTxt::LineScope::Valid);
-        if (first < 0 || last < first)
-            continue;
-        while (first > 0 && _Line(first).GetLineInfo().continuesRow)
-            --first;
-        for (int32_t line = first; line <= last; ++line) {
-            if (_Line(line).GetLineInfo().continuesRow)
-                continue;
-            const std::unique_ptr<WPartialBackup> backup = BackupData(BackupType::References);
-            if (backup)
-                EraseAndRenderLine(dc, line, *backup, true, kNoBound, kNoBound, false);
-        }
+        if (matched && dc)
+            RedrawLinesOf(*this, dc, p, *matched);
     }
     return true;
 }
 
 bool TextImp::DoSpellAssistAddWordToPDictionary(__DVXDC* dc, uint32_t)
 {
-    SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
-    const auto position = context ? context->PositionIn(*this) : std::nullopt;
+    const auto position = AssistPositionIn(*this);
     if (!position)
         return true;
     PARAGRAPH& paragraph = _Paragraph(position->first);
@@ -449,8 +457,7 @@ bool TextImp::DoSpellAssistAddWordToPDictionary(__DVXDC* dc, uint32_t)
 
 bool TextImp::DoSpellAssistDelete()
 {
-    SPELLASSIST_CONTEXT* context = GetThreadInfo().spellAssist.get();
-    const auto position = context ? context->PositionIn(*this) : std::nullopt;
+    const auto position = AssistPositionIn(*this);
     if (!position)
         return false;
     const int32_t p = position->first;
@@ -460,7 +467,7 @@ bool TextImp::DoSpellAssistDelete()
     if (word.IsInvalid())
         return false;
     paragraph.DeleteChars(word.first, word.last + 1);
-    context->SetPosition(*this, p, word.first);
+    GetThreadInfo().spellAssist->SetPosition(*this, p, word.first);
 
     // The later of the two points comes back to where the word was.
     SELECTION& selection = m_stream->selection;

@@ -53,11 +53,6 @@ SpellState MarkOf(Verdict verdict)
     return SpellState::Accepted;
 }
 
-bool IsMarkup(SpellState state)
-{
-    return static_cast<int>(state) >= static_cast<int>(SpellState::Ignored);
-}
-
 /// Right-to-left and East-Asian text is not spell-checked.
 bool IsCheckedLanguage(CGlbLang language)
 {
@@ -84,7 +79,7 @@ bool WriteStates(PARAGRAPH& paragraph, int32_t first, int32_t last, SpellState s
     for (int32_t i = std::max(first, 0); i <= last && paragraph.HasCharacter(i); ++i) {
         CHARACTER& character = paragraph.GetCharacter(i);
         const SpellState old = character.GetSpellState();
-        if (old != state && (!onlyMarksCount || IsMarkup(old)))
+        if (old != state && (!onlyMarksCount || IsSpellMark(old)))
             changed = true;
         character.SetSpellState(state);
     }

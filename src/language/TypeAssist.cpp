@@ -115,6 +115,35 @@ Corrections ReadCorrections(CGlbLang language)
             .hyperlinks = settings.GetAutomaticalyHyperlinkSetting()};
 }
 
+/// Puts the user's optional hyphens into the words before the typed character; answers where that character is now.
+int32_t WithCustomHyphens(PARAGRAPH& paragraph, int32_t position, TypeAssistMode mode)
+{
+    const std::optional<CustomHyphenMode> hyphenMode = CustomHyphenModeFor(mode);
+    if (!hyphenMode)
+        return position;
+    const int32_t count = paragraph.NumCharacters();
+    paragraph.ApplyCustomHyphens(position, *hyphenMode);
+    return position + paragraph.NumCharacters() - count;
+}
+
+/// The corrections of the word that the typed character ends, as the settings switch them on; answers where that
+/// character is now.
+int32_t CorrectFinishedWord(PARAGRAPH& paragraph, int32_t position, UndoImp* undo, int32_t paragraphIndex,
+                            bool* changed, const Corrections& on)
+{
+    if (on.replace)
+        position = paragraph.ReplaceTypedWord(position, undo, paragraphIndex, changed);
+    if (on.twoCapitals)
+        paragraph.CorrectTwoInitialCapitals(position, undo, paragraphIndex, changed);
+    if (on.firstLetter)
+        paragraph.CapitalizeFirstLetter(position, undo, paragraphIndex, changed);
+    if (on.dayNames)
+        paragraph.CapitalizeDayName(position, undo, paragraphIndex, changed);
+    if (*changed)
+        paragraph.ShapeAllRuns();
+    return position;
+}
+
 /// Whether the word at `start` begins a sentence: it opens the paragraph, follows only blanks, or follows a bullet or
 /// a sentence end after which no letter or digit came.
 bool StartsSentence(const PARAGRAPH& paragraph, int32_t start)
@@ -258,12 +287,7 @@ int32_t PARAGRAPH::ApplyTypeAssist(int32_t position, UndoImp* undo, int32_t para
             return p;
     }
     if (customHyphens && (typed.separator || force))
-        if (const std::optional<CustomHyphenMode> hyphenMode = CustomHyphenModeFor(mode)) {
-            // The hyphens go into the words before the typed character, which moves by as many.
-            const int32_t count = NumCharacters();
-            ApplyCustomHyphens(p, *hyphenMode);
-            p += NumCharacters() - count;
-        }
+        p = WithCustomHyphens(*this, p, mode);
 
     if (GetSharedData().typeAssistOff)
         return p;
@@ -276,21 +300,9 @@ int32_t PARAGRAPH::ApplyTypeAssist(int32_t position, UndoImp* undo, int32_t para
             return p;
     }
 
-    if (!typed.quote) {
-        if (on.replace)
-            p = ReplaceTypedWord(p, undo, paragraphIndex, anyChange);
-        if (on.twoCapitals)
-            CorrectTwoInitialCapitals(p, undo, paragraphIndex, anyChange);
-        if (on.firstLetter)
-            CapitalizeFirstLetter(p, undo, paragraphIndex, anyChange);
-        if (on.dayNames)
-            CapitalizeDayName(p, undo, paragraphIndex, anyChange);
-        if (*anyChange)
-            ShapeAllRuns();
-    } else if (on.quotes) {
-        p = ApplySmartQuotes(p, undo, paragraphIndex);
-    }
-    return p;
+    if (!typed.quote)
+        return CorrectFinishedWord(*this, p, undo, paragraphIndex, anyChange, on);
+    return on.quotes ? ApplySmartQuotes(p, undo, paragraphIndex) : p;
 }
 
 void PARAGRAPH::CorrectTwoInitialCapitals(int32_t position, UndoImp* undo, int32_t paragraphIndex, bool* changed)

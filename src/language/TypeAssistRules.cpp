@@ -234,11 +234,13 @@ HMEM LoadRules(TYPEASSIST_CONTEXT& context, const BvnStringT& path)
         LIST_Dtor(read);
         return nullptr;
     }
-    HMEM converted = SortedListOf(RulesOfFile(read, format));
-    if (converted || format >= kCurrentFormat) {
+    if (format >= kCurrentFormat) {
+        HMEM converted = SortedListOf(RulesOfFile(read, format));
         LIST_Dtor(read);
         return converted;
     }
+    if (ACT_ConvertLegacyRules(&read))
+        return read;
     HMEM kept = format == kSortedLegacyFormat || format == kUnsortedLegacyFormat ? WidenedListOf(read) : nullptr;
     LIST_Dtor(read);
     if (kept && format == kUnsortedLegacyFormat && ACT_VerifySortOrder(&kept))

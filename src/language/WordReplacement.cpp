@@ -71,8 +71,8 @@ std::optional<ReportedRule> FindRule(WritingTools::Speller& speller, WritingTool
     if (wordOffset != 0 && wordOffset <= total) {
         uint16_t moved = 0;
         rule.length = static_cast<uint16_t>(total - wordOffset);
-        if (speller.Check(kSpellerRequest, code, text + wordOffset / kWritingToolsUnitBytes, &rule.length, &moved, 0, kCheck,
-                          &verdict, &rule.flag) != 0)
+        if (speller.Check(kSpellerRequest, code, text + wordOffset / kWritingToolsUnitBytes, &rule.length, &moved, 0,
+                          kCheck, &verdict, &rule.flag) != 0)
             return std::nullopt;
         if (verdict == kReplaceable) {
             rule.offset = static_cast<uint16_t>(wordOffset + moved);
@@ -95,8 +95,8 @@ std::optional<BvnStringT> FetchReplacement(WritingTools::Speller& speller, Writi
     if (speller.GetAnswer(answer.data(), kAnswerBytes, 0) != 0)
         return std::nullopt;
     answer.back() = u'\0';
-    const int32_t written = ConvertFromWritingToolsText(answer.data(), replacement, kAnswerBytes / kWritingToolsUnitBytes,
-                                                        kLongestToolsReplacement, code);
+    const int32_t written = ConvertFromWritingToolsText(
+        answer.data(), replacement, kAnswerBytes / kWritingToolsUnitBytes, kLongestToolsReplacement, code);
     replacement[written] = CGlbChar();
     return BvnStringT(answer.data());
 }
@@ -121,15 +121,16 @@ std::optional<bool> LookupInWritingTools(const CGlbChar* text, CGlbChar* replace
         if (static_cast<size_t>(converted.Length()) != length || length * kWritingToolsUnitBytes > UINT16_MAX)
             return false;
         const auto total = static_cast<uint16_t>(length * kWritingToolsUnitBytes);
-        const std::optional<ReportedRule> rule =
-            FindRule(*speller, code, converted.Text(), total, static_cast<uint16_t>(part.start * kWritingToolsUnitBytes));
+        const std::optional<ReportedRule> rule = FindRule(*speller, code, converted.Text(), total,
+                                                          static_cast<uint16_t>(part.start * kWritingToolsUnitBytes));
         if (!rule || rule->flag != kHasReplacement)
             return false;
         // An answer that reaches beyond the text describes nothing in it.
         if (rule->offset % kWritingToolsUnitBytes != 0 || rule->length % kWritingToolsUnitBytes != 0 ||
             int32_t{rule->offset} + rule->length > total)
             return false;
-        part = {static_cast<uint16_t>(rule->offset / kWritingToolsUnitBytes), static_cast<uint16_t>(rule->length / kWritingToolsUnitBytes)};
+        part = {static_cast<uint16_t>(rule->offset / kWritingToolsUnitBytes),
+                static_cast<uint16_t>(rule->length / kWritingToolsUnitBytes)};
 
         const std::optional<BvnStringT> fetched = FetchReplacement(*speller, code, replacement);
         if (!fetched)

@@ -244,7 +244,9 @@ FONTSTYLE ParagraphStyle::GetBulletTypeStyleProp(int level) const
 
 void ParagraphStyle::SetBulletTypeStyle(int level, FONTSTYLE style)
 {
-    SetBulletWeight(level, style.weight);
+    // The weight's dependents follow once all of the style is in.
+    SetBulletFontValue(level, Font_Weight, style.weight);
+    ClearCache(level);
     SetBulletUnderline(level, style.underline);
     SetBulletOverline(level, style.overline);
     SetBulletStrikeOut(level, style.strikeOut);

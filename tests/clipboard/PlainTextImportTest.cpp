@@ -26,9 +26,11 @@ protected:
     }
 
     /// "x" in an edit session with undo, the caret after it and bold waiting to be typed.
-    TextImp& BoldToFollow()
+    TextImp& BoldToFollow(bool artistic)
     {
-        TextImp& text = Edited({u"x"});
+        TextImp& text = artistic ? ArtisticText(u"x") : ParagraphText({u"x"});
+        EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+        text.ImpUndo().EnableLocalUndo(true);
         Select(text, {0, 1}, {0, 1});
         STREAMINFO& stream = text.GetStreamInfo();
         stream.insertAttributes.SetWeight(CharacterStyle::Latin, kWeightBold);
@@ -186,28 +188,31 @@ TEST_F(PlainTextImport, TextGoesInAsItWouldOneCharacterAtATime)
     // right-to-left letters, digits, a tab, a pair beyond U+FFFF, an empty paragraph and a run of repeats.
     const std::u16string source = u"Bold start, then \u3042\u3044\u3046 and \u0628\u064A\u062A 42\tend.\r\n"
                                   u"Next \U0001F600 line\r\n\r\nlast aaaaaaaaaaaaaaaa";
-    TextImp& whole = BoldToFollow();
-    TextImp& pieces = BoldToFollow();
+    for (const bool artistic : {false, true}) {
+        SCOPED_TRACE(artistic ? "artistic text" : "paragraph text");
+        TextImp& whole = BoldToFollow(artistic);
+        TextImp& pieces = BoldToFollow(artistic);
 
-    EXPECT_EQ(Import(whole, source), 1);
-    for (size_t i = 0; i < source.size(); ++i) {
-        const bool leadsPair = source[i] >= 0xD800 && source[i] < 0xDC00;
-        const size_t length = leadsPair ? 2 : 1;
-        EXPECT_EQ(Import(pieces, std::u16string_view(source).substr(i, length)), 1);
-        i += length - 1;
+        EXPECT_EQ(Import(whole, source), 1);
+        for (size_t i = 0; i < source.size(); ++i) {
+            const bool leadsPair = source[i] >= 0xD800 && source[i] < 0xDC00;
+            const size_t length = leadsPair ? 2 : 1;
+            EXPECT_EQ(Import(pieces, std::u16string_view(source).substr(i, length)), 1);
+            i += length - 1;
+        }
+
+        EXPECT_EQ(ParagraphsOf(whole), ParagraphsOf(pieces));
+        ExpectSameEntries(whole, pieces);
+        EXPECT_EQ(Saved(whole), Saved(pieces));
+
+        // The same undo records, and undoing the latest leaves the same.
+        EXPECT_EQ(whole.ImpUndo().NumLocalUndo(nullptr, 0, 0), pieces.ImpUndo().NumLocalUndo(nullptr, 0, 0));
+        UndoAPI::UNDOOPERATION operation{};
+        EXPECT_NE(whole.ImpUndo().LocalUndo(operation), 0);
+        EXPECT_NE(pieces.ImpUndo().LocalUndo(operation), 0);
+        EXPECT_EQ(ParagraphsOf(whole), ParagraphsOf(pieces));
+        ExpectSameEntries(whole, pieces);
     }
-
-    EXPECT_EQ(ParagraphsOf(whole), ParagraphsOf(pieces));
-    ExpectSameEntries(whole, pieces);
-    EXPECT_EQ(Saved(whole), Saved(pieces));
-
-    // Typing merges into one undo record either way, and undoing it leaves the same.
-    EXPECT_EQ(whole.ImpUndo().NumLocalUndo(nullptr, 0, 0), pieces.ImpUndo().NumLocalUndo(nullptr, 0, 0));
-    UndoAPI::UNDOOPERATION operation{};
-    EXPECT_NE(whole.ImpUndo().LocalUndo(operation), 0);
-    EXPECT_NE(pieces.ImpUndo().LocalUndo(operation), 0);
-    EXPECT_EQ(ParagraphsOf(whole), ParagraphsOf(pieces));
-    ExpectSameEntries(whole, pieces);
 }
 
 } // namespace

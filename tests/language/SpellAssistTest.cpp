@@ -15,6 +15,7 @@
 #include "format/Line.h"
 #include "glyphs/RecordingDevice.h"
 #include "glyphs/SquiggleDecorator.h"
+#include "language/OwnEngineState.h"
 #include "language/SpellAssistContext.h"
 #include "support/EditedTextTest.h"
 #include "support/EditingHost.h"
@@ -669,14 +670,10 @@ TEST_F(SpellAssistWithoutWritingTools, AnEngineStartsEditsAndIdlesWithNoMarksAnd
     InFreshProcess([] {
         const HostControl::MessageRecorder messages(IDYES);
         const HostControl::WritingToolsHider hidden;
-        TEXTINITDATA data;
-        TEXTINFO* info = QmkTxt::Text::Initialize(&data);
-        ASSERT_NE(info, nullptr);
-        const FRAMEDATA frame = RectangleFrame(6 * kInch, 9 * kInch);
         {
-            std::unique_ptr<QmkTxt::Text> made(CreateTEXT(info, &frame, nullptr, nullptr, {}));
-            ASSERT_NE(made, nullptr);
-            TextImp& text = TextImp::From(*made);
+            const OwnEngineState engine(6 * kInch, 9 * kInch);
+            ASSERT_NE(engine.Text(), nullptr);
+            TextImp& text = *engine.Text();
             AppendChars(text._Paragraph(0), u"This is wrod");
             EXPECT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
             for (int step = 0; step < 10 && text.DoSpellAssistOnIdle(nullptr, false); ++step) {
@@ -685,7 +682,6 @@ TEST_F(SpellAssistWithoutWritingTools, AnEngineStartsEditsAndIdlesWithNoMarksAnd
             EXPECT_FALSE(text.HasSpellAssistMarkup());
             text.EndEdit(nullptr, nullptr, true);
         }
-        QmkTxt::Text::Shutdown(info);
         EXPECT_TRUE(messages.Messages().empty());
     });
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "language/OwnEngineState.h"
 #include "language/TypeAssistRules.h"
 #include "support/TextTest.h"
 
@@ -256,18 +257,9 @@ protected:
     /// The keys that a newly started engine state loads.
     static std::vector<std::u16string> KeysLoadedAtStart()
     {
-        TEXTINITDATA data;
-        TEXTINFO* info = QmkTxt::Text::Initialize(&data);
-        EXPECT_NE(info, nullptr);
-        if (!info)
-            return {};
-        const FRAMEDATA frame = RectangleFrame(kInch, kInch);
-        std::vector<std::u16string> keys;
-        if (const std::unique_ptr<QmkTxt::Text> text{CreateTEXT(info, &frame, nullptr, nullptr, {})})
-            keys = KeysOfList(text->GetTypeAssistContext()->rules);
-        // The text is gone before its engine state.
-        QmkTxt::Text::Shutdown(info);
-        return keys;
+        const OwnEngineState engine(kInch, kInch);
+        EXPECT_NE(engine.Info(), nullptr);
+        return engine.Text() ? KeysOfList(engine.Text()->GetTypeAssistContext()->rules) : std::vector<std::u16string>();
     }
 
     const HostControl::TemporaryProfile m_profile;
@@ -279,13 +271,9 @@ TEST_F(HostTypeAssistRules, ChangedRulesArePutInOrderAndSurviveARestartOnceMarke
 {
     WriteRuleFile(GetUserProfileCustomDir(), 4099, {{u"adn", u"and"}, {u"wierd", u"weird"}},
                   HostControl::TheInstallation().typeAssistFileName);
-    TEXTINITDATA data;
-    TEXTINFO* info = QmkTxt::Text::Initialize(&data);
-    ASSERT_NE(info, nullptr);
-    const FRAMEDATA frame = RectangleFrame(kInch, kInch);
-    std::unique_ptr<QmkTxt::Text> text{CreateTEXT(info, &frame, nullptr, nullptr, {})};
-    ASSERT_NE(text, nullptr);
-    TYPEASSIST_CONTEXT* context = text->GetTypeAssistContext();
+    auto engine = std::make_unique<OwnEngineState>(kInch, kInch);
+    ASSERT_NE(engine->Text(), nullptr);
+    TYPEASSIST_CONTEXT* context = engine->Text()->GetTypeAssistContext();
     ASSERT_NE(context, nullptr);
     ASSERT_EQ(KeysOfList(context->rules), (std::vector<std::u16string>{u"adn", u"wierd"}));
 
@@ -296,8 +284,7 @@ TEST_F(HostTypeAssistRules, ChangedRulesArePutInOrderAndSurviveARestartOnceMarke
     EXPECT_EQ(ACT_SaveAutoCorrect(context), 0) << "not marked modified";
     context->modified = true;
     EXPECT_EQ(ACT_SaveAutoCorrect(context), 1);
-    text.reset();
-    QmkTxt::Text::Shutdown(info);
+    engine.reset();
 
     EXPECT_EQ(KeysLoadedAtStart(), (std::vector<std::u16string>{u"Abuot", u"adn", u"wierd"}));
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "language/HyphenationSession.h"
+#include "language/OwnEngineState.h"
 #include "language/SpellerSession.h"
 #include "language/WritingTools.h"
 #include "support/FreshProcess.h"
@@ -114,12 +115,10 @@ TEST_F(WritingToolsAbsent, AnEngineStartsEditsAndIdlesAndSaysNothing)
         const HostControl::MessageRecorder messages(IDYES);
         const HostControl::ProgramRecorder programs;
         const HostControl::WritingToolsHider hidden;
-        TEXTINITDATA data;
-        TEXTINFO* info = QmkTxt::Text::Initialize(&data);
-        ASSERT_NE(info, nullptr);
         {
-            const FRAMEDATA frame = RectangleFrame(kInch, 9 * kInch);
-            const std::unique_ptr<TextImp> text(&TextImp::From(*CreateTEXT(info, &frame, nullptr, nullptr, {})));
+            const OwnEngineState engine(kInch, 9 * kInch);
+            TextImp* const text = engine.Text();
+            ASSERT_NE(text, nullptr);
             ASSERT_TRUE(text->BeginEdit(EditMode::TextTool, nullptr, false));
             for (const CGlbChar typed : CGlbChar::WStrToGlbStr(u"This is wrod, the the end. "))
                 EXPECT_NE(text->InsertChar(InsertCharType::Plain, typed, nullptr, {}), TXT_RESULT::Failed);
@@ -130,7 +129,6 @@ TEST_F(WritingToolsAbsent, AnEngineStartsEditsAndIdlesAndSaysNothing)
             for (int32_t i = 0; i < paragraph.NumCharacters(); ++i)
                 EXPECT_LT(paragraph.GetCharacter(i).GetSpellState(), SpellState::Ignored) << i;
         }
-        QmkTxt::Text::Shutdown(info);
         EXPECT_TRUE(messages.Messages().empty());
         EXPECT_TRUE(programs.Runs().empty());
     });

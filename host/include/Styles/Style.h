@@ -212,9 +212,11 @@ private:
     void CopyData(const Style& source);
     void CopyDeeply(const Style& source);
 
-    /// Null while there are none. Copies of a style without substyles share the list until one of them changes it; a
-    /// list that holds a substyle has one style alone.
+    /// Null while there are none. Copies of a style without substyles share the list, and a list that has been shared
+    /// is never changed again: the style that changes it takes a copy. A list that holds a substyle has one style alone.
     std::shared_ptr<const PropertyList> m_properties;
+    /// Whether the list has been shared. Copying only reads the source, so several threads may set this at once.
+    mutable std::atomic<bool> m_listShared = false;
     const StyleCategory* m_category;
     Anchor* m_parent = nullptr;
     Style* m_owner = nullptr;

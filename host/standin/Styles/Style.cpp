@@ -116,6 +116,9 @@ void Style::SwapData(Style& other)
     std::swap(m_category, other.m_category);
     std::swap(m_parent, other.m_parent);
     m_properties.swap(other.m_properties);
+    const bool shared = m_listShared.load(std::memory_order_relaxed);
+    m_listShared.store(other.m_listShared.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.m_listShared.store(shared, std::memory_order_relaxed);
     for (Style* owner : {this, &other}) {
         for (const Property& property : owner->GetOwnProperties()) {
             if (property.substyle)
@@ -200,6 +203,7 @@ bool Style::ClearProperty(PropertyKey key)
 void Style::ClearAllProperties()
 {
     m_properties.reset();
+    m_listShared.store(false, std::memory_order_relaxed);
 }
 
 void Style::Clear()
@@ -253,16 +257,14 @@ Style::PropertyList& Style::OwnProperties()
         auto fresh = std::make_shared<PropertyList>();
         fresh->reserve(kFirstCapacity);
         m_properties = std::move(fresh);
-    } else if (m_properties.use_count() > 1) {
+        m_listShared.store(false, std::memory_order_relaxed);
+    } else if (m_listShared.exchange(false, std::memory_order_relaxed)) {
         // A shared list holds no substyle, so its values copy as they stand.
         auto copy = std::make_shared<PropertyList>();
         copy->reserve(m_properties->size());
         for (const auto& [key, value, substyle] : *m_properties)
             copy->push_back(Property{key, value, nullptr});
         m_properties = std::move(copy);
-    } else {
-        // The last other style to share the list may just have let it go; what it did with the list comes first.
-        std::atomic_thread_fence(std::memory_order_acquire);
     }
     return const_cast<PropertyList&>(*m_properties);
 }
@@ -290,9 +292,13 @@ Style& Style::Adopt(Property& property, std::unique_ptr<Style> substyle)
 void Style::CopyData(const Style& source)
 {
     const std::span<const Property> from = source.GetOwnProperties();
-    if (std::ranges::none_of(from, [](const Property& property) { return property.substyle != nullptr; }))
+    if (std::ranges::none_of(from, [](const Property& property) { return property.substyle != nullptr; })) {
         m_properties = source.m_properties;
-    else
+        const bool lent = m_properties != nullptr;
+        if (lent)
+            source.m_listShared.store(true, std::memory_order_relaxed);
+        m_listShared.store(lent, std::memory_order_relaxed);
+    } else
         CopyDeeply(source);
 
     m_category = source.m_category;

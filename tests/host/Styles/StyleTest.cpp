@@ -125,6 +125,11 @@ TEST_F(StyleReading, IsSafeOnManyThreads)
                 const Style child(&namedShirt, kShirt);
                 EXPECT_EQ(Read(Style(child), kCollar, kWidth), 9);
                 EXPECT_TRUE(Style(named) == named);
+
+                Style mine(named);
+                CollarOf(ShirtOf(mine)).SetProperty(kWidth, round);
+                EXPECT_EQ(Read(*mine.GetSubstyle(kShirt), kCollar, kWidth), round);
+                EXPECT_EQ(Read(namedShirt, kCollar, kWidth), 9);
             }
         });
     }
