@@ -95,11 +95,8 @@ protected:
     static std::vector<Shifts> ShiftsOf(const TextImp& text)
     {
         std::vector<Shifts> shifts;
-        for (int32_t i = 0; i < text.NumCharacters(0); ++i) {
-            const CHARACTER& character = text._Character({0, i});
-            shifts.push_back({character.GetCharHShift(ShiftPart::Total, LookMode::Stored),
-                              character.GetCharVShift(ShiftPart::Total, LookMode::Stored)});
-        }
+        for (int32_t i = 0; i < text.NumCharacters(0); ++i)
+            shifts.push_back(StoredShiftsOf(text._Character({0, i})));
         return shifts;
     }
 

@@ -70,11 +70,8 @@ protected:
     static std::vector<Shifts> ShiftsOf(const Text& text)
     {
         std::vector<Shifts> shifts;
-        for (int32_t i = 0; i < text.NumCharacters(0); ++i) {
-            const ICharacter& character = text.Character({0, i});
-            shifts.push_back({character.GetCharHShift(ShiftPart::Total, LookMode::Stored),
-                              character.GetCharVShift(ShiftPart::Total, LookMode::Stored)});
-        }
+        for (int32_t i = 0; i < text.NumCharacters(0); ++i)
+            shifts.push_back(StoredShiftsOf(text.Character({0, i})));
         return shifts;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QmkTxt/Character.h>
 #include <control/DeviceContexts.h>
 #include <control/Document.h>
 #include <control/Transient.h>
@@ -26,6 +27,13 @@ protected:
         int32_t v = 0;
         friend bool operator==(const Shifts&, const Shifts&) = default;
     };
+
+    /// The shifts a character keeps, as stored rather than as drawn.
+    static Shifts StoredShiftsOf(const QmkTxt::ICharacter& character)
+    {
+        return {character.GetCharHShift(ShiftPart::Total, LookMode::Stored),
+                character.GetCharVShift(ShiftPart::Total, LookMode::Stored)};
+    }
 
     NodeEditingTest()
     {
