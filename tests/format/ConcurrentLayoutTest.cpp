@@ -98,6 +98,8 @@ struct Pictures
     bool operator==(const Pictures&) const = default;
 };
 
+/// The texts come in sizes that no other test sets, so that they meet the engine's and the stand-in's shared caches
+/// without the answers that they need: the threads add those at once, while others look them up.
 class ConcurrentLayout : public TextTest
 {
 protected:
@@ -108,37 +110,37 @@ protected:
         const auto format = [](TextImp& text) { return text.FormatFrame(0); };
         return {
             {[&]() -> TextImp& {
-                 return Dressed(ParagraphText({Words(160), Words(90)}, 3 * kInch), u"Liberation Serif", 2540 * 4);
+                 return Dressed(ParagraphText({Words(160), Words(90)}, 3 * kInch), u"Liberation Serif", 10163);
              },
              format},
-            {[&]() -> TextImp& { return Dressed(ParagraphText({Words(220)}, 5 * kInch), u"Inter", 2540 * 3); }, format},
+            {[&]() -> TextImp& { return Dressed(ParagraphText({Words(220)}, 5 * kInch), u"Inter", 7621); }, format},
             {[&]() -> TextImp& {
                  return Dressed(ParagraphText({u"שלום עולם " + Words(60) + u" מה שלומך היום"}, 2 * kInch), u"Arial",
-                                2540 * 5, kHebrew, HEBREW_CHARSET);
+                                12707, kHebrew, HEBREW_CHARSET);
              },
              format},
             {[&]() -> TextImp& {
                  return InLanguage(u"مرحبا بالعالم كيف حالك اليوم يا صديقي العزيز ", 12, kArabic, u"Noto Naskh Arabic",
-                                   ARABIC_CHARSET);
+                                   ARABIC_CHARSET, 10159);
              },
              format},
             {[&]() -> TextImp& {
                  return InLanguage(u"吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。", 6, kJapanese,
-                                   u"IPAGothic", SHIFTJIS_CHARSET);
+                                   u"IPAGothic", SHIFTJIS_CHARSET, 10151);
              },
              format},
             {[&]() -> TextImp& {
                  TextImp& text = MakeText({Words(400)}, ColumnsFrame(3, 2 * kInch, kColumnGap, 3 * kInch));
-                 return Dressed(text, u"EB Garamond", 2540 * 4);
+                 return Dressed(text, u"EB Garamond", 10169);
              },
              format},
             {[&]() -> TextImp& {
                  return Dressed(MakeText({Words(120)}, ShapedFrame(PathShapes::Circle(2 * kInch, false))),
-                                u"Liberation Sans", 2540 * 4);
+                                u"Liberation Sans", 10177);
              },
              format},
             {[&]() -> TextImp& {
-                 return Dressed(ArtisticText(u"Round and round the garden"), u"Liberation Serif", 2540 * 8);
+                 return Dressed(ArtisticText(u"Round and round the garden"), u"Liberation Serif", 20333);
              },
              [](TextImp& text) {
                  return text.APIFitToPath().FitTextToPath(PathShapes::Circle(2 * kInch, true), FITTEXTDATA{}, false,
@@ -156,7 +158,7 @@ protected:
 
     /// A paragraph text of the phrase, typed that many times in the language.
     TextImp& InLanguage(std::u16string_view phrase, int times, CGlbLang language, std::u16string_view family,
-                        uint8_t charSet)
+                        uint8_t charSet, int32_t size)
     {
         TextImp& text = ParagraphText({u""}, 2 * kInch);
         PARAGRAPH& paragraph = text._Paragraph(0);
@@ -164,7 +166,7 @@ protected:
         paragraph.SetParaRTL(language.IsRTL());
         for (int i = 0; i < times; ++i)
             AppendChars(paragraph, phrase, language);
-        return Dressed(text, family, 2540 * 4, language, charSet);
+        return Dressed(text, family, size, language, charSet);
     }
 
     /// Glyph rasters of several fonts, and one text drawn on a Skia device and through a drawing port.
@@ -219,26 +221,12 @@ TEST_F(ConcurrentLayout, EightTextsLaidOutAtOnceBesideDrawingComeOutAsEachAlone)
 {
     const std::vector<Layout> layouts = EightLayouts();
     ASSERT_EQ(static_cast<int>(layouts.size()), kFormattingThreads);
-
-    std::vector<std::vector<std::string>> alone;
+    std::vector<TextImp*> texts;
     for (const Layout& layout : layouts) {
-        TextImp& text = layout.make();
-        ASSERT_TRUE(text.CanFormatOnBackgroundThread());
-        ASSERT_TRUE(layout.layOut(text));
-        alone.push_back(LinesOfText(text));
-        // Paragraph text wraps; the fitted text is one line along its path.
-        ASSERT_GT(alone.back().size(), text.IsArtisticText() ? 0u : 1u) << alone.size() - 1;
+        texts.push_back(&layout.make());
+        ASSERT_TRUE(texts.back()->CanFormatOnBackgroundThread());
     }
     TextImp& drawn = Formatted(ParagraphText({Words(80)}, 4 * kInch, 3 * kInch));
-    const Pictures drawnAlone = Draw(drawn);
-    for (const std::vector<uint8_t>& raster : drawnAlone.rasters)
-        ASSERT_FALSE(raster.empty());
-    ASSERT_GT(drawnAlone.skiaPixels, 0);
-    ASSERT_GT(drawnAlone.portPixels, 0);
-
-    std::vector<TextImp*> texts;
-    for (const Layout& layout : layouts)
-        texts.push_back(&layout.make());
 
     std::latch start(kFormattingThreads + 1);
     std::atomic<int> laidOut = 0;
@@ -261,10 +249,21 @@ TEST_F(ConcurrentLayout, EightTextsLaidOutAtOnceBesideDrawingComeOutAsEachAlone)
             });
     }
 
+    // Then each alone, in turn.
     for (int i = 0; i < kFormattingThreads; ++i) {
+        TextImp& text = layouts[i].make();
+        ASSERT_TRUE(layouts[i].layOut(text)) << i;
+        const std::vector<std::string> alone = LinesOfText(text);
+        // Paragraph text wraps; the fitted text is one line along its path.
+        EXPECT_GT(alone.size(), text.IsArtisticText() ? 0u : 1u) << i;
         EXPECT_TRUE(succeeded[i] != 0) << i;
-        EXPECT_EQ(LinesOfText(*texts[i]), alone[i]) << i;
+        EXPECT_EQ(LinesOfText(*texts[i]), alone) << i;
     }
+    const Pictures drawnAlone = Draw(drawn);
+    for (const std::vector<uint8_t>& raster : drawnAlone.rasters)
+        ASSERT_FALSE(raster.empty());
+    ASSERT_GT(drawnAlone.skiaPixels, 0);
+    ASSERT_GT(drawnAlone.portPixels, 0);
     ASSERT_FALSE(drawnMeanwhile.empty());
     for (const Pictures& pictures : drawnMeanwhile)
         EXPECT_EQ(pictures, drawnAlone);
