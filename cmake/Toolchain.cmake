@@ -1,6 +1,7 @@
 # How all of our own code is compiled and linked.
 
 set(QMKTXT_SANITIZE "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
+option(QMKTXT_FUZZ "Build the fuzz targets for libFuzzer instead of their replay programs, tests and examples" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -12,6 +13,10 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 # Designated initialisers leave out the fields that keep their defaults, which is their point.
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Werror -fPIC -fno-semantic-interposition)
+# Clang blames the callers of std::stable_sort for the deprecated buffer that libstdc++ 12 itself takes there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+    add_compile_options(-Wno-deprecated-declarations)
+endif()
 
 if(QMKTXT_SANITIZE)
     add_compile_options(-fsanitize=${QMKTXT_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -18,9 +18,10 @@ have_skia() {
     [ -f "$QMKTXT_DEPS/skia/lib/libskia.a" ]
 }
 
+# missing_packages [LIST...]: of the lists named, cmake/packages.txt by default.
 missing_packages() {
     local package
-    for package in $(grep -v '^#' cmake/packages.txt); do
+    for package in $(grep -hv '^#' "${@:-cmake/packages.txt}"); do
         [ "$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)" = installed ] || echo "$package"
     done
     have_skia || command -v npm >/dev/null || echo npm
@@ -28,7 +29,7 @@ missing_packages() {
 
 install_packages() {
     local missing
-    missing=$(missing_packages | xargs)
+    missing=$(missing_packages "$@" | xargs)
     [ -n "$missing" ] || return 0
     command -v apt-get >/dev/null || fail "This system has no apt. These Debian packages are missing: $missing"
     echo "Installing $missing"

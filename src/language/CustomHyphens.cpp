@@ -156,6 +156,11 @@ WXmlNode WCustomHyphenXmlData::LanguageNode(CGlbLang language) const
     return m_document->GetRoot().FindChild(kLanguageElement, kLanguageAttribute, LanguageId(language));
 }
 
+bool WCustomHyphenXmlData::HoldsAnyLanguage() const
+{
+    return !m_document->GetRoot().GetChild(kLanguageElement).IsNull();
+}
+
 WXmlNode WCustomHyphenXmlData::WordNode(const BvnStringT& original, CGlbLang language) const
 {
     const WXmlNode words = LanguageNode(language);
@@ -183,7 +188,8 @@ bool WCustomHyphenXmlData::LookupHyphenIndex(const BvnStringT& original, CGlbLan
 {
     positions.clear();
     BvnStringT hyphenated;
-    if (!Lookup(original, language, hyphenated))
+    // Most users keep no words at all, and every word that is typed or imported ends in this look-up.
+    if (!HoldsAnyLanguage() || !Lookup(original, language, hyphenated))
         return false;
     for (size_t i = 1; i < hyphenated.size(); ++i)
         if (hyphenated[i] == kHyphenMark)

@@ -25,7 +25,6 @@ using textstream::Bit;
 // What the stream versions change.
 constexpr int kLastOldRecordVersion = 1;
 constexpr int kLastPlainGraphicVersion = 2;
-constexpr int kFirstRightToLeftCodeVersion = 3;
 constexpr int kLastPlainFieldMarkerVersion = 4;
 constexpr int kLastLegacyLanguageVersion = 4;
 constexpr int kLastBufferedVersion = 5;

@@ -367,6 +367,31 @@ TEST_F(Shaping, SpacingIsGivenAnewAndNotAfterTheLastCluster)
     EXPECT_THAT(Advances(), ElementsAre(455 + 569, 455));
 }
 
+TEST_F(Shaping, AMovedTrialEndSpacesTheLineAsANewFillingWould)
+{
+    // A kerning of 20 adds Liberation Sans's space after each cluster but the line's last.
+    constexpr int32_t kSpaceAdvance = 569;
+    Append(u"ab cd ef");
+    for (int32_t i = 0; i < m_chars.GetCount(); ++i)
+        At(i).SetKerning(20);
+    Shape();
+
+    TrialLine trial = Line({0, 3});
+    for (const int32_t last : {6, 7, 2, 4, 5}) {
+        ASSERT_TRUE(Formatter().ShapeParagraphRange(m_paragraph, {0, last}, &trial, true));
+        ASSERT_EQ(trial.clusters->GetCount(), last + 1);
+        std::vector<int32_t> advances;
+        std::vector<int32_t> expected;
+        for (int32_t i = 0; i < trial.clusters->GetCount(); ++i) {
+            const auto cluster = trial.clusters->GetAt(i);
+            advances.push_back(cluster->GetAdvance());
+            expected.push_back(cluster->GetGlyphsAdvance() + (i < last ? kSpaceAdvance : 0));
+        }
+        EXPECT_EQ(advances, expected) << last;
+        EXPECT_EQ(trial.clusters->GetLastCharIndex(), last);
+    }
+}
+
 TEST_F(Shaping, SmallCapitalsComeFromTheFontWhereAppliedAndOffered)
 {
     const auto sizeAt = [&](int32_t index) { return Cluster(index).GetFontInfo()->GetFontRecord().typeSize; };

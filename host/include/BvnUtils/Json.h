@@ -35,12 +35,12 @@ class QMKHOST_API Value
 {
 public:
     Value() = default;
-    explicit Value(bool truth) : m_value(truth) {}
-    explicit Value(double number) : m_value(number) {}
-    explicit Value(const char16_t* text) : m_value(BvnPlatform::BvnStringT(text)) {}
-    Value(BvnPlatform::BvnStringT text) : m_value(std::move(text)) {}
-    Value(Array array) : m_value(std::move(array)) {}
-    Value(Object object) : m_value(std::move(object)) {}
+    explicit Value(bool truth);
+    explicit Value(double number);
+    explicit Value(const char16_t* text);
+    Value(BvnPlatform::BvnStringT text);
+    Value(Array array);
+    Value(Object object);
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(m_value); }
     const bool* AsBool() const { return std::get_if<bool>(&m_value); }
@@ -58,6 +58,14 @@ struct Member
     BvnPlatform::BvnStringT name;
     Value value;
 };
+
+// Defined once a member is complete, since making a value may have to destroy an object.
+inline Value::Value(bool truth) : m_value(truth) {}
+inline Value::Value(double number) : m_value(number) {}
+inline Value::Value(const char16_t* text) : m_value(BvnPlatform::BvnStringT(text)) {}
+inline Value::Value(BvnPlatform::BvnStringT text) : m_value(std::move(text)) {}
+inline Value::Value(Array array) : m_value(std::move(array)) {}
+inline Value::Value(Object object) : m_value(std::move(object)) {}
 
 /// Nothing when the text is malformed, is nested absurdly deep, or has anything but an object at its root.
 QMKHOST_API std::optional<Object> Parse(std::u16string_view text);

@@ -74,7 +74,7 @@ struct PlmFountain
     BvnMath::Vector start;
     BvnMath::Vector end;
 
-    friend auto operator<=>(const PlmFountain&, const PlmFountain&) = default;
+    friend bool operator==(const PlmFountain&, const PlmFountain&) = default;
 };
 
 /// The inside of a shape. A new record paints nothing.
@@ -100,7 +100,7 @@ struct PLM_FILL
     constexpr bool IsNone() const { return type == PlmFillType::None; }
     constexpr bool IsMultiColor() const { return type >= PlmFillType::Fountain; }
 
-    friend auto operator<=>(const PLM_FILL&, const PLM_FILL&) = default;
+    friend bool operator==(const PLM_FILL&, const PLM_FILL&) = default;
 };
 
 enum class PlmOutlineType : uint16_t

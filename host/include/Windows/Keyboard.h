@@ -8,7 +8,7 @@
 /// A keyboard layout: the low word is the language it writes, the high word tells layouts of one language apart.
 using HKL = struct KeyboardLayoutObject*;
 
-constexpr LANGID LanguageOfLayout(HKL layout)
+inline LANGID LanguageOfLayout(HKL layout)
 {
     return LOWORD(reinterpret_cast<uintptr_t>(layout));
 }
