@@ -3,6 +3,7 @@
 #include <hunspell/hunspell.hxx>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -101,6 +102,25 @@ bool IsWordChar(char16_t c)
 bool IsSpace(char16_t c)
 {
     return u_isUWhiteSpace(c);
+}
+
+bool IsAscii(std::u16string_view text)
+{
+    return std::ranges::all_of(text, [](char16_t c) { return c < 0x80; });
+}
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+/// Asked of every checked word and the one before it: ASCII words, the most of them, are compared without folding
+/// copies, which give the same answer for them.
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    if (IsAscii(a) && IsAscii(b))
+        return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
+    return ToLower(a) == ToLower(b);
 }
 
 /// The text without what cannot belong to a word at its ends.
@@ -263,7 +283,7 @@ private:
     {
         if (word.empty() || !m_dictionary)
             return kAccepted;
-        if (!previous.empty() && ToLower(previous) == ToLower(word))
+        if (!previous.empty() && SameIgnoringCase(previous, word))
             return kRepeated;
         if (m_dictionary->spell(ToUtf8(word)))
             return kAccepted;

@@ -46,6 +46,8 @@ public:
     void SetInsertWhenPastingOrImporting(bool on);
 
 private:
+    /// False while no language has a word list, when no word can be found.
+    bool HoldsAnyLanguage() const;
     WXmlNode LanguageNode(CGlbLang language) const;
     WXmlNode WordNode(const BvnPlatform::BvnStringT& original, CGlbLang language) const;
 

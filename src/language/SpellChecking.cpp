@@ -64,9 +64,14 @@ int32_t CopyForSpeller(const PARAGRAPH& paragraph, int32_t first, int32_t last)
 {
     auto& buffer = paragraph.GetScratch().word;
     const int32_t count = std::clamp(last - first + 1, 0, kLongestSpellingWord);
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count; ++i) {
+        const CGlbChar ch = paragraph.GetCharacter(first + i).GetGlbChar();
+        // The font is looked up only for the few characters that read otherwise in a symbol font.
+        const CGlbChar plain = ch.GetCharForSpellChecking(false);
+        const bool fontMatters = plain != ch.GetCharForSpellChecking(true);
         buffer[static_cast<size_t>(i)] =
-            paragraph.GetCharacter(first + i).GetGlbChar().GetCharForSpellChecking(paragraph.IsSymbolFont(first + i));
+            fontMatters ? ch.GetCharForSpellChecking(paragraph.IsSymbolFont(first + i)) : plain;
+    }
     buffer[static_cast<size_t>(count)] = CGlbChar();
     return count;
 }

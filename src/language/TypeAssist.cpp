@@ -225,8 +225,11 @@ TypeAssistCharClass PARAGRAPH::ClassifyTypeAssistChar(int32_t position) const
     const CHARACTER& character = GetCharacter(position);
     const CGlbChar ch = character.GetGlbChar();
     TypeAssistCharClass result;
-    result.separator = ch.IsGlyphIndex() || IsSpaceOrControl(ch) || ch.IsSpecialSpaceChar(IsSymbolFont(position)) ||
-                       ch == DBYTE_SPACE;
+    // The font is looked up only for a character that is a special space in one kind of font and not the other.
+    const bool specialSpace = ch.IsSpecialSpaceChar(false) == ch.IsSpecialSpaceChar(true)
+                                  ? ch.IsSpecialSpaceChar(false)
+                                  : ch.IsSpecialSpaceChar(IsSymbolFont(position));
+    result.separator = ch.IsGlyphIndex() || IsSpaceOrControl(ch) || specialSpace || ch == DBYTE_SPACE;
     result.address = !ch.IsGlyphIndex() && ch.IsValidUrlChar();
     const bool mayBeQuote = !character.IsBullet() && !character.IsKind3();
     result.quote = mayBeQuote && (ch == SINGLE_QUOTE || ch == DOUBLE_QUOTE ||
