@@ -17,8 +17,9 @@ enum class TEXTIO_BlockType : int32_t
     OutlineIdentity = 9, ///< As FillIdentity, for an outline handle.
 };
 
-/// The host's end of a text stream; nonzero means done. An object is handed to the writer by its address, and the
-/// reader stores the address of a new one in the pointer that `block` points to.
+/// The host's end of a text stream; nonzero means done. An object is handed to the writer by its address, and stays
+/// the engine's. The reader stores the address of a new one, made with new, in the pointer that `block` points to; the
+/// engine takes it over and deletes it when it is done with it.
 using TEXTIO_Writer = int (*)(void* context, const void* block, int length, TEXTIO_BlockType type);
 using TEXTIO_Reader = int (*)(void* context, void* block, int length, TEXTIO_BlockType type);
 

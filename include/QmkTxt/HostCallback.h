@@ -30,7 +30,9 @@ enum class TXT_HostRequest : uint32_t
 /// The message number that every request is sent under.
 inline constexpr UINT kHostRequestMessage = 0xB201;
 
-/// Called without a window. Answers 0 when it does not serve the request, and the engine then keeps its default.
+/// Called without a window. Answers 0 when it does not serve the request, and the engine then keeps its default. It is
+/// called during a call into the engine, on that call's thread, so a host that formats texts on threads of its own
+/// gets requests on those threads too. The record stays the engine's: the host keeps no pointer to it once it answers.
 using TXT_HostCallback = int (*)(HWND window, UINT message, TXT_HostRequest request, void* record);
 
 /// The record of TXT_HostRequest::IsFrameVisible. Its answer counts whatever the callback returns.

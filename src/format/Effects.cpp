@@ -30,7 +30,9 @@ struct FeatureQuestion
 /// questions over and over.
 SharedAnswers<FeatureQuestion, bool>& FeatureAnswers()
 {
-    static SharedAnswers<FeatureQuestion, bool> answers;
+    // A session that tries many fonts and weights would otherwise keep every answer it was ever given.
+    constexpr size_t kCapacity = 4096;
+    static SharedAnswers<FeatureQuestion, bool> answers(kCapacity);
     return answers;
 }
 

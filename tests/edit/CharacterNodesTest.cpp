@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 
 #include <QmkTxt/EmbeddedGraphic.h>
-#include <control/DeviceContexts.h>
-#include <control/Document.h>
-#include <control/Transient.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,10 +12,8 @@
 #include "glyphs/GlyphClusterList.h"
 #include "glyphs/GlyphCluster.h"
 #include "support/CountedGraphic.h"
-#include "support/FormattingTest.h"
 #include "support/Layout.h"
-#include "support/Paragraphs.h"
-#include "support/TextTest.h"
+#include "support/NodeEditingTest.h"
 
 namespace {
 
@@ -28,24 +23,11 @@ using QmkTxt::FrameID;
 using testing::ElementsAre;
 using testing::UnorderedElementsAreArray;
 
-/// Large enough that the nodes of neighbouring characters lie well apart on the page.
-constexpr int32_t kSize = 100000;
-constexpr int32_t kMarkerPixels = 7;
-constexpr int32_t kDotsPerInch = 96;
-
 /// A text in a document whose one view has transient objects that count what they are asked, and a page to draw on.
-class CharacterNodes : public TextTest
+class CharacterNodes : public NodeEditingTest
 {
 protected:
-    CharacterNodes()
-    {
-        m_view.transientObjects = m_objects;
-        m_document.views = {&m_view};
-        m_info->initData.document = &m_document;
-        m_info->initData.nodeEditMarkerSize = kMarkerPixels;
-        m_page.Fill(RGB(200, 200, 200));
-    }
-    ~CharacterNodes() override { m_info->initData.document = nullptr; }
+    CharacterNodes() { m_page.Fill(RGB(200, 200, 200)); }
 
     /// A text whose node object holds a rectangle and an ellipse marker, registered with the view.
     TextImp::CharacterNodes& TwoMarkersShown(TextImp& text)
@@ -61,14 +43,7 @@ protected:
     TextImp& Edited(Paragraphs paragraphs, void (*prepare)(TextImp&) = nullptr,
                     const FRAMEDATA& frame = RectangleFrame(6 * kInch, 9 * kInch))
     {
-        TextImp& text = MakeText(paragraphs, frame);
-        for (int32_t p = 0; p < text.NumParagraphs(); ++p) {
-            text._Paragraph(p).MergeAttributes(Sized(kSize));
-            ResizeChars(text._Paragraph(p), 0, text.NumCharacters(p) - 1, kSize);
-        }
-        if (prepare)
-            prepare(text);
-        Formatted(text);
+        TextImp& text = Formatted(Enlarged(MakeText(paragraphs, frame), prepare));
         EXPECT_TRUE(text.BeginEdit(EditMode::CharacterNodes, FrameID{1}, m_page.DC(), false));
         return text;
     }
@@ -100,11 +75,6 @@ protected:
         return text._Formatter().GetCharPosition(line._Paragraph(), line, index.character);
     }
 
-    static RECT Around(POINT point, int32_t half = 100)
-    {
-        return {point.x - half, point.y + half, point.x + half, point.y - half};
-    }
-
     static std::vector<int32_t> NodeSelected(const TextImp& text, int32_t paragraph = 0)
     {
         std::vector<int32_t> selected;
@@ -122,21 +92,11 @@ protected:
         return printable;
     }
 
-    struct Shifts
-    {
-        int32_t h = 0;
-        int32_t v = 0;
-        friend bool operator==(const Shifts&, const Shifts&) = default;
-    };
-
     static std::vector<Shifts> ShiftsOf(const TextImp& text)
     {
         std::vector<Shifts> shifts;
-        for (int32_t i = 0; i < text.NumCharacters(0); ++i) {
-            const CHARACTER& character = text._Character({0, i});
-            shifts.push_back({character.GetCharHShift(ShiftPart::Total, LookMode::Stored),
-                              character.GetCharVShift(ShiftPart::Total, LookMode::Stored)});
-        }
+        for (int32_t i = 0; i < text.NumCharacters(0); ++i)
+            shifts.push_back(StoredShiftsOf(text._Character({0, i})));
         return shifts;
     }
 
@@ -154,11 +114,6 @@ protected:
         EXPECT_FALSE(outlines.IsEmpty()) << "the host is shown the dragged text";
         return kern;
     }
-
-    std::shared_ptr<HostControl::TransientObjects> m_objects = std::make_shared<HostControl::TransientObjects>();
-    HostControl::View m_view;
-    HostControl::Document m_document;
-    HostControl::PageBitmap m_page{RECT{-kInch / 2, 0, 6 * kInch, -2 * kInch}, kDotsPerInch};
 };
 
 TEST_F(CharacterNodes, ClearingTakesTheMarkersAwayFromTheView)

@@ -1,14 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <BvnTransient/BaseObject.h>
-#include <control/DeviceContexts.h>
-#include <control/Document.h>
-#include <control/Transient.h>
 
-#include "support/FormattingTest.h"
 #include "support/Layout.h"
-#include "support/Paragraphs.h"
-#include "support/TextTest.h"
+#include "support/NodeEditingTest.h"
 
 // Character nodes as a host sees them: the markers its view is given, the selection that its clicks and marquees
 // make, and the shifts that a drag leaves, read back through the text's own interface.
@@ -18,40 +13,15 @@ namespace {
 using namespace QmkTxt;
 using testing::ElementsAre;
 
-/// Large enough that the nodes of neighbouring characters lie well apart on the page.
-constexpr int32_t kSize = 100000;
-constexpr int32_t kMarkerPixels = 7;
 constexpr COLORREF kPaper = RGB(200, 200, 200);
 
-struct Shifts
-{
-    int32_t h = 0;
-    int32_t v = 0;
-    friend bool operator==(const Shifts&, const Shifts&) = default;
-};
-
-class NodesAsAHostSeesThem : public TextTest
+class NodesAsAHostSeesThem : public NodeEditingTest
 {
 protected:
-    NodesAsAHostSeesThem()
-    {
-        m_view.transientObjects = m_objects;
-        m_document.views = {&m_view};
-        m_info->initData.document = &m_document;
-        m_info->initData.nodeEditMarkerSize = kMarkerPixels;
-    }
-    ~NodesAsAHostSeesThem() override { m_info->initData.document = nullptr; }
-
     /// Every character in the large size, laid out, and edited by its nodes.
     Text& Edited(Paragraphs paragraphs, void (*prepare)(TextImp&) = nullptr)
     {
-        TextImp& text = ParagraphText(paragraphs);
-        for (int32_t p = 0; p < text.NumParagraphs(); ++p) {
-            text._Paragraph(p).MergeAttributes(Sized(kSize));
-            ResizeChars(text._Paragraph(p), 0, text.NumCharacters(p) - 1, kSize);
-        }
-        if (prepare)
-            prepare(text);
+        Text& text = Enlarged(ParagraphText(paragraphs), prepare);
         EXPECT_TRUE(text.Frame(0).Format());
         EXPECT_TRUE(text.BeginEdit(EditMode::CharacterNodes, FrameID{1}, m_page.DC(), false));
         return text;
@@ -81,11 +51,6 @@ protected:
 
     static RECT Moved(RECT box, POINT by) { return {box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y}; }
 
-    static RECT Around(POINT point, int32_t half = 100)
-    {
-        return {point.x - half, point.y + half, point.x + half, point.y - half};
-    }
-
     static std::vector<int32_t> NodeSelected(const Text& text)
     {
         std::vector<int32_t> selected;
@@ -105,11 +70,8 @@ protected:
     static std::vector<Shifts> ShiftsOf(const Text& text)
     {
         std::vector<Shifts> shifts;
-        for (int32_t i = 0; i < text.NumCharacters(0); ++i) {
-            const ICharacter& character = text.Character({0, i});
-            shifts.push_back({character.GetCharHShift(ShiftPart::Total, LookMode::Stored),
-                              character.GetCharVShift(ShiftPart::Total, LookMode::Stored)});
-        }
+        for (int32_t i = 0; i < text.NumCharacters(0); ++i)
+            shifts.push_back(StoredShiftsOf(text.Character({0, i})));
         return shifts;
     }
 
@@ -131,11 +93,6 @@ protected:
         EXPECT_TRUE(text.GetOutlines(outlines, nullptr, nullptr, true, FrameID{1}, nullptr));
         return outlines;
     }
-
-    std::shared_ptr<HostControl::TransientObjects> m_objects = std::make_shared<HostControl::TransientObjects>();
-    HostControl::View m_view;
-    HostControl::Document m_document;
-    HostControl::PageBitmap m_page{RECT{-kInch / 2, 0, 6 * kInch, -2 * kInch}, 96};
 };
 
 TEST_F(NodesAsAHostSeesThem, TheViewShowsAMarkerOnEveryCharacterButSpacesAndARoundOneOnTheBullet)
