@@ -10,6 +10,7 @@
 #include <BvnXml/Xml.h>
 
 #include "language/SetAside.h"
+#include "language/SettingsXml.h"
 
 #include "core/Paragraph.h"
 #include "language/CustomHyphenMode.h"
@@ -52,17 +53,6 @@ bool SetAside(const BvnStringT& path)
 BvnStringT LanguageId(CGlbLang language)
 {
     return language.GetIO_StrFmt();
-}
-
-/// The first child of that name whose attribute has the value, made when missing.
-WXmlNode FindOrAppend(const WXmlNode& parent, std::u16string_view name, std::u16string_view attribute,
-                      const BvnStringT& value)
-{
-    if (const WXmlNode found = parent.FindChild(name, attribute, value))
-        return found;
-    const WXmlNode added = parent.AppendChild(name);
-    added.SetAttribute(attribute, value);
-    return added;
 }
 
 bool IsDelimiter(CGlbChar code)
@@ -181,9 +171,9 @@ void WCustomHyphenXmlData::Add(const BvnStringT& original, CGlbLang language, co
 {
     if (language.IsNULL())
         return;
-    const WXmlNode words = FindOrAppend(m_document->GetRoot(), kLanguageElement, kLanguageAttribute,
-                                        LanguageId(language));
-    FindOrAppend(words, kWordElement, kOriginalAttribute, original).SetAttribute(kHyphenatedAttribute, hyphenated);
+    const WXmlNode words =
+        FindOrAppendChild(m_document->GetRoot(), kLanguageElement, kLanguageAttribute, LanguageId(language));
+    FindOrAppendChild(words, kWordElement, kOriginalAttribute, original).SetAttribute(kHyphenatedAttribute, hyphenated);
 }
 
 bool WCustomHyphenXmlData::Lookup(const BvnStringT& original, CGlbLang language, BvnStringT& hyphenated) const
