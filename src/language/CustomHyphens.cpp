@@ -70,14 +70,16 @@ struct LookupText
     int32_t first = 0;
 };
 
-/// Delimiters at either end of the word are left out; none when one stands inside it.
-std::optional<LookupText> LookupTextOf(const PARAGRAPH& paragraph, QmkTxt::SimpleCharRange word)
+/// Delimiters at either end of the word are left out; none when one stands inside it. The text stays empty without
+/// `withText`, when the list holds nothing that it could find.
+std::optional<LookupText> LookupTextOf(const PARAGRAPH& paragraph, QmkTxt::SimpleCharRange word, bool withText)
 {
     LookupText lookup{{}, word.first};
     for (int32_t i = word.first; i <= word.last; ++i) {
         const CGlbChar code = paragraph.GetCharacter(i).GetGlbChar();
         if (!IsDelimiter(code)) {
-            lookup.text += code.GetUnicode().View();
+            if (withText)
+                lookup.text += code.GetUnicode().View();
             continue;
         }
         if (i != word.first && i != word.last)
@@ -263,13 +265,14 @@ bool PARAGRAPH::ApplyCustomHyphensToWord(int32_t position, int32_t* next)
     const CGlbLang language = GetCharacter(word.first).GetGlbLang();
     after = word.last + 1;
 
-    const std::optional<LookupText> lookup = LookupTextOf(*this, word);
+    const bool anyWords = TheList().HoldsAnyLanguage();
+    const std::optional<LookupText> lookup = LookupTextOf(*this, word, anyWords);
     if (!lookup) {
         after = position;
         return false;
     }
     std::vector<unsigned> positions;
-    if (!TheList().LookupHyphenIndex(lookup->text, language, positions)) {
+    if (!anyWords || !TheList().LookupHyphenIndex(lookup->text, language, positions)) {
         if (word.last == NumCharacters() - 1)
             after = word.last;
         return true;
