@@ -563,6 +563,8 @@ public:
         setter(QmkTxt::GetOrCreateLevelStyle(GetParagraphStyle(), level));
     }
 
+    /// The level's own font values, or a style that holds none.
+    const Styles::Style& GetBulletFontStyle(int level) const;
     const BvnUtils::Any& GetBulletFontProperty(int level, const Styles::PropertyKey& key) const;
     void SetBulletFontProperty(int level, const Styles::PropertyKey& key, BvnUtils::Any value);
 

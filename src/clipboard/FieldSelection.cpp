@@ -51,14 +51,14 @@ bool FieldImp::IsEditFieldIndex(const CharIndex& position, bool& edit) const
 {
     if (!m_text.IsValid(position, true))
         return false;
-    const std::optional<CharIndex> previous = PreviousPosition(position);
-    if (!previous)
-        return false;
+    // Asked at every typed character, which mostly stands in no field: that is told before the step back.
     CharIndex here = position;
     if (here.character >= m_text.NumCharacters(here.paragraph))
         m_text.DecrementCharIndex(here, false);
-    if (!HasCharAt(m_text, here) || !m_text._Character(here).IsFieldMember() ||
-        !m_text._Character(*previous).IsFieldMember())
+    if (!HasCharAt(m_text, here) || !m_text._Character(here).IsFieldMember())
+        return false;
+    const std::optional<CharIndex> previous = PreviousPosition(position);
+    if (!previous || !m_text._Character(*previous).IsFieldMember())
         return false;
 
     const CharIndex marker = GetFieldMarkerIndexForMemberChar(*previous);

@@ -2,6 +2,8 @@
 
 #include <BvnMath/Rounding.h>
 
+#include <algorithm>
+
 #include "chars/Character.h"
 #include "core/Paragraph.h"
 #include "glyphs/GlyphCluster.h"
@@ -20,6 +22,29 @@ RECT MovedTo(RECT rect, POINT origin)
 {
     BvnMath::TranslateValidRect(rect, origin.x, origin.y);
     return rect;
+}
+
+// The extents grow by a few rectangles for every cluster that a line takes in. These two give what
+// BvnMath::TranslateValidRect and BvnMath::UnionRect give, to the bit, without a call into the host library for each.
+
+RECT PlacedAt(const RECT& rect, POINT origin)
+{
+    if (!BvnMath::IsValidRect(rect))
+        return rect;
+    return {ClampToInt32(int64_t{rect.left} + origin.x), ClampToInt32(int64_t{rect.top} + origin.y),
+            ClampToInt32(int64_t{rect.right} + origin.x), ClampToInt32(int64_t{rect.bottom} + origin.y)};
+}
+
+void Cover(RECT& rect, const RECT& other)
+{
+    if (BvnMath::IsUnsetRect(other))
+        return;
+    if (BvnMath::IsUnsetRect(rect)) {
+        rect = other;
+        return;
+    }
+    rect = {std::min(rect.left, other.left), std::max(rect.top, other.top), std::max(rect.right, other.right),
+            std::min(rect.bottom, other.bottom)};
 }
 
 RECT Turned(const RECT& rect, int32_t angle)
@@ -71,20 +96,20 @@ void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
 {
     // The glyph box has the glyph offsets in it already.
     const POINT shift{cluster.GetX(), cluster.GetY()};
-    const RECT ink = MovedTo(Turned(cluster.GetGlyphBBox(), angle),
-                             Moved(GetStartPointWithOffset(), m_extents.width + shift.x, shift.y));
-    BvnMath::UnionRect(m_extents.ink, ink);
-    UnionBBox(ink);
+    const RECT ink = PlacedAt(Turned(cluster.GetGlyphBBox(), angle),
+                              Moved(GetStartPointWithOffset(), m_extents.width + shift.x, shift.y));
+    Cover(m_extents.ink, ink);
+    Cover(m_updateBox, ink);
 
     RECT cell{0, 0, cluster.GetAdvance(), 0};
     cluster.GetAscentDescent(cell.top, cell.bottom);
     cell.bottom = -cell.bottom;
     const POINT place = Moved(GetGlyphOrigin(), m_extents.advance);
-    const RECT placedCell = MovedTo(cell, place);
-    BvnMath::UnionRect(m_extents.cells, placedCell);
+    const RECT placedCell = PlacedAt(cell, place);
+    Cover(m_extents.cells, placedCell);
     const bool turnsOrShifts = angle != 0 || shift != POINT{};
-    BvnMath::UnionRect(m_extents.rotatedCells,
-                       turnsOrShifts ? MovedTo(Turned(cell, angle), Moved(place, shift.x, shift.y)) : placedCell);
+    Cover(m_extents.rotatedCells,
+          turnsOrShifts ? PlacedAt(Turned(cell, angle), Moved(place, shift.x, shift.y)) : placedCell);
 
     m_extents.width += cluster.GetWidth();
     m_extents.advance += cluster.GetAdvance();

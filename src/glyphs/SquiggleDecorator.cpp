@@ -161,29 +161,36 @@ void WSquiggleDecorator::BuildSquiggles()
          segment = NextSegment(run, segment->last + 1, range.last)) {
         for (; k < segment->first; ++k)
             x += run.GetCluster(k)->GetAdvance();
-        const WGlyphCluster& placed = *run.GetCluster(segment->first);
-        const POINT displacement{placed.GetX(), placed.GetY()};
-
-        std::optional<SquiggleKind> current;
-        int64_t stretchStart = x;
-        for (; k <= segment->last; ++k) {
-            const WGlyphCluster& cluster = *run.GetCluster(k);
-            const std::optional<SquiggleKind> kind = KindOf(cluster);
-            if (kind != current) {
-                if (current)
-                    AddSquiggle(stretchStart, x, origin, displacement, *current);
-                stretchStart = x;
-                current = kind;
-            }
-            x += cluster.GetAdvance();
-        }
-        if (current)
-            AddSquiggle(stretchStart, x, origin, displacement, *current);
+        x = AddSquigglesOf(segment->first, segment->last, x, origin);
+        k = segment->last + 1;
     }
 
     for (const Squiggle& squiggle : m_squiggles)
         UnionBBoxWith(squiggle.outline.GetLooseBBox());
     m_reference = origin;
+}
+
+int64_t WSquiggleDecorator::AddSquigglesOf(int32_t first, int32_t last, int64_t x, POINT origin)
+{
+    const WGlyphRun& run = Run();
+    const WGlyphCluster& placed = *run.GetCluster(first);
+    const POINT displacement{placed.GetX(), placed.GetY()};
+    std::optional<SquiggleKind> current;
+    int64_t stretchStart = x;
+    for (int32_t k = first; k <= last; ++k) {
+        const WGlyphCluster& cluster = *run.GetCluster(k);
+        const std::optional<SquiggleKind> kind = KindOf(cluster);
+        if (kind != current) {
+            if (current)
+                AddSquiggle(stretchStart, x, origin, displacement, *current);
+            stretchStart = x;
+            current = kind;
+        }
+        x += cluster.GetAdvance();
+    }
+    if (current)
+        AddSquiggle(stretchStart, x, origin, displacement, *current);
+    return x;
 }
 
 void WSquiggleDecorator::AddSquiggle(int64_t start, int64_t end, POINT origin, POINT displacement, SquiggleKind kind)

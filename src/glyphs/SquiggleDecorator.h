@@ -40,6 +40,9 @@ private:
         SquiggleKind kind = SquiggleKind::Marked;
     };
 
+    /// The bands of the clusters from `first` to `last`, which are placed alike and start `x` past the run's origin;
+    /// answers where the last of them ends.
+    int64_t AddSquigglesOf(int32_t first, int32_t last, int64_t x, POINT origin);
     /// A band from x `start` to `end` past the run's origin, cut exactly there, shifted as the stretch's clusters
     /// are. Its size is fixed: neither the type size nor the zoom changes it.
     void AddSquiggle(int64_t start, int64_t end, POINT origin, POINT displacement, SquiggleKind kind);

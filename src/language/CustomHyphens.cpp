@@ -10,6 +10,7 @@
 #include <BvnXml/Xml.h>
 
 #include "language/SetAside.h"
+#include "language/SettingsXml.h"
 
 #include "core/Paragraph.h"
 #include "language/CustomHyphenMode.h"
@@ -54,17 +55,6 @@ BvnStringT LanguageId(CGlbLang language)
     return language.GetIO_StrFmt();
 }
 
-/// The first child of that name whose attribute has the value, made when missing.
-WXmlNode FindOrAppend(const WXmlNode& parent, std::u16string_view name, std::u16string_view attribute,
-                      const BvnStringT& value)
-{
-    if (const WXmlNode found = parent.FindChild(name, attribute, value))
-        return found;
-    const WXmlNode added = parent.AppendChild(name);
-    added.SetAttribute(attribute, value);
-    return added;
-}
-
 bool IsDelimiter(CGlbChar code)
 {
     // A glyph index and a character beyond the basic plane count as spaces.
@@ -80,14 +70,16 @@ struct LookupText
     int32_t first = 0;
 };
 
-/// Delimiters at either end of the word are left out; none when one stands inside it.
-std::optional<LookupText> LookupTextOf(const PARAGRAPH& paragraph, QmkTxt::SimpleCharRange word)
+/// Delimiters at either end of the word are left out; none when one stands inside it. The text stays empty without
+/// `withText`, when the list holds nothing that it could find.
+std::optional<LookupText> LookupTextOf(const PARAGRAPH& paragraph, QmkTxt::SimpleCharRange word, bool withText)
 {
     LookupText lookup{{}, word.first};
     for (int32_t i = word.first; i <= word.last; ++i) {
         const CGlbChar code = paragraph.GetCharacter(i).GetGlbChar();
         if (!IsDelimiter(code)) {
-            lookup.text += code.GetUnicode().View();
+            if (withText)
+                lookup.text += code.GetUnicode().View();
             continue;
         }
         if (i != word.first && i != word.last)
@@ -181,9 +173,9 @@ void WCustomHyphenXmlData::Add(const BvnStringT& original, CGlbLang language, co
 {
     if (language.IsNULL())
         return;
-    const WXmlNode words = FindOrAppend(m_document->GetRoot(), kLanguageElement, kLanguageAttribute,
-                                        LanguageId(language));
-    FindOrAppend(words, kWordElement, kOriginalAttribute, original).SetAttribute(kHyphenatedAttribute, hyphenated);
+    const WXmlNode words =
+        FindOrAppendChild(m_document->GetRoot(), kLanguageElement, kLanguageAttribute, LanguageId(language));
+    FindOrAppendChild(words, kWordElement, kOriginalAttribute, original).SetAttribute(kHyphenatedAttribute, hyphenated);
 }
 
 bool WCustomHyphenXmlData::Lookup(const BvnStringT& original, CGlbLang language, BvnStringT& hyphenated) const
@@ -273,13 +265,14 @@ bool PARAGRAPH::ApplyCustomHyphensToWord(int32_t position, int32_t* next)
     const CGlbLang language = GetCharacter(word.first).GetGlbLang();
     after = word.last + 1;
 
-    const std::optional<LookupText> lookup = LookupTextOf(*this, word);
+    const bool anyWords = TheList().HoldsAnyLanguage();
+    const std::optional<LookupText> lookup = LookupTextOf(*this, word, anyWords);
     if (!lookup) {
         after = position;
         return false;
     }
     std::vector<unsigned> positions;
-    if (!TheList().LookupHyphenIndex(lookup->text, language, positions)) {
+    if (!anyWords || !TheList().LookupHyphenIndex(lookup->text, language, positions)) {
         if (word.last == NumCharacters() - 1)
             after = word.last;
         return true;

@@ -34,6 +34,8 @@ public:
                            std::vector<unsigned>& positions) const;
     void Remove(const BvnPlatform::BvnStringT& original, CGlbLang language);
     int32_t Count(CGlbLang language) const;
+    /// False while no language has a word list, when no word can be found.
+    bool HoldsAnyLanguage() const;
     /// Both are emptied when there is no such word. True when both are not empty.
     bool GetAt(int32_t index, CGlbLang language, BvnPlatform::BvnStringT& original,
                BvnPlatform::BvnStringT& hyphenated) const;
@@ -46,8 +48,6 @@ public:
     void SetInsertWhenPastingOrImporting(bool on);
 
 private:
-    /// False while no language has a word list, when no word can be found.
-    bool HoldsAnyLanguage() const;
     WXmlNode LanguageNode(CGlbLang language) const;
     WXmlNode WordNode(const BvnPlatform::BvnStringT& original, CGlbLang language) const;
 

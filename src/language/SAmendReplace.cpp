@@ -13,6 +13,7 @@
 #include <BvnXml/Xml.h>
 
 #include "language/SetAside.h"
+#include "language/SettingsXml.h"
 
 using BvnPlatform::BvnStringT;
 
@@ -253,11 +254,11 @@ WXmlNode FirstOfLanguage(std::u16string_view section, CGlbLang language, std::u1
 WXmlNode FindOrAppend(const WXmlNode& parent, std::u16string_view name, std::u16string_view attribute,
                       const BvnStringT& value)
 {
-    if (const WXmlNode found = parent.FindChild(name, attribute, value))
-        return found;
-    const WXmlNode added = Append(parent, name);
-    added.SetAttribute(attribute, value);
-    return added;
+    bool appended = false;
+    const WXmlNode node = FindOrAppendChild(parent, name, attribute, value, &appended);
+    if (appended)
+        ForgetIndex();
+    return node;
 }
 
 WXmlNode FindOrAddLanguage(std::u16string_view section, CGlbLang language)

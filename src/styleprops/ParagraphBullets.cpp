@@ -187,10 +187,15 @@ void ParagraphStyle::CopyBulletOutline(int level, const ParagraphStyle& other)
     StateOf(level).outline = other.StateOf(level).outline;
 }
 
-const BvnUtils::Any& ParagraphStyle::GetBulletFontProperty(int level, const Styles::PropertyKey& key) const
+const Styles::Style& ParagraphStyle::GetBulletFontStyle(int level) const
 {
     const Styles::Style* font = GetLevelValue(level, Paragraph_BulletFontInfo);
-    return (font ? *font : EmptyFontStyle()).GetProperty(key);
+    return font ? *font : EmptyFontStyle();
+}
+
+const BvnUtils::Any& ParagraphStyle::GetBulletFontProperty(int level, const Styles::PropertyKey& key) const
+{
+    return GetBulletFontStyle(level).GetProperty(key);
 }
 
 void ParagraphStyle::SetBulletFontProperty(int level, const Styles::PropertyKey& key, BvnUtils::Any value)
@@ -233,12 +238,14 @@ void ParagraphStyle::SetBulletWeight(int level, uint32_t weight)
 
 FONTSTYLE ParagraphStyle::GetBulletTypeStyleProp(int level) const
 {
-    FONTSTYLE style(GetBulletWeight(level));
-    style.underline = GetBulletUnderline(level);
-    style.overline = GetBulletOverline(level);
-    style.strikeOut = GetBulletStrikeOut(level);
-    style.script = GetBulletScript(level);
-    style.effect = GetBulletEffect(level);
+    // Read often when levels are compared or copied: the level's font is found once for all of its values.
+    const Styles::Style& font = GetBulletFontStyle(level);
+    FONTSTYLE style(QmkTxt::GetValue(font, Font_Weight));
+    style.underline = QmkTxt::GetValue(font, Font_Underline);
+    style.overline = QmkTxt::GetValue(font, Font_Overline);
+    style.strikeOut = QmkTxt::GetValue(font, Font_StrikeOut);
+    style.script = QmkTxt::GetValue(font, Font_Script);
+    style.effect = QmkTxt::GetValue(font, Font_Effect);
     return style;
 }
 

@@ -118,6 +118,7 @@ TEST_F(WritingToolsLibrary, GivesVerdictsOfARealDictionary)
         {u"the the", 4, kRepeated},            {u"The the", 4, kRepeated},
         {u"on monday", 3, kWrongCapitals},    {u"HEllo", 0, kWrongCapitals},
         {u"Hello", 0, kAccepted},              {u"wrod,", 0, kMisspelled},
+        {u"\u00DCber \u00FCber", 5, kRepeated},  {u"the then", 4, kAccepted},
     };
     for (const auto& [text, start, verdict] : cases) {
         const Verdict result = Check(*speller, text, start);
