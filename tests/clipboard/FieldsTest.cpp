@@ -410,22 +410,14 @@ TEST_F(Fields, PositionsInEmptyParagraphsAreNoFieldCharacters)
 class FieldRecords : public Fields
 {
 protected:
-    /// The host's placeholder text is what the field shows.
-    static std::vector<CGlbChar> ShownAsItIs(void*, const std::vector<CGlbChar>& shown) { return shown; }
-
     TextImp& SavedAndLoaded(TextImp& text)
     {
-        m_info->streamOpen = true;
-        m_info->streamVersion = 14;
-        TextStreamWriterHost writer;
-        int count = 0;
-        EXPECT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, &ShownAsItIs, 1, m_sheet), 1);
-        m_info->streamOpen = false;
+        const RecordedTextStream saved = SavedAtVersion14(*m_info, text, m_sheet);
 
         m_info->streamOpen = true;
         m_info->streamVersion = 0;
-        TextStreamReaderHost reader(writer.Recorded(), {}, &CopyOfWrittenStyle);
-        count = 0;
+        TextStreamReaderHost reader(saved, {}, &CopyOfWrittenStyle);
+        int count = 0;
         QmkTxt::Text* loaded = CreateTEXT(m_info, reader.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0);
         m_info->streamOpen = false;
         m_info->loadedTexts.clear();

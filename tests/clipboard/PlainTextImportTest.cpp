@@ -8,7 +8,7 @@
 #include "core/Paragraph.h"
 #include "core/StreamInfo.h"
 #include "support/EditedTextTest.h"
-#include "support/TextStreamHost.h"
+#include "support/TextRecords.h"
 
 #include <string>
 
@@ -39,18 +39,7 @@ protected:
         return text;
     }
 
-    std::vector<uint8_t> Saved(TextImp& text)
-    {
-        m_info->streamOpen = true;
-        m_info->streamVersion = 14;
-        TextStreamWriterHost writer;
-        int count = 0;
-        EXPECT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, &ShownAsItIs, 1, m_sheet), 1);
-        m_info->streamOpen = false;
-        return writer.Recorded().bytes;
-    }
-
-    static std::vector<CGlbChar> ShownAsItIs(void*, const std::vector<CGlbChar>& shown) { return shown; }
+    std::vector<uint8_t> Saved(TextImp& text) { return SavedAtVersion14(*m_info, text, m_sheet).bytes; }
 
     Styles::StyleSheet m_sheet;
 };

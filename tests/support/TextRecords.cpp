@@ -2,6 +2,10 @@
 
 #include <BvnUtils/Stream.h>
 
+#include <gtest/gtest.h>
+
+#include "core/TextImp.h"
+#include "core/TextInfo.h"
 #include "persist/StreamAdapters.h"
 
 #include <vector>
@@ -23,4 +27,26 @@ void* CopyOfWrittenStyle(const void* written)
 int KeepStoredFont(FONTREMAPDATA*, void*)
 {
     return 0;
+}
+
+namespace {
+
+std::vector<CGlbChar> ShownAsItIs(void*, const std::vector<CGlbChar>& shown)
+{
+    return shown;
+}
+
+} // namespace
+
+RecordedTextStream SavedAtVersion14(TEXTINFO& info, TextImp& text, const Styles::StyleSheet& sheet)
+{
+    constexpr int kVersion = 14;
+    constexpr int kShapeFlag = 1;
+    info.streamOpen = true;
+    info.streamVersion = kVersion;
+    TextStreamWriterHost writer;
+    int count = 0;
+    EXPECT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, &ShownAsItIs, kShapeFlag, sheet), 1);
+    info.streamOpen = false;
+    return writer.Recorded();
 }
