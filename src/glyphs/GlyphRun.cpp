@@ -24,7 +24,10 @@ namespace {
 bool FollowsInText(const WGlyphCluster& earlier, const WGlyphCluster& later)
 {
     const int32_t end = earlier.GetLastCharIndex();
-    return end >= 0 && later.GetLastCharIndex() >= 0 && later.GetFirstCharIndex() == end + 1;
+    if (end < 0 || later.GetFirstCharIndex() != end + 1)
+        return false;
+    // The first index of a lone character is its last one as well.
+    return later.GetCharacterCount() == 1 || later.GetLastCharIndex() >= 0;
 }
 
 SimpleCharFloatRange RangeOfEnds(const WGlyphRun& run, Excluded excluded)
