@@ -260,7 +260,8 @@ void WInnerStyle::ReadFrom(AbstractFileStream& stream)
         stream.ClearGood();
         return;
     }
-    const std::vector<uint8_t> flags = Take(stream, 2 * sizeof(uint32_t));
+    // The named flag, then the default flag.
+    const std::vector<uint8_t> flags = Take(stream, sizeof(uint32_t) + sizeof(uint32_t));
     ByteReader in(flags);
     m_named = in.U32() != 0;
     m_default = in.U32() != 0;
@@ -274,6 +275,12 @@ void WInnerStyle::ReadFrom(AbstractFileStream& stream)
     if (std::optional<std::u16string> name = StyleArchive::ReadString(stream))
         m_name = std::move(*name);
 
+    ReadArchivedProperties(stream, archive);
+    m_selected = true;
+}
+
+void WInnerStyle::ReadArchivedProperties(AbstractFileStream& stream, ArchiveCreator& archive)
+{
     const bool direction = KeepsDirection(stream);
     WPROPFactory properties;
     for (PropertyKind kind : KindsOf(m_type)) {
@@ -289,7 +296,6 @@ void WInnerStyle::ReadFrom(AbstractFileStream& stream)
         SetProperty(kind, property.get());
         m_archivedProperties[IndexOf(kind)] = std::move(property);
     }
-    m_selected = true;
 }
 
 namespace {
