@@ -24,6 +24,13 @@ TXT_Attributes WithEverything()
     return record;
 }
 
+/// A whole duplication context, whose style side keeps every style in its list.
+struct StyleDuplication : QmkSty::DuplicationContextImpl, BvnUtl::DuplicationContextImpl, BvnFOM::DuplicationContextImpl
+{
+    explicit StyleDuplication(WStyleList* list = nullptr) : QmkSty::DuplicationContextImpl(list, nullptr) {}
+    bool IsDeepCopy() const override { return true; }
+};
+
 using EngineStyleList = TextTest;
 
 TEST_F(EngineStyleList, FindsItsDefaultsUnderBothClassNames)
@@ -332,11 +339,7 @@ TEST_F(StyleList, AStyleIsCopiedIntoAnotherOnlyAsFarAsBothTypesGo)
 
 TEST_F(StyleList, ADuplicatedHandleSharesItsInnerStyleAndCountsAUse)
 {
-    struct Context : QmkSty::DuplicationContextImpl, BvnUtl::DuplicationContextImpl, BvnFOM::DuplicationContextImpl
-    {
-        explicit Context(WStyleList* list) : QmkSty::DuplicationContextImpl(list, nullptr) {}
-        bool IsDeepCopy() const override { return false; }
-    } context(&m_list);
+    StyleDuplication context(&m_list);
     const WStyle plain;
     EXPECT_EQ(context.DuplicateStyleHandle(&plain), nullptr);
     EXPECT_EQ(context.DuplicateStyleHandle(nullptr), nullptr);
@@ -367,10 +370,8 @@ TEST_F(StyleList, AStyleKeepsItsDirectionWhenItDropsWhatItSharesWithItsParent)
 
 TEST_F(StyleList, NamedStylesAreCopiedIntoAnotherListWithTheirAncestors)
 {
-    struct Context : QmkSty::DuplicationContextImpl, BvnUtl::DuplicationContextImpl, BvnFOM::DuplicationContextImpl
+    struct Context : StyleDuplication
     {
-        Context() : QmkSty::DuplicationContextImpl(nullptr, nullptr) {}
-        bool IsDeepCopy() const override { return true; }
         void MapStyles(const WInnerStyle* source, WInnerStyle* copy) override { styles[source] = copy; }
         WInnerStyle* FindMappedStyle(const WInnerStyle* source) const override { return styles[source]; }
         void MapStyleProperties(const WPROPERTY* source, WPROPERTY* copy) override { properties[source] = copy; }
