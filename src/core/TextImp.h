@@ -734,13 +734,11 @@ public:
     TXT_RESULT RenderInBlack(__DVXDC* dc, FrameID frame) override;
     int RenderGlyphClusterNodes(__DVXDC* dc, FrameID frame, bool selectAll, bool createMarkers) override;
     TXT_RESULT RenderForEditing(__DVXDC* dc, int32_t frame, const EditingRender& render);
-    /// Takes the borders of every frame off the screen.
-    void HideFrameBorders();
+    void HideFrameBorders() override;
     /// The background record that erasing draws through.
     LazyBkGrndDC& GetBackgroundDC() { return m_background; }
-    /// Always 1. While `stretching`, the borders and column guides follow the drag.
     int RenderFrameBorders(__DVXDC* dc, FrameID frame, bool stretching, const STRETCHINFO* stretch,
-                           bool borderPoints);
+                           bool borderPoints) override;
 
     /// Shows on the device context whether the text now overflows its frames, when that has changed: the borders of
     /// its frames tell, and once all fits again the text is drawn anew.

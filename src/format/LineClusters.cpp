@@ -198,11 +198,7 @@ private:
         if (kept == 0)
             return false;
 
-        // What a new filling leaves outside the list.
-        for (int32_t i = kept; i < m_list->GetCount(); ++i) {
-            if (const auto cluster = m_list->GetAt(i); cluster && cluster->GetList() == m_list)
-                cluster->SetList(nullptr);
-        }
+        // What a new filling leaves outside the list is detached.
         m_list->Truncate(kept);
         m_list->GetAt(kept - 1)->ResetLayout();
         m_formatter.ApplyClusterSpacing(m_paragraph, {FirstCharOfCluster(m_chars, last), last}, &m_trial);

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 
 #include <BvnMath/Rounding.h>
 
@@ -33,6 +32,39 @@ struct TXT_VJustifyColumnInfo
     int64_t textTop = 0;
     int64_t textBottom = 0;
     int64_t tallestLine = 0;
+
+    bool HoldsSameTextAs(const TXT_VJustifyColumnInfo& other) const
+    {
+        return lines.first == other.lines.first && lines.last == other.lines.last && lastChar == other.lastChar;
+    }
+};
+
+/// The room that a frame gives its text, and where the text of each column lies. A column without lines has none.
+struct TXT_VJustifyFrameInfo
+{
+    int64_t top = 0;
+    int64_t bottom = 0;
+    std::array<std::optional<TXT_VJustifyColumnInfo>, TXT_Columns::kMaxColumns> columns;
+
+    int64_t Height() const { return top - bottom; }
+
+    /// The bottom of the deepest column's text.
+    std::optional<int64_t> DeepestText() const
+    {
+        std::optional<int64_t> deepest;
+        for (const std::optional<TXT_VJustifyColumnInfo>& column : columns) {
+            if (column)
+                deepest = std::min(deepest.value_or(INT64_MAX), column->textBottom);
+        }
+        return deepest;
+    }
+
+    bool HoldsSameTextAs(const TXT_VJustifyFrameInfo& other) const
+    {
+        return std::ranges::equal(columns, other.columns, [](const auto& a, const auto& b) {
+            return a.has_value() == b.has_value() && (!a || a->HoldsSameTextAs(*b));
+        });
+    }
 };
 
 /// A frame that can be laid out again and again from the same line on.
@@ -68,26 +100,34 @@ public:
         return m_text._Lines().GetFirstAndLastLinesInFrame(m_index, LineScope::Valid);
     }
 
-    std::optional<TXT_VJustifyColumnInfo> Measure(int32_t column) const
+    /// Empty when the frame has no lines.
+    std::optional<TXT_VJustifyFrameInfo> GetVJustifyFrameInfo() const
     {
-        const std::optional<LineRange> inFrame = Lines();
-        const std::optional<LineRange> lines =
-            inFrame ? m_text.GetFirstAndLastLinesInColumn(column, *inFrame) : std::nullopt;
+        const std::optional<LineRange> lines = Lines();
         if (!lines)
             return std::nullopt;
-
-        const WLine& first = m_text._Line(lines->first);
-        const WLine& last = m_text._Line(lines->last);
-        TXT_VJustifyColumnInfo info{.lines = *lines,
-                                    .lastChar = {last.paragraphIndex, last.lastChar},
-                                    .textTop = int64_t{first.GetPosition().y} + first.ascent,
-                                    .textBottom = BottomWithDropCap(last)};
-        for (int32_t line = lines->first; line <= lines->last; ++line)
-            info.tallestLine = std::max(info.tallestLine, ExtentOf(m_text._Line(line)));
+        TXT_VJustifyFrameInfo info{.top = TopOf(Frame()), .bottom = BottomOf(Frame())};
+        for (int32_t column = 0; column < ColumnCountOf(Frame()); ++column) {
+            if (const std::optional<LineRange> inColumn = m_text.GetFirstAndLastLinesInColumn(column, *lines))
+                info.columns[column] = GetVJustifyColumnInfo(*inColumn);
+        }
         return info;
     }
 
 private:
+    TXT_VJustifyColumnInfo GetVJustifyColumnInfo(const LineRange& lines) const
+    {
+        const WLine& first = m_text._Line(lines.first);
+        const WLine& last = m_text._Line(lines.last);
+        TXT_VJustifyColumnInfo info{.lines = lines,
+                                    .lastChar = {last.paragraphIndex, last.lastChar},
+                                    .textTop = int64_t{first.GetPosition().y} + first.ascent,
+                                    .textBottom = BottomWithDropCap(last)};
+        for (int32_t line = lines.first; line <= lines.last; ++line)
+            info.tallestLine = std::max(info.tallestLine, ExtentOf(m_text._Line(line)));
+        return info;
+    }
+
     /// Lines that the frame once held may still follow one that has spilled over.
     void MarkLines() const
     {
@@ -122,62 +162,72 @@ private:
 // Vertical justification
 
 /// The shift or the line gap that a column asks for, going by its unjustified text.
-int32_t GetVShift(const FRAMEDATA& frame, const TXT_VJustifyColumnInfo& column)
+int32_t GetVShift(const TXT_VJustifyFrameInfo& frame, TXT_VJustify mode, int32_t column)
 {
-    const int64_t height = int64_t{TopOf(frame)} - BottomOf(frame);
-    const int64_t free = std::max<int64_t>(height - std::abs(column.textTop - column.textBottom), 0);
+    const TXT_VJustifyColumnInfo& text = *frame.columns[column];
+    const int64_t free = std::max<int64_t>(frame.Height() - std::abs(text.textTop - text.textBottom), 0);
     // Wide line spacing leaves some of the free space above the first line, and no line may be pushed out for that.
-    const int64_t below = std::max<int64_t>(column.textBottom - BottomOf(frame), 0);
-    switch (frame.GetVJustify()) {
+    const int64_t below = std::max<int64_t>(text.textBottom - frame.bottom, 0);
+    switch (mode) {
     case TXT_VJustify::Centre: return ClampToInt32(std::min(free / 2, below));
     case TXT_VJustify::Bottom: return ClampToInt32(std::min(free, below));
-    case TXT_VJustify::Full: return ClampToInt32(std::min(free, below) / std::max(column.lines.GetSize() - 1, 1));
+    case TXT_VJustify::Full: return ClampToInt32(std::min(free, below) / std::max(text.lines.GetSize() - 1, 1));
     default: return 0;
     }
 }
 
-ColumnAdjust AsAdjust(const FRAMEDATA& frame, int32_t amount)
+ColumnAdjust AsAdjust(TXT_VJustify mode, int32_t amount)
 {
-    return frame.GetVJustify() == TXT_VJustify::Full ? ColumnAdjust{.lineGap = amount} : ColumnAdjust{.shift = amount};
+    return mode == TXT_VJustify::Full ? ColumnAdjust{.lineGap = amount} : ColumnAdjust{.shift = amount};
 }
 
 /// Negative while the text lies too high.
-int64_t PlacementError(const FRAMEDATA& frame, const TXT_VJustifyColumnInfo& column)
+int64_t PlacementError(const TXT_VJustifyFrameInfo& frame, TXT_VJustify mode, const TXT_VJustifyColumnInfo& column)
 {
-    const int64_t above = std::abs(TopOf(frame) - column.textTop);
-    const int64_t below = std::abs(column.textBottom - BottomOf(frame));
+    const int64_t above = std::abs(frame.top - column.textTop);
+    const int64_t below = std::abs(column.textBottom - frame.bottom);
     const int32_t gaps = column.lines.GetSize() - 1;
-    switch (frame.GetVJustify()) {
+    switch (mode) {
     case TXT_VJustify::Centre: return above - below;
     case TXT_VJustify::Bottom: return -below;
     default: return gaps > 0 ? -(below / gaps) : 0;
     }
 }
 
+/// The search ends once its interval, or outside spreading its error, is below that part of the column's tallest line.
+int64_t SearchTolerance(TXT_VJustify mode, const TXT_VJustifyColumnInfo& column)
+{
+    constexpr int64_t kSpreadParts = 4;
+    constexpr int64_t kShiftParts = 2;
+    return column.tallestLine / (mode == TXT_VJustify::Full ? kSpreadParts : kShiftParts);
+}
+
 /// In a shaped frame, moving text changes how it wraps. Bisects for the amount that places the column best while it
 /// keeps all its text, and leaves the frame laid out with that.
-bool SearchColumnAdjust(FrameRelayout& layout, int32_t column, const TXT_VJustifyColumnInfo& unjustified,
+bool SearchColumnAdjust(FrameRelayout& layout, int32_t column, const TXT_VJustifyFrameInfo& unjustified,
                         ColumnAdjusts& adjusts)
 {
-    const FRAMEDATA& frame = layout.Frame();
-    const bool spreads = frame.GetVJustify() == TXT_VJustify::Full;
-    const int64_t tolerance = unjustified.tallestLine / (spreads ? 4 : 2);
+    const TXT_VJustify mode = layout.Frame().GetVJustify();
+    const TXT_VJustifyColumnInfo& text = *unjustified.columns[column];
+    const int64_t tolerance = SearchTolerance(mode, text);
 
     int64_t low = 0;
-    int64_t high = int64_t{TopOf(frame)} - BottomOf(frame);
-    for (int64_t trial = GetVShift(frame, unjustified);;) {
-        adjusts[column] = AsAdjust(frame, ClampToInt32(trial));
+    int64_t high = unjustified.Height();
+    for (int64_t trial = GetVShift(unjustified, mode, column);;) {
+        adjusts[column] = AsAdjust(mode, ClampToInt32(trial));
         if (!layout.LayOut(adjusts))
             return false;
 
-        const std::optional<TXT_VJustifyColumnInfo> moved = layout.Measure(column);
-        const bool keepsText = moved && moved->lastChar == unjustified.lastChar;
-        const int64_t error = keepsText ? PlacementError(frame, *moved) : 0;
+        const std::optional<TXT_VJustifyFrameInfo> moved = layout.GetVJustifyFrameInfo();
+        const TXT_VJustifyColumnInfo* movedText = moved && moved->columns[column] ? &*moved->columns[column] : nullptr;
+        const bool keepsText = movedText && movedText->lastChar == text.lastChar;
+        const int64_t error = keepsText ? PlacementError(*moved, mode, *movedText) : 0;
         (keepsText && error <= 0 ? low : high) = trial;
         low = std::min(low, high);
 
         const int64_t next = (low + high) / 2;
-        const bool closeEnough = next == low || high - low < tolerance || (!spreads && std::abs(error) < tolerance);
+        const bool closeEnough =
+            next == low || high - low < tolerance || (mode != TXT_VJustify::Full && std::abs(error) < tolerance);
         if (keepsText ? closeEnough : trial == 0)
             return true;
         // An amount that has lost the text it kept before can bound nothing.
@@ -190,59 +240,34 @@ bool SearchColumnAdjust(FrameRelayout& layout, int32_t column, const TXT_VJustif
 // Automatic height
 
 /// The least that lets one more line in: that of a column's first line, or of the line that was left out.
-int64_t SmallestUsefulStep(const TextImp& text, const FrameRelayout& layout, int64_t fallback)
+int64_t SmallestUsefulStep(const TextImp& text, const TXT_VJustifyFrameInfo& frame, int64_t fallback)
 {
     std::optional<int64_t> step;
     const auto consider = [&](int32_t line) { step = std::min(step.value_or(INT64_MAX), ExtentOf(text._Line(line))); };
-    for (int32_t column = 0; column < ColumnCountOf(layout.Frame()); ++column) {
-        if (const std::optional<TXT_VJustifyColumnInfo> info = layout.Measure(column))
-            consider(info->lines.first);
+    for (const std::optional<TXT_VJustifyColumnInfo>& column : frame.columns) {
+        if (column)
+            consider(column->lines.first);
     }
     if (text.NumLines() < text._Lines().Count())
         consider(text.NumLines());
     return step > 0 ? *step : fallback;
 }
 
-/// Where each column's text lies, and how deep it reaches.
-struct ColumnFill
-{
-    std::array<std::optional<std::pair<LineRange, CharIndex>>, TXT_Columns::kMaxColumns> columns;
-    std::optional<int64_t> deepest;
-
-    explicit ColumnFill(const FrameRelayout& layout)
-    {
-        for (int32_t column = 0; column < ColumnCountOf(layout.Frame()); ++column) {
-            const std::optional<TXT_VJustifyColumnInfo> info = layout.Measure(column);
-            if (!info)
-                continue;
-            columns[column].emplace(info->lines, info->lastChar);
-            deepest = std::min(deepest.value_or(INT64_MAX), info->textBottom);
-        }
-    }
-
-    bool SameTextAs(const ColumnFill& other) const
-    {
-        return std::ranges::equal(columns, other.columns, [](const auto& a, const auto& b) {
-            return a.has_value() == b.has_value() &&
-                   (!a || (a->first.first == b->first.first && a->first.last == b->first.last && a->second == b->second));
-        });
-    }
-};
-
 /// Deepening by whole lines overshoots: the frame would reach below every column by up to a line that none of them
 /// holds. It ends where the deepest column's text does, unless the text would then fall into the columns otherwise.
-bool EndAtDeepestColumn(TextImp& text, FrameRelayout& layout)
+bool EndAtDeepestColumn(TextImp& text, FrameRelayout& layout, const TXT_VJustifyFrameInfo& fits)
 {
     WFrame& frame = layout.Frame();
     const int32_t found = BottomOf(frame);
-    const ColumnFill fits(layout);
-    if (!frame.IsRectangular() || !fits.deepest || *fits.deepest <= found)
+    const std::optional<int64_t> deepest = fits.DeepestText();
+    if (!frame.IsRectangular() || !deepest || *deepest <= found)
         return true;
 
-    SetBottomKeepingSlant(frame, ClampToInt32(*fits.deepest));
+    SetBottomKeepingSlant(frame, ClampToInt32(*deepest));
     if (!layout.LayOut({}))
         return false;
-    if (text.TextIsFullyContained(false) && !layout.MissedBreak() && ColumnFill(layout).SameTextAs(fits))
+    const std::optional<TXT_VJustifyFrameInfo> trimmed = layout.GetVJustifyFrameInfo();
+    if (text.TextIsFullyContained(false) && !layout.MissedBreak() && trimmed && trimmed->HoldsSameTextAs(fits))
         return true;
     SetBottomKeepingSlant(frame, found);
     return layout.LayOut({});
@@ -251,23 +276,25 @@ bool EndAtDeepestColumn(TextImp& text, FrameRelayout& layout)
 /// Starts from an even share of the depth that the text has in one column, and deepens the frame until all of it fits.
 bool AdjustLastFormatedFrameForAutoColumnHeight(TextImp& text, FrameRelayout& layout)
 {
-    const std::optional<TXT_VJustifyColumnInfo> inOneColumn = layout.Measure(0);
-    if (!inOneColumn)
+    const std::optional<TXT_VJustifyFrameInfo> unbalanced = layout.GetVJustifyFrameInfo();
+    if (!unbalanced || !unbalanced->columns[0])
         return true;
+    const TXT_VJustifyColumnInfo& inOneColumn = *unbalanced->columns[0];
     WFrame& frame = layout.Frame();
-    const int64_t fullDepth = BottomOf(text._Line(inOneColumn->lines.last));
+    const int64_t fullDepth = BottomOf(text._Line(inOneColumn.lines.last));
 
-    int64_t bottom = std::min(fullDepth / ColumnCountOf(frame), -inOneColumn->tallestLine);
+    int64_t bottom = std::min(fullDepth / ColumnCountOf(frame), -inOneColumn.tallestLine);
     for (int32_t placedBefore = -1;;) {
         SetBottomKeepingSlant(frame, ClampToInt32(bottom));
         if (!layout.LayOut({}))
             return false;
 
         // Column breaks can leave text out of a frame of any depth.
-        const bool stuck = bottom < inOneColumn->textBottom && text.NumLines() <= placedBefore;
-        const int64_t step = SmallestUsefulStep(text, layout, inOneColumn->tallestLine);
+        const bool stuck = bottom < inOneColumn.textBottom && text.NumLines() <= placedBefore;
+        const TXT_VJustifyFrameInfo balanced = layout.GetVJustifyFrameInfo().value_or(TXT_VJustifyFrameInfo());
+        const int64_t step = SmallestUsefulStep(text, balanced, inOneColumn.tallestLine);
         if (text.TextIsFullyContained(false))
-            return layout.MissedBreak() || EndAtDeepestColumn(text, layout);
+            return layout.MissedBreak() || EndAtDeepestColumn(text, layout, balanced);
         if (layout.MissedBreak() || stuck || step <= 0)
             return true;
         placedBefore = text.NumLines();
@@ -301,21 +328,21 @@ bool JustifyFrameVertically(TextImp& text, int32_t frame)
     if (!layout.LayOut({}, mayGrow))
         return false;
 
-    const WFrame& shape = layout.Frame();
-    std::array<std::optional<TXT_VJustifyColumnInfo>, TXT_Columns::kMaxColumns> columns;
-    for (int32_t column = 0; column < ColumnCountOf(shape); ++column)
-        columns[column] = layout.Measure(column);
-
+    const std::optional<TXT_VJustifyFrameInfo> unjustified = layout.GetVJustifyFrameInfo();
+    if (!unjustified)
+        return true;
+    const TXT_VJustify mode = layout.Frame().GetVJustify();
+    const bool rectangular = layout.Frame().IsRectangular();
     ColumnAdjusts adjusts{};
-    for (int32_t column = 0; column < ColumnCountOf(shape); ++column) {
-        if (!columns[column])
+    for (int32_t column = 0; column < ColumnCountOf(layout.Frame()); ++column) {
+        if (!unjustified->columns[column])
             continue;
-        if (shape.IsRectangular())
-            adjusts[column] = AsAdjust(shape, GetVShift(shape, *columns[column]));
-        else if (!SearchColumnAdjust(layout, column, *columns[column], adjusts))
+        if (rectangular)
+            adjusts[column] = AsAdjust(mode, GetVShift(*unjustified, mode, column));
+        else if (!SearchColumnAdjust(layout, column, *unjustified, adjusts))
             return false;
     }
-    return !shape.IsRectangular() || layout.LayOut(adjusts, mayGrow);
+    return !rectangular || layout.LayOut(adjusts, mayGrow);
 }
 
 } // namespace QmkTxt

@@ -67,6 +67,14 @@ bool IsShownInText(const CHARACTER* character)
 
 } // namespace
 
+WGlyphRun::~WGlyphRun()
+{
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters) {
+        if (cluster)
+            cluster->ForgetRun(this);
+    }
+}
+
 // ---- Copies
 
 std::shared_ptr<BvnUtl::IDuplicatable> WGlyphRun::DuplicatePtr(BvnUtl::IDuplicationContext* context) const
