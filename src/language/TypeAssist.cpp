@@ -15,6 +15,7 @@
 #include "core/TextImp.h"
 #include "edit/UndoImp.h"
 #include "language/CustomHyphenMode.h"
+#include "language/CustomHyphens.h"
 #include "language/SAmendReplace.h"
 #include "language/SpellAssistContext.h"
 
@@ -120,6 +121,10 @@ int32_t WithCustomHyphens(PARAGRAPH& paragraph, int32_t position, TypeAssistMode
 {
     const std::optional<CustomHyphenMode> hyphenMode = CustomHyphenModeFor(mode);
     if (!hyphenMode)
+        return position;
+    // Most users keep no words at all: then no word can take a hyphen, and none need be looked at. This is asked at
+    // the end of every typed or imported word.
+    if (!BvnUtils::Singleton<WCustomHyphenXmlData>::GetInstance().HoldsAnyLanguage())
         return position;
     const int32_t count = paragraph.NumCharacters();
     paragraph.ApplyCustomHyphens(position, *hyphenMode);
