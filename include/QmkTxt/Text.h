@@ -399,6 +399,16 @@ public:
     /// Shows the nodes of the frame's characters while they are edited by their nodes. `selectAll` selects every
     /// node, `createMarkers` gives each one its marker.
     virtual int RenderGlyphClusterNodes(__DVXDC* dc, FrameID frame, bool selectAll, bool createMarkers) = 0;
+    /// Shows the frame's outline and the guides at its gutters over the view of the host's document, as transient
+    /// curves that the frame keeps until they are shown again or hidden. Only while paragraph text that is not fitted
+    /// to a path is edited with the text tool, with the frame-border option of its stream data on, on a screen device
+    /// context. While `stretching`, the outline and guides follow the drag that `stretch` describes (it may be null),
+    /// keeping columns and gutters of a least width. `borderPoints` also draws each corner and guide end as a point.
+    /// Always 1.
+    virtual int RenderFrameBorders(__DVXDC* dc, FrameID frame, bool stretching, const STRETCHINFO* stretch,
+                                   bool borderPoints) = 0;
+    /// Takes the borders and guides of every frame off the view.
+    virtual void HideFrameBorders() = 0;
 
     /// The outlines of what a frame draws, as one curve. Each array the caller asks for is a `malloc` block for it:
     /// how each outline is painted, where it stands, and where each inline graphic's outlines begin (ending with -1,

@@ -25,7 +25,7 @@ constexpr size_t kAxisFixedBytes = 4 + 4 + 4 * 8;
 void PutString(ByteWriter& out, std::u16string_view text)
 {
     std::vector<uint8_t> bytes;
-    StyleArchive::WriteString(*BvnUtils::MemStream::Create(bytes), text);
+    StyleArchive::WriteArchivedString(*BvnUtils::MemStream::Create(bytes), text);
     out.Bytes(bytes);
 }
 
@@ -35,7 +35,7 @@ std::optional<std::u16string> TakeString(std::span<const uint8_t> record, ByteRe
     if (!in.Ok())
         return std::nullopt;
     const BvnUtils::Stream rest = BvnUtils::MemStream::Open(record.subspan(in.Position()));
-    std::optional<std::u16string> text = StyleArchive::ReadString(*rest);
+    std::optional<std::u16string> text = StyleArchive::ReadArchivedString(*rest);
     if (!text) {
         in.Fail();
         return std::nullopt;

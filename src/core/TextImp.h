@@ -210,6 +210,15 @@ enum class FORMATOBJECT : int32_t
     PastFrame = 4,
 };
 
+/// What a drawing loop does with the lines of frames after the last one that the host shows, which it never draws.
+enum class HiddenFramesLines
+{
+    /// Laid out to the end of the text.
+    LaidOut,
+    /// Left as they were for a later pass, once one of them is reached: an edit's pass ends with the frames it shows.
+    LeftForLater,
+};
+
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
 /// while the text is being edited and on the whole text otherwise.
 using FrameScope = std::optional<QmkTxt::FrameRange>;
@@ -653,7 +662,8 @@ public:
                                    int32_t x, int32_t y, bool autoHeight);
     /// The drawing loop of a pass.
     TXT_RESULT FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
-                               bool interruptible, bool autoHeight);
+                               bool interruptible, bool autoHeight,
+                               HiddenFramesLines hidden = HiddenFramesLines::LaidOut);
     /// Lays out, drawing where a device context is given, until the target is covered.
     TXT_RESULT FormatAndRender(__DVXDC* dc, int32_t target, FORMATOBJECT kind);
     /// Lays out and draws all that remains.
@@ -724,13 +734,11 @@ public:
     TXT_RESULT RenderInBlack(__DVXDC* dc, FrameID frame) override;
     int RenderGlyphClusterNodes(__DVXDC* dc, FrameID frame, bool selectAll, bool createMarkers) override;
     TXT_RESULT RenderForEditing(__DVXDC* dc, int32_t frame, const EditingRender& render);
-    /// Takes the borders of every frame off the screen.
-    void HideFrameBorders();
+    void HideFrameBorders() override;
     /// The background record that erasing draws through.
     LazyBkGrndDC& GetBackgroundDC() { return m_background; }
-    /// Always 1. While `stretching`, the borders and column guides follow the drag.
     int RenderFrameBorders(__DVXDC* dc, FrameID frame, bool stretching, const STRETCHINFO* stretch,
-                           bool borderPoints);
+                           bool borderPoints) override;
 
     /// Shows on the device context whether the text now overflows its frames, when that has changed: the borders of
     /// its frames tell, and once all fits again the text is drawn anew.

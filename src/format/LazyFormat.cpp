@@ -289,7 +289,8 @@ TXT_RESULT FinishLazyPass(TextImp& text, __DVXDC* dc, FORMATDATA& cursor, const 
     }
 
     if (!cursor.done)
-        return text.FormatAndRender(dc, cursor, backup, drawing.all, true, drawing.autoHeight);
+        return text.FormatAndRender(dc, cursor, backup, drawing.all, true, drawing.autoHeight,
+                                    HiddenFramesLines::LeftForLater);
     if (text.InterruptConditionsMet()) {
         owedClear = owedClear || drawing.all;
         return TXT_RESULT::Interrupted;
@@ -503,7 +504,7 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
 }
 
 TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
-                                    bool interruptible, bool autoHeight)
+                                    bool interruptible, bool autoHeight, HiddenFramesLines hidden)
 {
     const int32_t startCount = m_lines->Count();
     const int32_t lastValid = m_stream->lastValidLine;
@@ -568,6 +569,12 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
             if (!FormatRecalc(cursor))
                 return TXT_RESULT::Failed;
         }
+        // The frames that show are done once a line that was there before moves past them. Laying out the rest of a
+        // long story would change nothing on the screen, and the lines that follow still hold their characters, so
+        // whatever asks for those frames later lays them out from here. A line that is new is laid out on, so that
+        // the end of the text stays known.
+        if (hidden == HiddenFramesLines::LeftForLater && existed && exists && _Line(next).frameIndex > lastVisible)
+            return TXT_RESULT::Done;
     } while (!cursor.done);
 
     if (interruptible && InterruptConditionsMet()) {

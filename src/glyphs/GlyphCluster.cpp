@@ -10,6 +10,7 @@
 #include "format/Formatter.h"
 #include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
+#include "glyphs/GlyphRun.h"
 
 namespace {
 
@@ -201,11 +202,21 @@ void WGlyphCluster::ToggleNodeSelected()
 
 // ---- The line
 
+std::shared_ptr<WGlyphClusterList> WGlyphCluster::GetList() const
+{
+    return m_list ? m_list->weak_from_this().lock() : nullptr;
+}
+
 void WGlyphCluster::SetList(std::shared_ptr<WGlyphClusterList> list, bool detach)
 {
     if (detach)
         RequestRebreak();
-    m_list = std::move(list);
+    m_list = list.get();
+}
+
+std::shared_ptr<WGlyphRun> WGlyphCluster::GetRun() const
+{
+    return m_run ? m_run->weak_from_this().lock() : nullptr;
 }
 
 void WGlyphCluster::RequestRebreak() const

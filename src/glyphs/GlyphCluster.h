@@ -91,12 +91,21 @@ public:
 
     // ---- Its line
 
-    virtual std::shared_ptr<WGlyphClusterList> GetList() const { return m_list; }
+    /// Null once the list is gone: the list does not outlive its line and its trials, and lets go of its clusters.
+    virtual std::shared_ptr<WGlyphClusterList> GetList() const;
     /// With `detach` the old list is emptied, and its line broken again.
     virtual void SetList(std::shared_ptr<WGlyphClusterList> list, bool detach = false);
+    /// The list that this cluster names, without taking a share of it; null for a generated cluster.
+    const WGlyphClusterList* ListedIn() const { return m_list; }
     bool IsExcluded() const;
-    std::shared_ptr<WGlyphRun> GetRun() const { return m_run.lock(); }
-    void SetRun(const std::shared_ptr<WGlyphRun>& run) { m_run = run; }
+    std::shared_ptr<WGlyphRun> GetRun() const;
+    void SetRun(const std::shared_ptr<WGlyphRun>& run) { m_run = run.get(); }
+    /// A run that goes lets go of its clusters.
+    void ForgetRun(const WGlyphRun* run)
+    {
+        if (m_run == run)
+            m_run = nullptr;
+    }
 
     // ---- Its glyphs
 
@@ -241,8 +250,10 @@ private:
 
     const WGlyphClusterData* m_data = &WGlyphClusterData::Empty();
     CHARACTER* m_firstCharacter = nullptr;
-    std::shared_ptr<WGlyphClusterList> m_list;
-    std::weak_ptr<WGlyphRun> m_run;
+    // Plain pointers, since there is a cluster for nearly every character: the list and the run clear them when they
+    // go, and both are owned by shared pointers.
+    WGlyphClusterList* m_list = nullptr;
+    WGlyphRun* m_run = nullptr;
     POINT m_origin;
     Layout m_layout;
     /// Null for the usual cluster.

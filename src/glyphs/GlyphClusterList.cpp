@@ -21,6 +21,20 @@ std::shared_ptr<WGlyphCluster> FirstOf(const WGlyphClusterList& list, auto&& ent
 
 } // namespace
 
+WGlyphClusterList::~WGlyphClusterList()
+{
+    DetachFrom(0);
+}
+
+void WGlyphClusterList::DetachFrom(size_t first)
+{
+    for (size_t i = first; i < m_clusters.size(); ++i) {
+        // A cluster that has moved on to another line is that line's business.
+        if (const std::shared_ptr<WGlyphCluster> cluster = m_clusters[i].lock(); cluster && cluster->ListedIn() == this)
+            cluster->SetList(nullptr);
+    }
+}
+
 std::shared_ptr<BvnUtl::IDuplicatable> WGlyphClusterList::DuplicatePtr(BvnUtl::IDuplicationContext* context) const
 {
     return MapAndCopyTo(std::make_shared<WGlyphClusterList>(), context);
@@ -66,18 +80,11 @@ bool WGlyphClusterList::IsExcluded(const WGlyphCluster* cluster) const
 
 void WGlyphClusterList::Clear(bool rebreak)
 {
-    // The clusters that are let go here may be all that holds the list.
-    const std::shared_ptr<WGlyphClusterList> self = shared_from_this();
-
-    if (rebreak && m_owner && m_owner->GetGlyphClusterList() == self && m_owner->HasText()) {
+    if (rebreak && m_owner && m_owner->GetGlyphClusterList().get() == this && m_owner->HasText()) {
         if (const int32_t line = m_owner->GetIndex(); line >= 0)
             m_owner->GetOwnerText().SetRebreak(line, REBREAKTYPE::Rebreak);
     }
-    for (const std::weak_ptr<WGlyphCluster>& entry : m_clusters) {
-        // A cluster that has moved on to another line is that line's business.
-        if (const std::shared_ptr<WGlyphCluster> cluster = entry.lock(); cluster && cluster->GetList() == self)
-            cluster->SetList(nullptr);
-    }
+    DetachFrom(0);
     m_first.reset();
     m_last.reset();
     m_clusters.clear();
@@ -86,8 +93,10 @@ void WGlyphClusterList::Clear(bool rebreak)
 
 void WGlyphClusterList::Truncate(int32_t count)
 {
-    if (count >= 0 && count < GetCount())
+    if (count >= 0 && count < GetCount()) {
+        DetachFrom(static_cast<size_t>(count));
         m_clusters.resize(static_cast<size_t>(count));
+    }
     m_first.reset();
     m_last.reset();
 }

@@ -19,11 +19,15 @@ enum class Excluded
 /// The clusters of a line, in the order in which they are shown.
 ///
 /// A cluster lives through its characters and its run, and one that is gone leaves a null entry. Only the excluded
-/// ones are kept alive here.
+/// ones are kept alive here. The list lives through its line and the trials that fill it, and when it goes, the
+/// clusters that name it are told.
 class WGlyphClusterList final : public BvnUtl::Duplicatable, public std::enable_shared_from_this<WGlyphClusterList>
 {
 public:
     explicit WGlyphClusterList(WLine* owner = nullptr) : m_owner(owner) {}
+    WGlyphClusterList(const WGlyphClusterList&) = delete;
+    WGlyphClusterList& operator=(const WGlyphClusterList&) = delete;
+    ~WGlyphClusterList() override;
 
     /// The copy has no owner until a copy of the line claims it.
     std::shared_ptr<IDuplicatable> DuplicatePtr(BvnUtl::IDuplicationContext* context) const override;
@@ -53,7 +57,8 @@ public:
 
     /// Detaches the clusters. With `rebreak`, a stored line that holds this list is marked for breaking again.
     void Clear(bool rebreak);
-    /// Keeps the first `count` clusters, and leaves the ends to be settled anew. The others are not told.
+    /// Keeps the first `count` clusters, and leaves the ends to be settled anew. The others that name this list are
+    /// detached, and their lines are not broken again.
     void Truncate(int32_t count);
 
     // The logical ends, 0 when every cluster is excluded. Which clusters have them is settled at the first request and
@@ -64,6 +69,8 @@ public:
 
 private:
     void FindEnds() const;
+    /// Those of the clusters from `first` on that name this list name none.
+    void DetachFrom(size_t first);
 
     WLine* m_owner;
     std::vector<std::weak_ptr<WGlyphCluster>> m_clusters;

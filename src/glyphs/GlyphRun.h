@@ -20,7 +20,7 @@ enum class RunPart
     Selected,
 };
 
-class WGlyphRun final : public IBvnGlyphRun
+class WGlyphRun final : public IBvnGlyphRun, public std::enable_shared_from_this<WGlyphRun>
 {
 public:
     /// Consecutive clusters that are placed alike, and the box behind them.
@@ -65,6 +65,10 @@ public:
 
     /// It has no clusters yet.
     WGlyphRun(PARAGRAPH* paragraph, WLine* line, Place place) : m_paragraph(paragraph), m_line(line), m_place(place) {}
+    WGlyphRun(const WGlyphRun&) = delete;
+    WGlyphRun& operator=(const WGlyphRun&) = delete;
+    /// Its clusters that name it name no run.
+    ~WGlyphRun() override;
 
     /// These need a context.
     std::shared_ptr<IDuplicatable> DuplicatePtr(BvnUtl::IDuplicationContext* context) const override;

@@ -137,7 +137,7 @@ bool WOpenTypePromptDecorator::AnchorBeforeCaret()
     int32_t descent = 0;
     cluster->GetAscentDescent(ascent, descent);
     // Each character of a cluster takes an equal part of its advance.
-    const int32_t count = std::max(cluster->GetLastCharIndex() - cluster->GetFirstCharIndex() + 1, 1);
+    const int32_t count = std::max(cluster->GetCharacterCount(), 1);
     const auto advance =
         static_cast<int32_t>(static_cast<uint32_t>(cluster->GetAdvance()) / static_cast<uint32_t>(count));
     m_anchorBox = {point.x, point.y + ascent, point.x + advance, point.y - descent};

@@ -27,9 +27,9 @@ void Put(AbstractFileStream& stream, const ByteWriter& bytes);
 std::vector<uint8_t> Take(AbstractFileStream& stream, size_t size);
 
 /// A wide text as archives keep it: marker bytes, a length of one, three or seven bytes, then the code units.
-void WriteString(AbstractFileStream& stream, std::u16string_view text);
+void WriteArchivedString(AbstractFileStream& stream, std::u16string_view text);
 /// Nothing, with the stream marked, for another form or a text that the stream does not hold whole.
-std::optional<std::u16string> ReadString(AbstractFileStream& stream);
+std::optional<std::u16string> ReadArchivedString(AbstractFileStream& stream);
 
 /// An object read from an archive when it is of the class wanted. The read made it, and the caller owns it, or it is
 /// one that an earlier read of the same archive made and that stays its reader's.

@@ -107,10 +107,18 @@ void WInnerStyle::AdjustDependentStyles(int formatLevel, Transfer transfer, Conv
     (transfer == Transfer::Writing ? ToOldModel : FromOldModel)(record, formatLevel, *width);
 
     converted.m_earlier[this] = own;
-    for (const WPROPERTY* model : {bullet, indents}) {
+    TakeConvertedProperties(record, transfer, *bullet, *indents);
+}
+
+void WInnerStyle::TakeConvertedProperties(const TXT_Attributes& record, Transfer transfer, const WPROPERTY& bullet,
+                                          const WPROPERTY& indents)
+{
+    // The slots release nothing here: what they held stays counted in the record of conversions, which puts it back
+    // after a write and releases it after a read.
+    for (const WPROPERTY* model : {&bullet, &indents}) {
         std::unique_ptr<WPROPERTY> made = WPROPERTY::From(model->GetKind(), record);
         WPROPERTY* property = nullptr;
-        if (model == bullet && transfer == Transfer::Reading) {
+        if (model == &bullet && transfer == Transfer::Reading) {
             // The pool would answer with the unconverted bullet: it does not compare where the indent starts.
             made->SetParent(model->GetParent());
             property = Bag().Append(std::move(made));

@@ -11,6 +11,17 @@
 
 namespace {
 
+using enum PropertyKind;
+
+/// Each type of style holds the kinds of the type before it, and then some of its own.
+constexpr PropertyKind kKindsInTypeOrder[] = {Fill,      Outline, Font,   Justify, Spacing,   Underlines,
+                                              Direction, Tabs,    Bullet, Indents, Hyphenate, DropCap};
+
+constexpr size_t KindsUpTo(PropertyKind last)
+{
+    return static_cast<size_t>(std::ranges::find(kKindsInTypeOrder, last) - std::begin(kKindsInTypeOrder)) + 1;
+}
+
 struct TypeTraits
 {
     std::u16string_view className;
@@ -20,10 +31,11 @@ struct TypeTraits
 
 constexpr TypeTraits kTypes[] = {
     {u"WInnerStyle", u"WStyle", 0},
-    {u"WInnerGraphicStyle", WGraphicStyle::kClassName, 2},
-    {u"WInnerArtisticTextStyle", WArtisticTextStyle::kClassName, 7},
-    {u"WInnerParagraphTextStyle", WParagraphTextStyle::kClassName, kPropertyKindCount},
+    {u"WInnerGraphicStyle", WGraphicStyle::kClassName, KindsUpTo(Outline)},
+    {u"WInnerArtisticTextStyle", WArtisticTextStyle::kClassName, KindsUpTo(Direction)},
+    {u"WInnerParagraphTextStyle", WParagraphTextStyle::kClassName, KindsUpTo(DropCap)},
 };
+static_assert(std::size(kKindsInTypeOrder) == kPropertyKindCount);
 
 const TypeTraits& TraitsOf(StyleType type)
 {
@@ -48,10 +60,7 @@ WPROPERTY* DuplicateProperty(const WPROPERTY* source, WPropertyBag& bag, QmkSty:
 
 std::span<const PropertyKind> KindsOf(StyleType type)
 {
-    using enum PropertyKind;
-    static constexpr PropertyKind kKinds[] = {Fill,      Outline, Font,   Justify, Spacing,   Underlines,
-                                              Direction, Tabs,    Bullet, Indents, Hyphenate, DropCap};
-    return {kKinds, TraitsOf(type).kindCount};
+    return {kKindsInTypeOrder, TraitsOf(type).kindCount};
 }
 
 WInnerStyle::WInnerStyle(StyleType type, WStyleList* owner) : m_type(type), m_owner(owner)

@@ -206,6 +206,12 @@ private:
     void LeanOnDefault(WPROPERTY& defaultProperty, Source source);
 
     void AdjustDependentStyles(int formatLevel, Transfer transfer, ConvertedProps& converted);
+    /// Gives the bullet and indent slots properties made from the converted record.
+    void TakeConvertedProperties(const TXT_Attributes& record, Transfer transfer, const WPROPERTY& bullet,
+                                 const WPROPERTY& indents);
+
+    /// The slots, as the archive form holds them after the name.
+    void ReadArchivedProperties(AbstractFileStream& stream, ArchiveCreator& archive);
 
     bool WriteNameWide(StyleStreamWriter& out) const;
     bool WriteNameNarrow(StyleStreamWriter& out, uint32_t codePage) const;

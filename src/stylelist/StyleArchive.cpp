@@ -102,7 +102,7 @@ std::vector<uint8_t> Take(AbstractFileStream& stream, size_t size)
     return bytes;
 }
 
-void WriteString(AbstractFileStream& stream, std::u16string_view text)
+void WriteArchivedString(AbstractFileStream& stream, std::u16string_view text)
 {
     ByteWriter out;
     out.U8(kTextMarker);
@@ -122,7 +122,7 @@ void WriteString(AbstractFileStream& stream, std::u16string_view text)
     Put(stream, out);
 }
 
-std::optional<std::u16string> ReadString(AbstractFileStream& stream)
+std::optional<std::u16string> ReadArchivedString(AbstractFileStream& stream)
 {
     const auto fail = [&]() -> std::optional<std::u16string> {
         stream.ClearGood();
@@ -245,7 +245,7 @@ void WInnerStyle::WriteTo(AbstractFileStream& stream) const
     Put(stream, flags);
     ArchiveCreator archive(stream);
     archive.WriteObject(m_parent);
-    StyleArchive::WriteString(stream, m_name);
+    StyleArchive::WriteArchivedString(stream, m_name);
     const bool direction = KeepsDirection(stream);
     for (PropertyKind kind : KindsOf(m_type)) {
         if (kind != PropertyKind::Direction || direction)
@@ -260,7 +260,8 @@ void WInnerStyle::ReadFrom(AbstractFileStream& stream)
         stream.ClearGood();
         return;
     }
-    const std::vector<uint8_t> flags = Take(stream, 2 * sizeof(uint32_t));
+    // The named flag, then the default flag.
+    const std::vector<uint8_t> flags = Take(stream, sizeof(uint32_t) + sizeof(uint32_t));
     ByteReader in(flags);
     m_named = in.U32() != 0;
     m_default = in.U32() != 0;
@@ -271,9 +272,15 @@ void WInnerStyle::ReadFrom(AbstractFileStream& stream)
         StyleArchive::ReadObjectOf<WInnerStyle>(archive, styles, [](const WInnerStyle&) { return true; });
     SetParent(parent.object);
     m_archivedParent = std::move(parent.made);
-    if (std::optional<std::u16string> name = StyleArchive::ReadString(stream))
+    if (std::optional<std::u16string> name = StyleArchive::ReadArchivedString(stream))
         m_name = std::move(*name);
 
+    ReadArchivedProperties(stream, archive);
+    m_selected = true;
+}
+
+void WInnerStyle::ReadArchivedProperties(AbstractFileStream& stream, ArchiveCreator& archive)
+{
     const bool direction = KeepsDirection(stream);
     WPROPFactory properties;
     for (PropertyKind kind : KindsOf(m_type)) {
@@ -289,7 +296,6 @@ void WInnerStyle::ReadFrom(AbstractFileStream& stream)
         SetProperty(kind, property.get());
         m_archivedProperties[IndexOf(kind)] = std::move(property);
     }
-    m_selected = true;
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include <BvnMath/Rect.h>
+#include <control/Preferences.h>
 
 #include "format/Line.h"
 #include "glyphs/GlyphCluster.h"
@@ -9,6 +10,7 @@
 #include "support/PlacedLine.h"
 
 using namespace QmkTxt;
+using HostControl::ScopedPreference;
 using testing::ElementsAre;
 
 namespace {
@@ -98,9 +100,12 @@ TEST_F(Decorators, AnUnderlineLiesWhereTheParagraphsMetricsPutIt)
 
 TEST_F(Decorators, EveryKindOfStrokeDrawsOnItsLayerWithTheRunsPaint)
 {
+    // At an em of an inch the default thin lines are 45455 millionths of it thick, the thick ones 90909.
+    constexpr int32_t kThin = 11546;
+    constexpr int32_t kThick = 23091;
     for (uint32_t kind = 1; kind <= 6; ++kind) {
-        TextImp& text = InchText(u"ab");
-        Apply(text, Filled(kRed), 0, 1);
+        TextImp& text = InchText(u"ab cd");
+        Apply(text, Filled(kRed), 0, 4);
         TXT_Attributes record;
         record.SetUseFontProperty(kEnglish, FontProperty::Underline, true);
         record.SetUseFontProperty(kEnglish, FontProperty::Overline, true);
@@ -108,7 +113,7 @@ TEST_F(Decorators, EveryKindOfStrokeDrawsOnItsLayerWithTheRunsPaint)
         record.SetUnderline(kEnglish, static_cast<UNDERLINE>(kind));
         record.SetOverline(kEnglish, static_cast<OVERLINE>(kind));
         record.SetStrikeOut(kEnglish, static_cast<STRIKEOUT>(kind));
-        Apply(text, record, 0, 1);
+        Apply(text, record, 0, 4);
         const WRunDecoratorArray& strokes = Formatted(text)._Line(0).GetStrokeDecorators();
         ASSERT_EQ(strokes.GetCount(), 3) << kind;
         EXPECT_THAT(
@@ -117,10 +122,18 @@ TEST_F(Decorators, EveryKindOfStrokeDrawsOnItsLayerWithTheRunsPaint)
 
         const std::vector<RecordingDevice::Shape> shapes = Draw(strokes);
         ASSERT_EQ(shapes.size(), 3u);
+        const bool isDouble = kind >= static_cast<uint32_t>(UNDERLINE::DoubleThin);
+        const bool wordsOnly = kind % 2 == 0;
+        const bool thick = kind == static_cast<uint32_t>(UNDERLINE::Thick) ||
+                           kind == static_cast<uint32_t>(UNDERLINE::ThickWords);
         std::vector<int32_t> tops;
         for (const RecordingDevice::Shape& shape : shapes) {
-            const bool isDouble = kind >= static_cast<uint32_t>(UNDERLINE::DoubleThin);
-            EXPECT_EQ(shape.outline.GetSubpaths().size(), isDouble ? 2u : 1u) << kind;
+            const std::vector<QmkCrv::Polycurve> lines = shape.outline.GetSubpaths();
+            EXPECT_EQ(lines.size(), (wordsOnly ? 2u : 1u) * (isDouble ? 2u : 1u)) << kind;
+            for (const QmkCrv::Polycurve& line : lines) {
+                const RECT box = line.GetTightBBox();
+                EXPECT_EQ(box.top - box.bottom, thick ? kThick : kThin) << kind;
+            }
             EXPECT_TRUE(shape.fill && shape.fill->color == kRed);
             tops.push_back(shape.outline.GetTightBBox().top);
         }
@@ -129,6 +142,56 @@ TEST_F(Decorators, EveryKindOfStrokeDrawsOnItsLayerWithTheRunsPaint)
         EXPECT_GT(tops[1], tops[2]);
         EXPECT_GT(tops[2], Baseline(text));
     }
+}
+
+TEST_F(Decorators, EachRunGetsOneSelectionSquiggleAndPromptAndTheStrokesThatItsStyleAsksFor)
+{
+    const ScopedPreference boxes(u"TextTool/BBoxDecorator", true);
+    TextImp& text = InchText(u"ab");
+    TXT_Attributes record;
+    record.SetUseFontProperty(kEnglish, FontProperty::Underline, true);
+    record.SetUseFontProperty(kEnglish, FontProperty::Strikeout, true);
+    record.SetUnderline(kEnglish, UNDERLINE::DoubleThin);
+    record.SetStrikeOut(kEnglish, STRIKEOUT::ThinWords);
+    Apply(text, record, 0, 0);
+    WLine& line = Formatted(text)._Line(0);
+    // "a", "b" and the paragraph's end.
+    const std::span<const std::shared_ptr<WGlyphRun>> runs = line.GetRuns().All();
+    ASSERT_EQ(runs.size(), 3u);
+    const auto runsOf = [](const WRunDecoratorArray& decorators) {
+        std::vector<const WGlyphRun*> of;
+        for (const std::shared_ptr<WRunDecorator>& decorator : decorators)
+            of.push_back(decorator->GetGlyphRun().get());
+        return of;
+    };
+    const auto layersOf = [](const WRunDecoratorArray& decorators) {
+        std::vector<RenderLayer> layers;
+        for (const std::shared_ptr<WRunDecorator>& decorator : decorators)
+            layers.push_back(decorator->GetLayer());
+        return layers;
+    };
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<const WGlyphRun*> each{runs[0].get(), runs[1].get(), runs[2].get()};
+        EXPECT_EQ(runsOf(line.GetSelectionDecorators()), each);
+        EXPECT_EQ(runsOf(line.GetSquiggleDecorators()), each);
+        EXPECT_EQ(runsOf(line.GetOpenTypePromptDecorators()), each);
+        EXPECT_EQ(line.GetBackgroundDecorators().GetCount(), 0);
+        // A run's strokes, underline first, then its diagnostic boxes.
+        EXPECT_EQ(runsOf(line.GetStrokeDecorators()),
+                  (std::vector<const WGlyphRun*>{runs[0].get(), runs[0].get(), runs[0].get(), runs[1].get(), runs[2].get()}));
+        EXPECT_THAT(layersOf(line.GetStrokeDecorators()),
+                    ElementsAre(RenderLayer::Underlines, RenderLayer::Strokes, RenderLayer::BoundingBoxes,
+                                RenderLayer::BoundingBoxes, RenderLayer::BoundingBoxes));
+        // Built once per layout: asking again adds nothing.
+        line.BuildRunsAndDecorators();
+    }
+    RecordingDevice device;
+    line.GetStrokeDecorators().GetAt(0).Draw(device);
+    line.GetStrokeDecorators().GetAt(1).Draw(device);
+    ASSERT_EQ(device.shapes.size(), 2u);
+    EXPECT_EQ(device.shapes[0].outline.GetSubpaths().size(), 2u) << "a double underline";
+    EXPECT_EQ(device.shapes[1].outline.GetSubpaths().size(), 1u) << "a thin strike-through";
 }
 
 TEST_F(Decorators, AStrokeIsCutAtBlanksOnlyForWordsAndAtEveryChangeOfShift)

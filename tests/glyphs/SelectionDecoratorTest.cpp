@@ -10,6 +10,7 @@
 
 #include <thread>
 
+#include "clipboard/FieldImp.h"
 #include "format/Line.h"
 #include "glyphs/Decorators.h"
 #include "glyphs/GlyphCluster.h"
@@ -364,6 +365,51 @@ TEST_F(SelectionDecorator, ACaretAmongGlyphIndexesBoxesTheirWholeRunInGrey)
     decorator->Draw(device);
     ASSERT_EQ(device.shapes.size(), 1u);
     EXPECT_NE(device.shapes[0].fill->color, CLR_COLORSPEC::MakeRGB(220, 220, 220));
+}
+
+TEST_F(SelectionDecorator, AnEndOfTheSelectionInAnEditFieldPalesItsMembers)
+{
+    // "A", the field's marker, its value "xyz" as members, then "B".
+    TextImp& text = ParagraphText({u"AB"});
+    ASSERT_TRUE(text.BeginEdit(EditMode::TextTool, nullptr, false));
+    Select(text, 0, 1, 0, 1);
+    const CGlbChar name[] = {CGlbChar(u'n'), CGlbChar()};
+    ASSERT_EQ(text.APIField().InsertCustom(name, nullptr), TXT_RESULT::Done);
+    const std::vector<FieldAPI::CustomValue> values = {
+        {std::make_shared<CGLB_X2Y_STR>(u"n"), std::make_shared<CGLB_X2Y_STR>(u"xyz")}};
+    ASSERT_EQ(text.ImpField().FillCustomData(values, true, nullptr), TXT_RESULT::Done);
+    Formatted(text);
+    ASSERT_EQ(text._Paragraph(0).NumCharacters(), 6);
+
+    const CLR_COLORSPEC pale = CLR_COLORSPEC::MakeRGB(255, 255, 200);
+    const auto paled = [&](int32_t from, int32_t to) {
+        Select(text, 0, from, 0, to);
+        std::vector<RECT> boxes;
+        for (const RecordingDevice::Shape& shape : Draw(SelectionOf(text))) {
+            if (shape.fill && shape.fill->color == pale)
+                boxes.push_back(BvnMath::GetTransformedBBox(shape.outline.GetTightBBox(), *shape.matrix));
+        }
+        return boxes;
+    };
+    // The marker stands in a run of its own, and a field's part of one cluster is not paled.
+    const WGlyphRun& members = *ClusterAt(text, 2).GetRun();
+    ASSERT_EQ(members.GetCharRange(), QmkTxt::SimpleCharRange(2, 4));
+    ASSERT_EQ(ClusterAt(text, 1).GetRun()->GetClusterCount(), 1);
+    const auto edge = [&](int32_t index) {
+        int64_t x = members.GetStartPointWithOffset().x;
+        for (int32_t i = 2; i < index; ++i)
+            x += ClusterAt(text, i).GetWidth();
+        return static_cast<int32_t>(x);
+    };
+
+    // A caret in the field: its members are paled once for each end of the selection.
+    const std::vector<RECT> caret = paled(3, 3);
+    ASSERT_EQ(caret.size(), 2u);
+    for (const RECT& box : caret)
+        EXPECT_EQ(std::pair(box.left, box.right), std::pair(edge(2), edge(5)));
+    // One end in the field, the other outside it.
+    EXPECT_EQ(paled(0, 3).size(), 1u);
+    EXPECT_TRUE(paled(0, 1).empty());
 }
 
 TEST_F(SelectionDecorator, OnlyTheDecoratorThatShowedTheCaretTakesItAwayAlsoFromAnotherThread)

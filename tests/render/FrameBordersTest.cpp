@@ -83,9 +83,10 @@ protected:
         return xs;
     }
 
-    int Render(TextImp& text, const STRETCHINFO* stretch = nullptr)
+    /// As the host asks for it, through the text's interface.
+    int Render(QmkTxt::Text& text, const STRETCHINFO* stretch = nullptr)
     {
-        return text.RenderFrameBorders(m_window.DC(), text.Frames().GetID(0), stretch != nullptr, stretch, false);
+        return text.RenderFrameBorders(m_window.DC(), text.GetFrameID(0), stretch != nullptr, stretch, false);
     }
 
     HostControl::PageBitmap m_window;
@@ -112,7 +113,7 @@ TEST_F(FrameBorders, AThreeColumnFrameShowsItsOutlineAndTwoGuidesPerGutterOnceOv
         EXPECT_EQ(curve->GetPen(), Transient::DottedPen::Primary);
     }
 
-    text.HideFrameBorders();
+    static_cast<QmkTxt::Text&>(text).HideFrameBorders();
     EXPECT_TRUE(Curves(text).empty());
 }
 

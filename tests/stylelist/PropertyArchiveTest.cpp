@@ -318,7 +318,7 @@ TEST_F(PropertyArchive, ACutRecordLeavesTheStreamMarkedAndNothingBroken)
 Bytes WrittenString(std::u16string_view text)
 {
     Bytes bytes;
-    StyleArchive::WriteString(*BvnUtils::MemStream::Create(bytes), text);
+    StyleArchive::WriteArchivedString(*BvnUtils::MemStream::Create(bytes), text);
     return bytes;
 }
 
@@ -339,7 +339,7 @@ TEST_F(PropertyArchive, TextsTakeALengthOfOneThreeOrSevenBytes)
         ASSERT_EQ(bytes.size(), header.size() + 2 * length);
         EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
         const BvnUtils::Stream stream = BvnUtils::MemStream::Open(bytes);
-        EXPECT_EQ(StyleArchive::ReadString(*stream), text);
+        EXPECT_EQ(StyleArchive::ReadArchivedString(*stream), text);
     }
 }
 
@@ -352,7 +352,7 @@ TEST_F(PropertyArchive, ATextLongerThanTheStreamIsRefusedWithoutTakingItsLength)
     };
     for (const Bytes& bytes : forms) {
         const BvnUtils::Stream stream = BvnUtils::MemStream::Open(bytes);
-        EXPECT_EQ(StyleArchive::ReadString(*stream), std::nullopt);
+        EXPECT_EQ(StyleArchive::ReadArchivedString(*stream), std::nullopt);
         EXPECT_FALSE(stream->IsGood());
     }
 }

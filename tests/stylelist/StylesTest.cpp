@@ -5,6 +5,7 @@
 
 #include "StyleListTest.h"
 #include "stylelist/ConvertedProps.h"
+#include "stylelist/TextCache.h"
 #include "support/TextTest.h"
 
 using enum PropertyKind;
@@ -22,6 +23,13 @@ TXT_Attributes WithEverything()
     record.SetUseDirection(true);
     return record;
 }
+
+/// A whole duplication context, whose style side keeps every style in its list.
+struct StyleDuplication : QmkSty::DuplicationContextImpl, BvnUtl::DuplicationContextImpl, BvnFOM::DuplicationContextImpl
+{
+    explicit StyleDuplication(WStyleList* list = nullptr) : QmkSty::DuplicationContextImpl(list, nullptr) {}
+    bool IsDeepCopy() const override { return true; }
+};
 
 using EngineStyleList = TextTest;
 
@@ -277,12 +285,93 @@ TEST_F(StyleList, TheCacheServesMoreStylesThanItHasEntries)
     }
 }
 
+TEST_F(StyleList, TheCacheGivesUpTheEntryAskedForLeastWhileTwoAskedInTurnStay)
+{
+    std::vector<std::unique_ptr<WInnerStyle>> styles;
+    for (size_t i = 0; i <= WTextCache::kEntryCount; ++i)
+        styles.push_back(std::make_unique<WInnerStyle>(StyleType::ParagraphText, nullptr));
+    WTextCache cache;
+    const auto ask = [&](size_t i) {
+        if (!cache.FindEntry(*styles[i]))
+            cache.ReplaceEntry(*styles[i]);
+    };
+    // Every miss wears down all entries, so the first style has fallen lowest, and the second lower than the last.
+    for (size_t i = 0; i < WTextCache::kEntryCount; ++i)
+        ask(i);
+    const size_t last = WTextCache::kEntryCount - 1;
+    for (int round = 0; round < 3; ++round) {
+        ask(0);
+        ask(last);
+    }
+    ask(WTextCache::kEntryCount);
+
+    EXPECT_EQ(cache.FindEntry(*styles[1]), nullptr);
+    for (const size_t kept : {size_t{0}, last, WTextCache::kEntryCount})
+        EXPECT_NE(cache.FindEntry(*styles[kept]), nullptr) << kept;
+}
+
+TEST_F(StyleList, AStyleIsCopiedIntoAnotherOnlyAsFarAsBothTypesGo)
+{
+    using enum StyleType;
+    const WParagraphTextStyle source = UsedStyle(WithJustify(TXT_Justify::Right));
+    source.GetInnerStyle()->ModifyProperties(std::make_unique<WFillHandle>(Red(4)).get(), nullptr);
+    const struct
+    {
+        StyleType into, from;
+        bool copied;
+        PropertyKinds taken;
+    } cases[] = {
+        {Plain, ParagraphText, false, {}},
+        {ArtisticText, Plain, false, {}},
+        {ParagraphText, Plain, false, {}},
+        {Graphic, Plain, true, {}},
+        {Graphic, ParagraphText, true, {Fill}},
+        {ArtisticText, ParagraphText, true, {Fill, Justify}},
+    };
+    for (const auto& [into, from, copied, taken] : cases) {
+        WInnerStyle destination(into, &m_list);
+        const WInnerStyle plain(Plain, &m_list);
+        const WInnerStyle& origin = from == Plain ? plain : *source.GetInnerStyle();
+        EXPECT_EQ(CopyInnerStyleByType(destination, origin), copied) << int(into) << int(from);
+        EXPECT_EQ(destination.GetAvailableProperties(), taken) << int(into) << int(from);
+    }
+}
+
+TEST_F(StyleList, ADuplicatedHandleSharesItsInnerStyleAndCountsAUse)
+{
+    StyleDuplication context(&m_list);
+    const WStyle plain;
+    EXPECT_EQ(context.DuplicateStyleHandle(&plain), nullptr);
+    EXPECT_EQ(context.DuplicateStyleHandle(nullptr), nullptr);
+
+    WParagraphTextStyle source = UsedStyle(WithSize(10));
+    const int uses = source.GetInnerStyle()->GetUseCount();
+    const std::unique_ptr<WStyle> copy(context.DuplicateStyleHandle(&source));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getClassName(), WParagraphTextStyle::kClassName);
+    EXPECT_EQ(copy->GetInnerStyle(), source.GetInnerStyle());
+    EXPECT_EQ(source.GetInnerStyle()->GetUseCount(), uses + 1);
+    m_list.Delete(copy.get());
+}
+
+TEST_F(StyleList, AStyleKeepsItsDirectionWhenItDropsWhatItSharesWithItsParent)
+{
+    TXT_Attributes rightToLeft = WithSize(10);
+    rightToLeft.SetRTL(true);
+    rightToLeft.SetUseDirection(true);
+    const WParagraphTextStyle parent = UsedStyle(rightToLeft);
+    WInnerStyle child(StyleType::ParagraphText, &m_list);
+    child.SetParent(parent.GetInnerStyle());
+    child.SharePropertiesOf(*parent.GetInnerStyle());
+
+    child.DropPropertiesSharedWithParent();
+    EXPECT_EQ(child.GetAvailableProperties(), PropertyKinds({Direction}));
+}
+
 TEST_F(StyleList, NamedStylesAreCopiedIntoAnotherListWithTheirAncestors)
 {
-    struct Context : QmkSty::DuplicationContextImpl, BvnUtl::DuplicationContextImpl, BvnFOM::DuplicationContextImpl
+    struct Context : StyleDuplication
     {
-        Context() : QmkSty::DuplicationContextImpl(nullptr, nullptr) {}
-        bool IsDeepCopy() const override { return true; }
         void MapStyles(const WInnerStyle* source, WInnerStyle* copy) override { styles[source] = copy; }
         WInnerStyle* FindMappedStyle(const WInnerStyle* source) const override { return styles[source]; }
         void MapStyleProperties(const WPROPERTY* source, WPROPERTY* copy) override { properties[source] = copy; }
