@@ -8,6 +8,7 @@
 #include "glyphs/GlyphClusterList.h"
 #include "support/Layout.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +155,27 @@ protected:
     static bool HasClusters(const WLine& line)
     {
         return line.GetGlyphClusterList() && line.GetGlyphClusterList()->GetCount() > 0;
+    }
+
+    /// Two linked frames of one column, one of them vertically justified, holding a long paragraph and a short one.
+    TextImp& JustifiedStory(int32_t justifiedFrame, TXT_VJustify justify)
+    {
+        std::array<FRAMEDATA, 2> frames{RectangleFrame(3 * kInch, 2 * kInch), RectangleFrame(3 * kInch, 4 * kInch, 2)};
+        frames[justifiedFrame].SetVJustify(justify);
+        TextImp& text = MakeText({Words(80), Words(20)}, frames[0]);
+        AppendFrame(text, frames[1]);
+        return Formatted(text);
+    }
+
+    /// The valid lines, which must be those that laying the whole text out gives, with their clusters.
+    static void ExpectLaidOutAsWhole(TextImp& text)
+    {
+        EXPECT_TRUE(text.TextIsFullyContained(false));
+        for (int32_t line = 0; line < text.NumLines(); ++line)
+            EXPECT_TRUE(HasClusters(text._Line(line))) << "line " << line;
+        const std::vector<std::string> lazy = LayoutOf(text);
+        text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+        EXPECT_EQ(lazy, LayoutOf(Formatted(text)));
     }
 
     HostControl::PageBitmap m_window;
@@ -470,6 +492,63 @@ TEST_F(LazyFormatting, ALineThatNoFrameTakesIsNeverTakenAsLaidOut)
 
     for (int32_t line = 0; line < text.NumLines(); ++line)
         EXPECT_LT(text._Line(line).frameIndex, text.NumFrames()) << "line " << line;
+}
+
+TEST_F(LazyFormatting, LinesOfAJustifiedFrameAreLaidOutWithTheWholeFrame)
+{
+    enum class Pass
+    {
+        Drawing,
+        Appended,
+        Targeted,
+        Typing,
+        Unchanged,
+    };
+    const struct
+    {
+        const char* name;
+        int32_t justifiedFrame;
+        TXT_VJustify justify;
+        Pass pass;
+    } cases[] = {
+        {"the drawing pass, inside the frame", 0, TXT_VJustify::Full, Pass::Drawing},
+        {"the drawing pass, into the frame", 1, TXT_VJustify::Bottom, Pass::Drawing},
+        {"the drawing pass, below the frame's last line", 1, TXT_VJustify::Bottom, Pass::Appended},
+        {"the targeted pass", 0, TXT_VJustify::Full, Pass::Targeted},
+        {"typing after a row of the frame", 0, TXT_VJustify::Full, Pass::Typing},
+        {"a change that moves nothing", 0, TXT_VJustify::Full, Pass::Unchanged},
+    };
+    for (const auto& [name, justifiedFrame, justify, pass] : cases) {
+        SCOPED_TRACE(name);
+        TextImp& text = JustifiedStory(justifiedFrame, justify);
+        const std::optional<LineRange> first = text._Lines().GetFirstAndLastLinesInFrame(0, LineScope::Valid);
+        ASSERT_TRUE(first);
+        const int32_t inFirst = first->first + 2;
+        const int32_t afterFirst = first->last + 1;
+        switch (pass) {
+        case Pass::Drawing:
+            text.SetRebreak(inFirst, REBREAKTYPE::RebreakAll);
+            EXPECT_EQ(text.FormatAndRender(m_window.DC(), false), TXT_RESULT::Done);
+            break;
+        case Pass::Appended:
+            // A line break keeps the last line as it is, and starts one that no pass has laid out yet.
+            AppendChars(text._Paragraph(1), u"\r" + Words(8));
+            EXPECT_EQ(text.FormatAndRender(m_window.DC(), false), TXT_RESULT::Done);
+            break;
+        case Pass::Targeted:
+            text.SetRebreak(inFirst, REBREAKTYPE::Rebreak);
+            EXPECT_EQ(text.FormatAndRender(m_window.DC(), afterFirst, FORMATOBJECT::Line), TXT_RESULT::Done);
+            break;
+        case Pass::Typing: {
+            const WLine& line = text._Line(afterFirst);
+            EXPECT_EQ(Type(text, {line.paragraphIndex, line.GetFirstCharIndex() + 1}, u"i"), TXT_RESULT::Done);
+            break;
+        }
+        case Pass::Unchanged: EXPECT_EQ(Lazy(text, inFirst, 1), TXT_RESULT::Done); break;
+        }
+        ExpectLaidOutAsWhole(text);
+        Delete(text);
+    }
 }
 
 } // namespace
