@@ -282,17 +282,20 @@ int32_t PARAGRAPH::ApplyTypeAssist(int32_t position, UndoImp* undo, int32_t para
     *anyChange = false;
 
     const TypeAssistCharClass typed = ClassifyTypeAssistChar(p);
-    const TypeAssistCharClass before = ClassifyTypeAssistChar(p - 1);
     const bool plain = !typed.separator && !typed.address && !typed.quote;
     bool customHyphens = true;
     if (!force) {
         // A letter inside a word is left alone; a quote is corrected at once; whatever else ends a word looks back.
         if (!typed.separator && !typed.quote && typed.address)
             return p;
-        if (typed.quote && !typed.separator)
+        if (typed.quote && !typed.separator) {
             customHyphens = false;
-        else if (p < 1 || before.separator || !before.address)
+        } else if (p < 1) {
             return p;
+        } else if (const TypeAssistCharClass before = ClassifyTypeAssistChar(p - 1);
+                   before.separator || !before.address) {
+            return p;
+        }
     }
     if (customHyphens && (typed.separator || force))
         p = WithCustomHyphens(*this, p, mode);
