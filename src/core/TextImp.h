@@ -210,6 +210,15 @@ enum class FORMATOBJECT : int32_t
     PastFrame = 4,
 };
 
+/// What a drawing loop does with the lines of frames after the last one that the host shows, which it never draws.
+enum class HiddenFramesLines
+{
+    /// Laid out to the end of the text.
+    LaidOut,
+    /// Left as they were for a later pass, once one of them is reached: an edit's pass ends with the frames it shows.
+    LeftForLater,
+};
+
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
 /// while the text is being edited and on the whole text otherwise.
 using FrameScope = std::optional<QmkTxt::FrameRange>;
@@ -480,6 +489,7 @@ public:
 
     /// Of the laid-out lines, all zeros when there are none. False when the frame cannot be formatted.
     bool GetTextBBox(int32_t frame, RECT& box, const QmkTxt::TextBoxOptions& options);
+    bool GetTextBBox(FrameID frame, RECT& box, const QmkTxt::TextBoxOptions& options) override;
     bool GetLinePosData(const QmkTxt::LineRange& lines, std::vector<TXT_LinePosData>& out) const override;
     bool GetLinePosData(FrameID frame, std::vector<TXT_LinePosData>& out) override;
     /// False for an index that names no line.
@@ -653,7 +663,8 @@ public:
                                    int32_t x, int32_t y, bool autoHeight);
     /// The drawing loop of a pass.
     TXT_RESULT FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
-                               bool interruptible, bool autoHeight);
+                               bool interruptible, bool autoHeight,
+                               HiddenFramesLines hidden = HiddenFramesLines::LaidOut);
     /// Lays out, drawing where a device context is given, until the target is covered.
     TXT_RESULT FormatAndRender(__DVXDC* dc, int32_t target, FORMATOBJECT kind);
     /// Lays out and draws all that remains.
@@ -813,6 +824,8 @@ public:
     TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type, CharIndex& position, bool* affinity, CaretStep step);
     /// To the character nearest the point of the frame; no point keeps the frame's start. Always 1.
     int MoveCaret(__DVXDC* dc, int32_t frame, const POINT* point);
+    int MoveCaret(__DVXDC* dc, FrameID frame, const POINT* point) override;
+    int MoveCaret(__DVXDC* dc, CharIndex index) override;
     /// The movable point; `character` may be null.
     void GetCaretPosition(int32_t* paragraph, int32_t* character) const override;
     /// Any output may be null. `formatIfNeeded` lays the text out until the caret has a line.
@@ -828,8 +841,10 @@ public:
     TXT_RESULT UpdateSelection(__DVXDC* dc, MOVEMENTTYPE type, bool singleStep) override;
     /// Extends to a point of the frame, or drags by a unit.
     int UpdateSelection(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type);
+    int UpdateSelection(__DVXDC* dc, FrameID frame, POINT point, MOVEMENTTYPE type) override;
     /// Moves the movable point. Always 1.
     int UpdateSelection(__DVXDC* dc, CharIndex index);
+    int UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character) override;
     /// Drags by word or paragraph; 0 for other units and where the point hits nothing.
     int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type);
     void Select(__DVXDC* dc, const CharRange& range) override;
@@ -860,6 +875,7 @@ public:
                               bool* side) const;
     /// `inner` leaves the selection's ends out.
     int IsPointOverSelection(int32_t frame, POINT point, bool inner) const;
+    int IsPointOverSelection(FrameID frame, POINT point, bool inner) const override;
 
     void BeginDragAndDrop(__DVXDC* dc) override;
     /// `effect` is the host's drop effect: 2 moves the selection, anything else copies it.
@@ -881,6 +897,8 @@ public:
     /// At the character nearest a point in document coordinates; false where the point hits nothing.
     bool GetCaretCurve(int32_t frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
                        std::vector<QmkCrv::NodeType>& types, POINT& origin);
+    bool GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
+                       std::vector<QmkCrv::NodeType>& types, POINT& origin) override;
     int IsCaretVisible(__DVXDC* dc) override;
     int IsCharacterVisible(__DVXDC* dc, const CharIndex& index);
     int NeedsToPan(__DVXDC* dc) override;
@@ -937,6 +955,7 @@ public:
     /// One step of kerning at the caret, or over the selection, up or down.
     TXT_RESULT AdjustUserKern(bool increase, __DVXDC* dc);
     void ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor) override;
+    void ChangeSpacing(FrameID frame, SPACINGTYPE type, double factor) override;
     void ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor) override;
     void ChangeKerningandLeading(int32_t frame, SPACINGTYPE type, double factor);
 
