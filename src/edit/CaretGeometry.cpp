@@ -158,6 +158,12 @@ bool TextImp::GetCaretCurve(int32_t frame, const POINT& point, QmkTxt::IRenderDe
     return GetCaretCurve(frame, hit.paragraph, hit.character, device, points, types, origin);
 }
 
+bool TextImp::GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
+                            std::vector<QmkCrv::NodeType>& types, POINT& origin)
+{
+    return GetCaretCurve(m_frames.GetIndex(frame), point, device, points, types, origin);
+}
+
 int TextImp::IsCharacterVisible(__DVXDC* dc, const CharIndex& index)
 {
     const int32_t line = CurrentLine(index, LineScope::Valid);

@@ -178,6 +178,16 @@ int TextImp::UpdateSelection(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTY
     return 1;
 }
 
+int TextImp::UpdateSelection(__DVXDC* dc, FrameID frame, POINT point, MOVEMENTTYPE type)
+{
+    return UpdateSelection(dc, m_frames.GetIndex(frame), point, type);
+}
+
+int TextImp::UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character)
+{
+    return UpdateSelection(dc, CharIndex(paragraph, character));
+}
+
 int TextImp::UpdateSelection(__DVXDC* /*dc*/, CharIndex index)
 {
     // A host's index may lie past the text, where no selection may end.

@@ -414,6 +414,11 @@ void TextImp::ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor)
     m_stream->MarkChanged();
 }
 
+void TextImp::ChangeSpacing(FrameID frame, SPACINGTYPE type, double factor)
+{
+    ChangeSpacing(m_frames.GetIndex(frame), type, factor);
+}
+
 void TextImp::ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor)
 {
     if (m_frames.IDExists(frame))
