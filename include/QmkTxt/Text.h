@@ -62,6 +62,10 @@ namespace ColorSystem {
 struct ColorContext;
 }
 
+namespace QmkTxt {
+class IRenderDev;
+}
+
 /// The piece that one call of BreakApart takes from the end of a text.
 enum class TXT_BreakApartLevel : int32_t
 {
@@ -81,7 +85,6 @@ class IFormattedLine;
 class IFormattedLineContainer;
 class IFormatter;
 class IParagraph;
-class IRenderDev;
 
 /// Gives a field's text, zero-terminated, the text that stands for it in a saved document.
 using PlaceholderTextFunction = std::vector<CGlbChar> (*)(void* context, const std::vector<CGlbChar>& text);
@@ -363,13 +366,13 @@ public:
     virtual bool GetLinePosData(FrameID frame, std::vector<TXT_LinePosData>& out) = 0;
     /// Whether the point, in the document's space, lies over a line of the frame.
     virtual bool IsPointOverText(FrameID frame, const POINT* point) = 0;
+    /// Of the frame's laid-out lines, in the document's space; all zeros when it has none. False when the frame cannot
+    /// be laid out.
+    virtual bool GetTextBBox(FrameID frame, RECT& box, const TextBoxOptions& options) = 0;
     /// Moves an edge, a column side or a gutter of a frame as far as the drag goes, and lays the text out again. A
     /// drag of a column or gutter that the frame does not have changes nothing.
     virtual TXT_RESULT StretchTextFrame(const STRETCHINFO& request) = 0;
-    /// The box of the frame's laid-out text, all zeros when it has no lines. False when the frame cannot be laid out.
-    virtual bool GetTextBBox(FrameID frame, RECT& box, const TextBoxOptions& options) = 0;
-    /// Changes the spacing of every paragraph of the frame, so that its text grows by `factor` across or down. The
-    /// frame is given by its index.
+    /// Changes the spacing of every paragraph of the frame, so that its text grows by `factor` across or down.
     virtual void ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor) = 0;
     virtual void ChangeSpacing(FrameID frame, SPACINGTYPE type, double factor) = 0;
     /// The same, but across the frame by kerning its characters.
@@ -507,7 +510,8 @@ public:
 
     virtual TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type) = 0;
     virtual int MoveCaret(__DVXDC* dc, int32_t paragraph, int32_t character) = 0;
-    /// To the character nearest the point, in document units, of the frame. Without a point, or where it hits
+    virtual int MoveCaret(__DVXDC* dc, CharIndex index) = 0;
+    /// To the character nearest a point of the frame, in the document's space. Without a point, or where it hits
     /// nothing, to before the last character of the last line of the first frame from this one on that has lines.
     /// Always 1.
     virtual int MoveCaret(__DVXDC* dc, FrameID frame, const POINT* point) = 0;
@@ -517,17 +521,21 @@ public:
     virtual int GetLinePosition(int32_t line, POINT* origin, int32_t* ascent, int32_t* descent) const = 0;
 
     virtual TXT_RESULT UpdateSelection(__DVXDC* dc, MOVEMENTTYPE type, bool singleStep) = 0;
-    /// Extends the selection to the point, in document units, of the frame, or for a unit of a click drags by it.
-    /// 0 where the point hits no character.
-    virtual int UpdateSelection(__DVXDC* dc, FrameID frame, POINT point, MOVEMENTTYPE type) = 0;
-    /// Moves the selection's movable end to the character; a position past the text is brought into it. Always 1.
+    /// Moves the selection's movable end. Always 1.
     virtual int UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character) = 0;
+    /// Extends the selection to a point of the frame, or by the word or paragraph there; 0 where the point hits no
+    /// character.
+    virtual int UpdateSelection(__DVXDC* dc, FrameID frame, POINT point, MOVEMENTTYPE type) = 0;
+    /// 1 when the point of the frame lies over the selection, or over the caret; `inner` leaves the selection's ends
+    /// out.
+    virtual int IsPointOverSelection(FrameID frame, POINT point, bool inner) const = 0;
+    /// The outline of the caret at the character nearest a point of the frame, in the document's space, drawn as the
+    /// device would; false where the point hits no character.
+    virtual bool GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device,
+                               std::vector<POINT>& points, std::vector<QmkCrv::NodeType>& types, POINT& origin) = 0;
     /// Extends the selection by whole words or paragraphs to the point of the frame given by its index. 0 for other
     /// units and where the point hits no character.
     virtual int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type) = 0;
-    /// Whether the point, in document units, hits a selected character of the frame or, at a bare caret, the caret.
-    /// `inner` leaves the first and the last selected character out.
-    virtual int IsPointOverSelection(FrameID frame, POINT point, bool inner) const = 0;
     virtual void Select(__DVXDC* dc, const CharRange& range) = 0;
     virtual TXT_RESULT ClearSelection(__DVXDC* dc, bool toStart) = 0;
     virtual int SaveOrRestoreSelection(bool save, __DVXDC* dc) = 0;
@@ -542,10 +550,6 @@ public:
     virtual void SetKeyboardChange(int value) = 0;
     virtual int32_t GetColumnOrigin(FrameID frame, int32_t column) const = 0;
 
-    /// The caret's outline at the character nearest the point of the frame, all in document units: `points` and
-    /// `types` are a curve around `origin`, drawn on `device`. False where the point hits no character.
-    virtual bool GetCaretCurve(FrameID frame, const POINT& point, IRenderDev& device, std::vector<POINT>& points,
-                               std::vector<QmkCrv::NodeType>& types, POINT& origin) = 0;
     virtual int IsCaretVisible(__DVXDC* dc) = 0;
     virtual int NeedsToPan(__DVXDC* dc) = 0;
     virtual int SetIMECompositionWindowPos(__DVXDC* dc) = 0;

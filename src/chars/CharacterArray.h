@@ -34,6 +34,9 @@ class CHARACTERARRAY;
 /// that follow it in a run of insertions, coming from the same entry with the same language and font, go to the same
 /// entry without the record being built and interned again. Whoever holds it forgets it whenever anything besides
 /// these insertions may have changed the paragraph's entries.
+///
+/// It also keeps, for the whole run, what fonts and the ranges of Unicode answer about the characters, which no entry
+/// changes: a run belongs to one call on one thread, so these answers are neither shared nor forgotten.
 class EntryReuse
 {
 public:
@@ -63,6 +66,11 @@ public:
     /// the answers for plain one-byte codes are kept for the font last asked, which the characters of a run rarely
     /// leave; any other character, or another font, asks the font again.
     std::optional<bool> IsCharDefinedInFont(int typeNum, CGlbChar ch);
+    /// Whether the character belongs to the language's ranges of Unicode; kept in the same way for the language last
+    /// asked.
+    bool IsCharValidForLang(CGlbChar ch, CGlbLang language);
+    /// Whether the font is made for a character set other than the language's; kept for the last font and language.
+    bool IsFontForOtherCharSet(int typeNum, CGlbLang language);
 
 private:
     struct Outcome
@@ -73,8 +81,19 @@ private:
     std::optional<Outcome> m_last;
 
     static constexpr size_t kKeptCodes = 256;
+    static bool IsKeptCode(CGlbChar ch) { return ch.ExtraData() == CGlbExtraData() && ch.Code() < kKeptCodes; }
+
     int m_answeringFont = 0;
     std::array<std::optional<bool>, kKeptCodes> m_definedCodes{};
+    CGlbLang m_answeringLanguage{};
+    std::array<std::optional<bool>, kKeptCodes> m_codesInLanguage{};
+    struct CharSetAnswer
+    {
+        int typeNum = 0;
+        CGlbLang language{};
+        bool other = false;
+    };
+    std::optional<CharSetAnswer> m_charSetAnswer;
 };
 
 /// A character on its way into a paragraph.

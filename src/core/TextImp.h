@@ -210,6 +210,15 @@ enum class FORMATOBJECT : int32_t
     PastFrame = 4,
 };
 
+/// What a drawing loop does with the lines of frames after the last one that the host shows, which it never draws.
+enum class HiddenFramesLines
+{
+    /// Laid out to the end of the text.
+    LaidOut,
+    /// Left as they were for a later pass, once one of them is reached: an edit's pass ends with the frames it shows.
+    LeftForLater,
+};
+
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
 /// while the text is being edited and on the whole text otherwise.
 using FrameScope = std::optional<QmkTxt::FrameRange>;
@@ -654,7 +663,8 @@ public:
                                    int32_t x, int32_t y, bool autoHeight);
     /// The drawing loop of a pass.
     TXT_RESULT FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
-                               bool interruptible, bool autoHeight);
+                               bool interruptible, bool autoHeight,
+                               HiddenFramesLines hidden = HiddenFramesLines::LaidOut);
     /// Lays out, drawing where a device context is given, until the target is covered.
     TXT_RESULT FormatAndRender(__DVXDC* dc, int32_t target, FORMATOBJECT kind);
     /// Lays out and draws all that remains.
@@ -815,6 +825,7 @@ public:
     /// To the character nearest the point of the frame; no point keeps the frame's start. Always 1.
     int MoveCaret(__DVXDC* dc, int32_t frame, const POINT* point);
     int MoveCaret(__DVXDC* dc, FrameID frame, const POINT* point) override;
+    int MoveCaret(__DVXDC* dc, CharIndex index) override;
     /// The movable point; `character` may be null.
     void GetCaretPosition(int32_t* paragraph, int32_t* character) const override;
     /// Any output may be null. `formatIfNeeded` lays the text out until the caret has a line.
@@ -831,9 +842,9 @@ public:
     /// Extends to a point of the frame, or drags by a unit.
     int UpdateSelection(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type);
     int UpdateSelection(__DVXDC* dc, FrameID frame, POINT point, MOVEMENTTYPE type) override;
-    int UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character) override;
     /// Moves the movable point. Always 1.
     int UpdateSelection(__DVXDC* dc, CharIndex index);
+    int UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character) override;
     /// Drags by word or paragraph; 0 for other units and where the point hits nothing.
     int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type) override;
     void Select(__DVXDC* dc, const CharRange& range) override;

@@ -149,6 +149,12 @@ bool TextImp::GetCaretCurve(int32_t frame, int32_t paragraph, int32_t character,
     return true;
 }
 
+bool TextImp::GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
+                            std::vector<QmkCrv::NodeType>& types, POINT& origin)
+{
+    return GetCaretCurve(m_frames.GetIndex(frame), point, device, points, types, origin);
+}
+
 bool TextImp::GetCaretCurve(int32_t frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
                             std::vector<QmkCrv::NodeType>& types, POINT& origin)
 {
@@ -156,12 +162,6 @@ bool TextImp::GetCaretCurve(int32_t frame, const POINT& point, QmkTxt::IRenderDe
     if (!GetClosestParaAndChar(frame, point, hit.paragraph, hit.character, false, nullptr))
         return false;
     return GetCaretCurve(frame, hit.paragraph, hit.character, device, points, types, origin);
-}
-
-bool TextImp::GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
-                            std::vector<QmkCrv::NodeType>& types, POINT& origin)
-{
-    return GetCaretCurve(m_frames.GetIndex(frame), point, device, points, types, origin);
 }
 
 int TextImp::IsCharacterVisible(__DVXDC* dc, const CharIndex& index)

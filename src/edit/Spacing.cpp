@@ -421,8 +421,7 @@ void TextImp::ChangeSpacing(FrameID frame, SPACINGTYPE type, double factor)
 
 void TextImp::ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor)
 {
-    if (m_frames.IDExists(frame))
-        ChangeKerningandLeading(m_frames.GetIndex(frame), type, factor);
+    ChangeKerningandLeading(m_frames.GetIndex(frame), type, factor);
 }
 
 void TextImp::ChangeKerningandLeading(int32_t frame, SPACINGTYPE type, double factor)

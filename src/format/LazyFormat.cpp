@@ -3,6 +3,7 @@
 // another key. What is left over is done by a later pass, which starts after the last valid line.
 
 #include <algorithm>
+#include <functional>
 
 #include <BvnPlatform/ScopeGuard.h>
 
@@ -187,14 +188,64 @@ int32_t FixStartLine(TextImp& text, int32_t line, int32_t rowsBack)
 }
 
 /// Vertical justification moves every line of a frame, so such a frame is laid out whole.
+bool IsVJustified(const TextImp& text, int32_t frame)
+{
+    if (text.IsArtisticText() || frame < 0 || frame >= text.NumFrames())
+        return false;
+    const WFrame& each = text.Frame(frame);
+    return each.GetVJustify() != TXT_VJustify::Top && !each.IsFittedToPath();
+}
+
 bool HasVJustifiedFrameFrom(const TextImp& text, int32_t frame)
 {
     for (int32_t index = std::max(frame, 0); index < text.NumFrames(); ++index) {
-        const WFrame& each = text.Frame(index);
-        if (each.GetVJustify() != TXT_VJustify::Top && !each.IsFittedToPath())
+        if (IsVJustified(text, index))
             return true;
     }
     return false;
+}
+
+/// Lays out each frame from `first` on whole and draws it anew, until `finished` says that the pass has gone far
+/// enough. A waiting key press stops it between frames when `givesWay` is set.
+TXT_RESULT LayOutAndDrawFramesFrom(TextImp& text, __DVXDC* dc, int32_t first, const WPartialBackup& backup,
+                                   bool autoHeight, bool givesWay, const std::function<bool()>& finished = {})
+{
+    for (int32_t frame = first; frame < text.NumFrames(); ++frame) {
+        if (givesWay && text.InterruptConditionsMet())
+            return TXT_RESULT::Interrupted;
+        if (!text.FormatFrame(frame))
+            return TXT_RESULT::Failed;
+        if (text.IsFrameVisible(frame)) {
+            for (int32_t column = 0; column < text.Frame(frame).GetNumberOfColumns(); ++column)
+                text.ClearColumn(dc, backup, frame, column, kWholeColumn, false, autoHeight, kNoBottom);
+            const TXT_RESULT rendered =
+                text.RenderForEditing(dc, frame, EditingRender{.interruptible = true, .bordersForEmptyFrame = true});
+            if (rendered == TXT_RESULT::Failed || rendered == TXT_RESULT::Interrupted)
+                return rendered;
+        }
+        if (finished && finished())
+            break;
+    }
+    return TXT_RESULT::Done;
+}
+
+/// A line laid out on its own in a vertically justified frame would not be where the frame wants it, nor would the
+/// frame's other lines, so the frame is laid out whole. Before an owed line is laid out: the frame that it continues,
+/// when that is justified.
+std::optional<int32_t> JustifiedFrameAhead(const TextImp& text, int32_t next)
+{
+    const bool owed = next >= text._Lines().Count() || text._Line(next).GetRebreakType() != REBREAKTYPE::Valid;
+    const int32_t frame = next > 0 ? text._Line(next - 1).frameIndex : 0;
+    return owed && IsVJustified(text, frame) ? std::optional(frame) : std::nullopt;
+}
+
+/// After a line is laid out: the frame that it has come into, when that is justified. The line is then owed again.
+std::optional<int32_t> JustifiedFrameOf(TextImp& text, int32_t line)
+{
+    if (line >= text._Lines().Count() || !IsVJustified(text, text._Line(line).frameIndex))
+        return std::nullopt;
+    text.SetRebreak(line, REBREAKTYPE::Reposition);
+    return text._Line(line).frameIndex;
 }
 
 /// The row before has laid out the caret's line, or its paragraph's end.
@@ -238,7 +289,8 @@ TXT_RESULT FinishLazyPass(TextImp& text, __DVXDC* dc, FORMATDATA& cursor, const 
     }
 
     if (!cursor.done)
-        return text.FormatAndRender(dc, cursor, backup, drawing.all, true, drawing.autoHeight);
+        return text.FormatAndRender(dc, cursor, backup, drawing.all, true, drawing.autoHeight,
+                                    HiddenFramesLines::LeftForLater);
     if (text.InterruptConditionsMet()) {
         owedClear = owedClear || drawing.all;
         return TXT_RESULT::Interrupted;
@@ -338,8 +390,16 @@ TXT_RESULT LayOutJustifiedFrame(TextImp& text, __DVXDC* dc, const JustifiedStart
         return end.lastChar == noted.changed->lastChar && end.paragraph == noted.changed->paragraph &&
                end.frame == noted.changed->frame;
     };
+    // Laying the frame out may have left a line for the next frame, which then owes its layout.
+    const auto restKeptTheirs = [&] {
+        for (int32_t line = now->last + 1; line <= start.lastValid && line < text._Lines().Count(); ++line) {
+            if (text._Line(line).GetRebreakType() != REBREAKTYPE::Valid)
+                return false;
+        }
+        return true;
+    };
     const bool unchanged = noted.count == now->last - now->first + 1 && keptItsText();
-    if (unchanged && now->last < start.lastValid && !drawing.all) {
+    if (unchanged && now->last < start.lastValid && !drawing.all && restKeptTheirs()) {
         text.GetStreamInfo().lastValidLine = start.lastValid;
         return TXT_RESULT::Done;
     }
@@ -352,22 +412,68 @@ TXT_RESULT LayOutJustifiedFrame(TextImp& text, __DVXDC* dc, const JustifiedStart
         text.ClearRemainingColumns(dc, *fresh, true, now->last, true, kNoBottom, true);
     }
 
-    for (int32_t frame = start.frame + 1; formatted && frame < text.NumFrames(); ++frame) {
-        if (text.InterruptConditionsMet())
-            return TXT_RESULT::Interrupted;
-        formatted = text.FormatFrame(frame);
-        if (!formatted)
-            return TXT_RESULT::Failed;
-        if (!text.IsFrameVisible(frame))
-            continue;
-        for (int32_t column = 0; column < text.Frame(frame).GetNumberOfColumns(); ++column)
-            text.ClearColumn(dc, backup, frame, column, kWholeColumn, false, drawing.autoHeight, kNoBottom);
-        const TXT_RESULT rendered =
-            text.RenderForEditing(dc, frame, EditingRender{.interruptible = true, .bordersForEmptyFrame = true});
-        if (rendered == TXT_RESULT::Failed || rendered == TXT_RESULT::Interrupted)
-            return rendered;
+    if (!formatted)
+        return TXT_RESULT::Failed;
+    return LayOutAndDrawFramesFrom(text, dc, start.frame + 1, backup, drawing.autoHeight, /*givesWay=*/true);
+}
+
+/// Draws a row that a lazy pass has just laid out. Formatting is held off on this thread meanwhile, so that what the
+/// drawing asks for is not laid out under the running pass.
+void DrawRow(TextImp& text, __DVXDC* dc, const WPartialBackup& backup, const LazyDrawing& drawing, int32_t row,
+             FORMATDATA& cursor)
+{
+    if (DrawsOnCurve(text, text._Line(row).frameIndex)) {
+        PutOnCurve(text, dc, &backup, row, cursor);
+        return;
     }
-    return formatted ? TXT_RESULT::Done : TXT_RESULT::Failed;
+    const BvnPlatform::ScopedValue holdFormatting(GetThreadFormatFlag(), true);
+    text.EraseAndRenderLine(dc, row, backup, true, drawing.x, drawing.y, false);
+}
+
+/// Where a lazy pass starts to break rows again.
+struct RowsToRebreak
+{
+    int32_t first;
+    /// The first row is the one before those that were marked, which is broken again with them.
+    bool firstIsRowBefore;
+    /// Where the selection starts.
+    CharIndex caret;
+};
+
+/// Breaks the rows again from the first on, drawing each, until those past the caret are laid out; then the drawing
+/// loop takes over, which stops where the layout is as it was. Empty when the pass must start again from the last
+/// valid line, which has moved.
+std::optional<TXT_RESULT> RebreakRows(TextImp& text, __DVXDC* dc, const RowsToRebreak& rows,
+                                      const WPartialBackup& backup, const LazyDrawing& drawing, bool& owedClear)
+{
+    std::optional<FORMATDATA> cursor = text.StartFormat(rows.first);
+    if (!cursor)
+        return TXT_RESULT::Failed;
+    if (cursor->restartMoved)
+        return std::nullopt;
+    if (cursor->done)
+        return TXT_RESULT::Done;
+
+    int32_t next = rows.first;
+    if (rows.firstIsRowBefore) {
+        if (!text.FormatLine(*cursor, LazyLineOptions(drawing.autoHeight)))
+            return TXT_RESULT::Failed;
+        DrawRow(text, dc, backup, drawing, next, *cursor);
+        if (cursor->done)
+            return FinishLazyPass(text, dc, *cursor, backup, drawing, owedClear);
+        next = text.GetStreamInfo().lastValidLine + 1;
+        text.SetRebreak(next, REBREAKTYPE::Rebreak);
+    }
+
+    for (; next <= 0 || !PassedCaret(text, text._Line(next - 1), rows.caret); next = text.NextLine(next)) {
+        if (!text.FormatLine(*cursor, LazyLineOptions(drawing.autoHeight)))
+            return TXT_RESULT::Failed;
+        if (next < text._Lines().Count())
+            DrawRow(text, dc, backup, drawing, next, *cursor);
+        if (cursor->done)
+            break;
+    }
+    return FinishLazyPass(text, dc, *cursor, backup, drawing, owedClear);
 }
 
 } // namespace
@@ -376,17 +482,6 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
                                         bool all, int32_t x, int32_t y, bool autoHeight)
 {
     const LazyDrawing drawing{all, x, y, autoHeight};
-    // A row is drawn with formatting held off on this thread, so that what the drawing asks for is not laid out under
-    // the running pass.
-    const auto drawRow = [&](int32_t row, FORMATDATA& cursor) {
-        if (DrawsOnCurve(*this, _Line(row).frameIndex)) {
-            PutOnCurve(*this, dc, &backup, row, cursor);
-            return;
-        }
-        const BvnPlatform::ScopedValue holdFormatting(GetThreadFormatFlag(), true);
-        EraseAndRenderLine(dc, row, backup, true, x, y, false);
-    };
-
     for (;;) {
         m_stream->lastRedrawVisible = false;
         const CharIndex selectionStart = m_stream->selection.GetSelectionStart();
@@ -413,48 +508,23 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
         // The row before the marked ones is laid out first, unless it belongs to another paragraph; then the pass
         // starts at the earliest marked row, so that none of them is left without its clusters yet counted as valid.
         const MarkedRows marked = MarkRowsBack(*this, line, rowsBack);
-        const int32_t before = marked.before;
+        const bool fromRowBefore = marked.before >= 0 && _Line(marked.before).paragraphIndex == paragraph;
+        const int32_t first = fromRowBefore ? marked.before : CurLine(marked.earliest);
 
-        if (!IsArtisticText() && HasVJustifiedFrameFrom(*this, frame))
-            return LayOutJustifiedFrame(*this, dc, {line, frame, oldLastValid}, backup, drawing);
+        // The row that the pass starts with may lie in an earlier frame than the changed line.
+        const int32_t firstFrame = std::min(frame, _Line(first).frameIndex);
+        if (HasVJustifiedFrameFrom(*this, firstFrame))
+            return LayOutJustifiedFrame(*this, dc, {line, firstFrame, oldLastValid}, backup, drawing);
 
-        const bool fromRowBefore = before >= 0 && _Line(before).paragraphIndex == paragraph;
-        int32_t next = fromRowBefore ? before : CurLine(marked.earliest);
-        std::optional<FORMATDATA> cursor = StartFormat(next);
-        if (!cursor)
-            return TXT_RESULT::Failed;
-        if (cursor->restartMoved) {
-            line = m_stream->lastValidLine;
-            continue;
-        }
-        if (cursor->done)
-            return TXT_RESULT::Done;
-        if (fromRowBefore) {
-            if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
-                return TXT_RESULT::Failed;
-            drawRow(before, *cursor);
-            if (cursor->done)
-                return FinishLazyPass(*this, dc, *cursor, backup, drawing, m_owedClear);
-            SetRebreak(m_stream->lastValidLine + 1, REBREAKTYPE::Rebreak);
-            next = m_stream->lastValidLine + 1;
-        }
-
-        // Once the rows past the caret are laid out, the drawing loop takes over, which stops where the layout is as
-        // it was.
-        for (; next <= 0 || !PassedCaret(*this, _Line(next - 1), selectionStart); next = NextLine(next)) {
-            if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
-                return TXT_RESULT::Failed;
-            if (next < m_lines->Count())
-                drawRow(next, *cursor);
-            if (cursor->done)
-                break;
-        }
-        return FinishLazyPass(*this, dc, *cursor, backup, drawing, m_owedClear);
+        const RowsToRebreak rows{.first = first, .firstIsRowBefore = fromRowBefore, .caret = selectionStart};
+        if (const std::optional<TXT_RESULT> result = RebreakRows(*this, dc, rows, backup, drawing, m_owedClear))
+            return *result;
+        line = m_stream->lastValidLine;
     }
 }
 
 TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
-                                    bool interruptible, bool autoHeight)
+                                    bool interruptible, bool autoHeight, HiddenFramesLines hidden)
 {
     const int32_t startCount = m_lines->Count();
     const int32_t lastValid = m_stream->lastValidLine;
@@ -464,6 +534,12 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
     const int32_t lastVisible = LastVisibleFrame();
     if (cursor.done)
         return TXT_RESULT::Done;
+    const auto layOutWhole = [&](int32_t frame) {
+        const TXT_RESULT result = LayOutAndDrawFramesFrom(*this, dc, frame, backup, autoHeight, interruptible && !all);
+        if (result == TXT_RESULT::Done)
+            CheckFrameOverflowRendering(dc);
+        return result;
+    };
 
     do {
         const int32_t next = m_stream->lastValidLine + 1;
@@ -479,9 +555,13 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
         if (existed && startParagraph >= 0 && startParagraph < cursor.next.paragraph)
             SetRebreak(next, REBREAKTYPE::Reposition);
 
+        if (const std::optional<int32_t> justified = JustifiedFrameAhead(*this, next))
+            return layOutWhole(*justified);
         bool snapped = false;
         if (!FormatLine(cursor, LazyLineOptions(autoHeight, &snapped)))
             return TXT_RESULT::Failed;
+        if (const std::optional<int32_t> justified = JustifiedFrameOf(*this, next))
+            return layOutWhole(*justified);
 
         const bool exists = next < m_lines->Count();
         if (exists && _Line(next).frameIndex <= lastVisible) {
@@ -509,6 +589,12 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
             if (!FormatRecalc(cursor))
                 return TXT_RESULT::Failed;
         }
+        // The frames that show are done once a line that was there before moves past them. Laying out the rest of a
+        // long story would change nothing on the screen, and the lines that follow still hold their characters, so
+        // whatever asks for those frames later lays them out from here. A line that is new is laid out on, so that
+        // the end of the text stays known.
+        if (hidden == HiddenFramesLines::LeftForLater && existed && exists && _Line(next).frameIndex > lastVisible)
+            return TXT_RESULT::Done;
     } while (!cursor.done);
 
     if (interruptible && InterruptConditionsMet()) {
@@ -530,14 +616,26 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, int32_t target, FORMATOBJECT ki
     std::optional<FORMATDATA> cursor = StartFormat();
     if (!cursor)
         return TXT_RESULT::Failed;
+    const auto layOutWhole = [&](int32_t frame) {
+        const std::unique_ptr<WPartialBackup> backup = BackupData(BackupType::References);
+        const TXT_RESULT result = LayOutAndDrawFramesFrom(*this, dc, frame, *backup, true, /*givesWay=*/false, [&] {
+            const int32_t lastValid = m_stream->lastValidLine;
+            return lastValid < 0 || Reached(*this, lastValid, target, kind);
+        });
+        return result == TXT_RESULT::Failed ? result : TXT_RESULT::Done;
+    };
 
     while (!cursor->done) {
         const int32_t next = m_stream->lastValidLine + 1;
         if (EndsText(*this, next))
             break;
         const bool needsDrawing = next >= m_lines->Count() || _Line(next).GetRebreakType() != REBREAKTYPE::Valid;
+        if (const std::optional<int32_t> justified = JustifiedFrameAhead(*this, next))
+            return layOutWhole(*justified);
         if (!FormatLine(*cursor, LazyLineOptions(true)))
             return TXT_RESULT::Failed;
+        if (const std::optional<int32_t> justified = JustifiedFrameOf(*this, next))
+            return layOutWhole(*justified);
 
         if (next < m_lines->Count()) {
             if (DrawsOnCurve(*this, _Line(next).frameIndex)) {

@@ -201,6 +201,30 @@ TEST_F(SelectionChanges, ThePointerFindsItsColumnAndLooksThroughTheFramesTransfo
     EXPECT_EQ(hit, CharIndex(0, 1));
 }
 
+TEST_F(SelectionChanges, AHostNamesTheFrameOfAPointByItsIdentity)
+{
+    TextImp& text = Formatted(ParagraphText({u"abc def"}));
+    AppendFrame(text, RectangleFrame(kInch, kInch, 2));
+    Formatted(text);
+    const POINT point = Into(text, {0, 5});
+    // An identity that no frame has means the first.
+    for (const QmkTxt::FrameID frame : {QmkTxt::FrameID{1}, QmkTxt::FrameID{7}}) {
+        text.MoveCaret(nullptr, CharIndex(0, 1));
+        EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 1), CharIndex(0, 1)));
+        EXPECT_EQ(text.IsPointOverSelection(frame, point, false), 0);
+        EXPECT_EQ(text.UpdateSelection(nullptr, frame, point, Move::ToPoint), 1);
+        EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 1), CharIndex(0, 5)));
+        EXPECT_EQ(text.UpdateSelection(nullptr, 0, 3), 1);
+        EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 1), CharIndex(0, 3)));
+        EXPECT_EQ(text.MoveCaret(nullptr, frame, &point), 1);
+        EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 5), CharIndex(0, 5)));
+        EXPECT_EQ(text.IsPointOverSelection(frame, point, false), 1);
+    }
+    // The second frame shows no text.
+    EXPECT_EQ(text.UpdateSelection(nullptr, QmkTxt::FrameID{2}, point, Move::ToPoint),
+              text.UpdateSelection(nullptr, 1, point, Move::ToPoint));
+}
+
 TEST_F(SelectionChanges, APointPlacesTheCaretOrTheDropCaret)
 {
     TextImp& text = Formatted(ParagraphText({u"abc def"}));
@@ -322,29 +346,21 @@ TEST_F(SelectionChanges, DraggingByParagraphs)
     EXPECT_EQ(Selection(text).ReturnVisited(), CharRange(1, 0, 3, 4));
 }
 
-TEST_F(SelectionChanges, PointsOfTheHostAddressTheFrameByItsIdentity)
+TEST_F(SelectionChanges, TheInnerTestLeavesTheEndsOutAndACaretWithoutAPointGoesToTheFramesLastLine)
 {
     TextImp& text = Formatted(ParagraphText({u"one two", u"three"}));
     QmkTxt::Text& host = text;
     const QmkTxt::FrameID frame = host.GetFrameID(0);
     const POINT atTwo = Into(text, {0, 4});
-
     EXPECT_EQ(host.MoveCaret(m_page.DC(), frame, &atTwo), 1);
-    EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 4), CharIndex(0, 4)));
-    EXPECT_EQ(host.IsPointOverSelection(frame, atTwo, false), 1) << "a bare caret is hit where it stands";
     EXPECT_EQ(host.UpdateSelection(m_page.DC(), 1, 3), 1);
-    EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 4), CharIndex(1, 3)));
+    ASSERT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 4), CharIndex(1, 3)));
 
     EXPECT_EQ(host.IsPointOverSelection(frame, Into(text, {1, 1}), false), 1);
     EXPECT_EQ(host.IsPointOverSelection(frame, Into(text, {0, 1}), false), 0);
     EXPECT_EQ(host.IsPointOverSelection(frame, atTwo, false), 1);
     EXPECT_EQ(host.IsPointOverSelection(frame, atTwo, true), 0) << "the inner test leaves the ends out";
 
-    // An identity that no frame has stands for the first frame.
-    const QmkTxt::FrameID unknown{0x5EED};
-    ASSERT_NE(unknown, frame);
-    EXPECT_EQ(host.MoveCaret(m_page.DC(), unknown, &atTwo), 1);
-    EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 4), CharIndex(0, 4)));
     EXPECT_EQ(host.MoveCaret(m_page.DC(), frame, nullptr), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(1, 4), CharIndex(1, 4)))
         << "before the last character of the frame's last line";
@@ -373,6 +389,27 @@ TEST_F(SelectionChanges, TheKeyboardFollowsTheLanguageOfTheText)
     text.GetStreamInfo().keyboardFollowsLanguage = false;
     text.MoveCaret(nullptr, 0, 4);
     EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("ENU"));
+}
+
+TEST_F(SelectionChanges, InAnEmptyParagraphTheKeyboardFollowsItsRecordElseTheLanguageOfItsEnd)
+{
+    const HostControl::ScopedUserSettings settings({.otherKeyboards = {CGlbLang("HEB")}});
+    TextImp& text = ParagraphText({u"ab", u"", u""});
+    text.EnableRTLText(1);
+    TXT_Attributes& named = text._Paragraph(1).GetAttributes();
+    named.SetGlbLang(CGlbLang("HEB"));
+    named.SetUseLangID(true);
+    TXT_Attributes& unnamed = text._Paragraph(2).GetAttributes();
+    unnamed.SetGlbLang(CGlbLang("HEB"));
+    unnamed.SetUseLangID(false);
+    Formatted(text);
+    text.GetStreamInfo().keyboardFollowsLanguage = true;
+
+    text.MoveCaret(nullptr, 1, 0);
+    EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("HEB"));
+    text.MoveCaret(nullptr, 2, 0);
+    EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("ENU"))
+        << "a language out of use gives way to the paragraph end's";
 }
 
 } // namespace
