@@ -43,4 +43,22 @@ private:
     HBITMAP m_bitmap = nullptr;
 };
 
+/// The density, in dots an inch, that every device context reports of the screen its window is on, until it is set
+/// again. A page bitmap's own resolution is its zoom, not this.
+QMKHOST_API void SetScreenDotsPerInch(int32_t dots);
+QMKHOST_API int32_t GetScreenDotsPerInch();
+
+/// Puts the windows on a screen of that density until the scope is left.
+class [[nodiscard]] ScopedScreenDotsPerInch
+{
+public:
+    explicit ScopedScreenDotsPerInch(int32_t dots) : m_saved(GetScreenDotsPerInch()) { SetScreenDotsPerInch(dots); }
+    ScopedScreenDotsPerInch(const ScopedScreenDotsPerInch&) = delete;
+    ScopedScreenDotsPerInch& operator=(const ScopedScreenDotsPerInch&) = delete;
+    ~ScopedScreenDotsPerInch() { SetScreenDotsPerInch(m_saved); }
+
+private:
+    int32_t m_saved;
+};
+
 } // namespace HostControl

@@ -44,8 +44,7 @@ void PARAGRAPH::GetAttributesAtChar(TXT_Attributes& result, int32_t index, bool 
                                     bool withKernOffsets) const
 {
     result.Clear();
-    const CHARACTER& character = m_chars.GetAtClamped(std::max(index, 0));
-    if (IsEmpty() || character.IsBullet() || character.IsDropCap()) {
+    if (ShowsParagraphLookAt(index)) {
         result = m_attributes;
         result.SetGlbLang(m_chars.GetSentinel().GetGlbLang());
         result.EnableAllCharAttrs(true);
@@ -56,13 +55,19 @@ void PARAGRAPH::GetAttributesAtChar(TXT_Attributes& result, int32_t index, bool 
     }
 
     result.EnableAllCharAttrs(true);
-    character.GetAttributes(result, withKernOffsets);
+    m_chars.GetAtClamped(std::max(index, 0)).GetAttributes(result, withKernOffsets);
     if (withParagraph)
         result.SetParagraphStyle(GetParagraphStyle(), m_styleSheet);
     if (withParagraph && m_shared->artistic)
         result.EnableAllArtisticParaAttrs(true);
     else
         result.EnableAllParaAttrs(withParagraph, false);
+}
+
+bool PARAGRAPH::ShowsParagraphLookAt(int32_t index) const
+{
+    const CHARACTER& character = m_chars.GetAtClamped(std::max(index, 0));
+    return IsEmpty() || character.IsBullet() || character.IsDropCap();
 }
 
 namespace {

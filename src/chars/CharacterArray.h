@@ -10,6 +10,7 @@
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/TextCallbacks.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,6 +59,11 @@ public:
     void Remember(const Key& key, int32_t styleIndex) { m_last = Outcome{key, styleIndex}; }
     void Forget() { m_last.reset(); }
 
+    /// Whether the font has the character, as the font itself answers. Fonts stay as they are for the whole run, so
+    /// the answers for plain one-byte codes are kept for the font last asked, which the characters of a run rarely
+    /// leave; any other character, or another font, asks the font again.
+    std::optional<bool> IsCharDefinedInFont(int typeNum, CGlbChar ch);
+
 private:
     struct Outcome
     {
@@ -65,6 +71,10 @@ private:
         int32_t styleIndex = 0;
     };
     std::optional<Outcome> m_last;
+
+    static constexpr size_t kKeptCodes = 256;
+    int m_answeringFont = 0;
+    std::array<std::optional<bool>, kKeptCodes> m_definedCodes{};
 };
 
 /// A character on its way into a paragraph.

@@ -231,7 +231,9 @@ void NewCharacterStyler::CheckCharInFont()
     if (Code().IsGlyphIndex() || ReEncodeForAnsiFont() || Code().IsUnicodePrivateUse() || m_character.IsBullet())
         return;
 
-    m_defined = TXTUTL_IsCharDefinedInFont(m_font, Code()).value_or(true);
+    const std::optional<bool> defined = m_insertion.reuse ? m_insertion.reuse->IsCharDefinedInFont(m_font, Code())
+                                                           : TXTUTL_IsCharDefinedInFont(m_font, Code());
+    m_defined = defined.value_or(true);
     m_outsideLanguage = !WUnicodeRangesFontID::Instance().IsCharValidForLang(Code(), m_language);
     if (m_outsideLanguage && m_defined)
         ChangeScript(UserLanguage());
@@ -369,6 +371,21 @@ void NewCharacterStyler::ReplaceFont(int fallback)
 }
 
 } // namespace
+
+std::optional<bool> EntryReuse::IsCharDefinedInFont(int typeNum, CGlbChar ch)
+{
+    const bool keptCode = ch.ExtraData() == CGlbExtraData() && ch.Code() < kKeptCodes;
+    if (!keptCode)
+        return TXTUTL_IsCharDefinedInFont(typeNum, ch);
+    if (typeNum != m_answeringFont) {
+        m_definedCodes.fill(std::nullopt);
+        m_answeringFont = typeNum;
+    }
+    std::optional<bool>& answer = m_definedCodes[ch.Code()];
+    if (!answer)
+        answer = TXTUTL_IsCharDefinedInFont(typeNum, ch);
+    return answer;
+}
 
 bool CHARACTERARRAY::InsertChar(int32_t index, const TXT_Attributes& paraAttrs, const CharInsertion& insertion)
 {

@@ -51,11 +51,16 @@ bool FieldImp::IsEditFieldIndex(const CharIndex& position, bool& edit) const
 {
     if (!m_text.IsValid(position, true))
         return false;
-    // Asked at every typed character, which mostly stands in no field: that is told before the step back.
+    // Asked at every typed character, which mostly stands in no field: that is told before the step back. The
+    // position is known to be valid, so the character before one past a paragraph's end is found without asking again.
     CharIndex here = position;
-    if (here.character >= m_text.NumCharacters(here.paragraph))
-        m_text.DecrementCharIndex(here, false);
-    if (!HasCharAt(m_text, here) || !m_text._Character(here).IsFieldMember())
+    if (here.character >= m_text.NumCharacters(here.paragraph)) {
+        if (here.character > 0)
+            --here.character;
+        else
+            m_text.DecrementCharIndex(here, false);
+    }
+    if (!HasCharAt(m_text, here) || !m_text._Paragraph(here.paragraph).GetCharacter(here.character).IsFieldMember())
         return false;
     const std::optional<CharIndex> previous = PreviousPosition(position);
     if (!previous || !m_text._Character(*previous).IsFieldMember())

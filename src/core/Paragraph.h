@@ -323,6 +323,9 @@ public:
     int32_t GetCharClusterWidth(int32_t index) const;
     /// The index is moved into the paragraph.
     void GetAttributesAtChar(TXT_Attributes& result, int32_t index, bool withParagraph, bool withKernOffsets) const;
+    /// Whether what stands there reads as the paragraph's own record, in the language of its end: so it is when the
+    /// paragraph is empty, and at its bullet or drop cap. The index is moved into the paragraph.
+    bool ShowsParagraphLookAt(int32_t index) const;
     /// What the marked characters have in common, with the paragraph's values. Their selection flags are used up.
     void GatherAttributes(TXT_Attributes& result);
     /// The language at a caret position; nothing for one outside the paragraph, though 0 always has one.

@@ -5,6 +5,10 @@
 
 namespace {
 
+/// What anchors and hot links are shown in until the host gives its own.
+constexpr COLORREF kAnchorHighlightColor = RGB(196, 0, 32);
+constexpr COLORREF kHotLinkHighlightColor = RGB(0, 0, 196);
+
 std::shared_ptr<WFillHandle> UniformFill(COLORREF color)
 {
     return std::make_shared<WFillHandle>(PLM_FILL::MakeUniform(CLR_COLORSPEC::MakeCOLORREF(color)));
@@ -14,8 +18,8 @@ std::shared_ptr<WFillHandle> UniformFill(COLORREF color)
 
 SHAREDDATA::SHAREDDATA()
 {
-    anchorHighlight = {.useFill = true, .fill = UniformFill(RGB(196, 0, 32))};
-    hotLinkHighlight = {.useFill = true, .useUnderline = true, .fill = UniformFill(RGB(0, 0, 196))};
+    anchorHighlight = {.useFill = true, .fill = UniformFill(kAnchorHighlightColor)};
+    hotLinkHighlight = {.useFill = true, .useUnderline = true, .fill = UniformFill(kHotLinkHighlightColor)};
     hotLinkHighlight->style.underline = UNDERLINE::Thin;
 }
 

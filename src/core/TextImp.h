@@ -210,6 +210,15 @@ enum class FORMATOBJECT : int32_t
     PastFrame = 4,
 };
 
+/// What a drawing loop does with the lines of frames after the last one that the host shows, which it never draws.
+enum class HiddenFramesLines
+{
+    /// Laid out to the end of the text.
+    LaidOut,
+    /// Left as they were for a later pass, once one of them is reached: an edit's pass ends with the frames it shows.
+    LeftForLater,
+};
+
 /// The frames that an operation is held to, by index, with -1 for an open end. Without any, it works on the selection
 /// while the text is being edited and on the whole text otherwise.
 using FrameScope = std::optional<QmkTxt::FrameRange>;
@@ -653,7 +662,8 @@ public:
                                    int32_t x, int32_t y, bool autoHeight);
     /// The drawing loop of a pass.
     TXT_RESULT FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
-                               bool interruptible, bool autoHeight);
+                               bool interruptible, bool autoHeight,
+                               HiddenFramesLines hidden = HiddenFramesLines::LaidOut);
     /// Lays out, drawing where a device context is given, until the target is covered.
     TXT_RESULT FormatAndRender(__DVXDC* dc, int32_t target, FORMATOBJECT kind);
     /// Lays out and draws all that remains.

@@ -2,6 +2,7 @@
 
 #include <BvnInternationalization/Keyboard.h>
 
+#include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "edit/EditingEvents.h"
 
@@ -53,6 +54,21 @@ std::optional<CGlbLang> KeyboardLanguageFor(CGlbLang language)
     return converting ? keyboard : kUSEnglish;
 }
 
+/// The language that the range's attributes have in common, or none. An empty paragraph has no characters to join:
+/// its own record answers, in the language of its end where the record names none, as reading it whole would.
+CGlbLang CommonLanguage(TextImp& text, const CharRange& range)
+{
+    const PARAGRAPH& start = text._Paragraph(range.start.paragraph);
+    if (!range.AllOnePara() || !start.IsEmpty()) {
+        TXT_Attributes attributes;
+        text.GetTextAttributes(attributes, range);
+        return attributes.UseLangID() ? attributes.GetGlbLang() : CGlbLang();
+    }
+    text.SelectAppropriateChars(range.start.paragraph, range, text.GetEditMode());
+    const TXT_Attributes& own = start.GetAttributes();
+    return own.UseLangID() ? own.GetGlbLang() : start.Characters().GetSentinel().GetGlbLang();
+}
+
 } // namespace
 
 int TextImp::UpdateInputLanguageOnSelChange()
@@ -60,9 +76,7 @@ int TextImp::UpdateInputLanguageOnSelChange()
     const std::optional<CharRange> range = LanguageRange(*this);
     if (!range)
         return 0;
-    TXT_Attributes attributes;
-    GetTextAttributes(attributes, *range);
-    CGlbLang language = attributes.UseLangID() ? attributes.GetGlbLang() : CGlbLang();
+    CGlbLang language = CommonLanguage(*this, *range);
     if (!language.IsNULL() && language == m_stream->inputLanguage)
         return 0;
     if (language.IsNULL() || !m_stream->keyboardFollowsLanguage)

@@ -1,6 +1,7 @@
 // Putting one character in at the caret, as typing, pasting and importing do.
 
 #include <algorithm>
+#include <memory>
 
 #include <BvnCharacter/Character.h>
 #include <QmkFnt/OpenType.h>
@@ -182,13 +183,15 @@ int32_t PlaceChar(TextImp& text, PARAGRAPH& paragraph, int32_t index, CGlbChar c
 
     const bool takesInsertAttributes =
         stream.insertAttributesPending && placement.type != InsertCharType::InlineGraphic;
-    std::optional<TXT_Attributes> merged;
+    // Made only for a character that takes the pending attributes: an empty optional of so large a record would still
+    // be cleared whole for every character.
+    std::unique_ptr<TXT_Attributes> merged;
     if (takesInsertAttributes) {
-        merged = stream.insertAttributes;
+        merged = std::make_unique<TXT_Attributes>(stream.insertAttributes);
         if (options.attributes)
             merged->MergeSet(*options.attributes, text.GetStyleSheet(), false);
         merged->BuildCharacterFillAndOutlinesFromStyle(text.GetStyleSheet(), true, false);
-        insertion.attributes = &*merged;
+        insertion.attributes = merged.get();
         stream.insertAttributesStale = true;
     } else {
         insertion.attributes = options.attributes;

@@ -254,8 +254,10 @@ public:
     /// Fills the record's list with the line of a shaped paragraph that starts at `first`, and aligns it. False when
     /// too little fits; the characters then keep the clusters they had.
     bool BreakLine(PARAGRAPH& paragraph, int32_t first, const LineSegment& segment, LINEFITDATA& fit) const;
-    /// From the clusters as they are.
-    LineReach EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted) const;
+    /// From the clusters as they are. The spacing worked out on the way is kept in `trial`, when given, for the first
+    /// filling of the line to take up.
+    LineReach EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
+                              TrialLine* trial = nullptr) const;
     /// Corrects that estimate by trying the line out.
     virtual LineReach FitLineEnd(PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
                                  TrialLine& trial) const;
@@ -325,6 +327,8 @@ public:
     /// The same, as the estimate of a line's end counts it.
     virtual CharSpacing GetCharSpacing(const SpacingRules& rules, const CHARACTER& character, const CHARACTER* next,
                                        int32_t width) const;
+    /// Whether that is always the spacing computed above.
+    virtual bool EstimatesSpacingAsComputed() const { return true; }
     /// The part of it that comes from the paragraph's word, letter and language spacings.
     virtual int32_t GetInterCharSpacing(const SpacingRules& rules, const CHARACTER& character,
                                         const CHARACTER* next) const;

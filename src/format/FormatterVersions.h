@@ -109,6 +109,7 @@ public:
 
     CharSpacing GetCharSpacing(const SpacingRules& rules, const CHARACTER& character, const CHARACTER* next,
                                int32_t width) const override;
+    bool EstimatesSpacingAsComputed() const override { return false; }
     int32_t GetInterCharSpacing(const SpacingRules& rules, const CHARACTER& character,
                                 const CHARACTER* next) const override;
     CharPairClass ClassifyCharPair(const SpacingRules& rules, const CHARACTER& character,

@@ -3,6 +3,7 @@
 // another key. What is left over is done by a later pass, which starts after the last valid line.
 
 #include <algorithm>
+#include <functional>
 
 #include <BvnPlatform/ScopeGuard.h>
 
@@ -187,14 +188,64 @@ int32_t FixStartLine(TextImp& text, int32_t line, int32_t rowsBack)
 }
 
 /// Vertical justification moves every line of a frame, so such a frame is laid out whole.
+bool IsVJustified(const TextImp& text, int32_t frame)
+{
+    if (text.IsArtisticText() || frame < 0 || frame >= text.NumFrames())
+        return false;
+    const WFrame& each = text.Frame(frame);
+    return each.GetVJustify() != TXT_VJustify::Top && !each.IsFittedToPath();
+}
+
 bool HasVJustifiedFrameFrom(const TextImp& text, int32_t frame)
 {
     for (int32_t index = std::max(frame, 0); index < text.NumFrames(); ++index) {
-        const WFrame& each = text.Frame(index);
-        if (each.GetVJustify() != TXT_VJustify::Top && !each.IsFittedToPath())
+        if (IsVJustified(text, index))
             return true;
     }
     return false;
+}
+
+/// Lays out each frame from `first` on whole and draws it anew, until `finished` says that the pass has gone far
+/// enough. A waiting key press stops it between frames when `givesWay` is set.
+TXT_RESULT LayOutAndDrawFramesFrom(TextImp& text, __DVXDC* dc, int32_t first, const WPartialBackup& backup,
+                                   bool autoHeight, bool givesWay, const std::function<bool()>& finished = {})
+{
+    for (int32_t frame = first; frame < text.NumFrames(); ++frame) {
+        if (givesWay && text.InterruptConditionsMet())
+            return TXT_RESULT::Interrupted;
+        if (!text.FormatFrame(frame))
+            return TXT_RESULT::Failed;
+        if (text.IsFrameVisible(frame)) {
+            for (int32_t column = 0; column < text.Frame(frame).GetNumberOfColumns(); ++column)
+                text.ClearColumn(dc, backup, frame, column, kWholeColumn, false, autoHeight, kNoBottom);
+            const TXT_RESULT rendered =
+                text.RenderForEditing(dc, frame, EditingRender{.interruptible = true, .bordersForEmptyFrame = true});
+            if (rendered == TXT_RESULT::Failed || rendered == TXT_RESULT::Interrupted)
+                return rendered;
+        }
+        if (finished && finished())
+            break;
+    }
+    return TXT_RESULT::Done;
+}
+
+/// A line laid out on its own in a vertically justified frame would not be where the frame wants it, nor would the
+/// frame's other lines, so the frame is laid out whole. Before an owed line is laid out: the frame that it continues,
+/// when that is justified.
+std::optional<int32_t> JustifiedFrameAhead(const TextImp& text, int32_t next)
+{
+    const bool owed = next >= text._Lines().Count() || text._Line(next).GetRebreakType() != REBREAKTYPE::Valid;
+    const int32_t frame = next > 0 ? text._Line(next - 1).frameIndex : 0;
+    return owed && IsVJustified(text, frame) ? std::optional(frame) : std::nullopt;
+}
+
+/// After a line is laid out: the frame that it has come into, when that is justified. The line is then owed again.
+std::optional<int32_t> JustifiedFrameOf(TextImp& text, int32_t line)
+{
+    if (line >= text._Lines().Count() || !IsVJustified(text, text._Line(line).frameIndex))
+        return std::nullopt;
+    text.SetRebreak(line, REBREAKTYPE::Reposition);
+    return text._Line(line).frameIndex;
 }
 
 /// The row before has laid out the caret's line, or its paragraph's end.
@@ -238,7 +289,8 @@ TXT_RESULT FinishLazyPass(TextImp& text, __DVXDC* dc, FORMATDATA& cursor, const 
     }
 
     if (!cursor.done)
-        return text.FormatAndRender(dc, cursor, backup, drawing.all, true, drawing.autoHeight);
+        return text.FormatAndRender(dc, cursor, backup, drawing.all, true, drawing.autoHeight,
+                                    HiddenFramesLines::LeftForLater);
     if (text.InterruptConditionsMet()) {
         owedClear = owedClear || drawing.all;
         return TXT_RESULT::Interrupted;
@@ -338,8 +390,16 @@ TXT_RESULT LayOutJustifiedFrame(TextImp& text, __DVXDC* dc, const JustifiedStart
         return end.lastChar == noted.changed->lastChar && end.paragraph == noted.changed->paragraph &&
                end.frame == noted.changed->frame;
     };
+    // Laying the frame out may have left a line for the next frame, which then owes its layout.
+    const auto restKeptTheirs = [&] {
+        for (int32_t line = now->last + 1; line <= start.lastValid && line < text._Lines().Count(); ++line) {
+            if (text._Line(line).GetRebreakType() != REBREAKTYPE::Valid)
+                return false;
+        }
+        return true;
+    };
     const bool unchanged = noted.count == now->last - now->first + 1 && keptItsText();
-    if (unchanged && now->last < start.lastValid && !drawing.all) {
+    if (unchanged && now->last < start.lastValid && !drawing.all && restKeptTheirs()) {
         text.GetStreamInfo().lastValidLine = start.lastValid;
         return TXT_RESULT::Done;
     }
@@ -352,22 +412,9 @@ TXT_RESULT LayOutJustifiedFrame(TextImp& text, __DVXDC* dc, const JustifiedStart
         text.ClearRemainingColumns(dc, *fresh, true, now->last, true, kNoBottom, true);
     }
 
-    for (int32_t frame = start.frame + 1; formatted && frame < text.NumFrames(); ++frame) {
-        if (text.InterruptConditionsMet())
-            return TXT_RESULT::Interrupted;
-        formatted = text.FormatFrame(frame);
-        if (!formatted)
-            return TXT_RESULT::Failed;
-        if (!text.IsFrameVisible(frame))
-            continue;
-        for (int32_t column = 0; column < text.Frame(frame).GetNumberOfColumns(); ++column)
-            text.ClearColumn(dc, backup, frame, column, kWholeColumn, false, drawing.autoHeight, kNoBottom);
-        const TXT_RESULT rendered =
-            text.RenderForEditing(dc, frame, EditingRender{.interruptible = true, .bordersForEmptyFrame = true});
-        if (rendered == TXT_RESULT::Failed || rendered == TXT_RESULT::Interrupted)
-            return rendered;
-    }
-    return formatted ? TXT_RESULT::Done : TXT_RESULT::Failed;
+    if (!formatted)
+        return TXT_RESULT::Failed;
+    return LayOutAndDrawFramesFrom(text, dc, start.frame + 1, backup, drawing.autoHeight, /*givesWay=*/true);
 }
 
 } // namespace
@@ -415,11 +462,14 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
         const MarkedRows marked = MarkRowsBack(*this, line, rowsBack);
         const int32_t before = marked.before;
 
-        if (!IsArtisticText() && HasVJustifiedFrameFrom(*this, frame))
-            return LayOutJustifiedFrame(*this, dc, {line, frame, oldLastValid}, backup, drawing);
-
         const bool fromRowBefore = before >= 0 && _Line(before).paragraphIndex == paragraph;
         int32_t next = fromRowBefore ? before : CurLine(marked.earliest);
+
+        // The row that the pass starts with may lie in an earlier frame than the changed line.
+        const int32_t firstFrame = std::min(frame, _Line(next).frameIndex);
+        if (HasVJustifiedFrameFrom(*this, firstFrame))
+            return LayOutJustifiedFrame(*this, dc, {line, firstFrame, oldLastValid}, backup, drawing);
+
         std::optional<FORMATDATA> cursor = StartFormat(next);
         if (!cursor)
             return TXT_RESULT::Failed;
@@ -454,7 +504,7 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
 }
 
 TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPartialBackup& backup, bool all,
-                                    bool interruptible, bool autoHeight)
+                                    bool interruptible, bool autoHeight, HiddenFramesLines hidden)
 {
     const int32_t startCount = m_lines->Count();
     const int32_t lastValid = m_stream->lastValidLine;
@@ -464,6 +514,12 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
     const int32_t lastVisible = LastVisibleFrame();
     if (cursor.done)
         return TXT_RESULT::Done;
+    const auto layOutWhole = [&](int32_t frame) {
+        const TXT_RESULT result = LayOutAndDrawFramesFrom(*this, dc, frame, backup, autoHeight, interruptible && !all);
+        if (result == TXT_RESULT::Done)
+            CheckFrameOverflowRendering(dc);
+        return result;
+    };
 
     do {
         const int32_t next = m_stream->lastValidLine + 1;
@@ -479,9 +535,13 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
         if (existed && startParagraph >= 0 && startParagraph < cursor.next.paragraph)
             SetRebreak(next, REBREAKTYPE::Reposition);
 
+        if (const std::optional<int32_t> justified = JustifiedFrameAhead(*this, next))
+            return layOutWhole(*justified);
         bool snapped = false;
         if (!FormatLine(cursor, LazyLineOptions(autoHeight, &snapped)))
             return TXT_RESULT::Failed;
+        if (const std::optional<int32_t> justified = JustifiedFrameOf(*this, next))
+            return layOutWhole(*justified);
 
         const bool exists = next < m_lines->Count();
         if (exists && _Line(next).frameIndex <= lastVisible) {
@@ -509,6 +569,12 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
             if (!FormatRecalc(cursor))
                 return TXT_RESULT::Failed;
         }
+        // The frames that show are done once a line that was there before moves past them. Laying out the rest of a
+        // long story would change nothing on the screen, and the lines that follow still hold their characters, so
+        // whatever asks for those frames later lays them out from here. A line that is new is laid out on, so that
+        // the end of the text stays known.
+        if (hidden == HiddenFramesLines::LeftForLater && existed && exists && _Line(next).frameIndex > lastVisible)
+            return TXT_RESULT::Done;
     } while (!cursor.done);
 
     if (interruptible && InterruptConditionsMet()) {
@@ -530,14 +596,26 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, int32_t target, FORMATOBJECT ki
     std::optional<FORMATDATA> cursor = StartFormat();
     if (!cursor)
         return TXT_RESULT::Failed;
+    const auto layOutWhole = [&](int32_t frame) {
+        const std::unique_ptr<WPartialBackup> backup = BackupData(BackupType::References);
+        const TXT_RESULT result = LayOutAndDrawFramesFrom(*this, dc, frame, *backup, true, /*givesWay=*/false, [&] {
+            const int32_t lastValid = m_stream->lastValidLine;
+            return lastValid < 0 || Reached(*this, lastValid, target, kind);
+        });
+        return result == TXT_RESULT::Failed ? result : TXT_RESULT::Done;
+    };
 
     while (!cursor->done) {
         const int32_t next = m_stream->lastValidLine + 1;
         if (EndsText(*this, next))
             break;
         const bool needsDrawing = next >= m_lines->Count() || _Line(next).GetRebreakType() != REBREAKTYPE::Valid;
+        if (const std::optional<int32_t> justified = JustifiedFrameAhead(*this, next))
+            return layOutWhole(*justified);
         if (!FormatLine(*cursor, LazyLineOptions(true)))
             return TXT_RESULT::Failed;
+        if (const std::optional<int32_t> justified = JustifiedFrameOf(*this, next))
+            return layOutWhole(*justified);
 
         if (next < m_lines->Count()) {
             if (DrawsOnCurve(*this, _Line(next).frameIndex)) {

@@ -118,15 +118,23 @@ void AppendInVisualOrder(const CHARACTERARRAY& chars, CharSpan range, const GCP_
         filler.Add(chars.GetAt(index));
 }
 
-/// Null for a character before the trial's.
+/// Null for a character before the trial's or after `last`, up to which the table has room.
 std::optional<KnownSpacing>* KnownSpacingOf(TrialLine& trial, int32_t index)
 {
     if (index < trial.firstChar)
         return nullptr;
     const auto slot = static_cast<size_t>(index - trial.firstChar);
-    if (slot >= trial.spacings.size())
-        trial.spacings.resize(slot + 1);
-    return &trial.spacings[slot];
+    return slot < trial.spacings.size() ? &trial.spacings[slot] : nullptr;
+}
+
+/// Grows the table at once for all that a filling reaches, rather than by one character at a time.
+void MakeRoomForSpacings(TrialLine& trial, int32_t last)
+{
+    if (last < trial.firstChar)
+        return;
+    const auto needed = static_cast<size_t>(last - trial.firstChar) + 1;
+    if (needed > trial.spacings.size())
+        trial.spacings.resize(needed);
 }
 
 /// The cluster of the character is not shared with the next one.
@@ -251,6 +259,8 @@ bool WFormatter::ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, Trial
 void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range, TrialLine* trial) const
 {
     const SpacingRules rules(paragraph);
+    if (trial)
+        MakeRoomForSpacings(*trial, range.last);
     const auto spacingOf = [&](int32_t index, const CHARACTER& character, const CHARACTER* next, int32_t width) {
         std::optional<KnownSpacing>* known = trial ? KnownSpacingOf(*trial, index) : nullptr;
         if (!known)

@@ -96,6 +96,21 @@ private:
     bool m_metTab = false;
 };
 
+/// Keyed as the filling of the trial line looks it up: by the character after the cluster, and the cluster's width.
+void KeepSpacing(TrialLine& trial, int32_t index, const KnownSpacing& known)
+{
+    if (index < trial.firstChar)
+        return;
+    const auto slot = static_cast<size_t>(index - trial.firstChar);
+    if (slot < trial.spacings.size()) {
+        trial.spacings[slot] = known;
+        return;
+    }
+    // The estimate walks forward, and so mostly appends.
+    trial.spacings.resize(slot);
+    trial.spacings.emplace_back(known);
+}
+
 bool MayGoOnAfter(const PARAGRAPH& paragraph, int32_t last, bool fitted)
 {
     return paragraph.HasCharacter(last + 1) && paragraph.GetCharacter(last).GetGlbChar() != GLBCHAR_COLUMNBREAK &&
@@ -104,12 +119,26 @@ bool MayGoOnAfter(const PARAGRAPH& paragraph, int32_t last, bool fitted)
 
 } // namespace
 
-LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted) const
+LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
+                                      TrialLine* trial) const
 {
     const int32_t count = paragraph.NumCharacters();
     const bool limited = HasWidthLimit(paragraph.GetSharedData(), fitted);
     const SpacingRules spacingRules(paragraph);
     HangingPunctuation hanging(paragraph);
+
+    // The filling that follows works the spacing of every cluster out again, unless it finds it known. Only what it
+    // would work out alike is kept: a lone character's, in a cluster that runs left to right as the filling sets it.
+    const bool keepsSpacing = trial && EstimatesSpacingAsComputed();
+    const auto spacingAfter = [&](const CHARACTER& character, int32_t index, const WGlyphCluster& cluster,
+                                  int32_t width) {
+        const CHARACTER& next = paragraph.GetCharacter(index + 1);
+        if (!keepsSpacing || cluster.GetCharacterCount() != 1 || cluster.IsRightToLeft())
+            return GetCharSpacing(spacingRules, character, &next, width);
+        const CharSpacing spacing = ComputeCharSpacing(spacingRules, character, &next, width);
+        KeepSpacing(*trial, index, {&next, width, spacing});
+        return spacing;
+    };
 
     // Once one space is known to hang, so do those that follow it.
     bool spacesHang = !paragraph.IsDefaultRTL();
@@ -140,7 +169,7 @@ LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first,
             total += spacing + width;
             previous = cluster;
             if (i + 1 < count)
-                spacing = GetCharSpacing(spacingRules, character, &paragraph.GetCharacter(i + 1), width).Sum();
+                spacing = spacingAfter(character, i, *cluster, width).Sum();
         }
         reach.lastChar = i;
         if (limited && ch == GLBCHAR_COLUMNBREAK)
@@ -153,7 +182,7 @@ LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first,
 LineReach WFormatter::FitLineEnd(PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
                                  TrialLine& line) const
 {
-    const LineReach guess = EstimateLineEnd(paragraph, first, available, fitted);
+    const LineReach guess = EstimateLineEnd(paragraph, first, available, fitted, &line);
     if (guess.lastChar < first)
         return {};
 

@@ -85,7 +85,9 @@ RECT WGlyphCluster::GetGlyphBBox() const
     } else {
         return BvnMath::kEmptyRect;
     }
-    BvnMath::TranslateValidRect(box, GetGlyphOffsetX(), GetGlyphOffsetY());
+    // Most glyphs sit where the pen puts them, and the box then needs no moving.
+    if (const POINT offset{GetGlyphOffsetX(), GetGlyphOffsetY()}; offset != POINT{})
+        BvnMath::TranslateValidRect(box, offset.x, offset.y);
     return box;
 }
 

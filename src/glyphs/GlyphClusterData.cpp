@@ -215,11 +215,8 @@ bool WGlyphClusterData::IsSameShape(const WGlyphClusterData& other) const
            std::ranges::equal(m_shape.Own(), other.m_shape.Own()) && m_font == other.m_font;
 }
 
-const RECT& WGlyphClusterData::GetBox(const std::function<RECT()>& symbolBox) const
+const RECT& WGlyphClusterData::MakeBox(const std::function<RECT()>& symbolBox) const
 {
-    // Every cluster of a line asks for its box at every layout: the flag spares them the once-call's bookkeeping.
-    if (m_boxReady.load(std::memory_order_acquire))
-        return m_box;
     std::call_once(m_boxMade, [&] {
         m_box = m_shape.symbol != CGlbChar{} ? symbolBox() : BvnMath::kEmptyRect;
         for (const WGlyph& glyph : m_glyphs)

@@ -97,12 +97,19 @@ public:
 
     // Each is worked out once, and only then calls back.
 
-    const RECT& GetBox(const std::function<RECT()>& symbolBox) const;
+    /// Every cluster of a line asks for its box at every layout: once it is made, no callback is even wrapped.
+    template <typename SymbolBox>
+    const RECT& GetBox(const SymbolBox& symbolBox) const
+    {
+        return m_boxReady.load(std::memory_order_acquire) ? m_box : MakeBox(symbolBox);
+    }
     const QmkCrv::Polycurve& GetOutline(const std::function<uint32_t()>& kashidaGlyph) const;
 
 private:
     friend class ClusterRecord;
     friend class RecordPool;
+
+    const RECT& MakeBox(const std::function<RECT()>& symbolBox) const;
 
     std::vector<ShapedGlyph> m_shaped;
     ClusterShape m_shape;

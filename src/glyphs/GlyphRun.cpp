@@ -20,11 +20,24 @@ using QmkTxt::SimpleCharRange;
 
 namespace {
 
+// Nearly every cluster shows one character, whose index is then both its first and its last.
+int32_t FirstIndexOf(const WGlyphCluster& cluster)
+{
+    return cluster.GetCharacterCount() == 1 ? cluster.GetFirstCharacter()->GetIndex() : cluster.GetFirstCharIndex();
+}
+
+int32_t LastIndexOf(const WGlyphCluster& cluster)
+{
+    return cluster.GetCharacterCount() == 1 ? cluster.GetFirstCharacter()->GetIndex() : cluster.GetLastCharIndex();
+}
+
 // A cluster with a character that is not in the text has -1 as its last index, and follows nothing.
 bool FollowsInText(const WGlyphCluster& earlier, const WGlyphCluster& later)
 {
-    const int32_t end = earlier.GetLastCharIndex();
-    return end >= 0 && later.GetLastCharIndex() >= 0 && later.GetFirstCharIndex() == end + 1;
+    const int32_t end = LastIndexOf(earlier);
+    if (end < 0 || FirstIndexOf(later) != end + 1)
+        return false;
+    return later.GetCharacterCount() == 1 || later.GetLastCharIndex() >= 0;
 }
 
 SimpleCharFloatRange RangeOfEnds(const WGlyphRun& run, Excluded excluded)

@@ -30,13 +30,25 @@ constexpr VisualRep kVisualReps[] = {
     {GLBCHAR_OPTIONALHYPHEN, GLBCHAR_NORM_DASH, true},
     {DBYTE_SPACE, GLBCHAR_JPN_VSBL_SPACE},
 };
+static_assert(std::ranges::all_of(kVisualReps, [](const VisualRep& rep) {
+    return !rep.character.IsAscii() || rep.character == GLBCHAR_LatinSpace;
+}));
+
+const VisualRep* FindVisualRep(CGlbChar ch)
+{
+    // Of the printable ASCII characters only the space has a symbol. Every character of a text is asked about as it
+    // gets its cluster, and most are letters.
+    if (ch.IsAscii() && ch.Code() != GLBCHAR_LatinSpace.Code())
+        return std::end(kVisualReps);
+    return std::ranges::find(kVisualReps, ch, &VisualRep::character);
+}
 
 } // namespace
 
 bool TXTGetVisualRepForNonPrintingChar(const CGlbChar& ch, CGlbChar& symbol, bool symbolFont, bool farEast)
 {
     // A glyph-index character equals no key, as its flag takes part in the comparison.
-    const VisualRep* rep = std::ranges::find(kVisualReps, ch, &VisualRep::character);
+    const VisualRep* rep = FindVisualRep(ch);
     if (symbolFont || rep == std::end(kVisualReps)) {
         CGlbExtraData flags = symbol.ExtraData();
         flags.Clear();

@@ -2,6 +2,8 @@
 
 #include <BvnMath/Matrix.h>
 
+#include <algorithm>
+
 #include "chars/Character.h"
 #include "core/FrameArray.h"
 #include "core/Paragraph.h"
@@ -105,6 +107,21 @@ WRunDecorator::ClusterSpan WRunDecorator::GetDecoratedClusterRange() const
             ++span.first;
     }
     return span;
+}
+
+std::optional<WRunDecorator::ClusterSpan> WRunDecorator::SegmentBounds(int32_t start, int32_t last,
+                                                                     bool wordsOnly) const
+{
+    const int32_t count = m_run->GetClusterCount();
+    if (start >= count)
+        return std::nullopt;
+    const int32_t limit = std::min(last, count - 1);
+    int32_t first = std::max(start, 0);
+    while (wordsOnly && first <= limit && IsBlank(*m_run->GetCluster(first)->GetFirstCharacter()))
+        ++first;
+    if (first > limit)
+        return std::nullopt;
+    return ClusterSpan{first, limit};
 }
 
 WRunDecorator::EmAndOrigin WRunDecorator::GetEmSizeAndOrigin() const

@@ -75,6 +75,9 @@ protected:
 
     /// The whole run, less the blanks at the end of its line.
     ClusterSpan GetDecoratedClusterRange() const;
+    /// Where the next stretch of strokes or squiggles from `start` up to `last` begins, its leading blanks passed over
+    /// when `wordsOnly`, and where it must end at the latest. Nothing when no cluster is left.
+    std::optional<ClusterSpan> SegmentBounds(int32_t start, int32_t last, bool wordsOnly) const;
     /// A drop cap is measured at the size it is drawn; other text at its size before effects such as superscript.
     EmAndOrigin GetEmSizeAndOrigin() const;
     /// Turns the run's characters by its angle about its start, or places them on their path.

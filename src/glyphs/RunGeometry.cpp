@@ -13,7 +13,9 @@ using BvnMath::ClampToInt32;
 
 namespace {
 
-POINT Moved(POINT point, int64_t dx, int64_t dy = 0)
+// Marked inline, as each is called a few times for every cluster of every line laid out.
+
+inline POINT Moved(POINT point, int64_t dx, int64_t dy = 0)
 {
     return {ClampToInt32(point.x + dx), ClampToInt32(point.y + dy)};
 }
@@ -27,7 +29,7 @@ RECT MovedTo(RECT rect, POINT origin)
 // The extents grow by a few rectangles for every cluster that a line takes in. These two give what
 // BvnMath::TranslateValidRect and BvnMath::UnionRect give, to the bit, without a call into the host library for each.
 
-RECT PlacedAt(const RECT& rect, POINT origin)
+inline RECT PlacedAt(const RECT& rect, POINT origin)
 {
     if (!BvnMath::IsValidRect(rect))
         return rect;
@@ -35,7 +37,7 @@ RECT PlacedAt(const RECT& rect, POINT origin)
             ClampToInt32(int64_t{rect.right} + origin.x), ClampToInt32(int64_t{rect.bottom} + origin.y)};
 }
 
-void Cover(RECT& rect, const RECT& other)
+inline void Cover(RECT& rect, const RECT& other)
 {
     if (BvnMath::IsUnsetRect(other))
         return;

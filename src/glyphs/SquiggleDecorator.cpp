@@ -32,33 +32,6 @@ constexpr int64_t FloorDiv(int64_t value, int64_t divisor)
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-/// A stretch of clusters placed alike.
-struct Segment
-{
-    int32_t first;
-    int32_t last;
-};
-
-/// The next stretch from `start` up to `last` whose clusters share their displacement; a cluster without characters
-/// ends it before itself.
-std::optional<Segment> NextSegment(const WGlyphRun& run, int32_t start, int32_t last)
-{
-    const int32_t count = run.GetClusterCount();
-    if (start >= count)
-        return std::nullopt;
-    const int32_t limit = std::min(last, count - 1);
-    const int32_t i = std::max(start, 0);
-    if (i >= count || i > limit)
-        return std::nullopt;
-    const WGlyphCluster& first = *run.GetCluster(i);
-    for (int32_t j = i + 1; j <= limit; ++j) {
-        const WGlyphCluster& cluster = *run.GetCluster(j);
-        if (!cluster.GetFirstCharacter() || cluster.GetX() != first.GetX() || cluster.GetY() != first.GetY())
-            return Segment{i, j - 1};
-    }
-    return Segment{i, limit};
-}
-
 using SquiggleKind = WSquiggleDecorator::SquiggleKind;
 
 /// A state that the speller's verdicts do not give, but that a stored character may hold.
@@ -145,6 +118,20 @@ void WSquiggleDecorator::OnRunMoved()
     UnionBBox();
 }
 
+std::optional<WRunDecorator::ClusterSpan> WSquiggleDecorator::NextSegment(int32_t start, int32_t last) const
+{
+    const std::optional<ClusterSpan> bounds = SegmentBounds(start, last, false);
+    if (!bounds)
+        return std::nullopt;
+    const WGlyphCluster& first = *Run().GetCluster(bounds->first);
+    for (int32_t j = bounds->first + 1; j <= bounds->last; ++j) {
+        const WGlyphCluster& cluster = *Run().GetCluster(j);
+        if (!cluster.GetFirstCharacter() || cluster.GetX() != first.GetX() || cluster.GetY() != first.GetY())
+            return ClusterSpan{bounds->first, j - 1};
+    }
+    return bounds;
+}
+
 void WSquiggleDecorator::BuildSquiggles()
 {
     const POINT origin = GetEmSizeAndOrigin().origin;
@@ -157,8 +144,8 @@ void WSquiggleDecorator::BuildSquiggles()
     const ClusterSpan range = GetDecoratedClusterRange();
     int64_t x = 0;
     int32_t k = 0;
-    for (std::optional<Segment> segment = NextSegment(run, range.first, range.last); segment;
-         segment = NextSegment(run, segment->last + 1, range.last)) {
+    for (std::optional<ClusterSpan> segment = NextSegment(range.first, range.last); segment;
+         segment = NextSegment(segment->last + 1, range.last)) {
         for (; k < segment->first; ++k)
             x += run.GetCluster(k)->GetAdvance();
         x = AddSquigglesOf(segment->first, segment->last, x, origin);

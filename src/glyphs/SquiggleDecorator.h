@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QmkCrv/Polycurve.h>
@@ -40,6 +41,9 @@ private:
         SquiggleKind kind = SquiggleKind::Marked;
     };
 
+    /// The next stretch from `start` up to `last` whose clusters share their displacement; a cluster without
+    /// characters ends it before itself.
+    std::optional<ClusterSpan> NextSegment(int32_t start, int32_t last) const;
     /// The bands of the clusters from `first` to `last`, which are placed alike and start `x` past the run's origin;
     /// answers where the last of them ends.
     int64_t AddSquigglesOf(int32_t first, int32_t last, int64_t x, POINT origin);

@@ -83,13 +83,6 @@ int32_t InEm(int32_t parts, int32_t em)
     return BvnMath::TruncateToInt32(std::floor(parts * double(em) / kPartsPerEm + 0.5));
 }
 
-/// A stretch of clusters that one rectangle covers.
-struct Segment
-{
-    int32_t first;
-    int32_t last;
-};
-
 /// The rectangles' node bytes, as the host's curves store a closed polygon.
 constexpr QmkCrv::NodeType kRectangleStart = QmkCrv::Node::kClosedStart;
 constexpr QmkCrv::NodeType kRectangleSide = QmkCrv::Node::kLineTo;
@@ -141,7 +134,7 @@ public:
         int64_t passed = 0;
         int32_t next = 0;
         int32_t searchFrom = range.first;
-        for (std::optional<Segment> segment = NextSegment(range.first, range.last); segment;
+        for (std::optional<ClusterSpan> segment = NextSegment(range.first, range.last); segment;
              segment = NextSegment(segment->last + 1, range.last)) {
             for (; next < segment->first; ++next)
                 passed += run.GetCluster(next)->GetAdvance();
@@ -166,33 +159,25 @@ public:
 protected:
     /// The next stretch from `start` up to `last` that one rectangle may cover: it ends before a character that is
     /// turned or shifted otherwise than its first, and, for words only, before a space.
-    std::optional<Segment> FindSegment(int32_t start, int32_t last, bool wordsOnly) const
+    std::optional<ClusterSpan> FindSegment(int32_t start, int32_t last, bool wordsOnly) const
     {
-        const WGlyphRun& run = Run();
-        const int32_t count = run.GetClusterCount();
-        if (start >= count)
+        const std::optional<ClusterSpan> bounds = SegmentBounds(start, last, wordsOnly);
+        if (!bounds)
             return std::nullopt;
-        const int32_t limit = std::min(last, count - 1);
-        int32_t i = std::max(start, 0);
-        while (wordsOnly && i <= limit && IsBlank(FirstOf(i)))
-            ++i;
-        if (i >= count || i > limit)
-            return std::nullopt;
-
-        const CHARACTER& first = FirstOf(i);
+        const CHARACTER& first = FirstOf(bounds->first);
         const int32_t hShift = first.GetCharHShift(ShiftPart::Total, LookMode::Shown);
         const int32_t vShift = first.GetCharVShift(ShiftPart::Total, LookMode::Shown);
-        for (int32_t j = i + 1; j <= limit; ++j) {
+        for (int32_t j = bounds->first + 1; j <= bounds->last; ++j) {
             const CHARACTER& c = FirstOf(j);
             if (c.GetCharAngle(ShiftPart::Total, LookMode::Shown) != 0 ||
                 c.GetCharVShift(ShiftPart::Total, LookMode::Shown) != vShift ||
                 c.GetCharHShift(ShiftPart::Total, LookMode::Shown) != hShift || (wordsOnly && IsSpace(c)))
-                return Segment{i, j - 1};
+                return ClusterSpan{bounds->first, j - 1};
         }
-        return Segment{i, limit};
+        return bounds;
     }
 
-    virtual std::optional<Segment> NextSegment(int32_t start, int32_t last) const
+    virtual std::optional<ClusterSpan> NextSegment(int32_t start, int32_t last) const
     {
         return FindSegment(start, last, false);
     }
@@ -242,7 +227,7 @@ public:
     }
 
 protected:
-    std::optional<Segment> NextSegment(int32_t start, int32_t last) const override
+    std::optional<ClusterSpan> NextSegment(int32_t start, int32_t last) const override
     {
         return FindSegment(start, last, true);
     }

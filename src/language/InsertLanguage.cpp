@@ -115,6 +115,27 @@ void TakeFontOfNeighbours(LanguageValues& values, const PARAGRAPH& paragraph, in
     }
 }
 
+/// The look of the text before the caret, as its character's record gives it. Where that is the paragraph's own
+/// record, only its character values count here, and so it is read in place rather than copied and rid of its
+/// paragraph values.
+void TakeLookBefore(LanguageValues& values, TextImp& text, CharIndex reference)
+{
+    PARAGRAPH& paragraph = text._Paragraph(reference.paragraph);
+    if (!paragraph.ShowsParagraphLookAt(reference.character)) {
+        TXT_Attributes before;
+        text.GetTextAttributesAtChar(before, reference);
+        for (const Font property : kLook)
+            values.TakeIfMissing(property, before, before.GetGlbLang());
+        return;
+    }
+    // The marks are left as reading the record would leave them.
+    paragraph.ClearCharMarks();
+    paragraph.MarkCharsInRange(reference.character, reference.character, text.GetEditMode());
+    const CGlbLang category = paragraph.Characters().GetSentinel().GetGlbLang();
+    for (const Font property : kLook)
+        values.TakeIfMissing(property, paragraph.GetAttributes(), category);
+}
+
 } // namespace
 
 bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
@@ -152,10 +173,7 @@ bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
         stream.insertAttributesPending = true;
     }
 
-    TXT_Attributes before;
-    GetTextAttributesAtChar(before, reference);
-    for (const Font property : kLook)
-        values.TakeIfMissing(property, before, before.GetGlbLang());
+    TakeLookBefore(values, *this, reference);
     if (!values.Has(Font::TypeNum))
         TakeFontOfNeighbours(values, paragraph, reference.character, language);
     for (const Font property : kFromParagraph)

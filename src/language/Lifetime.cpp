@@ -16,7 +16,9 @@ void ReleaseWordLists()
 
 void ShutDownWordLists()
 {
-    BvnUtils::Singleton<WCustomHyphenXmlData>::ReleaseInstance();
-    BvnUtils::Singleton<WSAmendReplaceData>::ReleaseInstance();
+    ReleaseWordLists();
+    // The user keeps a SwiftAmend file also from a session that never needed the list: it is loaded, and its end
+    // saves it.
+    WSAmendReplaceDataImpl::GetInstance();
     WSAmendReplaceDataImpl::DestroyInstance();
 }

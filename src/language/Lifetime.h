@@ -15,5 +15,5 @@ std::shared_ptr<TYPEASSIST_CONTEXT> CreateTypeAssistContext(std::u16string_view 
 
 /// Lets go of the custom hyphenation and SwiftAmend lists. Their next use loads them again.
 void ReleaseWordLists();
-/// Lets go of the custom hyphenation list for good, and saves the SwiftAmend list.
+/// Lets go of the custom hyphenation list, and saves the SwiftAmend list, loading it first when it was never used.
 void ShutDownWordLists();

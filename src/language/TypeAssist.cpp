@@ -15,6 +15,7 @@
 #include "core/TextImp.h"
 #include "edit/UndoImp.h"
 #include "language/CustomHyphenMode.h"
+#include "language/CustomHyphens.h"
 #include "language/SAmendReplace.h"
 #include "language/SpellAssistContext.h"
 
@@ -120,6 +121,10 @@ int32_t WithCustomHyphens(PARAGRAPH& paragraph, int32_t position, TypeAssistMode
 {
     const std::optional<CustomHyphenMode> hyphenMode = CustomHyphenModeFor(mode);
     if (!hyphenMode)
+        return position;
+    // Most users keep no words at all: then no word can take a hyphen, and none need be looked at. This is asked at
+    // the end of every typed or imported word.
+    if (!BvnUtils::Singleton<WCustomHyphenXmlData>::GetInstance().HoldsAnyLanguage())
         return position;
     const int32_t count = paragraph.NumCharacters();
     paragraph.ApplyCustomHyphens(position, *hyphenMode);
@@ -277,17 +282,20 @@ int32_t PARAGRAPH::ApplyTypeAssist(int32_t position, UndoImp* undo, int32_t para
     *anyChange = false;
 
     const TypeAssistCharClass typed = ClassifyTypeAssistChar(p);
-    const TypeAssistCharClass before = ClassifyTypeAssistChar(p - 1);
     const bool plain = !typed.separator && !typed.address && !typed.quote;
     bool customHyphens = true;
     if (!force) {
         // A letter inside a word is left alone; a quote is corrected at once; whatever else ends a word looks back.
         if (!typed.separator && !typed.quote && typed.address)
             return p;
-        if (typed.quote && !typed.separator)
+        if (typed.quote && !typed.separator) {
             customHyphens = false;
-        else if (p < 1 || before.separator || !before.address)
+        } else if (p < 1) {
             return p;
+        } else if (const TypeAssistCharClass before = ClassifyTypeAssistChar(p - 1);
+                   before.separator || !before.address) {
+            return p;
+        }
     }
     if (customHyphens && (typed.separator || force))
         p = WithCustomHyphens(*this, p, mode);

@@ -339,6 +339,20 @@ private:
     int32_t m_ly = 0;
 };
 
+Drag DragOf(const WFrame& frame, const STRETCHINFO& stretch)
+{
+    const int32_t height = frame.GetRectangleHeight();
+    return {.active = true,
+            .kind = stretch.kind,
+            .column = stretch.column,
+            .dx = BvnMath::ClampToInt32(int64_t{stretch.end.x} - stretch.start.x),
+            .dy = BvnMath::ClampToInt32(int64_t{stretch.end.y} - stretch.start.y),
+            // A frame of no height has no slant to keep.
+            .ratio = height != 0 ? static_cast<double>(frame.GetRectangleSkew()) / height : 0.0,
+            .equalWidths = frame.GetColumnsEqualWidth(),
+            .columns = frame.GetNumberOfColumns()};
+}
+
 } // namespace
 
 bool RenderMgr::RenderFrameBorders(const WFrame& frame, bool borderPoints)
@@ -368,20 +382,7 @@ bool RenderMgr::RenderFrameBorders(const WFrame& frame, bool stretching, const S
         caret.emplace();
 
     BorderDrawing drawing(frame, *view, *m_device, borderPoints);
-    Drag drag;
-    if (stretching && stretch) {
-        const int32_t height = frame.GetRectangleHeight();
-        drag = {.active = true,
-                .kind = stretch->kind,
-                .column = stretch->column,
-                .dx = BvnMath::ClampToInt32(int64_t{stretch->end.x} - stretch->start.x),
-                .dy = BvnMath::ClampToInt32(int64_t{stretch->end.y} - stretch->start.y),
-                // A frame of no height has no slant to keep.
-                .ratio = height != 0 ? static_cast<double>(frame.GetRectangleSkew()) / height : 0.0,
-                .equalWidths = frame.GetColumnsEqualWidth(),
-                .columns = frame.GetNumberOfColumns()};
-    }
-    drawing.SetDrag(drag, !stretching && text.IsOverflowShown());
+    drawing.SetDrag(stretching && stretch ? DragOf(frame, *stretch) : Drag{}, !stretching && text.IsOverflowShown());
 
     const bool guided = frame.GetNumberOfColumns() > 1;
     if (frame.IsRectangular()) {

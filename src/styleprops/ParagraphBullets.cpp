@@ -29,6 +29,18 @@ const Styles::Style& EmptyFontStyle()
     return style;
 }
 
+/// The type style that a level's font style holds.
+FONTSTYLE TypeStyleOf(const Styles::Style& font)
+{
+    FONTSTYLE style(QmkTxt::GetValue(font, Font_Weight));
+    style.underline = QmkTxt::GetValue(font, Font_Underline);
+    style.overline = QmkTxt::GetValue(font, Font_Overline);
+    style.strikeOut = QmkTxt::GetValue(font, Font_StrikeOut);
+    style.script = QmkTxt::GetValue(font, Font_Script);
+    style.effect = QmkTxt::GetValue(font, Font_Effect);
+    return style;
+}
+
 } // namespace
 
 namespace QmkTxt {
@@ -213,8 +225,10 @@ int ParagraphStyle::GetBulletTypeNumProp(int level) const
 {
     std::optional<int>& typeNum = StateOf(level).storedTypeNum;
     if (!typeNum) {
-        typeNum = FindBulletFontTypeNum(GetBulletFont(level), GetBulletTypeStyleProp(level),
-                                        GetBulletFontTechnology(level), GetBulletFontVersion(level));
+        // The level's font is found once for the four values that name the face.
+        const Styles::Style& font = GetBulletFontStyle(level);
+        typeNum = FindBulletFontTypeNum(QmkTxt::GetValue(font, Font_TypeName), TypeStyleOf(font),
+                                        QmkTxt::GetValue(font, Font_Technology), QmkTxt::GetValue(font, Font_Version));
     }
     return *typeNum;
 }
@@ -239,14 +253,7 @@ void ParagraphStyle::SetBulletWeight(int level, uint32_t weight)
 FONTSTYLE ParagraphStyle::GetBulletTypeStyleProp(int level) const
 {
     // Read often when levels are compared or copied: the level's font is found once for all of its values.
-    const Styles::Style& font = GetBulletFontStyle(level);
-    FONTSTYLE style(QmkTxt::GetValue(font, Font_Weight));
-    style.underline = QmkTxt::GetValue(font, Font_Underline);
-    style.overline = QmkTxt::GetValue(font, Font_Overline);
-    style.strikeOut = QmkTxt::GetValue(font, Font_StrikeOut);
-    style.script = QmkTxt::GetValue(font, Font_Script);
-    style.effect = QmkTxt::GetValue(font, Font_Effect);
-    return style;
+    return TypeStyleOf(GetBulletFontStyle(level));
 }
 
 void ParagraphStyle::SetBulletTypeStyle(int level, FONTSTYLE style)

@@ -105,9 +105,13 @@ void CopyLevel(ParagraphStyle& style, int level, const ParagraphStyle& source)
 
 bool SameLevel(const ParagraphStyle& a, const ParagraphStyle& b, int level)
 {
+    // Each side's level is found once for all of its plain values, which are compared for every new paragraph.
+    const Styles::Style& levelOfA = QmkTxt::ResolveLevelStyle(a.GetParagraphStyle(), level);
+    const Styles::Style& levelOfB = QmkTxt::ResolveLevelStyle(b.GetParagraphStyle(), level);
     bool same = true;
-    ForEachPlainLevelKey(
-        [&](const auto& key) { same = same && a.GetLevelValue(level, key) == b.GetLevelValue(level, key); });
+    ForEachPlainLevelKey([&](const auto& key) {
+        same = same && QmkTxt::GetValue(levelOfA, key) == QmkTxt::GetValue(levelOfB, key);
+    });
     return same && a.GetBulletTypeNumProp(level) == b.GetBulletTypeNumProp(level) &&
            a.GetBulletTypeSizeProp(level) == b.GetBulletTypeSizeProp(level) &&
            a.GetBulletTypeStyleProp(level) == b.GetBulletTypeStyleProp(level) &&

@@ -174,8 +174,9 @@ TEST_F(PlainTextImport, WholeTextReplacementLeavesExactlyTheNewStringInOrOutOfAn
 TEST_F(PlainTextImport, TextGoesInAsItWouldOneCharacterAtATime)
 {
     // Bold taken once, then its continuation; letters that the font lacks and that bring a font of their own,
-    // right-to-left letters, digits, a tab, a pair beyond U+FFFF, an empty paragraph and a run of repeats.
-    const std::u16string source = u"Bold start, then \u3042\u3044\u3046 and \u0628\u064A\u062A 42\tend.\r\n"
+    // right-to-left letters, digits, a tab, a pair beyond U+FFFF, an empty paragraph and a run of repeats; Latin-1
+    // letters straight after another font, whose answers for the one-byte codes must not carry over.
+    const std::u16string source = u"Bold start, then \u3042\u3044\u3046\u00E9\u00DF and \u0628\u064A\u062A 42\tend.\r\n"
                                   u"Next \U0001F600 line\r\n\r\nlast aaaaaaaaaaaaaaaa";
     for (const bool artistic : {false, true}) {
         SCOPED_TRACE(artistic ? "artistic text" : "paragraph text");

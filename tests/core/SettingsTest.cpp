@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "support/FreshProcess.h"
+
 namespace {
 
 /// Each test starts from an empty file and leaves one.
@@ -88,6 +92,32 @@ TEST(SettingsInAFreshProcess, AProfileThatCannotBeWrittenFailsSoftly)
         std::exit(!TXTINIWriteSAMaxSuggestions(5) && TXTINIGetInt(IniKeys::kMaxAlternatives) == 10 ? 0 : 1);
     };
     EXPECT_EXIT(write(), testing::ExitedWithCode(0), "");
+}
+
+TEST(SettingsInAFreshProcess, WhatOneProcessWritesTheNextReadsBack)
+{
+    // Both processes start afresh and take their profile from this one, which they find in their environment.
+    constexpr const char* kSharedRoot = "QMKTXT_TEST_SHARED_PROFILE";
+    const HostControl::TemporaryFolder folder;
+    setenv(kSharedRoot, BvnPlatform::ToUtf8(folder.Path()).c_str(), /*overwrite=*/0);
+    const auto useSharedProfile = [&] {
+        const BvnPlatform::BvnStringT root = BvnPlatform::FromUtf8(std::getenv(kSharedRoot));
+        HostControl::SetFolderRoots(
+            {SystemIO::Path::Combine(root, u"Profile"), SystemIO::Path::Combine(root, u"Installation")});
+    };
+
+    InFreshProcess([&] {
+        useSharedProfile();
+        EXPECT_TRUE(TXTINIWriteSAMaxSuggestions(5));
+        EXPECT_TRUE(TXTINIWriteSAVisibility(SA_ERROR_VISIBILITY_TYPE::AllFrames));
+    });
+    InFreshProcess([&] {
+        useSharedProfile();
+        EXPECT_EQ(TXTINIGetInt(IniKeys::kMaxAlternatives), 5);
+        EXPECT_EQ(TXTINIGetInt(IniKeys::kVisibleInAllTextFrames), 1);
+        EXPECT_EQ(TXTINIGetInt(IniKeys::kSpellAssistEnabled), 1);
+    });
+    unsetenv(kSharedRoot);
 }
 
 TEST(EnginePreferences, TheHostSwitchesBoundingBoxesOnByName)

@@ -7,6 +7,8 @@
 
 #include "core/LevelList.h"
 #include "format/Formatter.h"
+#include "format/Line.h"
+#include "format/LineArray.h"
 
 namespace {
 
@@ -36,6 +38,41 @@ TEST_F(TextObject, CountsCharactersAndRefusesThoseItLacks)
     EXPECT_EQ(text.NumCharacters(2), -1);
     for (const CharIndex outside : {CharIndex(0, 2), CharIndex(2, 0), CharIndex(-1, 0), CharIndex(0, -1)})
         EXPECT_THROW(text.Character(outside), std::runtime_error);
+}
+
+TEST_F(TextObject, CountsOnlyLaidOutLinesAndStepsByRows)
+{
+    TextImp& text = ParagraphText({u"one", u"two", u"three"});
+    ASSERT_TRUE(text.FormatFrame(0));
+    ASSERT_EQ(text._Lines().Count(), 3);
+    text.GetStreamInfo().lastValidLine = 1;
+    EXPECT_EQ(text.NumLines(), 2);
+
+    // Lines 1 and 2 make one row.
+    text._Line(2).continuesRow = true;
+    const struct
+    {
+        int32_t line, current, previous, next;
+    } cases[] = {{0, 0, -1, 1}, {1, 1, 0, 3}, {2, 1, 0, 3}, {-1, -1, -1, 0}};
+    for (const auto& [line, current, previous, next] : cases) {
+        EXPECT_EQ(text.CurLine(line), current) << line;
+        EXPECT_EQ(text.PrevLine(line), previous) << line;
+        EXPECT_EQ(text.NextLine(line), next) << line;
+    }
+    EXPECT_EQ(text.PrevLine(3), 2) << "past the end, the last line itself";
+}
+
+TEST_F(TextObject, AsksTheLastParagraphForBulletsBeyondIt)
+{
+    TextImp& text = ParagraphText({u"one", u"two"});
+    PARAGRAPH& last = text._Paragraph(1);
+    last.GetAttributes().SetLevelOn(true);
+    last.GetAttributes().SetBulletLevelListStyle(0, TXT_LevelListType::Decimal);
+    last.UpdateBulletCharacter();
+    EXPECT_FALSE(text.HasBullets(0));
+    EXPECT_TRUE(text.HasBullets(5));
+    EXPECT_TRUE(text.HasBullets());
+    EXPECT_FALSE(Keep(CreateTEXT(m_info, nullptr, /*artistic=*/false)).HasBullets(5));
 }
 
 TEST_F(TextObject, ACopyIsNotBeingEditedAndOutlivesItsSource)

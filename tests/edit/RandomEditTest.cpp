@@ -230,6 +230,7 @@ constexpr int kTotalWeight = [] {
 }();
 
 constexpr int kDefaultSteps = 300;
+constexpr int kJustifiedSteps = 150;
 constexpr uint32_t kDefaultSeed = 1;
 
 /// A story of several scripts, a numbered list and plenty of Latin words, in two columns that run on into a second
@@ -260,8 +261,12 @@ protected:
 
     TextImp& Story()
     {
-        TextImp& text = MakeText({}, ColumnsFrame(2, kColumnWidth, kGutter, kFirstFrameHeight));
-        AppendFrame(text, RectangleFrame(kSecondFrameWidth, kSecondFrameHeight, 2));
+        FRAMEDATA first = ColumnsFrame(2, kColumnWidth, kGutter, kFirstFrameHeight);
+        first.SetVJustify(m_justify.first);
+        FRAMEDATA second = RectangleFrame(kSecondFrameWidth, kSecondFrameHeight, 2);
+        second.SetVJustify(m_justify.second);
+        TextImp& text = MakeText({}, first);
+        AppendFrame(text, second);
         const struct
         {
             std::u16string_view chars;
@@ -697,6 +702,12 @@ protected:
         EXPECT_GT(m_host.portsMade, 0) << "the edits were drawn";
     }
 
+    /// How the story's two frames place their lines.
+    struct
+    {
+        TXT_VJustify first = TXT_VJustify::Top;
+        TXT_VJustify second = TXT_VJustify::Top;
+    } m_justify;
     std::mt19937 m_random;
     Model m_model;
     /// What each undo record, and each redo record, gives back.
@@ -727,6 +738,13 @@ TEST_F(RandomEdits, KeepTheCharactersTheLinesAndTheUndoHistoryRight)
     const char* steps = std::getenv("QMKTXT_EDIT_STEPS");
     Run(seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : kDefaultSeed,
         steps ? std::atoi(steps) : kDefaultSteps);
+}
+
+// Lines of vertically justified frames move with their whole frame, which the editor lays out whole.
+TEST_F(RandomEdits, KeepTheLinesOfVerticallyJustifiedFramesRight)
+{
+    m_justify = {.first = TXT_VJustify::Full, .second = TXT_VJustify::Bottom};
+    Run(kDefaultSeed, kJustifiedSteps);
 }
 
 // This seed joins a paragraph to the list item after it, whose list settings it takes, in its 167th edit: every line

@@ -344,4 +344,25 @@ TEST_F(SelectionChanges, TheKeyboardFollowsTheLanguageOfTheText)
     EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("ENU"));
 }
 
+TEST_F(SelectionChanges, InAnEmptyParagraphTheKeyboardFollowsItsRecordElseTheLanguageOfItsEnd)
+{
+    const HostControl::ScopedUserSettings settings({.otherKeyboards = {CGlbLang("HEB")}});
+    TextImp& text = ParagraphText({u"ab", u"", u""});
+    text.EnableRTLText(1);
+    TXT_Attributes& named = text._Paragraph(1).GetAttributes();
+    named.SetGlbLang(CGlbLang("HEB"));
+    named.SetUseLangID(true);
+    TXT_Attributes& unnamed = text._Paragraph(2).GetAttributes();
+    unnamed.SetGlbLang(CGlbLang("HEB"));
+    unnamed.SetUseLangID(false);
+    Formatted(text);
+    text.GetStreamInfo().keyboardFollowsLanguage = true;
+
+    text.MoveCaret(nullptr, 1, 0);
+    EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("HEB"));
+    text.MoveCaret(nullptr, 2, 0);
+    EXPECT_EQ(WGlbKeyBoard::Instance().GetCurrentKeyBoardLanguage(), CGlbLang("ENU"))
+        << "a language out of use gives way to the paragraph end's";
+}
+
 } // namespace

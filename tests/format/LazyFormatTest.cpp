@@ -8,7 +8,9 @@
 #include "glyphs/GlyphClusterList.h"
 #include "support/Layout.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ const RECT kPage{0, 11 * kInch, 8 * kInch, 0};
 struct Host
 {
     bool framesVisible = true;
+    /// When set, the one frame that shows.
+    std::optional<FrameID> onlyShown;
     /// Erasing reached below this y, in the frame: the area after the text was cleared.
     int32_t textBottom = 0;
     int clearsBelowText = 0;
@@ -32,7 +36,8 @@ Host g_host;
 int ServePorts(HWND, UINT, TXT_HostRequest request, void* record)
 {
     if (request == TXT_HostRequest::IsFrameVisible) {
-        static_cast<TXT_FrameVisibleRequest*>(record)->visible = g_host.framesVisible;
+        auto& ask = *static_cast<TXT_FrameVisibleRequest*>(record);
+        ask.visible = g_host.framesVisible && (!g_host.onlyShown || ask.frame == *g_host.onlyShown);
         return 1;
     }
     if (request == TXT_HostRequest::EraseBackground) {
@@ -75,15 +80,29 @@ protected:
     std::vector<std::string> FreshLayoutOf(const TextImp& text)
     {
         TextImp& fresh = MakeText({}, RectangleFrame(3 * kInch, 300 * kInch));
-        fresh._Paragraph(0).DeleteChars(0, fresh._Paragraph(0).NumCharacters());
-        const std::vector<std::u16string> paragraphs = ParagraphsOf(text);
-        AppendChars(fresh._Paragraph(0), paragraphs[0]);
+        Fill(fresh, ParagraphsOf(text));
+        return LayoutOf(Formatted(fresh));
+    }
+
+    /// The paragraphs over pages an inch high, not yet laid out.
+    TextImp& Pages(const std::vector<std::u16string>& paragraphs, uint64_t count)
+    {
+        TextImp& text = MakeText({}, RectangleFrame(3 * kInch, kInch, 1));
+        for (uint64_t id = 2; id <= count; ++id)
+            AppendFrame(text, RectangleFrame(3 * kInch, kInch, id));
+        Fill(text, paragraphs);
+        return text;
+    }
+
+    static void Fill(TextImp& text, const std::vector<std::u16string>& paragraphs)
+    {
+        text._Paragraph(0).DeleteChars(0, text._Paragraph(0).NumCharacters());
+        AppendChars(text._Paragraph(0), paragraphs[0]);
         for (size_t i = 1; i < paragraphs.size(); ++i) {
-            PARAGRAPH& last = fresh._Paragraph(fresh.NumParagraphs() - 1);
-            PARAGRAPH& next = fresh._Paragraphs().InsertAt(fresh.NumParagraphs(), last.Split(last.NumCharacters(), {}));
+            PARAGRAPH& last = text._Paragraph(text.NumParagraphs() - 1);
+            PARAGRAPH& next = text._Paragraphs().InsertAt(text.NumParagraphs(), last.Split(last.NumCharacters(), {}));
             AppendChars(next, paragraphs[i]);
         }
-        return LayoutOf(Formatted(fresh));
     }
 
     /// Types into a paragraph and has the text laid out again lazily, as the editor does after a keystroke.
@@ -98,12 +117,13 @@ protected:
         return Lazy(text, line, 1);
     }
 
-    TXT_RESULT Erase(TextImp& text, CharIndex from, int32_t count, int32_t line, int32_t rowsBack)
+    /// `all` draws every line after the edit, as after a deletion that took a line away.
+    TXT_RESULT Erase(TextImp& text, CharIndex from, int32_t count, int32_t line, int32_t rowsBack, bool all = false)
     {
         text._Paragraph(from.paragraph).DeleteChars(from.character, from.character + count);
         text.GetStreamInfo().selection.SetSelection(from);
         ShiftLinesAfter(text, text.CurrentLine(from, LineScope::Valid), from, -count);
-        return Lazy(text, line, rowsBack);
+        return Lazy(text, line, rowsBack, all);
     }
 
     /// The later lines of the paragraph keep their breaks at the same characters, as the editor has it after an edit.
@@ -117,10 +137,10 @@ protected:
         }
     }
 
-    TXT_RESULT Lazy(TextImp& text, int32_t line, int32_t rowsBack)
+    TXT_RESULT Lazy(TextImp& text, int32_t line, int32_t rowsBack, bool all = false)
     {
         const std::unique_ptr<WPartialBackup> backup = text.BackupData(BackupType::References);
-        return text.LazyBreakFormat(m_window.DC(), line, rowsBack, *backup, false, kNoBound, kNoBound);
+        return text.LazyBreakFormat(m_window.DC(), line, rowsBack, *backup, all, kNoBound, kNoBound);
     }
 
     /// Lines laid out anew get clusters of their own. Held, so that no new list can take an old one's place.
@@ -135,6 +155,27 @@ protected:
     static bool HasClusters(const WLine& line)
     {
         return line.GetGlyphClusterList() && line.GetGlyphClusterList()->GetCount() > 0;
+    }
+
+    /// Two linked frames of one column, one of them vertically justified, holding a long paragraph and a short one.
+    TextImp& JustifiedStory(int32_t justifiedFrame, TXT_VJustify justify)
+    {
+        std::array<FRAMEDATA, 2> frames{RectangleFrame(3 * kInch, 2 * kInch), RectangleFrame(3 * kInch, 4 * kInch, 2)};
+        frames[justifiedFrame].SetVJustify(justify);
+        TextImp& text = MakeText({Words(80), Words(20)}, frames[0]);
+        AppendFrame(text, frames[1]);
+        return Formatted(text);
+    }
+
+    /// The valid lines, which must be those that laying the whole text out gives, with their clusters.
+    static void ExpectLaidOutAsWhole(TextImp& text)
+    {
+        EXPECT_TRUE(text.TextIsFullyContained(false));
+        for (int32_t line = 0; line < text.NumLines(); ++line)
+            EXPECT_TRUE(HasClusters(text._Line(line))) << "line " << line;
+        const std::vector<std::string> lazy = LayoutOf(text);
+        text.SetRebreak(0, REBREAKTYPE::RebreakAll);
+        EXPECT_EQ(lazy, LayoutOf(Formatted(text)));
     }
 
     HostControl::PageBitmap m_window;
@@ -325,6 +366,58 @@ TEST_F(LazyFormatting, LinesOfFramesThatDoNotShowAreLaidOutButNotDrawn)
     EXPECT_EQ(LayoutOf(text), FreshLayoutOf(text));
 }
 
+TEST_F(LazyFormatting, AnEditThatMovesLinesOnToFramesThatDoNotShowEndsWithTheFramesThatDo)
+{
+    // Every page is full, so that a line more or less on the one that shows moves a line over every later page.
+    constexpr uint64_t kPageCount = 12;
+    constexpr int32_t kShownPage = 1;
+    std::vector<std::u16string> paragraphs;
+    for (int i = 0; i < 12; ++i)
+        paragraphs.push_back(Words(40 + i % 5));
+    struct Case
+    {
+        const char* what;
+        std::u16string_view typed;
+        int32_t deleted;
+        bool all;
+    };
+    const Case cases[] = {
+        {"words typed", u"extraordinarily long words typed in ", 0, false},
+        {"words deleted, drawing every later line", u"", 40, true},
+    };
+    for (const Case& each : cases) {
+        TextImp& text = Formatted(Pages(paragraphs, kPageCount));
+        const std::optional<LineRange> shown = text._Lines().GetFirstAndLastLinesInFrame(kShownPage, LineScope::All);
+        ASSERT_TRUE(shown);
+        ASSERT_GT(text._Line(text.NumLines() - 1).frameIndex, kShownPage + 2) << "pages after the shown one are full";
+        g_host.onlyShown = text.GetFrameID(kShownPage);
+
+        const int32_t line = shown->first + 1;
+        const CharIndex at{text._Line(line).paragraphIndex, text._Line(line).GetFirstCharIndex() + 2};
+        const TXT_RESULT result = each.deleted == 0 ? Type(text, at, each.typed)
+                                                    : Erase(text, at, each.deleted, line, 1, each.all);
+        EXPECT_EQ(result, TXT_RESULT::Done) << each.what;
+
+        TextImp& fresh = Formatted(Pages(ParagraphsOf(text), kPageCount));
+        const std::vector<std::string> whole = LayoutOf(fresh);
+        const std::vector<std::string> laidOut = LayoutOf(text);
+        ASSERT_LE(laidOut.size(), whole.size()) << each.what;
+        EXPECT_EQ(laidOut, std::vector(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(laidOut.size())))
+            << each.what << ": what is laid out is as a full reformat has it";
+        ASSERT_LT(text.NumLines(), text._Lines().Count()) << each.what << ": the later pages wait";
+        EXPECT_EQ(text._Line(text.NumLines() - 1).frameIndex, kShownPage + 1)
+            << each.what << ": the pass ends with the first line after the page that shows";
+        EXPECT_NE(text._Line(text.NumLines()).GetPosition(), fresh._Line(text.NumLines()).GetPosition())
+            << each.what << ": the next line has yet to move";
+
+        ASSERT_TRUE(text.FormatFrame(text.NumFrames() - 1)) << each.what;
+        EXPECT_EQ(LayoutOf(text), whole) << each.what << ": laying out the later pages finishes the work";
+        g_host.onlyShown.reset();
+        Delete(text);
+        Delete(fresh);
+    }
+}
+
 TEST_F(LazyFormatting, AClearingPutOffByAKeyPressIsDoneByTheNextPassThatFinishes)
 {
     TextImp& text = LongText(2, 30);
@@ -399,6 +492,63 @@ TEST_F(LazyFormatting, ALineThatNoFrameTakesIsNeverTakenAsLaidOut)
 
     for (int32_t line = 0; line < text.NumLines(); ++line)
         EXPECT_LT(text._Line(line).frameIndex, text.NumFrames()) << "line " << line;
+}
+
+TEST_F(LazyFormatting, LinesOfAJustifiedFrameAreLaidOutWithTheWholeFrame)
+{
+    enum class Pass
+    {
+        Drawing,
+        Appended,
+        Targeted,
+        Typing,
+        Unchanged,
+    };
+    const struct
+    {
+        const char* name;
+        int32_t justifiedFrame;
+        TXT_VJustify justify;
+        Pass pass;
+    } cases[] = {
+        {"the drawing pass, inside the frame", 0, TXT_VJustify::Full, Pass::Drawing},
+        {"the drawing pass, into the frame", 1, TXT_VJustify::Bottom, Pass::Drawing},
+        {"the drawing pass, below the frame's last line", 1, TXT_VJustify::Bottom, Pass::Appended},
+        {"the targeted pass", 0, TXT_VJustify::Full, Pass::Targeted},
+        {"typing after a row of the frame", 0, TXT_VJustify::Full, Pass::Typing},
+        {"a change that moves nothing", 0, TXT_VJustify::Full, Pass::Unchanged},
+    };
+    for (const auto& [name, justifiedFrame, justify, pass] : cases) {
+        SCOPED_TRACE(name);
+        TextImp& text = JustifiedStory(justifiedFrame, justify);
+        const std::optional<LineRange> first = text._Lines().GetFirstAndLastLinesInFrame(0, LineScope::Valid);
+        ASSERT_TRUE(first);
+        const int32_t inFirst = first->first + 2;
+        const int32_t afterFirst = first->last + 1;
+        switch (pass) {
+        case Pass::Drawing:
+            text.SetRebreak(inFirst, REBREAKTYPE::RebreakAll);
+            EXPECT_EQ(text.FormatAndRender(m_window.DC(), false), TXT_RESULT::Done);
+            break;
+        case Pass::Appended:
+            // A line break keeps the last line as it is, and starts one that no pass has laid out yet.
+            AppendChars(text._Paragraph(1), u"\r" + Words(8));
+            EXPECT_EQ(text.FormatAndRender(m_window.DC(), false), TXT_RESULT::Done);
+            break;
+        case Pass::Targeted:
+            text.SetRebreak(inFirst, REBREAKTYPE::Rebreak);
+            EXPECT_EQ(text.FormatAndRender(m_window.DC(), afterFirst, FORMATOBJECT::Line), TXT_RESULT::Done);
+            break;
+        case Pass::Typing: {
+            const WLine& line = text._Line(afterFirst);
+            EXPECT_EQ(Type(text, {line.paragraphIndex, line.GetFirstCharIndex() + 1}, u"i"), TXT_RESULT::Done);
+            break;
+        }
+        case Pass::Unchanged: EXPECT_EQ(Lazy(text, inFirst, 1), TXT_RESULT::Done); break;
+        }
+        ExpectLaidOutAsWhole(text);
+        Delete(text);
+    }
 }
 
 } // namespace

@@ -122,6 +122,37 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     EXPECT_TRUE(otherGlyphs);
 }
 
+TEST_F(OpenTypePrompt, TheArrowGrowsWithTheDensityOfTheScreenButNotWithTheZoom)
+{
+    // The characters are wider than any of these arrows.
+    const struct
+    {
+        int32_t screenDpi;
+        int32_t pageDotsPerInch;
+        int32_t pixels;
+    } cases[] = {
+        {kDpi, kDpi, kMostPixels},
+        {2 * kDpi, 2 * kDpi, 2 * kMostPixels},
+        // Zoomed in twice on the usual screen.
+        {kDpi, 2 * kDpi, kMostPixels},
+    };
+    TextImp& text = EditedText();
+    Select(text, 0, 2);
+    for (const auto& [screenDpi, pageDotsPerInch, pixels] : cases) {
+        const HostControl::ScopedScreenDotsPerInch screen(screenDpi);
+        const PageBitmap page({0, 11 * kInch, 8 * kInch, 0}, pageDotsPerInch);
+        RecordingDevice device = Display();
+        device.dc = page.DC();
+        device.pixelSize = GetLogicalSizeOfDevicePixel(page.DC()).cx;
+        ASSERT_EQ(DrawPrompts(text, device).size(), 1u) << screenDpi;
+        const RECT arrow = PromptOf(text).GetPlacedArrowBox();
+        // Each side is rounded to whole units.
+        const int32_t side = pixels * kInch / pageDotsPerInch;
+        EXPECT_NEAR(arrow.right - arrow.left, side, 2) << screenDpi << " " << pageDotsPerInch;
+        EXPECT_NEAR(arrow.top - arrow.bottom, side, 2) << screenDpi << " " << pageDotsPerInch;
+    }
+}
+
 TEST_F(OpenTypePrompt, TheArrowsTipStaysAboveTheBottomOfItsCharacters)
 {
     // A tenth of the characters' height is less than the arrow's, so the arrow is raised.

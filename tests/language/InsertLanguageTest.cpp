@@ -73,6 +73,28 @@ TEST_F(InsertLanguage, TheNewLanguageTakesTheLookOfTheTextBeforeTheCaret)
     EXPECT_FALSE(insert.UseWeight(CGlbLang("ENU"))) << "only the new language's category is written";
 }
 
+TEST_F(InsertLanguage, InAnEmptyParagraphTheNewLanguageTakesTheParagraphsLook)
+{
+    TextImp& text = Editing(u"", 0);
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    paragraph.MergeAttributes(Sized(kSize));
+    paragraph.MergeAttributes(Bold());
+    // Another category's size is not what the paragraph's end shows.
+    paragraph.MergeAttributes(Sized(2 * kSize, kHebrew));
+    text.GetStreamInfo().insertAttributes.SetItalic(kHebrew, true);
+
+    EXPECT_TRUE(text.SetLanguageOfInsertAttributes(kHebrew));
+    const TXT_Attributes& insert = Insert(text);
+    EXPECT_EQ(insert.GetGlbLang(), kHebrew);
+    EXPECT_TRUE(insert.UseTypeSize(kHebrew));
+    EXPECT_EQ(insert.GetTypeSize(kHebrew), kSize);
+    EXPECT_TRUE(insert.UseWeight(kHebrew));
+    EXPECT_EQ(insert.GetWeight(kHebrew), kWeightBold);
+    EXPECT_FALSE(insert.GetItalic(kHebrew)) << "what was pending before was cleared";
+    ASSERT_TRUE(insert.UseTypeNum(kHebrew));
+    EXPECT_TRUE(WritesLanguage(insert.GetTypeNum(kHebrew), kHebrew));
+}
+
 TEST_F(InsertLanguage, ANeighbourOfTheSameCategoryGivesTheFont)
 {
     TextImp& text = Editing(u"", 0);

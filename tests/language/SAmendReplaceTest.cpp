@@ -11,6 +11,7 @@
 
 #include "language/Lifetime.h"
 #include "language/SAmendReplace.h"
+#include "support/WordLists.h"
 
 using BvnPlatform::BvnStringT;
 
@@ -22,8 +23,8 @@ constexpr CGlbLang kCanadianFrench{"FRC"};
 class SwiftAmendSettings : public testing::Test
 {
 protected:
-    SwiftAmendSettings() { ShutDownWordLists(); }
-    ~SwiftAmendSettings() override { ShutDownWordLists(); }
+    SwiftAmendSettings() { ForgetWordLists(); }
+    ~SwiftAmendSettings() override { ForgetWordLists(); }
 
     static WSAmendReplaceData& Settings() { return BvnUtils::Singleton<WSAmendReplaceData>::GetInstance(); }
     static BvnStringT UserFile() { return SystemIO::Path::Combine(GetUserProfileCustomDir(), u"SAmendReplace.xml"); }
@@ -59,6 +60,18 @@ TEST_F(SwiftAmendSettings, AFirstStartWritesTheInstallationsFileOrAnEmptyOneAsTh
     EXPECT_EQ(open, u"\u201C");
     EXPECT_EQ(close, u"\u201D");
     EXPECT_TRUE(SystemIO::File::Exists(UserFile()));
+}
+
+TEST_F(SwiftAmendSettings, TheEndOfTheLibraryLeavesTheUserTheFileAlsoWhenNothingUsedIt)
+{
+    ASSERT_TRUE(HostControl::InstallShippedFiles());
+    ASSERT_FALSE(SystemIO::File::Exists(UserFile()));
+    Restart();
+    ASSERT_TRUE(SystemIO::File::Exists(UserFile()));
+    BvnStringT open;
+    BvnStringT close;
+    EXPECT_TRUE(Settings().GetDoubleQuotesForLang(open, close, kEnglish));
+    EXPECT_EQ(open, u"\u201C");
 }
 
 TEST_F(SwiftAmendSettings, ChangedSettingsSurviveTheEndOfTheLibrary)

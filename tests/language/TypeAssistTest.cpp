@@ -16,6 +16,7 @@
 #include "support/EditedTextTest.h"
 #include "support/FreshProcess.h"
 #include "support/GlbText.h"
+#include "support/WordLists.h"
 
 using BvnPlatform::BvnStringT;
 using Operation = UndoAPI::UNDOOPERATION;
@@ -52,13 +53,13 @@ class TypeAssist : public EditedTextTest
 protected:
     TypeAssist()
     {
-        ShutDownWordLists();
+        ForgetWordLists();
         EXPECT_TRUE(HostControl::InstallShippedFiles());
     }
     ~TypeAssist() override
     {
         LinkRegistry::Current() = nullptr;
-        ShutDownWordLists();
+        ForgetWordLists();
     }
 
     static WSAmendReplaceData& Settings() { return BvnUtils::Singleton<WSAmendReplaceData>::GetInstance(); }

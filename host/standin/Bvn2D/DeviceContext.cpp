@@ -2,11 +2,13 @@
 #include "Surface.h"
 
 #include <BvnMath/Rounding.h>
+#include <control/DeviceContexts.h>
 
 #include <SkImageInfo.h>
 #include <SkPath.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <utility>
 
@@ -305,7 +307,14 @@ RECT RectLPtoIDP(__DVXDC* dc, const RECT& logical)
 
 namespace {
 
-constexpr int kScreenPixelsPerInch = 96;
+/// The density that a screen of the usual kind reports, until a test gives it another.
+constexpr int kUsualScreenDotsPerInch = 96;
+
+std::atomic<int32_t>& ScreenDotsPerInch()
+{
+    static std::atomic<int32_t> dots{kUsualScreenDotsPerInch};
+    return dots;
+}
 
 int32_t PixelsAlong(__DVXDC* dc, int32_t length, bool across)
 {
@@ -335,7 +344,17 @@ int DvxGetDeviceCaps(__DVXDC* dc, int index)
 {
     if (!dc || (index != kLogPixelsX && index != kLogPixelsY))
         return 0;
-    return kScreenPixelsPerInch;
+    return ScreenDotsPerInch().load();
+}
+
+void HostControl::SetScreenDotsPerInch(int32_t dots)
+{
+    ScreenDotsPerInch().store(dots);
+}
+
+int32_t HostControl::GetScreenDotsPerInch()
+{
+    return ScreenDotsPerInch().load();
 }
 
 int DvxSetBkMode(__DVXDC* dc, int mode)
