@@ -286,6 +286,20 @@ TEST_F(GlyphModel, AGeneratedHyphenFollowsItsHost)
     EXPECT_EQ(hyphen->GetY(), 900);
 }
 
+TEST_F(GlyphModel, AClusterKeptLongerThanItsTextNamesNoLineAndNoRun)
+{
+    TextImp& text = Formatted(ParagraphText({u"one two"}));
+    const std::shared_ptr<WGlyphCluster> kept = text._Paragraph(0).GetCharacter(4).GetGlyphCluster();
+    ASSERT_EQ(kept->GetList(), text._Line(0).GetGlyphClusterList());
+    ASSERT_EQ(kept->GetRun().get(), &RunsOf(text)._GetRun(0));
+
+    Delete(text);
+    EXPECT_EQ(kept->GetList(), nullptr);
+    EXPECT_EQ(kept->GetRun(), nullptr);
+    EXPECT_FALSE(kept->IsExcluded());
+    EXPECT_EQ(kept->GetGlyphCount(), 1);
+}
+
 TEST_F(GlyphModel, ACopyOfATextHasRunsOfItsOwn)
 {
     TextImp& text = Formatted(ParagraphText({u"one two"}));
