@@ -57,6 +57,10 @@ namespace ColorSystem {
 struct ColorContext;
 }
 
+namespace QmkTxt {
+class IRenderDev;
+}
+
 /// The piece that one call of BreakApart takes from the end of a text.
 enum class TXT_BreakApartLevel : int32_t
 {
@@ -357,11 +361,15 @@ public:
     virtual bool GetLinePosData(FrameID frame, std::vector<TXT_LinePosData>& out) = 0;
     /// Whether the point, in the document's space, lies over a line of the frame.
     virtual bool IsPointOverText(FrameID frame, const POINT* point) = 0;
+    /// Of the frame's laid-out lines, in the document's space; all zeros when it has none. False when the frame cannot
+    /// be laid out.
+    virtual bool GetTextBBox(FrameID frame, RECT& box, const TextBoxOptions& options) = 0;
     /// Moves an edge, a column side or a gutter of a frame as far as the drag goes, and lays the text out again. A
     /// drag of a column or gutter that the frame does not have changes nothing.
     virtual TXT_RESULT StretchTextFrame(const STRETCHINFO& request) = 0;
     /// Changes the spacing of every paragraph of the frame, so that its text grows by `factor` across or down.
     virtual void ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor) = 0;
+    virtual void ChangeSpacing(FrameID frame, SPACINGTYPE type, double factor) = 0;
     /// The same, but across the frame by kerning its characters.
     virtual void ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor) = 0;
     /// The text flows through more than one frame.
@@ -488,12 +496,28 @@ public:
 
     virtual TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type) = 0;
     virtual int MoveCaret(__DVXDC* dc, int32_t paragraph, int32_t character) = 0;
+    virtual int MoveCaret(__DVXDC* dc, CharIndex index) = 0;
+    /// To the character nearest a point of the frame, in the document's space; without a point, to the frame's start.
+    /// Always 1.
+    virtual int MoveCaret(__DVXDC* dc, FrameID frame, const POINT* point) = 0;
     virtual void GetCaretPosition(int32_t* paragraph, int32_t* character) const = 0;
     virtual void GetCaretPosition(FrameID* frame, int32_t* column, POINT* point, bool formatIfNeeded) = 0;
     virtual int32_t GetCurrentLine(int32_t* line) const = 0;
     virtual int GetLinePosition(int32_t line, POINT* origin, int32_t* ascent, int32_t* descent) const = 0;
 
     virtual TXT_RESULT UpdateSelection(__DVXDC* dc, MOVEMENTTYPE type, bool singleStep) = 0;
+    /// Moves the selection's movable end. Always 1.
+    virtual int UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character) = 0;
+    /// Extends the selection to a point of the frame, or by the word or paragraph there; 0 where the point hits no
+    /// character.
+    virtual int UpdateSelection(__DVXDC* dc, FrameID frame, POINT point, MOVEMENTTYPE type) = 0;
+    /// 1 when the point of the frame lies over the selection, or over the caret; `inner` leaves the selection's ends
+    /// out.
+    virtual int IsPointOverSelection(FrameID frame, POINT point, bool inner) const = 0;
+    /// The outline of the caret at the character nearest a point of the frame, in the document's space, drawn as the
+    /// device would; false where the point hits no character.
+    virtual bool GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device,
+                               std::vector<POINT>& points, std::vector<QmkCrv::NodeType>& types, POINT& origin) = 0;
     virtual void Select(__DVXDC* dc, const CharRange& range) = 0;
     virtual TXT_RESULT ClearSelection(__DVXDC* dc, bool toStart) = 0;
     virtual int SaveOrRestoreSelection(bool save, __DVXDC* dc) = 0;

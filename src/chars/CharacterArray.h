@@ -63,6 +63,11 @@ public:
     /// the answers for plain one-byte codes are kept for the font last asked, which the characters of a run rarely
     /// leave; any other character, or another font, asks the font again.
     std::optional<bool> IsCharDefinedInFont(int typeNum, CGlbChar ch);
+    /// Whether the character belongs to the language's ranges of Unicode; kept in the same way for the language last
+    /// asked.
+    bool IsCharValidForLang(CGlbChar ch, CGlbLang language);
+    /// Whether the font is made for a character set other than the language's; kept for the last font and language.
+    bool IsFontForOtherCharSet(int typeNum, CGlbLang language);
 
 private:
     struct Outcome
@@ -73,8 +78,19 @@ private:
     std::optional<Outcome> m_last;
 
     static constexpr size_t kKeptCodes = 256;
+    static bool IsKeptCode(CGlbChar ch) { return ch.ExtraData() == CGlbExtraData() && ch.Code() < kKeptCodes; }
+
     int m_answeringFont = 0;
     std::array<std::optional<bool>, kKeptCodes> m_definedCodes{};
+    CGlbLang m_answeringLanguage{};
+    std::array<std::optional<bool>, kKeptCodes> m_codesInLanguage{};
+    struct CharSetAnswer
+    {
+        int typeNum = 0;
+        CGlbLang language{};
+        bool other = false;
+    };
+    std::optional<CharSetAnswer> m_charSetAnswer;
 };
 
 /// A character on its way into a paragraph.

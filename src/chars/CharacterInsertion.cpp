@@ -23,6 +23,12 @@ CGlbLang UserLanguage()
     return CGlbLang().SetFromUserLocale();
 }
 
+bool IsFontForOtherCharSet(int typeNum, CGlbLang language)
+{
+    const std::optional<uint8_t> charSet = NVKGetCharSet(typeNum);
+    return charSet && *charSet != language.GetCharSet();
+}
+
 bool LendsStyleBackward(const CHARACTER& character)
 {
     return !character.IsKind3() && !character.IsEmbeddedGraphic() && !character.IsFieldMarker();
@@ -215,7 +221,9 @@ void NewCharacterStyler::TakeEnglishFace(bool mayChangeFamily)
 
 void NewCharacterStyler::MatchScriptToLanguage()
 {
-    if (const std::optional<uint8_t> charSet = NVKGetCharSet(m_font); charSet && *charSet != m_language.GetCharSet())
+    const bool other = m_insertion.reuse ? m_insertion.reuse->IsFontForOtherCharSet(m_font, m_language)
+                                         : IsFontForOtherCharSet(m_font, m_language);
+    if (other)
         ChangeScript(m_language);
 }
 
@@ -234,7 +242,8 @@ void NewCharacterStyler::CheckCharInFont()
     const std::optional<bool> defined = m_insertion.reuse ? m_insertion.reuse->IsCharDefinedInFont(m_font, Code())
                                                            : TXTUTL_IsCharDefinedInFont(m_font, Code());
     m_defined = defined.value_or(true);
-    m_outsideLanguage = !WUnicodeRangesFontID::Instance().IsCharValidForLang(Code(), m_language);
+    m_outsideLanguage = m_insertion.reuse ? !m_insertion.reuse->IsCharValidForLang(Code(), m_language)
+                                          : !WUnicodeRangesFontID::Instance().IsCharValidForLang(Code(), m_language);
     if (m_outsideLanguage && m_defined)
         ChangeScript(UserLanguage());
 }
@@ -374,8 +383,7 @@ void NewCharacterStyler::ReplaceFont(int fallback)
 
 std::optional<bool> EntryReuse::IsCharDefinedInFont(int typeNum, CGlbChar ch)
 {
-    const bool keptCode = ch.ExtraData() == CGlbExtraData() && ch.Code() < kKeptCodes;
-    if (!keptCode)
+    if (!IsKeptCode(ch))
         return TXTUTL_IsCharDefinedInFont(typeNum, ch);
     if (typeNum != m_answeringFont) {
         m_definedCodes.fill(std::nullopt);
@@ -385,6 +393,27 @@ std::optional<bool> EntryReuse::IsCharDefinedInFont(int typeNum, CGlbChar ch)
     if (!answer)
         answer = TXTUTL_IsCharDefinedInFont(typeNum, ch);
     return answer;
+}
+
+bool EntryReuse::IsCharValidForLang(CGlbChar ch, CGlbLang language)
+{
+    if (!IsKeptCode(ch))
+        return WUnicodeRangesFontID::Instance().IsCharValidForLang(ch, language);
+    if (language != m_answeringLanguage) {
+        m_codesInLanguage.fill(std::nullopt);
+        m_answeringLanguage = language;
+    }
+    std::optional<bool>& answer = m_codesInLanguage[ch.Code()];
+    if (!answer)
+        answer = WUnicodeRangesFontID::Instance().IsCharValidForLang(ch, language);
+    return *answer;
+}
+
+bool EntryReuse::IsFontForOtherCharSet(int typeNum, CGlbLang language)
+{
+    if (!m_charSetAnswer || m_charSetAnswer->typeNum != typeNum || m_charSetAnswer->language != language)
+        m_charSetAnswer = CharSetAnswer{typeNum, language, ::IsFontForOtherCharSet(typeNum, language)};
+    return m_charSetAnswer->other;
 }
 
 bool CHARACTERARRAY::InsertChar(int32_t index, const TXT_Attributes& paraAttrs, const CharInsertion& insertion)

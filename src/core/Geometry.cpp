@@ -161,6 +161,11 @@ private:
 
 } // namespace
 
+bool TextImp::GetTextBBox(FrameID frame, RECT& box, const TextBoxOptions& options)
+{
+    return GetTextBBox(m_frames.GetIndex(frame), box, options);
+}
+
 bool TextImp::GetTextBBox(int32_t frame, RECT& box, const TextBoxOptions& options)
 {
     box = BvnMath::kEmptyRect;

@@ -489,6 +489,7 @@ public:
 
     /// Of the laid-out lines, all zeros when there are none. False when the frame cannot be formatted.
     bool GetTextBBox(int32_t frame, RECT& box, const QmkTxt::TextBoxOptions& options);
+    bool GetTextBBox(FrameID frame, RECT& box, const QmkTxt::TextBoxOptions& options) override;
     bool GetLinePosData(const QmkTxt::LineRange& lines, std::vector<TXT_LinePosData>& out) const override;
     bool GetLinePosData(FrameID frame, std::vector<TXT_LinePosData>& out) override;
     /// False for an index that names no line.
@@ -823,6 +824,8 @@ public:
     TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type, CharIndex& position, bool* affinity, CaretStep step);
     /// To the character nearest the point of the frame; no point keeps the frame's start. Always 1.
     int MoveCaret(__DVXDC* dc, int32_t frame, const POINT* point);
+    int MoveCaret(__DVXDC* dc, FrameID frame, const POINT* point) override;
+    int MoveCaret(__DVXDC* dc, CharIndex index) override;
     /// The movable point; `character` may be null.
     void GetCaretPosition(int32_t* paragraph, int32_t* character) const override;
     /// Any output may be null. `formatIfNeeded` lays the text out until the caret has a line.
@@ -838,8 +841,10 @@ public:
     TXT_RESULT UpdateSelection(__DVXDC* dc, MOVEMENTTYPE type, bool singleStep) override;
     /// Extends to a point of the frame, or drags by a unit.
     int UpdateSelection(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type);
+    int UpdateSelection(__DVXDC* dc, FrameID frame, POINT point, MOVEMENTTYPE type) override;
     /// Moves the movable point. Always 1.
     int UpdateSelection(__DVXDC* dc, CharIndex index);
+    int UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character) override;
     /// Drags by word or paragraph; 0 for other units and where the point hits nothing.
     int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type);
     void Select(__DVXDC* dc, const CharRange& range) override;
@@ -870,6 +875,7 @@ public:
                               bool* side) const;
     /// `inner` leaves the selection's ends out.
     int IsPointOverSelection(int32_t frame, POINT point, bool inner) const;
+    int IsPointOverSelection(FrameID frame, POINT point, bool inner) const override;
 
     void BeginDragAndDrop(__DVXDC* dc) override;
     /// `effect` is the host's drop effect: 2 moves the selection, anything else copies it.
@@ -891,6 +897,8 @@ public:
     /// At the character nearest a point in document coordinates; false where the point hits nothing.
     bool GetCaretCurve(int32_t frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
                        std::vector<QmkCrv::NodeType>& types, POINT& origin);
+    bool GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
+                       std::vector<QmkCrv::NodeType>& types, POINT& origin) override;
     int IsCaretVisible(__DVXDC* dc) override;
     int IsCharacterVisible(__DVXDC* dc, const CharIndex& index);
     int NeedsToPan(__DVXDC* dc) override;
@@ -947,6 +955,7 @@ public:
     /// One step of kerning at the caret, or over the selection, up or down.
     TXT_RESULT AdjustUserKern(bool increase, __DVXDC* dc);
     void ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor) override;
+    void ChangeSpacing(FrameID frame, SPACINGTYPE type, double factor) override;
     void ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor) override;
     void ChangeKerningandLeading(int32_t frame, SPACINGTYPE type, double factor);
 

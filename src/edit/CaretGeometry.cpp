@@ -149,6 +149,12 @@ bool TextImp::GetCaretCurve(int32_t frame, int32_t paragraph, int32_t character,
     return true;
 }
 
+bool TextImp::GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
+                            std::vector<QmkCrv::NodeType>& types, POINT& origin)
+{
+    return GetCaretCurve(m_frames.GetIndex(frame), point, device, points, types, origin);
+}
+
 bool TextImp::GetCaretCurve(int32_t frame, const POINT& point, QmkTxt::IRenderDev& device, std::vector<POINT>& points,
                             std::vector<QmkCrv::NodeType>& types, POINT& origin)
 {

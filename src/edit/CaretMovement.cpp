@@ -627,6 +627,11 @@ TXT_RESULT TextImp::MoveCaret(__DVXDC* dc, MOVEMENTTYPE type)
     return result;
 }
 
+int TextImp::MoveCaret(__DVXDC* dc, CharIndex index)
+{
+    return MoveCaret(dc, index.paragraph, index.character);
+}
+
 int TextImp::MoveCaret(__DVXDC* /*dc*/, int32_t paragraph, int32_t character)
 {
     const CharIndex position = CaretPositionInText(*this, {paragraph, character});

@@ -115,6 +115,16 @@ int TextImp::IsPointOverSelection(int32_t frame, POINT point, bool inner) const
     return start <= hit && hit <= end ? 1 : 0;
 }
 
+int TextImp::IsPointOverSelection(FrameID frame, POINT point, bool inner) const
+{
+    return IsPointOverSelection(m_frames.GetIndex(frame), point, inner);
+}
+
+int TextImp::MoveCaret(__DVXDC* dc, FrameID frame, const POINT* point)
+{
+    return MoveCaret(dc, m_frames.GetIndex(frame), point);
+}
+
 int TextImp::MoveCaret(__DVXDC* dc, int32_t frame, const POINT* point)
 {
     DiscardInsertAttributes();

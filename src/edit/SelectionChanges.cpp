@@ -156,6 +156,11 @@ TXT_RESULT TextImp::UpdateSelection(__DVXDC* dc, MOVEMENTTYPE type, bool singleS
     return result;
 }
 
+int TextImp::UpdateSelection(__DVXDC* dc, FrameID frame, POINT point, MOVEMENTTYPE type)
+{
+    return UpdateSelection(dc, m_frames.GetIndex(frame), point, type);
+}
+
 int TextImp::UpdateSelection(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type)
 {
     BeginSelectionChange(*this);
@@ -176,6 +181,11 @@ int TextImp::UpdateSelection(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTY
     }
     UpdateInputLanguageOnSelChange();
     return 1;
+}
+
+int TextImp::UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character)
+{
+    return UpdateSelection(dc, CharIndex(paragraph, character));
 }
 
 int TextImp::UpdateSelection(__DVXDC* /*dc*/, CharIndex index)

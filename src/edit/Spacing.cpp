@@ -414,10 +414,14 @@ void TextImp::ChangeSpacing(int32_t frame, SPACINGTYPE type, double factor)
     m_stream->MarkChanged();
 }
 
+void TextImp::ChangeSpacing(FrameID frame, SPACINGTYPE type, double factor)
+{
+    ChangeSpacing(m_frames.GetIndex(frame), type, factor);
+}
+
 void TextImp::ChangeKerningandLeading(FrameID frame, SPACINGTYPE type, double factor)
 {
-    if (m_frames.IDExists(frame))
-        ChangeKerningandLeading(m_frames.GetIndex(frame), type, factor);
+    ChangeKerningandLeading(m_frames.GetIndex(frame), type, factor);
 }
 
 void TextImp::ChangeKerningandLeading(int32_t frame, SPACINGTYPE type, double factor)

@@ -417,23 +417,71 @@ TXT_RESULT LayOutJustifiedFrame(TextImp& text, __DVXDC* dc, const JustifiedStart
     return LayOutAndDrawFramesFrom(text, dc, start.frame + 1, backup, drawing.autoHeight, /*givesWay=*/true);
 }
 
+/// Draws a row that a lazy pass has just laid out. Formatting is held off on this thread meanwhile, so that what the
+/// drawing asks for is not laid out under the running pass.
+void DrawRow(TextImp& text, __DVXDC* dc, const WPartialBackup& backup, const LazyDrawing& drawing, int32_t row,
+             FORMATDATA& cursor)
+{
+    if (DrawsOnCurve(text, text._Line(row).frameIndex)) {
+        PutOnCurve(text, dc, &backup, row, cursor);
+        return;
+    }
+    const BvnPlatform::ScopedValue holdFormatting(GetThreadFormatFlag(), true);
+    text.EraseAndRenderLine(dc, row, backup, true, drawing.x, drawing.y, false);
+}
+
+/// Where a lazy pass starts to break rows again.
+struct RowsToRebreak
+{
+    int32_t first;
+    /// The first row is the one before those that were marked, which is broken again with them.
+    bool firstIsRowBefore;
+    /// Where the selection starts.
+    CharIndex caret;
+};
+
+/// Breaks the rows again from the first on, drawing each, until those past the caret are laid out; then the drawing
+/// loop takes over, which stops where the layout is as it was. Empty when the pass must start again from the last
+/// valid line, which has moved.
+std::optional<TXT_RESULT> RebreakRows(TextImp& text, __DVXDC* dc, const RowsToRebreak& rows,
+                                      const WPartialBackup& backup, const LazyDrawing& drawing, bool& owedClear)
+{
+    std::optional<FORMATDATA> cursor = text.StartFormat(rows.first);
+    if (!cursor)
+        return TXT_RESULT::Failed;
+    if (cursor->restartMoved)
+        return std::nullopt;
+    if (cursor->done)
+        return TXT_RESULT::Done;
+
+    int32_t next = rows.first;
+    if (rows.firstIsRowBefore) {
+        if (!text.FormatLine(*cursor, LazyLineOptions(drawing.autoHeight)))
+            return TXT_RESULT::Failed;
+        DrawRow(text, dc, backup, drawing, next, *cursor);
+        if (cursor->done)
+            return FinishLazyPass(text, dc, *cursor, backup, drawing, owedClear);
+        next = text.GetStreamInfo().lastValidLine + 1;
+        text.SetRebreak(next, REBREAKTYPE::Rebreak);
+    }
+
+    for (; next <= 0 || !PassedCaret(text, text._Line(next - 1), rows.caret); next = text.NextLine(next)) {
+        if (!text.FormatLine(*cursor, LazyLineOptions(drawing.autoHeight)))
+            return TXT_RESULT::Failed;
+        if (next < text._Lines().Count())
+            DrawRow(text, dc, backup, drawing, next, *cursor);
+        if (cursor->done)
+            break;
+    }
+    return FinishLazyPass(text, dc, *cursor, backup, drawing, owedClear);
+}
+
 } // namespace
 
 TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsBack, const WPartialBackup& backup,
                                         bool all, int32_t x, int32_t y, bool autoHeight)
 {
     const LazyDrawing drawing{all, x, y, autoHeight};
-    // A row is drawn with formatting held off on this thread, so that what the drawing asks for is not laid out under
-    // the running pass.
-    const auto drawRow = [&](int32_t row, FORMATDATA& cursor) {
-        if (DrawsOnCurve(*this, _Line(row).frameIndex)) {
-            PutOnCurve(*this, dc, &backup, row, cursor);
-            return;
-        }
-        const BvnPlatform::ScopedValue holdFormatting(GetThreadFormatFlag(), true);
-        EraseAndRenderLine(dc, row, backup, true, x, y, false);
-    };
-
     for (;;) {
         m_stream->lastRedrawVisible = false;
         const CharIndex selectionStart = m_stream->selection.GetSelectionStart();
@@ -460,46 +508,18 @@ TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsB
         // The row before the marked ones is laid out first, unless it belongs to another paragraph; then the pass
         // starts at the earliest marked row, so that none of them is left without its clusters yet counted as valid.
         const MarkedRows marked = MarkRowsBack(*this, line, rowsBack);
-        const int32_t before = marked.before;
-
-        const bool fromRowBefore = before >= 0 && _Line(before).paragraphIndex == paragraph;
-        int32_t next = fromRowBefore ? before : CurLine(marked.earliest);
+        const bool fromRowBefore = marked.before >= 0 && _Line(marked.before).paragraphIndex == paragraph;
+        const int32_t first = fromRowBefore ? marked.before : CurLine(marked.earliest);
 
         // The row that the pass starts with may lie in an earlier frame than the changed line.
-        const int32_t firstFrame = std::min(frame, _Line(next).frameIndex);
+        const int32_t firstFrame = std::min(frame, _Line(first).frameIndex);
         if (HasVJustifiedFrameFrom(*this, firstFrame))
             return LayOutJustifiedFrame(*this, dc, {line, firstFrame, oldLastValid}, backup, drawing);
 
-        std::optional<FORMATDATA> cursor = StartFormat(next);
-        if (!cursor)
-            return TXT_RESULT::Failed;
-        if (cursor->restartMoved) {
-            line = m_stream->lastValidLine;
-            continue;
-        }
-        if (cursor->done)
-            return TXT_RESULT::Done;
-        if (fromRowBefore) {
-            if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
-                return TXT_RESULT::Failed;
-            drawRow(before, *cursor);
-            if (cursor->done)
-                return FinishLazyPass(*this, dc, *cursor, backup, drawing, m_owedClear);
-            SetRebreak(m_stream->lastValidLine + 1, REBREAKTYPE::Rebreak);
-            next = m_stream->lastValidLine + 1;
-        }
-
-        // Once the rows past the caret are laid out, the drawing loop takes over, which stops where the layout is as
-        // it was.
-        for (; next <= 0 || !PassedCaret(*this, _Line(next - 1), selectionStart); next = NextLine(next)) {
-            if (!FormatLine(*cursor, LazyLineOptions(autoHeight)))
-                return TXT_RESULT::Failed;
-            if (next < m_lines->Count())
-                drawRow(next, *cursor);
-            if (cursor->done)
-                break;
-        }
-        return FinishLazyPass(*this, dc, *cursor, backup, drawing, m_owedClear);
+        const RowsToRebreak rows{.first = first, .firstIsRowBefore = fromRowBefore, .caret = selectionStart};
+        if (const std::optional<TXT_RESULT> result = RebreakRows(*this, dc, rows, backup, drawing, m_owedClear))
+            return *result;
+        line = m_stream->lastValidLine;
     }
 }
 

@@ -16,6 +16,10 @@ bool TakesNoRoom(const CHARACTER& character)
     return (ch.IsControl() && ch != HTABCHAR) || (ch == GLBCHAR_OPTIONALHYPHEN && !character.IsKind3());
 }
 
+/// A line of prose holds a hundred characters or so. Room for that many spares a line's table of spacing most of its
+/// growth, while a long paragraph does not have room made for all of its characters.
+constexpr int32_t kSpacingsOfALine = 128;
+
 bool HasWidthLimit(const SHAREDDATA& shared, bool fitted)
 {
     return !shared.IsUnwrappedArtistic() && (!fitted || shared.editMode == EditMode::Uniform);
@@ -130,6 +134,8 @@ LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first,
     // The filling that follows works the spacing of every cluster out again, unless it finds it known. Only what it
     // would work out alike is kept: a lone character's, in a cluster that runs left to right as the filling sets it.
     const bool keepsSpacing = trial && EstimatesSpacingAsComputed();
+    if (keepsSpacing)
+        trial->spacings.reserve(static_cast<size_t>(std::clamp(count - first, 0, kSpacingsOfALine)));
     const auto spacingAfter = [&](const CHARACTER& character, int32_t index, const WGlyphCluster& cluster,
                                   int32_t width) {
         const CHARACTER& next = paragraph.GetCharacter(index + 1);

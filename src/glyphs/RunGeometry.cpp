@@ -37,16 +37,30 @@ inline RECT PlacedAt(const RECT& rect, POINT origin)
             ClampToInt32(int64_t{rect.right} + origin.x), ClampToInt32(int64_t{rect.bottom} + origin.y)};
 }
 
-inline void Cover(RECT& rect, const RECT& other)
+/// `other` is set.
+inline void Grow(RECT& rect, const RECT& other)
 {
-    if (BvnMath::IsUnsetRect(other))
-        return;
     if (BvnMath::IsUnsetRect(rect)) {
         rect = other;
         return;
     }
     rect = {std::min(rect.left, other.left), std::max(rect.top, other.top), std::max(rect.right, other.right),
             std::min(rect.bottom, other.bottom)};
+}
+
+inline void Cover(RECT& rect, const RECT& other)
+{
+    if (!BvnMath::IsUnsetRect(other))
+        Grow(rect, other);
+}
+
+/// The same as covering each in turn, with `other` looked at once.
+inline void CoverBoth(RECT& first, RECT& second, const RECT& other)
+{
+    if (BvnMath::IsUnsetRect(other))
+        return;
+    Grow(first, other);
+    Grow(second, other);
 }
 
 RECT Turned(const RECT& rect, int32_t angle)
@@ -96,25 +110,29 @@ POINT WGlyphRun::GetGlyphOrigin() const
 
 void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
 {
+    const int32_t width = cluster.GetWidth();
+    const int32_t advance = cluster.GetAdvance();
+
     // The glyph box has the glyph offsets in it already.
     const POINT shift{cluster.GetX(), cluster.GetY()};
     const RECT ink = PlacedAt(Turned(cluster.GetGlyphBBox(), angle),
                               Moved(GetStartPointWithOffset(), m_extents.width + shift.x, shift.y));
-    Cover(m_extents.ink, ink);
-    Cover(m_updateBox, ink);
+    CoverBoth(m_extents.ink, m_updateBox, ink);
 
-    RECT cell{0, 0, cluster.GetAdvance(), 0};
+    RECT cell{0, 0, advance, 0};
     cluster.GetAscentDescent(cell.top, cell.bottom);
     cell.bottom = -cell.bottom;
     const POINT place = Moved(GetGlyphOrigin(), m_extents.advance);
     const RECT placedCell = PlacedAt(cell, place);
-    Cover(m_extents.cells, placedCell);
-    const bool turnsOrShifts = angle != 0 || shift != POINT{};
-    Cover(m_extents.rotatedCells,
-          turnsOrShifts ? PlacedAt(Turned(cell, angle), Moved(place, shift.x, shift.y)) : placedCell);
+    if (angle != 0 || shift != POINT{}) {
+        Cover(m_extents.cells, placedCell);
+        Cover(m_extents.rotatedCells, PlacedAt(Turned(cell, angle), Moved(place, shift.x, shift.y)));
+    } else {
+        CoverBoth(m_extents.cells, m_extents.rotatedCells, placedCell);
+    }
 
-    m_extents.width += cluster.GetWidth();
-    m_extents.advance += cluster.GetAdvance();
+    m_extents.width += width;
+    m_extents.advance += advance;
 }
 
 void WGlyphRun::ComputeExtents()

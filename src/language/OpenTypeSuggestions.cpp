@@ -534,42 +534,50 @@ bool IsOpenTypePromptEnabled()
     return prefEnableCaretSuggestions().GetValue() && IsFeatureEnabled(FeatureManagement::Features::Text::Prototypes);
 }
 
-bool TextImp::CanShowOpenTypeFeatureSuggestions() const
-{
-    if (!IsFeatureEnabled(FeatureManagement::Features::Text::OpenType::Suggestions) ||
-        GetEditMode() != EditMode::TextTool || !prefShowOpenTypeFeaturePopup().GetValue())
-        return false;
-    for (int32_t frame = 0; frame < NumFrames(); ++frame) {
-        if (Frame(frame).GetFittedTextParamters())
-            return false;
-    }
+namespace {
 
-    const SELECTION& selection = m_stream->selection;
+/// Suggestions are offered at a caret while the prompt is on, and for a selection that one line holds.
+bool SelectionTakesSuggestions(const TextImp& text)
+{
+    const SELECTION& selection = text.GetStreamInfo().selection;
     if (selection.IsSelectionEmpty())
         return IsOpenTypePromptEnabled();
 
-    CharIndex start = selection.GetSelectionStart();
-    CharIndex end = selection.GetSelectionEnd();
+    QmkTxt::CharIndex start = selection.GetSelectionStart();
+    QmkTxt::CharIndex end = selection.GetSelectionEnd();
     if (start.paragraph != end.paragraph)
         return false;
     if (!selection.IsSelectedNext())
         --end.character;
-    const PARAGRAPH& paragraph = _Paragraph(start.paragraph);
+    const PARAGRAPH& paragraph = text._Paragraph(start.paragraph);
     const auto isReturn = [&](int32_t at) {
         return at >= 0 && at < paragraph.NumCharacters() && paragraph.Characters().GetAt(at).GetGlbChar() == GLBCHAR_CRETURN;
     };
     while (start.character < end.character && isReturn(start.character))
         ++start.character;
 
-    const int32_t line = CurrentLine(start, QmkTxt::LineScope::Valid);
+    const int32_t line = text.CurrentLine(start, QmkTxt::LineScope::Valid);
     if (line < 0)
         return false;
-    const QmkTxt::SimpleCharRange chars = CurrentLine(line);
+    const QmkTxt::SimpleCharRange chars = text.CurrentLine(line);
     if (end.character <= chars.last)
         return true;
     while (end.character > start.character && isReturn(end.character))
         --end.character;
     return end.character >= chars.first && end.character <= chars.last;
+}
+
+} // namespace
+
+bool TextImp::CanShowOpenTypeFeatureSuggestions() const
+{
+    if (!IsFeatureEnabled(FeatureManagement::Features::Text::OpenType::Suggestions) ||
+        GetEditMode() != EditMode::TextTool || !prefShowOpenTypeFeaturePopup().GetValue())
+        return false;
+    // Every line drawn asks this, so the frames of a long story are looked through only when all else allows it.
+    if (!SelectionTakesSuggestions(*this))
+        return false;
+    return std::ranges::none_of(m_frames, [](const auto& frame) { return frame->GetFittedTextParamters(); });
 }
 
 bool TextImp::HitTestDropDownArrow(__DVXDC* dc, const POINT& point)

@@ -201,6 +201,30 @@ TEST_F(SelectionChanges, ThePointerFindsItsColumnAndLooksThroughTheFramesTransfo
     EXPECT_EQ(hit, CharIndex(0, 1));
 }
 
+TEST_F(SelectionChanges, AHostNamesTheFrameOfAPointByItsIdentity)
+{
+    TextImp& text = Formatted(ParagraphText({u"abc def"}));
+    AppendFrame(text, RectangleFrame(kInch, kInch, 2));
+    Formatted(text);
+    const POINT point = Into(text, {0, 5});
+    // An identity that no frame has means the first.
+    for (const QmkTxt::FrameID frame : {QmkTxt::FrameID{1}, QmkTxt::FrameID{7}}) {
+        text.MoveCaret(nullptr, CharIndex(0, 1));
+        EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 1), CharIndex(0, 1)));
+        EXPECT_EQ(text.IsPointOverSelection(frame, point, false), 0);
+        EXPECT_EQ(text.UpdateSelection(nullptr, frame, point, Move::ToPoint), 1);
+        EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 1), CharIndex(0, 5)));
+        EXPECT_EQ(text.UpdateSelection(nullptr, 0, 3), 1);
+        EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 1), CharIndex(0, 3)));
+        EXPECT_EQ(text.MoveCaret(nullptr, frame, &point), 1);
+        EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 5), CharIndex(0, 5)));
+        EXPECT_EQ(text.IsPointOverSelection(frame, point, false), 1);
+    }
+    // The second frame shows no text.
+    EXPECT_EQ(text.UpdateSelection(nullptr, QmkTxt::FrameID{2}, point, Move::ToPoint),
+              text.UpdateSelection(nullptr, 1, point, Move::ToPoint));
+}
+
 TEST_F(SelectionChanges, APointPlacesTheCaretOrTheDropCaret)
 {
     TextImp& text = Formatted(ParagraphText({u"abc def"}));

@@ -256,6 +256,23 @@ TEST_F(Spacing, KerningByCharacterGivesEachLetterOneShareAndTheGapsNone)
     }
 }
 
+TEST_F(Spacing, AHostNamesTheFrameByItsIdentityAndAnUnknownOneMeansTheFirst)
+{
+    for (const FrameID frame : {FrameID{1}, FrameID{7}}) {
+        TextImp& text = Formatted(ParagraphText({u"one two three"}));
+        const RECT before = TextBox(text);
+        RECT byIdentity{};
+        EXPECT_TRUE(text.GetTextBBox(frame, byIdentity, {}));
+        EXPECT_EQ(byIdentity, before);
+
+        text.ChangeKerningandLeading(frame, SPACINGTYPE::InterChar, 1.2);
+        EXPECT_GT(Width(TextBox(text)), Width(before)) << static_cast<uint64_t>(frame);
+        const int32_t interChar = SpacingOf(text, 0).interCharSpacing;
+        text.ChangeSpacing(frame, SPACINGTYPE::InterChar, 1.2);
+        EXPECT_GT(SpacingOf(text, 0).interCharSpacing, interChar) << static_cast<uint64_t>(frame);
+    }
+}
+
 TEST_F(Spacing, EveryParagraphTakesTheFramesOwnLeadingAmount)
 {
     // Converting in place would hand the second paragraph an amount converted twice.
