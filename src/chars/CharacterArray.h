@@ -34,6 +34,9 @@ class CHARACTERARRAY;
 /// that follow it in a run of insertions, coming from the same entry with the same language and font, go to the same
 /// entry without the record being built and interned again. Whoever holds it forgets it whenever anything besides
 /// these insertions may have changed the paragraph's entries.
+///
+/// It also keeps, for the whole run, what fonts and the ranges of Unicode answer about the characters, which no entry
+/// changes: a run belongs to one call on one thread, so these answers are neither shared nor forgotten.
 class EntryReuse
 {
 public:

@@ -23,7 +23,7 @@ CGlbLang UserLanguage()
     return CGlbLang().SetFromUserLocale();
 }
 
-bool IsFontForOtherCharSet(int typeNum, CGlbLang language)
+bool MadeForOtherCharSet(int typeNum, CGlbLang language)
 {
     const std::optional<uint8_t> charSet = NVKGetCharSet(typeNum);
     return charSet && *charSet != language.GetCharSet();
@@ -222,7 +222,7 @@ void NewCharacterStyler::TakeEnglishFace(bool mayChangeFamily)
 void NewCharacterStyler::MatchScriptToLanguage()
 {
     const bool other = m_insertion.reuse ? m_insertion.reuse->IsFontForOtherCharSet(m_font, m_language)
-                                         : IsFontForOtherCharSet(m_font, m_language);
+                                         : MadeForOtherCharSet(m_font, m_language);
     if (other)
         ChangeScript(m_language);
 }
@@ -412,7 +412,7 @@ bool EntryReuse::IsCharValidForLang(CGlbChar ch, CGlbLang language)
 bool EntryReuse::IsFontForOtherCharSet(int typeNum, CGlbLang language)
 {
     if (!m_charSetAnswer || m_charSetAnswer->typeNum != typeNum || m_charSetAnswer->language != language)
-        m_charSetAnswer = CharSetAnswer{typeNum, language, ::IsFontForOtherCharSet(typeNum, language)};
+        m_charSetAnswer = CharSetAnswer{typeNum, language, MadeForOtherCharSet(typeNum, language)};
     return m_charSetAnswer->other;
 }
 

@@ -207,7 +207,7 @@ std::shared_ptr<WGlyphClusterList> WGlyphCluster::GetList() const
     return m_list ? m_list->weak_from_this().lock() : nullptr;
 }
 
-void WGlyphCluster::SetList(std::shared_ptr<WGlyphClusterList> list, bool detach)
+void WGlyphCluster::SetList(const std::shared_ptr<WGlyphClusterList>& list, bool detach)
 {
     if (detach)
         RequestRebreak();

@@ -94,7 +94,7 @@ public:
     /// Null once the list is gone: the list does not outlive its line and its trials, and lets go of its clusters.
     virtual std::shared_ptr<WGlyphClusterList> GetList() const;
     /// With `detach` the old list is emptied, and its line broken again.
-    virtual void SetList(std::shared_ptr<WGlyphClusterList> list, bool detach = false);
+    virtual void SetList(const std::shared_ptr<WGlyphClusterList>& list, bool detach = false);
     /// The list that this cluster names, without taking a share of it; null for a generated cluster.
     const WGlyphClusterList* ListedIn() const { return m_list; }
     bool IsExcluded() const;
@@ -289,7 +289,10 @@ public:
     double GetCharIndexAsDouble(int32_t index) const override;
 
     std::shared_ptr<WGlyphClusterList> GetList() const override { return m_weakList.lock(); }
-    void SetList(std::shared_ptr<WGlyphClusterList> list, bool /*detach*/ = false) override { m_weakList = list; }
+    void SetList(const std::shared_ptr<WGlyphClusterList>& list, bool /*detach*/ = false) override
+    {
+        m_weakList = list;
+    }
 
     int32_t GetAngle() const override;
     int32_t GetX() const override { return Origin().x; }

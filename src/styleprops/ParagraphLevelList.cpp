@@ -50,22 +50,25 @@ std::shared_ptr<Handle> CopyOf(const Handle* handle)
 
 WTXT_LevelStyle ReadLevel(const ParagraphStyle& style, int level)
 {
+    // Read for the legacy style of every new paragraph: the level is found once for all of its plain values.
+    const Styles::Style& values = QmkTxt::ResolveLevelStyle(style.GetParagraphStyle(), level);
+    const auto value = [&values](const auto& key) -> decltype(auto) { return QmkTxt::GetValue(values, key); };
     WTXT_LevelStyle record;
-    record.SetHanging(style.GetBulletHanging(level));
-    record.SetBulletChar(style.GetBulletCharProp(level));
-    record.SetBulletFormat(style.GetBulletFormat(level));
+    record.SetHanging(value(Paragraph_BulletHanging));
+    record.SetBulletChar(value(Paragraph_BulletChar));
+    record.SetBulletFormat(value(Paragraph_BulletFormat));
     record.SetFontTypeNum(style.GetBulletTypeNumProp(level));
     record.SetFontTypeSize(style.GetBulletTypeSizeProp(level));
     record.SetFontTypeStyle(style.GetBulletTypeStyleProp(level));
-    record.SetKernAngle(style.GetBulletAngle(level));
-    record.SetKernHShift(style.GetBulletHShift(level));
-    record.SetKernVShift(style.GetBulletVShift(level));
-    record.SetFirstCharIndent(style.GetBulletFirstCharIndent(level));
-    record.SetFirstCharIndentIncludesBullet(style.GetBulletFirstCharIndentIncludesBullet(level));
+    record.SetKernAngle(value(Paragraph_BulletAngle));
+    record.SetKernHShift(value(Paragraph_BulletHShift));
+    record.SetKernVShift(value(Paragraph_BulletVShift));
+    record.SetFirstCharIndent(value(Paragraph_BulletFirstCharIndent));
+    record.SetFirstCharIndentIncludesBullet(value(Paragraph_BulletFirstCharIndentIncludesBullet));
     record.SetFillHandle(style.GetBulletFill(level));
     record.SetOutlineHandle(style.GetBulletOutline(level));
-    record.SetBulletInheritFont(style.GetBulletInheritFont(level));
-    record.SetNumberInheritFont(style.GetNumberInheritFont(level));
+    record.SetBulletInheritFont(value(Paragraph_BulletInheritFont));
+    record.SetNumberInheritFont(value(Paragraph_NumberInheritFont));
     record.SetLevelListStyle(style.GetBulletLevelListStyle(level)->CloneLevelListStyle());
     return record;
 }

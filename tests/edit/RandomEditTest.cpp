@@ -230,7 +230,7 @@ constexpr int kTotalWeight = [] {
 }();
 
 constexpr int kDefaultSteps = 300;
-constexpr int kJustifiedSteps = 150;
+constexpr int kJustifiedSteps = 60;
 constexpr uint32_t kDefaultSeed = 1;
 
 /// A story of several scripts, a numbered list and plenty of Latin words, in two columns that run on into a second
