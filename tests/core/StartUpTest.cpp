@@ -52,7 +52,9 @@ TEST_F(StartUp, MakesAStyleListWhenGivenNoneAndNeverChangesToAnother)
     const TEXTINITDATA later{.styleList = Text::GetStyleList(m_info), .hostHasUndo = true};
     Text::ReInitialize(info, &later);
     EXPECT_TRUE(info->initData.hostHasUndo);
+    EXPECT_EQ(info->initData.styleList, later.styleList);
     EXPECT_EQ(Text::GetStyleList(info), data.styleList);
+    EXPECT_TRUE(info->OwnsStyleList());
     Text::Shutdown(info);
 }
 

@@ -102,17 +102,21 @@ TEST(DeviceContextDevice, ARectangleCoversThePixelsOfItsCorners)
     EXPECT_FALSE(on.device.DrawRectangle(kPage, &kFountain, nullptr, nullptr));
 }
 
-TEST(DeviceContextDevice, APolygonLosesItsCurveNodesButNotTheShapesAfterThem)
+TEST(DeviceContextDevice, APolygonFollowsItsCurvesInStraightLinesAndKeepsTheShapesAfterThem)
 {
     OnPage<WRenderDevDVX> on;
     QmkCrv::Polycurve shapes = Bulge(10, 10, 20);
     shapes.PushBack(ClosedPath({At(60, 60), At(80, 60), At(80, 80), At(60, 80)}));
     ASSERT_TRUE(on.device.DrawPolygon(shapes, &kRedFill, nullptr, nullptr, false));
 
-    // The curve's end goes with it, so the square becomes the triangle of its other corners.
+    // The square keeps all its corners, and the bulge reaches out to three quarters of the square's size.
     EXPECT_EQ(on.page.ColorAt(12, 12), kRed);
-    EXPECT_EQ(on.page.ColorAt(25, 25), kWhite);
-    EXPECT_EQ(on.page.ColorAt(35, 20), kWhite);
+    EXPECT_EQ(on.page.ColorAt(28, 28), kRed);
+    EXPECT_EQ(on.page.ColorAt(12, 28), kRed);
+    EXPECT_EQ(on.page.ColorAt(35, 20), kRed);
+    EXPECT_EQ(on.page.ColorAt(43, 20), kRed);
+    EXPECT_EQ(on.page.ColorAt(47, 20), kWhite);
+    EXPECT_EQ(on.page.ColorAt(43, 11), kWhite);
     // The square after it keeps its place and its size.
     EXPECT_EQ(on.page.ColorAt(60, 60), kRed);
     EXPECT_EQ(on.page.ColorAt(79, 79), kRed);
