@@ -148,6 +148,32 @@ TEST(SkiaDevice, DrawsAFountainFilledPolygonWithItsCurvesAndSoftEdgesInLightGrey
     EXPECT_FALSE(on.device.DrawRectangle(kPage, &none, nullptr, nullptr));
 }
 
+TEST(DeviceContextDevice, ARoundedEndStaysRoundAndTheEdgesAfterItStayStraight)
+{
+    // The highlight of a selection that starts where the formatting changes: its left corners are rounded.
+    constexpr double kRadius = 10.0 * kPixel;
+    QmkCrv::Polycurve highlight = QmkCrv::BuildRectangle(60 * kPixel, -20 * kPixel, {kRadius, 0, 0, kRadius});
+    highlight.TranslatePoints({double(At(20, 40).x), double(At(20, 40).y)});
+
+    OnPage<WRenderDevDVX> dvx;
+    OnPage<WRenderDevSkia> skia;
+    ASSERT_TRUE(dvx.device.DrawPolygon(highlight, &kRedFill, nullptr, nullptr, false));
+    ASSERT_TRUE(skia.device.DrawPolygon(highlight, &kRedFill, nullptr, nullptr, false));
+    for (const PageBitmap* page : {&dvx.page, &skia.page}) {
+        // The top and bottom rows are as full just after the rounding as at the square end.
+        EXPECT_EQ(page->ColorAt(32, 40), kRed);
+        EXPECT_EQ(page->ColorAt(78, 40), kRed);
+        EXPECT_EQ(page->ColorAt(32, 59), kRed);
+        EXPECT_EQ(page->ColorAt(78, 59), kRed);
+        EXPECT_EQ(page->ColorAt(50, 39), kWhite);
+        EXPECT_EQ(page->ColorAt(50, 60), kWhite);
+        // The end bulges out to the left edge halfway down and leaves the corners out.
+        EXPECT_EQ(page->ColorAt(21, 50), kRed);
+        EXPECT_EQ(page->ColorAt(20, 40), kWhite);
+        EXPECT_EQ(page->ColorAt(20, 59), kWhite);
+    }
+}
+
 TEST(SkiaDevice, DrawsARectangleInTheFillsOwnColour)
 {
     OnPage<WRenderDevSkia> on;
