@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <vector>
 
+using BvnMath::ClampToInt32;
+
 namespace {
 
 /// What text is shown in when its fill cannot be drawn.
@@ -34,20 +36,19 @@ POINT PixelSizeOf(__DVXDC* dc)
     return {pixel.cx, pixel.cy};
 }
 
-/// The straight-edged polygons of a path, as the device context draws them: curves are passed over, their
-/// control and end points too.
+/// The straight-edged polygons of a path, as the device context draws them. Curves become runs of short lines
+/// first: passing over their nodes would cut each curve off by a chord from the node before it to the next line's
+/// end, so a rounded end would come out slanted.
 struct StraightPolygons
 {
     explicit StraightPolygons(const QmkCrv::Polycurve& path)
     {
-        const auto points = path.GetPoints();
-        const auto types = path.GetNodeTypes();
+        const QmkCrv::Polycurve polyline = path.GetPolyline();
+        const auto points = polyline.GetPoints();
+        const auto types = polyline.GetNodeTypes();
         for (size_t i = 0; i < points.size(); ++i) {
-            const QmkCrv::NodeType kind = i == 0 ? QmkCrv::Node::kMove : QmkCrv::Node::KindOf(types[i]);
-            if (kind == QmkCrv::Node::kMove)
+            if (i == 0 || QmkCrv::Node::StartsSubpath(types[i]))
                 counts.push_back(0);
-            else if (kind != QmkCrv::Node::kLine)
-                continue;
             ++counts.back();
             corners.push_back(points[i]);
         }
@@ -222,7 +223,8 @@ bool WRenderDevDVX::DrawRectangle(const RECT& rect, const PLM_FILL* fill, const 
     if (!previous.first)
         return false;
     // The device context leaves out the right and bottom pixels, which belong to the rectangle here.
-    const bool drawn = DvxRectangle(m_dc, rect.left, rect.top, rect.right + m_pixelSize.x, rect.bottom - m_pixelSize.y);
+    const bool drawn = DvxRectangle(m_dc, rect.left, rect.top, ClampToInt32(int64_t{rect.right} + m_pixelSize.x),
+                                    ClampToInt32(int64_t{rect.bottom} - m_pixelSize.y));
     RestoreBrushAndPen(previous);
     return drawn;
 }
