@@ -44,6 +44,17 @@ protected:
 
     static FieldImp& FieldsOf(TextImp& text) { return text.ImpField(); }
 
+    /// "A", an edit field showing "xyz", and "B", in an edit session.
+    TextImp& WithEditField()
+    {
+        TextImp& text = Between();
+        EXPECT_EQ(InsertCustom(text, u"n"), TXT_RESULT::Done);
+        const std::vector<FieldAPI::CustomValue> values = {
+            {std::make_shared<CGLB_X2Y_STR>(u"n"), std::make_shared<CGLB_X2Y_STR>(u"xyz")}};
+        EXPECT_EQ(FieldsOf(text).FillCustomData(values, true, nullptr), TXT_RESULT::Done);
+        return text;
+    }
+
     // As a host calls them, through the text's field facet.
     static TXT_RESULT InsertCustom(TextImp& text, std::u16string_view name)
     {
@@ -321,12 +332,7 @@ TEST_F(Fields, TheCaretStepsOverAMarkerAndSelectsAnOrdinaryFieldWhole)
 
 TEST_F(Fields, InAnEditFieldTheCaretStandsBetweenMembersAndTypingAddsMembers)
 {
-    TextImp& text = Between();
-    ASSERT_EQ(InsertCustom(text, u"n"), TXT_RESULT::Done);
-    const std::vector<FieldAPI::CustomValue> values = {
-        {std::make_shared<CGLB_X2Y_STR>(u"n"), std::make_shared<CGLB_X2Y_STR>(u"xyz")}};
-    ASSERT_EQ(FieldsOf(text).FillCustomData(values, true, nullptr), TXT_RESULT::Done);
-    Formatted(text);
+    TextImp& text = Formatted(WithEditField());
 
     Selection(text).SetSelection(CharIndex(0, 2));
     ASSERT_EQ(text.MoveCaret(nullptr, Move::NextChar), TXT_RESULT::Done);
@@ -343,12 +349,8 @@ TEST_F(Fields, InAnEditFieldTheCaretStandsBetweenMembersAndTypingAddsMembers)
 
 TEST_F(Fields, EnteringOrLeavingAnEditFieldDrawsItsLinesAgain)
 {
-    TextImp& text = Between();
-    ASSERT_EQ(InsertCustom(text, u"n"), TXT_RESULT::Done);
-    const std::vector<FieldAPI::CustomValue> values = {
-        {std::make_shared<CGLB_X2Y_STR>(u"n"), std::make_shared<CGLB_X2Y_STR>(u"xyz")}};
-    ASSERT_EQ(FieldsOf(text).FillCustomData(values, true, nullptr), TXT_RESULT::Done);
-    ASSERT_EQ(CharsOf(Formatted(text)._Paragraph(0)), u"A\u00A0xyzB");
+    TextImp& text = Formatted(WithEditField());
+    ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0xyzB");
 
     const HostControl::PageBitmap page(RECT{0, 11 * kInch, 8 * kInch, 0}, 30);
     const EditingHost host(*m_info);
