@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <BvnCharacter/GlbChar.h>
 #include <BvnCharacter/GlbLang.h>
+#include <BvnPlatform/String.h>
 #include <QmkCrv/Polycurve.h>
 #include <QmkTxt/BlockIO.h>
 #include <QmkTxt/CharOutlineInfo.h>
@@ -22,12 +24,14 @@
 #include <QmkTxt/NodeEditing.h>
 #include <QmkTxt/Ranges.h>
 #include <QmkTxt/Results.h>
+#include <QmkTxt/SpellAssistMenu.h>
 #include <QmkTxt/TextGeometry.h>
 #include <QmkTxt/StyleCallbacks.h>
 #include <QmkTxt/TextCallbacks.h>
 #include <QmkTxt/TextQueries.h>
 #include <QmkUtl/DocVersion.h>
 #include <Styles/Style.h>
+#include <Windows/Menu.h>
 
 class AbstractFileStream;
 class ClipBoardAPI;
@@ -50,6 +54,7 @@ struct TXT_CharOrigins;
 struct DISPATTRIB;
 struct PLM_CONTAINER;
 struct PLM_LENS;
+struct PXRV_TE_PaletteDisplayData;
 struct UDIPort;
 struct __DVXDC;
 
@@ -419,6 +424,11 @@ public:
                                    bool borderPoints) = 0;
     /// Takes the borders and guides of every frame off the view.
     virtual void HideFrameBorders() = 0;
+    /// Draws the frame for editing again, with the marks of spell assist, unless spell assist is suspended.
+    virtual TXT_RESULT RenderSpellAssistMarkup(__DVXDC* dc, const FrameID& frame, int flags) = 0;
+    /// How the host's screen shows colours, as its callback tells (QmkRip/Display.h); all zeros without one. A host
+    /// that makes a WRenderDevDVX for the text's device context hands it this.
+    virtual PXRV_TE_PaletteDisplayData GetPalDispData() const = 0;
 
     /// The outlines of what a frame draws, as one curve. Each array the caller asks for is a `malloc` block for it:
     /// how each outline is painted, where it stands, and where each inline graphic's outlines begin (ending with -1,
@@ -451,6 +461,10 @@ public:
     /// Apply `how` to every node inside the rectangle or the polygon. 0 for a polygon without points.
     virtual int MarqueeSelectRect(__DVXDC* dc, RECT rect, EnableType how) = 0;
     virtual int MarqueeSelectRgn(__DVXDC* dc, const POINT* points, int32_t count, EnableType how) = 0;
+    /// Inside the polygon when it has points, else inside the rectangle. Always 1.
+    virtual int MarqueeSelect(__DVXDC* dc, const RECT& rect, std::span<const POINT> polygon, EnableType how) = 0;
+    /// Takes the node markers of every character off the view that shows them.
+    virtual void ClearCharacterNodes() = 0;
     /// Clears the node selection of the edit frame's ordinary characters, bullets and drop caps, as asked. 0 when
     /// the frame shows no characters.
     virtual int DeselectChars(__DVXDC* dc, bool characters, bool bullets, bool dropCaps) = 0;
@@ -499,7 +513,8 @@ public:
     virtual TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type) = 0;
     virtual int MoveCaret(__DVXDC* dc, int32_t paragraph, int32_t character) = 0;
     virtual int MoveCaret(__DVXDC* dc, CharIndex index) = 0;
-    /// To the character nearest a point of the frame, in the document's space; without a point, to the frame's start.
+    /// To the character nearest a point of the frame, in the document's space. Without a point, or where it hits
+    /// nothing, to before the last character of the last line of the first frame from this one on that has lines.
     /// Always 1.
     virtual int MoveCaret(__DVXDC* dc, FrameID frame, const POINT* point) = 0;
     virtual void GetCaretPosition(int32_t* paragraph, int32_t* character) const = 0;
@@ -520,6 +535,9 @@ public:
     /// device would; false where the point hits no character.
     virtual bool GetCaretCurve(FrameID frame, const POINT& point, QmkTxt::IRenderDev& device,
                                std::vector<POINT>& points, std::vector<QmkCrv::NodeType>& types, POINT& origin) = 0;
+    /// Extends the selection by whole words or paragraphs to the point of the frame given by its index. 0 for other
+    /// units and where the point hits no character.
+    virtual int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type) = 0;
     virtual void Select(__DVXDC* dc, const CharRange& range) = 0;
     virtual TXT_RESULT ClearSelection(__DVXDC* dc, bool toStart) = 0;
     virtual int SaveOrRestoreSelection(bool save, __DVXDC* dc) = 0;
@@ -624,6 +642,56 @@ public:
     /// Whether the text runs from right to left, which its first paragraph says. The output, when given, tells whether
     /// that paragraph can hold right-to-left text at all.
     virtual bool IsFrameRTL(bool* rightToLeftEnabled = nullptr) const = 0;
+    /// What the host's automatic switching of keyboards starts as: on for users who write from right to left or in an
+    /// East-Asian language.
+    static bool GetAutoKeyBoardSwitchingDefaultSetting();
+    /// Each stretch of the range before a token, with that token's index, then what follows the last token with -1.
+    /// A range whose end paragraph is -1 runs to the end of the text; a stretch that holds nothing has an invalid
+    /// range.
+    virtual void Tokenize(const CharRange& range, const std::vector<std::u16string>& tokens,
+                          std::vector<TokenPos>& out) const = 0;
+
+    /// Whether words that are typed are corrected; answers whether they were before.
+    virtual bool EnableTypeAssist(bool enable) = 0;
+
+    // Spell assist of this text. Its menu is about the word at the spell-assist position, which a right click of the
+    // on-screen editor sets.
+
+    /// A resume does not switch on what the settings switched off.
+    virtual void SuspendSpellAssist(bool suspend) = 0;
+    /// Whether any character is marked or ignored.
+    virtual bool HasSpellAssistMarkup() const = 0;
+    /// One step of checking, for the host's idle loop, drawing the lines whose marks changed when `dc` is given. The
+    /// host calls it until it answers false: nothing is left to check.
+    virtual bool DoSpellAssistOnIdle(__DVXDC* dc, bool recheckAll) = 0;
+    virtual SA_MENU_TYPE GetSpellAssistMenuType() const = 0;
+    /// The alternatives to the word, back to back, each ending in a null character. They are the text's, and live
+    /// until it is next asked. False when none could be asked for.
+    virtual bool GetSpellAssistAlternates(const CGlbChar** list, int32_t* count, int32_t* maxLength) = 0;
+    virtual std::vector<BvnPlatform::BvnStringT> GetSpellAssistAlternates() = 0;
+    /// Puts the alternatives on top of the host's menu, the first with command `firstId`; one greyed item when there
+    /// are none. 0 when none could be asked for.
+    virtual int RMBAddSpellAssistAlternatesToMenu(HMENU menu, uint32_t firstId) = 0;
+    /// The alternative that command `id` of that menu stands for; null when there is none. It lives as the list does.
+    virtual const CGlbChar* RMBGetSpellAssistAlternateSpelling(uint32_t firstId, uint32_t id) const = 0;
+    /// Personal dictionaries are not kept: nothing is added to the menu, and this answers 1.
+    virtual int RMBAddSpellAssistPDictionariesToMenu(HMENU menu, uint32_t position, uint32_t firstId, bool show) = 0;
+    /// Always empty.
+    virtual std::vector<BvnPlatform::BvnStringT> GetSpellAssistPDictionariesItems() const = 0;
+    /// Replaces the word, as an edit. True when done.
+    virtual bool DoSpellAssistReplace(__DVXDC* dc, const CGlbChar* replacement) = 0;
+    /// Ignores the word everywhere or, with `ignore` false, marks it again.
+    virtual bool DoSpellAssistIgnore(__DVXDC* dc, bool ignore) = 0;
+    /// The second argument is not read.
+    virtual bool DoSpellAssistAddWordToPDictionary(__DVXDC* dc, uint32_t unused) = 0;
+    /// Deletes the repeated word with the spaces before it.
+    virtual bool DoSpellAssistDelete() = 0;
+
+    // Other forms of the selected characters that the fonts offer, shown beside the selection while it is edited.
+
+    virtual bool CanShowOpenTypeFeatureSuggestions() const = 0;
+    /// Whether the point, in the device context's logical units, hits the arrow that opens the list of forms.
+    virtual bool HitTestDropDownArrow(__DVXDC* dc, const POINT& point) = 0;
 
     // Saving and loading. A document is saved by BeginSave, Save of each text and EndSave, and loaded by BeginLoad,
     // CreateTEXT of each text, EndLoad and OnLoadedAndRemapped of each text. All answer 1 for success.
@@ -651,6 +719,44 @@ public:
                                HandleRemapCallback remapFill, HandleRemapCallback remapOutline,
                                int remapLegacyStyles) = 0;
     virtual void OnLoadedAndRemapped(const WDocVersion& version) = 0;
+
+    // Building a text from a document of the oldest versions, which the host reads itself: a paragraph at a time,
+    // then its characters.
+
+    /// With the paragraph's style, which may be null. True when a paragraph was added at the end.
+    virtual bool AppendNewParaForV1234FileIO(const Styles::Style* style) = 0;
+    /// Adds the character at the end of the last paragraph, in the attributes given (null for none), over the
+    /// paragraph's style when `baseStyle` is nonzero. Control characters but tab and carriage return are passed over,
+    /// and so is a carriage return at a paragraph's start. 1 when the character was taken or passed over, 0 when the
+    /// text has no paragraph yet or the character's style could not be stored.
+    virtual int LoadCharacter(CGlbChar character, int baseStyle, const TXT_Attributes* attributes, int insertFlag) = 0;
+    /// Moves the space after each paragraph that documents of version 5 stored with the paragraph after it. 0 when a
+    /// paragraph could not take it.
+    virtual int ConvertFromQuill5Spacing() = 0;
+
+    // What an older version cannot hold. Before a save in such a version the host asks, and has the text converted
+    // into what the version can hold. The conversions change the text itself, so the host runs them on a copy.
+
+    /// 1 when a paragraph holds a column break.
+    virtual int DoesContainColumnBreakCharacter() const = 0;
+    /// Replaces the column breaks by paragraph breaks, and pads the columns, so that each column starts where it did.
+    /// 0 on failure; otherwise bit 0 is set, and further bits when breaks were converted.
+    virtual int ConvertColumnBreakInfo() = 0;
+    /// 1 when a paragraph holds an optional hyphen.
+    virtual int DoesContainOptionalHyphen() const = 0;
+    /// Makes the optional hyphens into plain ones where they break a line, and takes the others out. 1 when something
+    /// changed.
+    virtual int ConvertOptionalHyphen() = 0;
+    /// Whether the way the frame places its first line can be stored in version 8. These three lay the frame out.
+    virtual bool CanSaveFirstLinePosToV8(FrameID frame) = 0;
+    /// Places the first line as version 8 does, and spaces the paragraphs so that the lines stay where they were. True
+    /// when every line did.
+    virtual bool ConvertFirstLinePosSpacingForV8(FrameID frame) = 0;
+    /// Whether version 8 keeps all of the frame's right-to-left paragraph formatting.
+    virtual bool CanSaveParaBidiFormattingForV8(FrameID frame) = 0;
+    /// The backgrounds of the frame's characters as outlines with their fills, for version 9, added to the vector. 1
+    /// when the frame was drawn into it.
+    virtual int IOGetV9FrameBackgrounds(FrameID frame, std::vector<CharOutlineInfo>& backgrounds) = 0;
 
     /// Any permission level will do.
     static constexpr uint32_t kAnyEmbeddingPermission = 0xFFFFFFFF;

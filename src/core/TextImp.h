@@ -696,7 +696,7 @@ public:
     /// cache. Empty when none can be made.
     std::shared_ptr<QmkTxt::IRenderDev> CreateRenderDevForEditing(__DVXDC* dc, bool interruptible);
     /// How the host's screen shows colours, as the host tells; cleared when it does not.
-    PXRV_TE_PaletteDisplayData GetPalDispData() const;
+    PXRV_TE_PaletteDisplayData GetPalDispData() const override;
     RECT& GetRenderedRectCache() { return m_renderedRect; }
     void ClearRenderedRectCache();
     /// Whether the host asks to stop drawing. Never without a callback.
@@ -812,7 +812,7 @@ public:
     /// Where a cluster's node lies in the document.
     POINT GetNodePoint(const WLine& line, const WGlyphCluster& cluster, POINT pen) const;
     /// Applies `how` to the nodes inside a rectangle, or inside a polygon when there is one.
-    int MarqueeSelect(__DVXDC* dc, const RECT& rect, std::span<const POINT> polygon, EnableType how);
+    int MarqueeSelect(__DVXDC* dc, const RECT& rect, std::span<const POINT> polygon, EnableType how) override;
     /// Ends the drag in the text: false when some paragraph could not take it.
     bool ApplyNodeMove(int32_t editFrame, bool commit);
 
@@ -847,7 +847,7 @@ public:
     int UpdateSelection(__DVXDC* dc, CharIndex index);
     int UpdateSelection(__DVXDC* dc, int32_t paragraph, int32_t character) override;
     /// Drags by word or paragraph; 0 for other units and where the point hits nothing.
-    int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type);
+    int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type) override;
     void Select(__DVXDC* dc, const CharRange& range) override;
     TXT_RESULT ClearSelection(__DVXDC* dc, bool toStart) override;
     /// Pushes the selection and the pending insert attributes, or pops them back. 0 when there is nothing to pop, and
@@ -855,7 +855,7 @@ public:
     int SaveOrRestoreSelection(bool save, __DVXDC* dc) override;
     void DiscardInsertAttributes();
     /// Takes every character-node marker away from the view that shows them.
-    void ClearCharacterNodes();
+    void ClearCharacterNodes() override;
     /// The node markers of the characters being edited, made when first asked for.
     CharacterNodes& GetCharacterNodes();
 
@@ -980,7 +980,7 @@ public:
     CGlbLang DetermineDefaultLang() const override;
     bool SetLanguageOfInsertAttributes(CGlbLang language) override;
     /// Answers whether type assist was on.
-    bool EnableTypeAssist(bool enable);
+    bool EnableTypeAssist(bool enable) override;
     /// Corrects the last word of every paragraph, as after a paste.
     bool DoTypeAssist(int unused, TypeAssistMode mode);
     /// The character under the point becomes the one that spell assist offers its menu for; the selection stays.
@@ -994,51 +994,51 @@ public:
     /// Not off, or off only while suspended.
     bool SpellAssistActive() const;
     /// A resume does not switch on what the settings switched off.
-    void SuspendSpellAssist(bool suspend);
+    void SuspendSpellAssist(bool suspend) override;
     TYPEASSIST_CONTEXT* GetTypeAssistContext() const override;
     /// Whether any character is ignored or marked.
-    bool HasSpellAssistMarkup() const;
+    bool HasSpellAssistMarkup() const override;
     /// 0 for a negative position or paragraph index; otherwise the paragraph's ApplyTypeAssist with this text's undo.
     int32_t DoTypeAssist(PARAGRAPH& paragraph, int32_t position, int32_t paragraphIndex, bool force, bool* changed,
                          TypeAssistMode mode);
     /// One step of checking while the host idles. False when nothing is left to check.
-    bool DoSpellAssistOnIdle(__DVXDC* dc, bool recheckAll);
+    bool DoSpellAssistOnIdle(__DVXDC* dc, bool recheckAll) override;
     /// Draws the frame for editing, unless spell assist is suspended.
-    TXT_RESULT RenderSpellAssistMarkup(__DVXDC* dc, const FrameID& frame, int flags);
+    TXT_RESULT RenderSpellAssistMarkup(__DVXDC* dc, const FrameID& frame, int flags) override;
     SA_CHAR_FLAG_TYPE GetSpellAssistFlagType() const;
 
     // The spell-assist menu, about the character at the spell-assist position.
 
-    SA_MENU_TYPE GetSpellAssistMenuType() const;
+    SA_MENU_TYPE GetSpellAssistMenuType() const override;
     /// Sets the position as SetSpellAssistPosition(offset) does first.
     SA_MENU_TYPE GetRMBSpellAssistMenuType(int32_t offset);
     /// The alternatives back to back, each 0-terminated; they live until the next question.
-    bool GetSpellAssistAlternates(const CGlbChar** list, int32_t* count, int32_t* maxLength);
-    std::vector<BvnPlatform::BvnStringT> GetSpellAssistAlternates();
+    bool GetSpellAssistAlternates(const CGlbChar** list, int32_t* count, int32_t* maxLength) override;
+    std::vector<BvnPlatform::BvnStringT> GetSpellAssistAlternates() override;
     /// The alternative that menu command `id` stands for, counted from `firstId`; null when there is none.
-    const CGlbChar* RMBGetSpellAssistAlternateSpelling(uint32_t firstId, uint32_t id) const;
+    const CGlbChar* RMBGetSpellAssistAlternateSpelling(uint32_t firstId, uint32_t id) const override;
     /// Puts the alternatives on top of the host's menu, the first with identifier `firstId`; one greyed item when
     /// there are none. 0 when none could be asked for.
-    int RMBAddSpellAssistAlternatesToMenu(HMENU menu, uint32_t firstId);
+    int RMBAddSpellAssistAlternatesToMenu(HMENU menu, uint32_t firstId) override;
     /// Lists no dictionary; always 1.
-    int RMBAddSpellAssistPDictionariesToMenu(HMENU menu, uint32_t position, uint32_t firstId, bool show);
+    int RMBAddSpellAssistPDictionariesToMenu(HMENU menu, uint32_t position, uint32_t firstId, bool show) override;
     /// No personal dictionary is ever listed.
-    std::vector<BvnPlatform::BvnStringT> GetSpellAssistPDictionariesItems() const;
+    std::vector<BvnPlatform::BvnStringT> GetSpellAssistPDictionariesItems() const override;
     /// True when there is a speller session.
     bool DoSpellAssistGetPDictionaryNames(std::vector<BvnPlatform::BvnStringT>& names, std::vector<uint8_t>& flags);
-    bool DoSpellAssistReplace(__DVXDC* dc, const CGlbChar* replacement);
+    bool DoSpellAssistReplace(__DVXDC* dc, const CGlbChar* replacement) override;
     /// Ignores the word everywhere, or with `ignore` false marks it again.
-    bool DoSpellAssistIgnore(__DVXDC* dc, bool ignore);
-    bool DoSpellAssistAddWordToPDictionary(__DVXDC* dc, uint32_t unused);
+    bool DoSpellAssistIgnore(__DVXDC* dc, bool ignore) override;
+    bool DoSpellAssistAddWordToPDictionary(__DVXDC* dc, uint32_t unused) override;
     /// Deletes the repeated word with the spaces before it.
-    bool DoSpellAssistDelete();
+    bool DoSpellAssistDelete() override;
     bool DoSpellAssistAddTypeAssistRule(const CGlbChar* replacement);
 
     // OpenType suggestions.
 
     /// Whether the text offers other forms of selected characters now.
-    bool CanShowOpenTypeFeatureSuggestions() const;
-    bool HitTestDropDownArrow(__DVXDC* dc, const POINT& point);
+    bool CanShowOpenTypeFeatureSuggestions() const override;
+    bool HitTestDropDownArrow(__DVXDC* dc, const POINT& point) override;
     /// Also hands back the run of the prompt that was hit, its characters and its arrow.
     bool HitTestDropDownArrow(__DVXDC* dc, const POINT& point, std::shared_ptr<WGlyphRun>& run,
                               QmkTxt::CharRange& range, RECT* rect);
@@ -1047,9 +1047,6 @@ public:
     /// The language of the active keyboard layout, left as it is when the layout cannot be told; a fallback of no
     /// language becomes the keyboard language that the text keeps.
     void KeyboardLayoutHelper(CGlbLang& layoutLanguage, CGlbLang& fallback) const;
-    /// What the host's automatic switching of keyboards starts as: on for users who write from right to left or in an
-    /// East-Asian language.
-    static bool GetAutoKeyBoardSwitchingDefaultSetting();
     /// Where nothing is typed yet, whether the East-Asian input method is open.
     bool IsFarEastChar(int32_t paragraph, int32_t character) const;
 
@@ -1066,7 +1063,7 @@ public:
     /// Each stretch of text before a token, with that token's index, then what follows the last token with -1. A
     /// stretch that holds nothing has an invalid range.
     void Tokenize(const CharRange& range, const std::vector<std::u16string>& tokens,
-                  std::vector<QmkTxt::TokenPos>& out) const;
+                  std::vector<QmkTxt::TokenPos>& out) const override;
 
     // ---- clipboard/
 
@@ -1123,32 +1120,32 @@ public:
     // Loading the character-wise records of the oldest streams
 
     /// With the paragraph's style, which may be null.
-    bool AppendNewParaForV1234FileIO(const Styles::Style* style);
+    bool AppendNewParaForV1234FileIO(const Styles::Style* style) override;
     /// 1 when the character was taken or passed over, 0 when its style could not be stored.
-    int LoadCharacter(CGlbChar character, int baseStyle, const TXT_Attributes* attributes, int insertFlag);
+    int LoadCharacter(CGlbChar character, int baseStyle, const TXT_Attributes* attributes, int insertFlag) override;
     /// 1 when done or when there is nothing to do.
-    int ConvertFromQuill5Spacing();
+    int ConvertFromQuill5Spacing() override;
 
     // What older versions cannot hold, made into what they can before a save
 
-    int DoesContainColumnBreakCharacter() const;
+    int DoesContainColumnBreakCharacter() const override;
     /// Bit 0 when done, further bits when breaks were converted; 0 on failure.
-    int ConvertColumnBreakInfo();
+    int ConvertColumnBreakInfo() override;
     int ConvertColumnBreakInfoInFrame(int32_t frameIndex, int& converted);
     int ConvertColumnBreakInfoforAllColumn(int32_t frameIndex, int& converted);
     int RemoveColumnBreakfromCurrentFrameColumn(int32_t frameIndex, int32_t columnIndex);
     int BreakLineatColumnBreakPositionInColumn(int32_t frameIndex, int32_t paragraph, int32_t character);
     int PadColumnBreakWithSoftReturn(int32_t columnIndex, int32_t frameIndex);
     int RemoveInvisibleColumnBreak();
-    int DoesContainOptionalHyphen() const;
-    int ConvertOptionalHyphen();
+    int DoesContainOptionalHyphen() const override;
+    int ConvertOptionalHyphen() override;
     /// These lay the frame out first.
-    bool CanSaveFirstLinePosToV8(FrameID frame);
-    bool ConvertFirstLinePosSpacingForV8(FrameID frame);
+    bool CanSaveFirstLinePosToV8(FrameID frame) override;
+    bool ConvertFirstLinePosSpacingForV8(FrameID frame) override;
     void ForceParaBreaksForV8Columns(WFrame& frame);
     void ConvertFirstParaSpacingInV8Columns(WFrame& frame);
-    bool CanSaveParaBidiFormattingForV8(FrameID frame);
-    int IOGetV9FrameBackgrounds(FrameID frame, std::vector<QmkTxt::CharOutlineInfo>& backgrounds);
+    bool CanSaveParaBidiFormattingForV8(FrameID frame) override;
+    int IOGetV9FrameBackgrounds(FrameID frame, std::vector<QmkTxt::CharOutlineInfo>& backgrounds) override;
 
 private:
     /// What every text starts with.

@@ -1,6 +1,9 @@
 // The Enter key of paragraph text: the caret's paragraph is split in two, as one step of undo.
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "core/Paragraph.h"
 #include "core/ParagraphArray.h"
@@ -90,6 +93,35 @@ void LeaveLinesForLater(TextImp& text, int32_t line, int32_t paragraph)
     text.SetRebreak(line, REBREAKTYPE::RebreakAll);
 }
 
+/// Where a break was made, as its lines must learn it.
+struct BreakPlace
+{
+    /// The line that held the caret; none when it had no line.
+    int32_t line;
+    int32_t paragraph;
+    /// Where the head of the split paragraph now ends.
+    int32_t headEnd;
+    /// How far the tail's characters moved down.
+    int32_t shift;
+};
+
+/// The lines follow the break, and with a device context the text is laid out and drawn again from the break's line.
+TXT_RESULT LayOutBreak(TextImp& text, __DVXDC* dc, const BreakPlace& place, std::unique_ptr<WPartialBackup> backup)
+{
+    if (place.line < 0)
+        return TXT_RESULT::Done;
+    if (!dc) {
+        LeaveLinesForLater(text, place.line, place.paragraph);
+        return TXT_RESULT::Done;
+    }
+    FollowSplit(text, place.line, place.headEnd, place.shift);
+    if (!backup)
+        backup = text.BackupData(BackupType::StateCopies);
+    const TXT_RESULT result = text.LazyBreakFormat(dc, place.line, 1, *backup, true, kNoBound, kNoBound);
+    text.UpdateFrame(dc);
+    return result;
+}
+
 } // namespace
 
 void PARAGRAPH::CheckWordsLeftBehind()
@@ -163,17 +195,9 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
                                                  TypeAssistMode::WordJustTyped);
     head.CheckWordsLeftBehind();
 
-    if (line < 0)
-        return TXT_RESULT::Done;
-    if (!dc) {
-        LeaveLinesForLater(*this, line, start.paragraph);
-        return TXT_RESULT::Done;
-    }
-
-    FollowSplit(*this, line, std::max(headEnd, 0), countBefore - tail.NumCharacters());
-    if (!backup)
-        backup = BackupData(BackupType::StateCopies);
-    const TXT_RESULT result = LazyBreakFormat(dc, line, 1, *backup, true, kNoBound, kNoBound);
-    UpdateFrame(dc);
-    return result;
+    return LayOutBreak(*this, dc, {.line = line,
+                                   .paragraph = start.paragraph,
+                                   .headEnd = std::max(headEnd, 0),
+                                   .shift = countBefore - tail.NumCharacters()},
+                       std::move(backup));
 }

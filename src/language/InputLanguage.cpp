@@ -193,7 +193,7 @@ void TextImp::KeyboardLayoutHelper(CGlbLang& layoutLanguage, CGlbLang& fallback)
         fallback = m_stream->inputLanguage;
 }
 
-bool TextImp::GetAutoKeyBoardSwitchingDefaultSetting()
+bool QmkTxt::Text::GetAutoKeyBoardSwitchingDefaultSetting()
 {
     const CGlbLang language = WGlbKeyBoard::Instance().GetUserDefaultKeyBoardLanguage();
     return language.IsFarEast() || language.IsRTL();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include <QmkTxt/SpellAssistMenu.h>
+
 #include "language/HyphenationSession.h"
 #include "language/SpellerSession.h"
 #include "language/WordArray.h"
@@ -13,16 +15,6 @@ class TextImp;
 
 /// What the host is told of the character at the spell-assist position.
 enum class SA_CHAR_FLAG_TYPE : int32_t
-{
-    None = 0,
-    Ignored = 1,
-    Misspelled = 2,
-    Questionable = 3,
-    Repeated = 4,
-};
-
-/// Which spell-assist menu the host shows at the position.
-enum class SA_MENU_TYPE : int32_t
 {
     None = 0,
     Ignored = 1,

@@ -27,6 +27,9 @@ WORDARRAY::FoldedKey WORDARRAY::KeyOf(GlbStringView word)
 
 int32_t WORDARRAY::FirstMatch(const CGlbChar* word, bool caseSensitive) const
 {
+    // Asked for every checked word, mostly of an ignore list that holds none: then no key need be made.
+    if (m_words.empty())
+        return -1;
     const GlbStringView text = CGlbChar::View(word);
     int32_t first = -1;
     const auto [from, to] = m_index.equal_range(KeyOf(text));

@@ -34,20 +34,19 @@ POINT PixelSizeOf(__DVXDC* dc)
     return {pixel.cx, pixel.cy};
 }
 
-/// The straight-edged polygons of a path, as the device context draws them: curves are passed over, their
-/// control and end points too.
+/// The straight-edged polygons of a path, as the device context draws them. Curves become runs of short lines
+/// first: passing over their nodes would cut each curve off by a chord from the node before it to the next line's
+/// end, so a rounded end would come out slanted.
 struct StraightPolygons
 {
     explicit StraightPolygons(const QmkCrv::Polycurve& path)
     {
-        const auto points = path.GetPoints();
-        const auto types = path.GetNodeTypes();
+        const QmkCrv::Polycurve polyline = path.GetPolyline();
+        const auto points = polyline.GetPoints();
+        const auto types = polyline.GetNodeTypes();
         for (size_t i = 0; i < points.size(); ++i) {
-            const QmkCrv::NodeType kind = i == 0 ? QmkCrv::Node::kMove : QmkCrv::Node::KindOf(types[i]);
-            if (kind == QmkCrv::Node::kMove)
+            if (i == 0 || QmkCrv::Node::StartsSubpath(types[i]))
                 counts.push_back(0);
-            else if (kind != QmkCrv::Node::kLine)
-                continue;
             ++counts.back();
             corners.push_back(points[i]);
         }

@@ -22,9 +22,6 @@ constexpr CLR_COLORSPEC kMultiColorFill = CLR_COLORSPEC::MakeRGB(220, 220, 220);
 constexpr QmkCrv::NodeType kCurveDegreeMask = 0x30;
 constexpr QmkCrv::NodeType kQuadratic = 0x10;
 
-/// Curve points stand for the centres of their pixels.
-constexpr float kPixelCentre = 0.5f;
-
 SkColor SkiaColorOf(const PLM_FILL& fill, const ColorSystem::ColorContext& colors)
 {
     const CLR_COLORSPEC wanted = fill.type == PlmFillType::Uniform ? fill.color : kMultiColorFill;
@@ -54,7 +51,7 @@ public:
             CloseWhenAsked(type);
             break;
         default:
-            AddCurvePoint({x + kPixelCentre, y + kPixelCentre}, type);
+            AddCurvePoint({x, y}, type);
             if (QmkCrv::Node::KindOf(type) == QmkCrv::Node::kCurve)
                 CloseWhenAsked(type);
             break;
@@ -64,15 +61,16 @@ public:
     const SkPath& Path() const { return m_path; }
 
 private:
+    // Curve points are mapped like every other point: moved off the pixel grid, a curve's end would no longer meet
+    // the line that goes on from it, and the edges next to a rounded corner would slant.
     void AddCurvePoint(SkPoint point, QmkCrv::NodeType type)
     {
         m_pending.push_back(point);
-        const auto at = [&](size_t i) { return m_pending[i] + SkPoint::Make(kPixelCentre, kPixelCentre); };
         if (m_pending.size() == 2 && (type & kCurveDegreeMask) == kQuadratic) {
-            m_path.quadTo(at(0), at(1));
+            m_path.quadTo(m_pending[0], m_pending[1]);
             m_pending.clear();
         } else if (m_pending.size() == 3) {
-            m_path.cubicTo(at(0), at(1), at(2));
+            m_path.cubicTo(m_pending[0], m_pending[1], m_pending[2]);
             m_pending.clear();
         }
     }

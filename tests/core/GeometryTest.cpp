@@ -130,7 +130,8 @@ TEST_F(Geometry, TheTextBoxHoldsOnlyLinesThatAreLaidOut)
     EXPECT_TRUE(text.GetTextBBox(0, box, {.asItLies = true, .extent = TextExtent::RotatedCells}));
     EXPECT_EQ(box, RECT{});
 
-    EXPECT_TRUE(text.GetTextBBox(0, box, {.extent = TextExtent::RotatedCells}));
+    QmkTxt::Text& host = text;
+    EXPECT_TRUE(host.GetTextBBox(host.GetFrameID(0), box, {.extent = TextExtent::RotatedCells}));
     EXPECT_TRUE(BvnMath::HasArea(box)) << "laid out anew, the line is measured again";
     EXPECT_EQ(box, text._Line(0).GetExtent3(Measure::No));
 }

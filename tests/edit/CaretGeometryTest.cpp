@@ -127,6 +127,14 @@ TEST_F(CaretGeometry, TheCaretShapeStandsAtTheCaretPoint)
     EXPECT_GT(box.top, caret.y) << "it reaches above the baseline";
     EXPECT_EQ(Selection(text).GetMovableSelectionPoint(), CharIndex(0, 0)) << "the selection is left as it was";
 
+    QmkTxt::Text& host = text;
+    std::vector<POINT> atPoint;
+    std::vector<QmkCrv::NodeType> atPointTypes;
+    POINT atPointOrigin;
+    ASSERT_TRUE(host.GetCaretCurve(host.GetFrameID(0), caret, device, atPoint, atPointTypes, atPointOrigin));
+    EXPECT_EQ(atPoint, points) << "the caret's own point gives the caret's curve";
+    EXPECT_EQ(atPointOrigin, origin);
+
     EXPECT_FALSE(text.GetCaretCurve(0, 1, 0, device, points, types, origin)) << "an empty paragraph has no cluster";
     EXPECT_FALSE(text.GetCaretCurve(0, 0, -1, device, points, types, origin));
 }

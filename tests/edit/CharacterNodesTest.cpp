@@ -124,7 +124,7 @@ TEST_F(CharacterNodes, ClearingTakesTheMarkersAwayFromTheView)
     ASSERT_TRUE(nodes.IsRegistered());
     const int64_t redrawsBefore = m_objects->redraws;
 
-    text.ClearCharacterNodes();
+    static_cast<QmkTxt::Text&>(text).ClearCharacterNodes();
 
     EXPECT_TRUE(nodes.GetMarkers().empty());
     EXPECT_FALSE(nodes.IsRegistered());

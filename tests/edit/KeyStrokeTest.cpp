@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <control/Clipboard.h>
 #include <control/Window.h>
 
 #include <QmkTxt/EditingCommands.h>
@@ -236,6 +237,39 @@ TEST_F(KeyStrokes, ACharacterReportsWhatTheInsertionDid)
     EXPECT_EQ(flags & Event::Failed, 0u);
     EXPECT_EQ(full.NumCharacters(0), 32000);
     full.EndEdit(nullptr, nullptr, false);
+}
+
+TEST_F(KeyStrokes, CutAndPasteGoThroughTheClipboardAndReportAnEdit)
+{
+    m_text.GetSharedData().typeAssistOff = true;
+    ASSERT_TRUE(m_text.BeginEdit(EditMode::TextTool, nullptr, false));
+    HostControl::EmptyClipboard();
+    const auto send = [&](uint32_t command, uint8_t& redraw) {
+        Stroke stroke{.message = command};
+        stroke.result = HandleKeyStroke(nullptr, &stroke.message, 0, 0, &m_text, &stroke.flags, &redraw);
+        return stroke;
+    };
+
+    uint8_t redraw = 0xFF;
+    const Stroke idle = send(Command::Cut, redraw);
+    EXPECT_EQ(idle.result, kHandled);
+    EXPECT_EQ(idle.flags, 0u) << "nothing selected, nothing cut";
+    EXPECT_EQ(redraw, 0xFF);
+
+    m_text.GetStreamInfo().selection.SetSelection(0, 0, 0, 4);
+    const Stroke cut = send(Command::Cut, redraw);
+    EXPECT_EQ(cut.flags, Event::EditsText | Event::RefreshStatus);
+    EXPECT_EQ(redraw, 1);
+    EXPECT_THAT(ParagraphsOf(m_text), testing::ElementsAre(u"two"));
+
+    m_text.MoveCaret(nullptr, 0, 3);
+    redraw = 0xFF;
+    const Stroke paste = send(Command::Paste, redraw);
+    EXPECT_EQ(paste.flags, Event::EditsText | Event::RefreshStatus);
+    EXPECT_EQ(redraw, 1);
+    EXPECT_THAT(ParagraphsOf(m_text), testing::ElementsAre(u"twoone "));
+    EXPECT_FALSE(m_text.GetStreamInfo().pasting) << "only while the paste runs";
+    m_text.EndEdit(nullptr, nullptr, false);
 }
 
 } // namespace

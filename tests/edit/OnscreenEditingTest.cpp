@@ -286,6 +286,31 @@ TEST_F(OnscreenEditing, TheStartPlacesTheCaretAsTheRecordAsks)
     }
 }
 
+TEST_F(OnscreenEditing, AnEditBegunByAClickPutsTheCaretThereAndSelectsWhileTheButtonStaysDown)
+{
+    HostControl::SetClock(kDragClock);
+    TextImp& text = Text({u"one two three"});
+    POINT clicked;
+    POINT released;
+    text.GetStreamInfo().selection.SetSelection(0, 4);
+    text.GetCaretPosition(nullptr, nullptr, &clicked, true);
+    text.GetStreamInfo().selection.SetSelection(0, 7);
+    text.GetCaretPosition(nullptr, nullptr, &released, true);
+    text.GetStreamInfo().selection.SetSelection(0, 0);
+
+    m_record.caretPoint = clicked;
+    ASSERT_NE(Begin(text, RecordFlag::PlaceAtPoint), nullptr);
+    EXPECT_EQ(Caret(text), (QmkTxt::CharIndex{0, 4}));
+    EXPECT_EQ((QmkTxt::CharIndex{m_record.paragraph, m_record.character}), (QmkTxt::CharIndex{0, 4}));
+    EXPECT_EQ(TXTEDT_AreDragSelecting(m_state), 1);
+
+    const TXT_OnscreenPointerRecord to{text.GetFirstFrameID(), released};
+    EXPECT_EQ(Send(WM_MOUSEMOVE, MK_LBUTTON, 0, &to).result, kHandled);
+    const SELECTION& selection = text.GetStreamInfo().selection;
+    EXPECT_EQ(selection.GetSelectionStart(), (QmkTxt::CharIndex{0, 4}));
+    EXPECT_EQ(selection.GetSelectionEnd(), (QmkTxt::CharIndex{0, 7}));
+}
+
 TEST_F(OnscreenEditing, CharacterNodeEditingPlacesNoCaret)
 {
     TextImp& text = Text({u"one", u"two"});

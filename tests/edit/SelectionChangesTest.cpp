@@ -304,43 +304,66 @@ TEST_F(SelectionChanges, ADroppedSelectionIsMovedOrCopiedAndUndoneInOneStep)
 TEST_F(SelectionChanges, DraggingByWordsKeepsTheFirstWord)
 {
     TextImp& text = Formatted(ParagraphText({u"alpha beta gamma delta"}));
+    QmkTxt::Text& host = text;
+    const QmkTxt::FrameID frame = host.GetFrameID(0);
     Clicked(text, {0, 7}, Move::Word);
     ASSERT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 6), CharIndex(0, 11)));
 
     // Forward to "gamma", back to "beta", then before it.
-    EXPECT_EQ(text.UpdateSelection(m_page.DC(), 0, Into(text, {0, 13}), Move::Word), 1);
+    EXPECT_EQ(host.UpdateSelection(m_page.DC(), frame, Into(text, {0, 13}), Move::Word), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 6), CharIndex(0, 16)));
-    EXPECT_EQ(text.UpdateSelection(m_page.DC(), 0, Into(text, {0, 2}), Move::Word), 1);
+    EXPECT_EQ(host.UpdateSelection(m_page.DC(), frame, Into(text, {0, 2}), Move::Word), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 10), CharIndex(0, 0)))
         << "up to the last index of the first word";
-    EXPECT_EQ(text.UpdateSelection(m_page.DC(), 0, Into(text, {0, 19}), Move::Word), 1);
+    EXPECT_EQ(host.UpdateSelection(m_page.DC(), frame, Into(text, {0, 19}), Move::Word), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 6), CharIndex(0, 22))) << "the first word whole again";
-    EXPECT_EQ(text.UpdateSelection(m_page.DC(), 0, Into(text, {0, 13}), Move::ToPoint), 1);
+    EXPECT_EQ(host.UpdateSelection(m_page.DC(), frame, Into(text, {0, 13}), Move::ToPoint), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 6), CharIndex(0, 13)));
 }
 
 TEST_F(SelectionChanges, DraggingByParagraphs)
 {
     TextImp& text = Formatted(ParagraphText({u"one", u"two", u"three", u"four"}));
+    QmkTxt::Text& host = text;
     Clicked(text, {1, 1}, Move::Paragraph);
     ASSERT_EQ(FixedAndMovable(text), std::pair(CharIndex(1, 0), CharIndex(2, 0)));
 
-    EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {3, 1}), Move::Paragraph), 1);
+    EXPECT_EQ(host.DragSelect(m_page.DC(), 0, Into(text, {3, 1}), Move::Paragraph), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(1, 0), CharIndex(3, 4)));
-    EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {0, 1}), Move::Paragraph), 1);
+    EXPECT_EQ(host.DragSelect(m_page.DC(), 0, Into(text, {0, 1}), Move::Paragraph), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(3, 4), CharIndex(0, 0)));
-    EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {0, 1}), Move::Line), 0);
+    EXPECT_EQ(host.DragSelect(m_page.DC(), 0, Into(text, {0, 1}), Move::Line), 0);
 
     // Back over a selection that runs backwards, to the start of the paragraph it is anchored in.
     Selection(text).SetSelection({{2, 0}, {0, 0}});
-    EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {2, 0}), Move::Paragraph), 1);
+    EXPECT_EQ(host.DragSelect(m_page.DC(), 0, Into(text, {2, 0}), Move::Paragraph), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(3, 0), CharIndex(3, 0)));
 
     // Drawing back leaves the range that the selection has passed over, whose frames' borders are drawn again.
     Selection(text).SetSelection({{1, 0}, {3, 4}});
-    EXPECT_EQ(text.DragSelect(m_page.DC(), 0, Into(text, {2, 1}), Move::Paragraph), 1);
+    EXPECT_EQ(host.DragSelect(m_page.DC(), 0, Into(text, {2, 1}), Move::Paragraph), 1);
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(1, 0), CharIndex(2, 5)));
     EXPECT_EQ(Selection(text).ReturnVisited(), CharRange(1, 0, 3, 4));
+}
+
+TEST_F(SelectionChanges, TheInnerTestLeavesTheEndsOutAndACaretWithoutAPointGoesToTheFramesLastLine)
+{
+    TextImp& text = Formatted(ParagraphText({u"one two", u"three"}));
+    QmkTxt::Text& host = text;
+    const QmkTxt::FrameID frame = host.GetFrameID(0);
+    const POINT atTwo = Into(text, {0, 4});
+    EXPECT_EQ(host.MoveCaret(m_page.DC(), frame, &atTwo), 1);
+    EXPECT_EQ(host.UpdateSelection(m_page.DC(), 1, 3), 1);
+    ASSERT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 4), CharIndex(1, 3)));
+
+    EXPECT_EQ(host.IsPointOverSelection(frame, Into(text, {1, 1}), false), 1);
+    EXPECT_EQ(host.IsPointOverSelection(frame, Into(text, {0, 1}), false), 0);
+    EXPECT_EQ(host.IsPointOverSelection(frame, atTwo, false), 1);
+    EXPECT_EQ(host.IsPointOverSelection(frame, atTwo, true), 0) << "the inner test leaves the ends out";
+
+    EXPECT_EQ(host.MoveCaret(m_page.DC(), frame, nullptr), 1);
+    EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(1, 4), CharIndex(1, 4)))
+        << "before the last character of the frame's last line";
 }
 
 TEST_F(SelectionChanges, TheKeyboardFollowsTheLanguageOfTheText)

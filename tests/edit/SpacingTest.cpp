@@ -102,7 +102,8 @@ TEST_F(Spacing, EachTypeWidensOrDeepensTheLaidOutText)
                             : across ? ParagraphText(kThreeShortParagraphs)
                                      : ParagraphText({words, words}, 2 * kInch);
             const RECT before = TextBox(text);
-            text.ChangeSpacing(0, type, 1.5);
+            QmkTxt::Text& host = text;
+            host.ChangeSpacing(host.GetFrameID(0), type, 1.5);
             const RECT after = TextBox(text);
             const auto name = testing::Message() << "type " << static_cast<int>(type) << (artistic ? " artistic" : "");
             if (across) {

@@ -77,7 +77,7 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
 {
     TextImp& text = EditedText();
     Select(text, 0, 2);
-    ASSERT_TRUE(text.CanShowOpenTypeFeatureSuggestions());
+    ASSERT_TRUE(static_cast<const QmkTxt::Text&>(text).CanShowOpenTypeFeatureSuggestions());
 
     RecordingDevice device = Display();
     const std::vector<RecordingDevice::Shape> shapes = DrawPrompts(text, device);
@@ -96,9 +96,10 @@ TEST_F(OpenTypePrompt, ASelectedLigatureGetsASmallBlackArrowThatAClickNearItHits
     EXPECT_EQ(shapes[0].outline.GetTightBBox(), arrow);
 
     const POINT twoPixelsRight{arrow.right + 2 * kUnitsPerPixel, arrow.bottom};
-    EXPECT_TRUE(text.HitTestDropDownArrow(m_page.DC(), twoPixelsRight));
+    QmkTxt::Text& host = text;
+    EXPECT_TRUE(host.HitTestDropDownArrow(m_page.DC(), twoPixelsRight));
     const POINT fivePixelsRight{arrow.right + 5 * kUnitsPerPixel, arrow.bottom};
-    EXPECT_FALSE(text.HitTestDropDownArrow(m_page.DC(), fivePixelsRight));
+    EXPECT_FALSE(host.HitTestDropDownArrow(m_page.DC(), fivePixelsRight));
 
     std::shared_ptr<WGlyphRun> run;
     QmkTxt::CharRange range(-1, -1, -1, -1);

@@ -109,7 +109,8 @@ TEST_F(InputLanguage, EastAsianAndRightToLeftUsersSwitchKeyboardsAutomatically)
                                               {CGlbLang("HEB"), true}, {CGlbLang("ARA"), true},
                                               {CGlbLang("JPN"), true}}) {
         const ScopedUserSettings settings({.defaultKeyboard = language});
-        EXPECT_EQ(TextImp::GetAutoKeyBoardSwitchingDefaultSetting(), automatic) << CGlbLang(language).GetLanguageTag();
+        EXPECT_EQ(QmkTxt::Text::GetAutoKeyBoardSwitchingDefaultSetting(), automatic)
+            << CGlbLang(language).GetLanguageTag();
     }
 }
 

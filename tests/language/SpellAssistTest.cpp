@@ -70,7 +70,7 @@ protected:
     }
 
     /// Idles until nothing is left to check; answers how many steps did work.
-    static int Idle(TextImp& text, __DVXDC* dc = nullptr)
+    static int Idle(QmkTxt::Text& text, __DVXDC* dc = nullptr)
     {
         int steps = 0;
         while (text.DoSpellAssistOnIdle(dc, false)) {
@@ -126,24 +126,25 @@ TEST_F(SpellAssist, SettingsComeFromTheIniFileAndTheHostsFeatureSwitch)
 TEST_F(SpellAssist, ASuspensionIsUndoneOnlyByAResumeAndNeverSwitchesOnWhatTheSettingsSwitchedOff)
 {
     TextImp& text = ParagraphText({u"wrod"});
+    QmkTxt::Text& host = text;
     ASSERT_TRUE(text.SpellAssistActive());
-    text.SuspendSpellAssist(false);
+    host.SuspendSpellAssist(false);
     EXPECT_TRUE(Context().enabled);
     EXPECT_FALSE(Context().suspended);
 
-    text.SuspendSpellAssist(true);
+    host.SuspendSpellAssist(true);
     EXPECT_FALSE(Context().enabled);
     EXPECT_TRUE(Context().suspended);
     EXPECT_TRUE(text.SpellAssistActive());
-    EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, false));
-    EXPECT_EQ(text.RenderSpellAssistMarkup(nullptr, QmkTxt::FrameID(1), 0), TXT_RESULT::Done);
-    text.SuspendSpellAssist(false);
+    EXPECT_FALSE(host.DoSpellAssistOnIdle(nullptr, false));
+    EXPECT_EQ(host.RenderSpellAssistMarkup(nullptr, QmkTxt::FrameID(1), 0), TXT_RESULT::Done);
+    host.SuspendSpellAssist(false);
     EXPECT_TRUE(Context().enabled);
     EXPECT_FALSE(Context().suspended);
 
     Context().enabled = false;
-    text.SuspendSpellAssist(true);
-    text.SuspendSpellAssist(false);
+    host.SuspendSpellAssist(true);
+    host.SuspendSpellAssist(false);
     EXPECT_FALSE(Context().enabled);
     EXPECT_FALSE(text.SpellAssistActive());
     EXPECT_FALSE(QmkTxt::Text::IsSpellAssistMarkupInAllFrames(m_info));
@@ -257,20 +258,21 @@ TEST_F(SpellAssist, IdleCheckingMarksButDrawsNothingWhereTheHostShowsNoFrame)
 TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInListOrder)
 {
     TextImp& text = ParagraphText({u"This is wrod"});
+    QmkTxt::Text& host = text;
     Idle(text);
     PointAt(text, 0, 9);
-    ASSERT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::Misspelled);
+    ASSERT_EQ(host.GetSpellAssistMenuType(), SA_MENU_TYPE::Misspelled);
 
     const CGlbChar* list = nullptr;
     int32_t count = 0;
     int32_t maxLength = 0;
-    ASSERT_TRUE(text.GetSpellAssistAlternates(&list, &count, &maxLength));
+    ASSERT_TRUE(host.GetSpellAssistAlternates(&list, &count, &maxLength));
     ASSERT_GT(count, 0);
     EXPECT_LE(count, Context().maxAlternatives);
 
     constexpr uint32_t kFirstId = 4000;
     HostControl::ScopedMenu menu;
-    ASSERT_EQ(text.RMBAddSpellAssistAlternatesToMenu(menu.Get(), kFirstId), 1);
+    ASSERT_EQ(host.RMBAddSpellAssistAlternatesToMenu(menu.Get(), kFirstId), 1);
     const std::vector<HostControl::MenuItem> items = menu.Items();
     const int32_t offered = Context().alternatives.GetSize();
     ASSERT_EQ(static_cast<int32_t>(items.size()), offered);
@@ -281,15 +283,15 @@ TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInLis
         const uint32_t id = kFirstId + static_cast<uint32_t>(items.size() - 1 - i);
         EXPECT_EQ(items[i].id, id);
         EXPECT_FALSE(items[i].greyed);
-        EXPECT_EQ(CGlbChar::GlbStrToWStr(CGlbChar::View(text.RMBGetSpellAssistAlternateSpelling(kFirstId, id))),
+        EXPECT_EQ(CGlbChar::GlbStrToWStr(CGlbChar::View(host.RMBGetSpellAssistAlternateSpelling(kFirstId, id))),
                   items[i].text);
         words += items[i].text == u"word" ? 1 : 0;
     }
     EXPECT_EQ(words, 1);
-    EXPECT_EQ(text.RMBGetSpellAssistAlternateSpelling(kFirstId, kFirstId + offered), nullptr);
+    EXPECT_EQ(host.RMBGetSpellAssistAlternateSpelling(kFirstId, kFirstId + offered), nullptr);
 
     // The host's list form names the same alternatives.
-    const std::vector<BvnPlatform::BvnStringT> texts = text.GetSpellAssistAlternates();
+    const std::vector<BvnPlatform::BvnStringT> texts = host.GetSpellAssistAlternates();
     EXPECT_EQ(static_cast<int32_t>(texts.size()), offered);
     EXPECT_EQ(texts.back(), items.front().text);
 
@@ -297,39 +299,42 @@ TEST_F(SpellAssist, TheMenuOffersEachAlternativeOnceBottomUpWithIdentifiersInLis
     ASSERT_GT(offered, 1);
     Context().maxAlternatives = 1;
     HostControl::ScopedMenu shorter;
-    ASSERT_EQ(text.RMBAddSpellAssistAlternatesToMenu(shorter.Get(), kFirstId), 1);
+    ASSERT_EQ(host.RMBAddSpellAssistAlternatesToMenu(shorter.Get(), kFirstId), 1);
     EXPECT_EQ(shorter.Items().size(), 1u);
 }
 
 TEST_F(SpellAssist, AWordWithoutAlternativesGetsOneGreyedItem)
 {
     TextImp& text = ParagraphText({u"zzxqqzzxqqk"});
+    QmkTxt::Text& host = text;
     Idle(text);
     PointAt(text, 0, 1);
     HostControl::ScopedMenu menu;
-    EXPECT_EQ(text.RMBAddSpellAssistAlternatesToMenu(menu.Get(), 17), 1);
+    EXPECT_EQ(host.RMBAddSpellAssistAlternatesToMenu(menu.Get(), 17), 1);
     EXPECT_THAT(menu.Items(), ElementsAre(HostControl::MenuItem{17, u"(No suggestions)", true}));
 
     // Nowhere to ask: the same item, and a failure.
     Context().positionParagraph = -1;
     HostControl::ScopedMenu none;
-    EXPECT_EQ(text.RMBAddSpellAssistAlternatesToMenu(none.Get(), 17), 0);
+    EXPECT_EQ(host.RMBAddSpellAssistAlternatesToMenu(none.Get(), 17), 0);
     EXPECT_THAT(none.Items(), ElementsAre(HostControl::MenuItem{17, u"(No suggestions)", true}));
     HostControl::ScopedMenu dictionaries;
-    EXPECT_EQ(text.RMBAddSpellAssistPDictionariesToMenu(dictionaries.Get(), 0, 30, true), 1);
+    EXPECT_EQ(host.RMBAddSpellAssistPDictionariesToMenu(dictionaries.Get(), 0, 30, true), 1);
     EXPECT_TRUE(dictionaries.Items().empty());
+    EXPECT_TRUE(host.GetSpellAssistPDictionariesItems().empty());
 }
 
 TEST_F(SpellAssist, ReplacingTheWordCorrectsItAndClearsItsMark)
 {
     TextImp& text = Edited({u"This is wrod"});
+    QmkTxt::Text& host = text;
     Idle(text);
     PointAt(text, 0, 10);
     ASSERT_EQ(StateOfWord(text, 0, 8, 11), Misspelled);
-    EXPECT_TRUE(text.DoSpellAssistReplace(nullptr, Terminated(u"word").data()));
+    EXPECT_TRUE(host.DoSpellAssistReplace(nullptr, Terminated(u"word").data()));
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"This is word"));
     EXPECT_EQ(StateOfWord(text, 0, 8, 11), Accepted);
-    EXPECT_FALSE(text.HasSpellAssistMarkup());
+    EXPECT_FALSE(host.HasSpellAssistMarkup());
     EXPECT_TRUE(text.GetStreamInfo().selection.IsSelectionEmpty());
 }
 
@@ -358,10 +363,11 @@ TEST_F(SpellAssist, AReplacementFromTheMenuBecomesATypingRuleOnlyWhenTheSettingA
 TEST_F(SpellAssist, IgnoringMarksEveryOccurrenceInEveryCaseAndSurvivesASaveAndALoad)
 {
     TextImp& text = ParagraphText({u"wrod here Wrod", u"a WROD"});
+    QmkTxt::Text& host = text;
     Idle(text);
     ASSERT_EQ(StateOfWord(text, 0, 0, 3), Misspelled);
     PointAt(text, 0, 1);
-    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, true));
+    EXPECT_TRUE(host.DoSpellAssistIgnore(nullptr, true));
     EXPECT_EQ(StateOfWord(text, 0, 0, 3), Ignored);
     EXPECT_EQ(StateOfWord(text, 0, 10, 13), Ignored);
     EXPECT_EQ(StateOfWord(text, 1, 2, 5), Ignored);
@@ -403,7 +409,7 @@ TEST_F(SpellAssist, IgnoringMarksEveryOccurrenceInEveryCaseAndSurvivesASaveAndAL
 
     // Stopping to ignore it marks every occurrence again.
     PointAt(text, 1, 3);
-    EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, false));
+    EXPECT_TRUE(host.DoSpellAssistIgnore(nullptr, false));
     EXPECT_FALSE(Context().ignoreList.Find(Terminated(u"wrod").data(), false));
     for (const auto& [paragraph, first] : {std::pair(0, 0), std::pair(0, 10), std::pair(1, 2), std::pair(1, 7)}) {
         const SpellState state = StateOfWord(text, paragraph, first, first + 3);
@@ -425,10 +431,11 @@ TEST_F(SpellAssist, IgnoringAWordWithANonBreakingHyphenMarksEachOccurrence)
 TEST_F(SpellAssist, AWordAddedToTheUsersDictionaryIsNoLongerMarked)
 {
     TextImp& text = ParagraphText({u"a qmkzrtv word"});
+    QmkTxt::Text& host = text;
     Idle(text);
     ASSERT_EQ(StateOfWord(text, 0, 2, 8), Misspelled);
     PointAt(text, 0, 4);
-    EXPECT_TRUE(text.DoSpellAssistAddWordToPDictionary(nullptr, 0));
+    EXPECT_TRUE(host.DoSpellAssistAddWordToPDictionary(nullptr, 0));
     EXPECT_EQ(StateOfWord(text, 0, 2, 8), Accepted);
     EXPECT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::None);
 
@@ -441,11 +448,12 @@ TEST_F(SpellAssist, AWordAddedToTheUsersDictionaryIsNoLongerMarked)
 TEST_F(SpellAssist, DeletingARepeatedWordIsOneUndoStep)
 {
     TextImp& text = Edited({u"the the cat"});
+    QmkTxt::Text& host = text;
     Idle(text);
     ASSERT_EQ(StateOfWord(text, 0, 4, 6), Repeated);
     PointAt(text, 0, 5);
-    ASSERT_EQ(text.GetSpellAssistMenuType(), SA_MENU_TYPE::Repeated);
-    EXPECT_TRUE(text.DoSpellAssistDelete());
+    ASSERT_EQ(host.GetSpellAssistMenuType(), SA_MENU_TYPE::Repeated);
+    EXPECT_TRUE(host.DoSpellAssistDelete());
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"the cat"));
     EXPECT_FALSE(text.HasSpellAssistMarkup());
     UndoAPI::UNDOOPERATION operation{};

@@ -26,7 +26,7 @@ protected:
     std::vector<Piece> Tokenize(Paragraphs paragraphs, std::vector<std::u16string> tokens,
                                 std::optional<CharRange> range = std::nullopt)
     {
-        TextImp& text = ParagraphText(paragraphs);
+        const QmkTxt::Text& text = ParagraphText(paragraphs);
         const int32_t last = text.NumParagraphs() - 1;
         std::vector<TokenPos> out{TokenPos({0, 0, 0, 0}, 7)};
         text.Tokenize(range.value_or(CharRange(0, 0, last, text.NumCharacters(last))), tokens, out);

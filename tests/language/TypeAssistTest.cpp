@@ -122,7 +122,7 @@ TEST_F(TypeAssist, CorrectsCapitalsOfWordsSentencesAndDaysAsTheyAreFinished)
 TEST_F(TypeAssist, LeavesTypingAsItIsWhenSwitchedOffForTheTextOrInTheSettings)
 {
     TextImp& text = Edited({u""});
-    EXPECT_TRUE(text.EnableTypeAssist(false));
+    EXPECT_TRUE(static_cast<QmkTxt::Text&>(text).EnableTypeAssist(false));
     Type(text, u"HEllo. it is monday ");
     EXPECT_EQ(TextOf(text), u"HEllo. it is monday ");
 

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(DownSaving, AnEmptyTextHasNothingToConvert)
 {
-    TextImp& text = ParagraphText({u""});
+    QmkTxt::Text& text = ParagraphText({u""});
     EXPECT_EQ(text.DoesContainColumnBreakCharacter(), 0);
     EXPECT_EQ(text.DoesContainOptionalHyphen(), 0);
     EXPECT_EQ(text.ConvertOptionalHyphen(), 0);
@@ -55,16 +55,17 @@ TEST_F(DownSaving, AnEmptyTextHasNothingToConvert)
 TEST_F(DownSaving, ColumnBreaksBecomeReturnsThatKeepTheNextColumnsStart)
 {
     const auto expectNextColumnStart = [](TextImp& text) {
-        ASSERT_EQ(text.DoesContainColumnBreakCharacter(), 1);
+        QmkTxt::Text& host = text;
+        ASSERT_EQ(host.DoesContainColumnBreakCharacter(), 1);
         const std::vector<std::u16string> before = ColumnStarts(text);
         ASSERT_EQ(before.size(), 2u);
         ASSERT_TRUE(StartsWith(before[1], u"second"));
 
-        const int result = text.ConvertColumnBreakInfo();
+        const int result = host.ConvertColumnBreakInfo();
 
         EXPECT_EQ(result & 1, 1);
         EXPECT_NE(result & ~1, 0) << "a break was converted";
-        EXPECT_EQ(text.DoesContainColumnBreakCharacter(), 0);
+        EXPECT_EQ(host.DoesContainColumnBreakCharacter(), 0);
         const std::vector<std::u16string> after = ColumnStarts(text);
         ASSERT_EQ(after.size(), 2u);
         EXPECT_TRUE(StartsWith(after[1], u"second"));
@@ -128,12 +129,13 @@ TEST_F(DownSaving, TheOptionalHyphenOfABrokenLineBecomesADash)
     const std::u16string chars = std::u16string(u"in") + kOptionalHyphen + u"side " + word;
     TextImp& text = MakeText({chars}, RectangleFrame(kInch, 4 * kInch));
     Formatted(text);
-    ASSERT_EQ(text.DoesContainOptionalHyphen(), 1);
+    QmkTxt::Text& host = text;
+    ASSERT_EQ(host.DoesContainOptionalHyphen(), 1);
     ASSERT_TRUE(std::ranges::any_of(text._Lines(), [](const WLine& line) { return line.EndsWithHyphen(); }));
 
-    EXPECT_EQ(text.ConvertOptionalHyphen(), 1);
+    EXPECT_EQ(host.ConvertOptionalHyphen(), 1);
     EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"inside extra-ordinary"});
-    EXPECT_EQ(text.DoesContainOptionalHyphen(), 0);
+    EXPECT_EQ(host.DoesContainOptionalHyphen(), 0);
 }
 
 TEST_F(DownSaving, AFrameThatShowsNothingStopsNoConversion)
@@ -151,14 +153,15 @@ TEST_F(DownSaving, AFrameThatShowsNothingStopsNoConversion)
 TEST_F(DownSaving, AFirstLineOfTheOldKindCanBeSavedAsItIs)
 {
     TextImp& text = TwoColumns({u"some text"});
+    QmkTxt::Text& host = text;
     text._Frame(0).SetLegacyFirstLinePose(FRAMEDATA::LegacyFirstLinePose::Legacy);
     const std::vector<std::string> layout = LayoutOf(Formatted(text));
-    EXPECT_TRUE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
-    EXPECT_TRUE(text.ConvertFirstLinePosSpacingForV8(text.Frame(0).GetID()));
+    EXPECT_TRUE(host.CanSaveFirstLinePosToV8(host.GetFrameID(0)));
+    EXPECT_TRUE(host.ConvertFirstLinePosSpacingForV8(host.GetFrameID(0)));
     EXPECT_EQ(LayoutOf(Formatted(text)), layout);
 
     text._Frame(0).SetLegacyFirstLinePose(FRAMEDATA::LegacyFirstLinePose::Converted);
-    EXPECT_FALSE(text.CanSaveFirstLinePosToV8(text.Frame(0).GetID()));
+    EXPECT_FALSE(host.CanSaveFirstLinePosToV8(host.GetFrameID(0)));
 }
 
 TEST_F(DownSaving, TheNewFirstLineIsConvertedWithoutMovingALine)
@@ -203,14 +206,16 @@ TEST_F(DownSaving, OnlyRightToLeftParagraphsLoseTheirIndents)
     rightToLeft.EnableRTLText(0);
     rightToLeft._Paragraph(0).SetParaRTL(true);
     rightToLeft._Paragraph(0).SetParagraphAttributes(indent);
-    EXPECT_FALSE(rightToLeft.CanSaveParaBidiFormattingForV8(rightToLeft.Frame(0).GetID()));
+    QmkTxt::Text& host = rightToLeft;
+    EXPECT_FALSE(host.CanSaveParaBidiFormattingForV8(host.GetFrameID(0)));
 }
 
 TEST_F(DownSaving, CharacterBackgroundsAreCollectedAsOutlines)
 {
     TextImp& text = ParagraphText({u"plain", u"marked"});
+    QmkTxt::Text& host = text;
     std::vector<QmkTxt::CharOutlineInfo> backgrounds;
-    ASSERT_EQ(text.IOGetV9FrameBackgrounds(text.Frame(0).GetID(), backgrounds), 1);
+    ASSERT_EQ(host.IOGetV9FrameBackgrounds(host.GetFrameID(0), backgrounds), 1);
     EXPECT_TRUE(backgrounds.empty());
 
     TXT_Attributes marker;
@@ -221,7 +226,7 @@ TEST_F(DownSaving, CharacterBackgroundsAreCollectedAsOutlines)
         marked.Characters().ApplyAttributes(i, marker, marked.GetAttributes());
     text.SetRebreak(0, REBREAKTYPE::RebreakAll);
 
-    ASSERT_EQ(text.IOGetV9FrameBackgrounds(text.Frame(0).GetID(), backgrounds), 1);
+    ASSERT_EQ(host.IOGetV9FrameBackgrounds(host.GetFrameID(0), backgrounds), 1);
     ASSERT_FALSE(backgrounds.empty());
     // Only what lies behind the glyphs: the backgrounds sit on the second line, and no glyph is drawn.
     const RECT box = backgrounds.front().outline.GetTightBBox();
@@ -285,7 +290,7 @@ TEST_F(Version5Spacing, TheSpaceAfterMovesToTheParagraphBefore)
 TEST_F(Version5Spacing, ArtisticTextIsLeftAlone)
 {
     TextImp& text = Spaced({{TXT_SpacingMethod::Absolute, 10}, {TXT_SpacingMethod::Absolute, 20}}, true);
-    EXPECT_EQ(text.ConvertFromQuill5Spacing(), 1);
+    EXPECT_EQ(static_cast<QmkTxt::Text&>(text).ConvertFromQuill5Spacing(), 1);
     EXPECT_EQ(After(text), (std::vector<int32_t>{10, 20}));
 }
 

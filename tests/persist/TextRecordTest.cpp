@@ -408,10 +408,11 @@ TEST_F(TextRecord, A16BitTextWithFramesAndNoParagraphsKeepsItsFrames)
 TEST_F(TextRecord, LoadedCharactersLeaveOutControlsAndALeadingReturn)
 {
     TextImp& text = EmptyText();
-    EXPECT_EQ(text.LoadCharacter(CGlbChar(U'a'), 0, nullptr, 0), 0); // no paragraph yet
-    ASSERT_TRUE(text.AppendNewParaForV1234FileIO(nullptr));
+    QmkTxt::Text& host = text;
+    EXPECT_EQ(host.LoadCharacter(CGlbChar(U'a'), 0, nullptr, 0), 0); // no paragraph yet
+    ASSERT_TRUE(host.AppendNewParaForV1234FileIO(nullptr));
     for (const char16_t code : std::u16string_view(u"\r\x01" u"a\tb\x1f\rc"))
-        EXPECT_EQ(text.LoadCharacter(CGlbChar(code), 0, nullptr, 0), 1);
+        EXPECT_EQ(host.LoadCharacter(CGlbChar(code), 0, nullptr, 0), 1);
     EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"a\tb\rc"});
 }
 

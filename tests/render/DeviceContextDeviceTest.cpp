@@ -102,17 +102,21 @@ TEST(DeviceContextDevice, ARectangleCoversThePixelsOfItsCorners)
     EXPECT_FALSE(on.device.DrawRectangle(kPage, &kFountain, nullptr, nullptr));
 }
 
-TEST(DeviceContextDevice, APolygonLosesItsCurveNodesButNotTheShapesAfterThem)
+TEST(DeviceContextDevice, APolygonFollowsItsCurvesInStraightLinesAndKeepsTheShapesAfterThem)
 {
     OnPage<WRenderDevDVX> on;
     QmkCrv::Polycurve shapes = Bulge(10, 10, 20);
     shapes.PushBack(ClosedPath({At(60, 60), At(80, 60), At(80, 80), At(60, 80)}));
     ASSERT_TRUE(on.device.DrawPolygon(shapes, &kRedFill, nullptr, nullptr, false));
 
-    // The curve's end goes with it, so the square becomes the triangle of its other corners.
+    // The square keeps all its corners, and the bulge reaches out to three quarters of the square's size.
     EXPECT_EQ(on.page.ColorAt(12, 12), kRed);
-    EXPECT_EQ(on.page.ColorAt(25, 25), kWhite);
-    EXPECT_EQ(on.page.ColorAt(35, 20), kWhite);
+    EXPECT_EQ(on.page.ColorAt(28, 28), kRed);
+    EXPECT_EQ(on.page.ColorAt(12, 28), kRed);
+    EXPECT_EQ(on.page.ColorAt(35, 20), kRed);
+    EXPECT_EQ(on.page.ColorAt(43, 20), kRed);
+    EXPECT_EQ(on.page.ColorAt(47, 20), kWhite);
+    EXPECT_EQ(on.page.ColorAt(43, 11), kWhite);
     // The square after it keeps its place and its size.
     EXPECT_EQ(on.page.ColorAt(60, 60), kRed);
     EXPECT_EQ(on.page.ColorAt(79, 79), kRed);
@@ -142,6 +146,32 @@ TEST(SkiaDevice, DrawsAFountainFilledPolygonWithItsCurvesAndSoftEdgesInLightGrey
     const PLM_FILL none;
     EXPECT_FALSE(on.device.DrawPolygon(Bulge(10, 10, 20), nullptr, nullptr, nullptr, false));
     EXPECT_FALSE(on.device.DrawRectangle(kPage, &none, nullptr, nullptr));
+}
+
+TEST(DeviceContextDevice, ARoundedEndStaysRoundAndTheEdgesAfterItStayStraight)
+{
+    // The highlight of a selection that starts where the formatting changes: its left corners are rounded.
+    constexpr double kRadius = 10.0 * kPixel;
+    QmkCrv::Polycurve highlight = QmkCrv::BuildRectangle(60 * kPixel, -20 * kPixel, {kRadius, 0, 0, kRadius});
+    highlight.TranslatePoints({double(At(20, 40).x), double(At(20, 40).y)});
+
+    OnPage<WRenderDevDVX> dvx;
+    OnPage<WRenderDevSkia> skia;
+    ASSERT_TRUE(dvx.device.DrawPolygon(highlight, &kRedFill, nullptr, nullptr, false));
+    ASSERT_TRUE(skia.device.DrawPolygon(highlight, &kRedFill, nullptr, nullptr, false));
+    for (const PageBitmap* page : {&dvx.page, &skia.page}) {
+        // The top and bottom rows are as full just after the rounding as at the square end.
+        EXPECT_EQ(page->ColorAt(32, 40), kRed);
+        EXPECT_EQ(page->ColorAt(78, 40), kRed);
+        EXPECT_EQ(page->ColorAt(32, 59), kRed);
+        EXPECT_EQ(page->ColorAt(78, 59), kRed);
+        EXPECT_EQ(page->ColorAt(50, 39), kWhite);
+        EXPECT_EQ(page->ColorAt(50, 60), kWhite);
+        // The end bulges out to the left edge halfway down and leaves the corners out.
+        EXPECT_EQ(page->ColorAt(21, 50), kRed);
+        EXPECT_EQ(page->ColorAt(20, 40), kWhite);
+        EXPECT_EQ(page->ColorAt(20, 59), kWhite);
+    }
 }
 
 TEST(SkiaDevice, DrawsARectangleInTheFillsOwnColour)

@@ -1,3 +1,4 @@
+#include <QmkRip/Display.h>
 #include <control/DeviceContexts.h>
 
 #include "render/RenderServices.h"
@@ -49,6 +50,21 @@ TEST_F(RenderServices, TheHostInterruptsADisplayByAnsweringNonzero)
         return 1;
     };
     EXPECT_TRUE(text.UserInterruptedDisplay());
+}
+
+TEST_F(RenderServices, ThePaletteDisplayIsWhatTheHostTells)
+{
+    QmkTxt::Text& text = ParagraphText({u"one"});
+    EXPECT_EQ(text.GetPalDispData().display, nullptr) << "without a callback, a cleared record";
+
+    static RIPDISPLAY hostDisplay;
+    m_info->initData.callback = [](HWND, UINT, TXT_HostRequest request, void* record) {
+        if (request != TXT_HostRequest::GetPaletteDisplayData)
+            return 0;
+        static_cast<PXRV_TE_PaletteDisplayData*>(record)->display = &hostDisplay;
+        return 1;
+    };
+    EXPECT_EQ(text.GetPalDispData().display, &hostDisplay);
 }
 
 TEST_F(RenderServices, PointsOnThePageGoBackThroughTheMatrix)
