@@ -263,14 +263,23 @@ struct InsertionSite
     std::unique_ptr<WPartialBackup> backup;
     CharIndex point;
     int32_t line = QmkTxt::kNoIndex;
+
+    /// A character that is not laid out at once only marks its line for breaking again, and nothing reads what
+    /// was kept: then nothing is.
+    const WPartialBackup& Kept() const
+    {
+        static const WPartialBackup kNothingKept;
+        return backup ? *backup : kNothingKept;
+    }
 };
 
-/// The start of the selection, with its line. What is typed in an edit field becomes part of the field, and a
-/// right-to-left language marks its paragraph as holding such text.
-InsertionSite LocateInsertion(TextImp& text, Placement& placement)
+/// The start of the selection, with its line, and what layout at once will draw again from. What is typed in an
+/// edit field becomes part of the field, and a right-to-left language marks its paragraph as holding such text.
+InsertionSite LocateInsertion(TextImp& text, Placement& placement, bool formatNow)
 {
-    InsertionSite site{.backup = text.BackupData(BackupType::References),
-                       .point = text.GetStreamInfo().selection.GetSelectionStart()};
+    InsertionSite site{.point = text.GetStreamInfo().selection.GetSelectionStart()};
+    if (formatNow)
+        site.backup = text.BackupData(BackupType::References);
     site.line = text.CurrentLine(site.point, QmkTxt::LineScope::All);
 
     bool inEditField = false;
@@ -278,7 +287,7 @@ InsertionSite LocateInsertion(TextImp& text, Placement& placement)
         placement.type = InsertCharType::FieldMember;
     if (placement.language.IsRTL())
         text.EnableRTLText(site.point.paragraph);
-    if (NeedsFullBackup(text, site.line, site.point.paragraph))
+    if (formatNow && NeedsFullBackup(text, site.line, site.point.paragraph))
         site.backup = text.BackupData(BackupType::FullCopies);
     return site;
 }
@@ -324,8 +333,7 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
         KeyboardLayoutHelper(placement.layoutLanguage, placement.language);
 
     ReuseOfEntries reuse(options);
-    InsertionSite site = LocateInsertion(*this, placement);
-    std::unique_ptr<WPartialBackup>& backup = site.backup;
+    InsertionSite site = LocateInsertion(*this, placement, options.formatNow);
     CharIndex& point = site.point;
     int32_t& line = site.line;
 
@@ -356,7 +364,7 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     // A refused character still leaves the selection deleted, and the lines must follow that.
     const auto refuse = [&] {
         if (selected)
-            ReformatAfterEdit(dc, paragraph, line, *backup, linesChanged, {}, options.formatNow);
+            ReformatAfterEdit(dc, paragraph, line, site.Kept(), linesChanged, {}, options.formatNow);
         return TXT_RESULT::NothingDone;
     };
     if (RefusesChar(paragraph, point.character, ch))
@@ -367,7 +375,7 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
         Straighten(m_stream->insertAttributes);
     if (ch == HTABCHAR && point.character == 0 && paragraph.HasDropCap()) {
         IndentFirstLine(*this, paragraph);
-        return ReformatAfterEdit(dc, paragraph, line, *backup, true, {}, options.formatNow);
+        return ReformatAfterEdit(dc, paragraph, line, site.Kept(), true, {}, options.formatNow);
     }
 
     placement.reuse = reuse.Offer(!selected && point.character > 0);
@@ -393,7 +401,7 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     caret.SetSelectedNext(true);
     m_stream->selection = caret;
 
-    const TXT_RESULT result = ReformatAfterEdit(dc, paragraph, line, *backup, linesChanged, {}, options.formatNow);
+    const TXT_RESULT result = ReformatAfterEdit(dc, paragraph, line, site.Kept(), linesChanged, {}, options.formatNow);
     if (options.keepAttributes)
         KeepInsertAttributes(*m_stream, *selectionAttributes);
     else if (placement.replacedFont)

@@ -64,14 +64,14 @@ class KnownGlyphRecords
 public:
     using Font = WGlyphClusterData::Font;
 
-    const WGlyphClusterData& Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font)
+    const ClusterRecord& Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font)
     {
         Entry& entry = m_entries[(glyph.index + kAdvanceMix * static_cast<uint32_t>(glyph.advance)) % kSlots];
-        if (!entry.record || entry.glyph != glyph || entry.traits != traits || entry.font != font) {
+        if (!entry.known || entry.glyph != glyph || entry.traits != traits || entry.font != font) {
             const ClusterShape shape{.glyphs = {&glyph, 1}, .ownGlyphs = 1, .traits = traits};
-            entry = {glyph, traits, font, &WGlyphClusterData::Intern(shape, font)};
+            entry = {glyph, traits, font, WGlyphClusterData::Intern(shape, font), true};
         }
-        return *entry.record;
+        return entry.record;
     }
 
 private:
@@ -80,7 +80,8 @@ private:
         ShapedGlyph glyph;
         ClusterTraits traits;
         Font font;
-        const WGlyphClusterData* record = nullptr;
+        ClusterRecord record;
+        bool known = false;
     };
 
     /// A power of two, so that finding the slot takes no division.

@@ -27,7 +27,7 @@ CGlbChar VisualRepOf(const CHARACTER& character, const WGlyphClusterFontInfo& fo
 } // namespace
 
 WGlyphCluster::WGlyphCluster(POINT origin, ClusterTraits traits, std::span<const ShapedGlyph> glyphs, const Font& font)
-    : m_data(&WGlyphClusterData::Intern(
+    : m_data(WGlyphClusterData::Intern(
           {.glyphs = glyphs, .ownGlyphs = static_cast<int32_t>(glyphs.size()), .traits = traits}, font)),
       m_origin(origin)
 {}
@@ -332,7 +332,7 @@ void WGlyphCluster::SetGlyphOffsetY(int32_t y)
 void WGlyphCluster::SetFontInfo(const Font& font)
 {
     if (font && !GetFontInfo())
-        m_data = &WGlyphClusterData::Intern(m_data->Shape(), font);
+        m_data = WGlyphClusterData::Intern(m_data->Shape(), font);
 }
 
 void WGlyphCluster::SetDirection(GlyphDirection direction)

@@ -47,7 +47,7 @@ public:
     WGlyphCluster() = default;
     WGlyphCluster(POINT origin, ClusterTraits traits, std::span<const ShapedGlyph> glyphs = {}, const Font& font = {});
     /// With a record from the pool.
-    WGlyphCluster(POINT origin, const WGlyphClusterData& data) : m_data(&data), m_origin(origin) {}
+    WGlyphCluster(POINT origin, ClusterRecord data) : m_data(std::move(data)), m_origin(origin) {}
     WGlyphCluster(const WGlyphCluster&) = delete;
     WGlyphCluster& operator=(const WGlyphCluster&) = delete;
 
@@ -244,11 +244,11 @@ private:
     void ResetUncommonLayout();
 
     static std::vector<ShapedGlyph> Repeated(ShapedGlyph glyph, int32_t count);
-    void SetData(const ClusterShape& shape) { m_data = &WGlyphClusterData::Intern(shape, GetFontInfo()); }
+    void SetData(const ClusterShape& shape) { m_data = WGlyphClusterData::Intern(shape, GetFontInfo()); }
     void InsertGlyphs(ClusterShape shape, size_t position, std::span<const ShapedGlyph> glyphs);
     void RequestRebreak() const;
 
-    const WGlyphClusterData* m_data = &WGlyphClusterData::Empty();
+    ClusterRecord m_data;
     CHARACTER* m_firstCharacter = nullptr;
     // Plain pointers, since there is a cluster for nearly every character: the list and the run clear them when they
     // go, and both are owned by shared pointers.

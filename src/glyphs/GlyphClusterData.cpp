@@ -47,49 +47,6 @@ bool Holds(const WGlyphClusterData& record, const ClusterShape& shape, const Fon
            (heldFont && font ? heldFont->CanStandFor(*font) : heldFont == font);
 }
 
-class RecordPool
-{
-public:
-    const WGlyphClusterData& Intern(const ClusterShape& shape, const Font& font)
-    {
-        const size_t hash = HashOf(shape, font);
-        if (const std::shared_lock reading(m_lock); const WGlyphClusterData* record = Find(hash, shape, font))
-            return *record;
-
-        const std::unique_lock writing(m_lock);
-        if (const WGlyphClusterData* record = Find(hash, shape, font))
-            return *record;
-        return m_records
-            .emplace(std::piecewise_construct, std::tuple(hash), std::forward_as_tuple(shape, PooledFont(font)))
-            ->second;
-    }
-
-private:
-    const WGlyphClusterData* Find(size_t hash, const ClusterShape& shape, const Font& font) const
-    {
-        for (auto at = m_records.find(hash); at != m_records.end() && at->first == hash; ++at) {
-            if (Holds(at->second, shape, font))
-                return &at->second;
-        }
-        return nullptr;
-    }
-
-    // With one description for a font, each of its outlines is fetched and kept once.
-    Font PooledFont(const Font& font)
-    {
-        if (!font)
-            return font;
-        const size_t hash = HashOf(font);
-        const auto [first, last] = m_fonts.equal_range(hash);
-        const auto known = std::find_if(first, last, [&](const auto& entry) { return entry.second->CanStandFor(*font); });
-        return (known != last ? known : m_fonts.emplace(hash, font))->second;
-    }
-
-    std::shared_mutex m_lock;
-    std::unordered_multimap<size_t, WGlyphClusterData> m_records;
-    std::unordered_multimap<size_t, Font> m_fonts;
-};
-
 // Overlapping outlines become one, so that no seam shows between them.
 QmkCrv::Polycurve Welded(const QmkCrv::Polycurve& outlines, int count)
 {
@@ -118,6 +75,98 @@ QmkCrv::Polycurve OutlineOf(std::span<const WGlyph> glyphs, std::optional<uint32
 
 } // namespace
 
+/// The records that clusters share, found by shape and font.
+///
+/// It lets go of the records that no cluster shares once it holds more than it may, so that it holds at most twice
+/// as many as are shared, or the bound. Clusters find their records again as they were: a record that is let go is
+/// one that nothing refers to, and its font stays as long as another record has it.
+class RecordPool
+{
+public:
+    ClusterRecord Intern(const ClusterShape& shape, const Font& font)
+    {
+        const size_t hash = HashOf(shape, font);
+        if (const std::shared_lock reading(m_lock); const WGlyphClusterData* record = Find(hash, shape, font))
+            return ClusterRecord(*record);
+
+        const std::unique_lock writing(m_lock);
+        if (const WGlyphClusterData* record = Find(hash, shape, font))
+            return ClusterRecord(*record);
+        if (m_records.size() >= m_sweepAt)
+            Sweep();
+        const auto added = m_records.emplace(hash, std::make_unique<WGlyphClusterData>(shape, PooledFont(font)));
+        return ClusterRecord(*added->second);
+    }
+
+    /// A record that no share counts, as the empty one.
+    const WGlyphClusterData& Pin(const ClusterShape& shape, const Font& font)
+    {
+        const std::unique_lock writing(m_lock);
+        auto record = std::make_unique<WGlyphClusterData>(shape, PooledFont(font));
+        record->m_counted = false;
+        return *m_records.emplace(HashOf(shape, font), std::move(record))->second;
+    }
+
+    size_t Count()
+    {
+        const std::shared_lock reading(m_lock);
+        return m_records.size();
+    }
+
+private:
+    /// Unshared records cost little, and a text that is laid out again finds its shapes among them.
+    static constexpr size_t kKeptRecords = 1 << 14;
+
+    const WGlyphClusterData* Find(size_t hash, const ClusterShape& shape, const Font& font) const
+    {
+        for (auto at = m_records.find(hash); at != m_records.end() && at->first == hash; ++at) {
+            if (Holds(*at->second, shape, font))
+                return at->second.get();
+        }
+        return nullptr;
+    }
+
+    // With one description for a font, each of its outlines is fetched and kept once.
+    Font PooledFont(const Font& font)
+    {
+        if (!font)
+            return font;
+        const size_t hash = HashOf(font);
+        const auto [first, last] = m_fonts.equal_range(hash);
+        const auto known = std::find_if(first, last, [&](const auto& entry) { return entry.second->CanStandFor(*font); });
+        return (known != last ? known : m_fonts.emplace(hash, font))->second;
+    }
+
+    // Runs under the writing lock, so no share is taken from the pool meanwhile, and a share is copied only from
+    // another: a record that shows none has none.
+    void Sweep()
+    {
+        std::erase_if(m_records, [](const auto& entry) {
+            const WGlyphClusterData& record = *entry.second;
+            return record.m_counted && record.m_shares.load(std::memory_order_acquire) == 0;
+        });
+        // A font that only the pool holds belongs to no record and no cluster.
+        std::erase_if(m_fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
+        m_sweepAt = std::max(kKeptRecords, 2 * m_records.size());
+    }
+
+    std::shared_mutex m_lock;
+    std::unordered_multimap<size_t, std::unique_ptr<WGlyphClusterData>> m_records;
+    std::unordered_multimap<size_t, Font> m_fonts;
+    size_t m_sweepAt = kKeptRecords;
+};
+
+namespace {
+
+RecordPool& Pool()
+{
+    // Never destroyed: a host may keep texts in objects that outlive this file's.
+    static RecordPool& pool = *new RecordPool;
+    return pool;
+}
+
+} // namespace
+
 RECT WGlyph::GetBBox() const
 {
     RECT box = m_font ? m_font->GetGlyphOutline(m_glyph.index).box : BvnMath::kEmptyRect;
@@ -131,17 +180,20 @@ const QmkCrv::Polycurve& WGlyph::GetOutline() const
     return m_font ? m_font->GetGlyphOutline(m_glyph.index).outline : nothing;
 }
 
-const WGlyphClusterData& WGlyphClusterData::Intern(const ClusterShape& shape, const Font& font)
+ClusterRecord WGlyphClusterData::Intern(const ClusterShape& shape, const Font& font)
 {
-    // Never destroyed: a host may keep texts in objects that outlive this file's.
-    static RecordPool& pool = *new RecordPool;
-    return pool.Intern(shape, font);
+    return Pool().Intern(shape, font);
 }
 
 const WGlyphClusterData& WGlyphClusterData::Empty()
 {
-    static const WGlyphClusterData& empty = Intern({.traits = {GlyphDirection::Unknown, SCRIPT_JUSTIFY::None}}, {});
+    static const WGlyphClusterData& empty = Pool().Pin({.traits = {GlyphDirection::Unknown, SCRIPT_JUSTIFY::None}}, {});
     return empty;
+}
+
+size_t WGlyphClusterData::PooledCount()
+{
+    return Pool().Count();
 }
 
 WGlyphClusterData::WGlyphClusterData(const ClusterShape& shape, Font font)

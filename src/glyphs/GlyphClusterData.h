@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 class WGlyphClusterFontInfo;
@@ -65,18 +66,26 @@ struct ClusterShape
     std::span<const ShapedGlyph> Own() const { return glyphs.subspan(leadingAdded, ownGlyphs); }
 };
 
-/// A shape in a font. There is one record for all clusters of the process that look alike; it never changes and never
-/// goes away.
+class ClusterRecord;
+
+/// A shape in a font. There is one record for all clusters of the process that look alike while any of them is about;
+/// it never changes. The pool keeps a bounded number of the records that no cluster shares any more, so that a shape
+/// that comes back is found again.
 class WGlyphClusterData
 {
 public:
     using Font = std::shared_ptr<WGlyphClusterFontInfo>;
 
-    static const WGlyphClusterData& Intern(const ClusterShape& shape, const Font& font);
+    static ClusterRecord Intern(const ClusterShape& shape, const Font& font);
+    /// Stays for the whole process.
     static const WGlyphClusterData& Empty();
+    /// How many records the pool holds at the moment, shared or not.
+    static size_t PooledCount();
 
     /// For the pool.
     WGlyphClusterData(const ClusterShape& shape, Font font);
+    WGlyphClusterData(const WGlyphClusterData&) = delete;
+    WGlyphClusterData& operator=(const WGlyphClusterData&) = delete;
 
     const ClusterShape& Shape() const { return m_shape; }
     const Font& GetFontInfo() const { return m_font; }
@@ -97,6 +106,9 @@ public:
     const QmkCrv::Polycurve& GetOutline(const std::function<uint32_t()>& kashidaGlyph) const;
 
 private:
+    friend class ClusterRecord;
+    friend class RecordPool;
+
     const RECT& MakeBox(const std::function<RECT()>& symbolBox) const;
 
     std::vector<ShapedGlyph> m_shaped;
@@ -104,10 +116,53 @@ private:
     Font m_font;
     std::vector<WGlyph> m_glyphs;
     int32_t m_glyphsAdvance = 0;
+    /// The shares that clusters hold; a record of the pool that has none may be let go. The empty record counts none.
+    mutable std::atomic<uint32_t> m_shares = 0;
+    bool m_counted = true;
 
     mutable std::once_flag m_boxMade;
     mutable std::atomic<bool> m_boxReady = false;
     mutable RECT m_box;
     mutable std::once_flag m_outlineMade;
     mutable QmkCrv::Polycurve m_outline;
+};
+
+/// A share of a pooled record, which keeps the record alive. A new share is one of the empty record.
+class ClusterRecord
+{
+public:
+    ClusterRecord() : m_record(&WGlyphClusterData::Empty()) {}
+    ClusterRecord(const ClusterRecord& other) noexcept : m_record(other.m_record) { Share(); }
+    ClusterRecord(ClusterRecord&& other) noexcept : m_record(std::exchange(other.m_record, nullptr)) {}
+    ClusterRecord& operator=(ClusterRecord other) noexcept
+    {
+        std::swap(m_record, other.m_record);
+        return *this;
+    }
+    ~ClusterRecord() { Unshare(); }
+
+    /// Not for a share that has been moved from.
+    const WGlyphClusterData& operator*() const { return *m_record; }
+    const WGlyphClusterData* operator->() const { return m_record; }
+
+private:
+    friend class RecordPool;
+
+    /// Takes a share of a record that the caller keeps alive meanwhile.
+    explicit ClusterRecord(const WGlyphClusterData& record) : m_record(&record) { Share(); }
+
+    void Share() const
+    {
+        if (m_record && m_record->m_counted)
+            m_record->m_shares.fetch_add(1, std::memory_order_relaxed);
+    }
+    // The pool looks at the count only under its lock, and lets go of a record once it has seen no share.
+    void Unshare() const
+    {
+        if (m_record && m_record->m_counted)
+            m_record->m_shares.fetch_sub(1, std::memory_order_release);
+    }
+
+    /// Null only once moved from.
+    const WGlyphClusterData* m_record;
 };

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <vector>
 
+using BvnMath::ClampToInt32;
+
 namespace {
 
 /// What text is shown in when its fill cannot be drawn.
@@ -221,7 +223,8 @@ bool WRenderDevDVX::DrawRectangle(const RECT& rect, const PLM_FILL* fill, const 
     if (!previous.first)
         return false;
     // The device context leaves out the right and bottom pixels, which belong to the rectangle here.
-    const bool drawn = DvxRectangle(m_dc, rect.left, rect.top, rect.right + m_pixelSize.x, rect.bottom - m_pixelSize.y);
+    const bool drawn = DvxRectangle(m_dc, rect.left, rect.top, ClampToInt32(int64_t{rect.right} + m_pixelSize.x),
+                                    ClampToInt32(int64_t{rect.bottom} - m_pixelSize.y));
     RestoreBrushAndPen(previous);
     return drawn;
 }

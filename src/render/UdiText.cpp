@@ -10,6 +10,7 @@
 #include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
+#include "render/RenderServices.h"
 
 #include <vector>
 
@@ -130,9 +131,7 @@ bool WRenderDevUDI::DrawRunChars(const IBvnGlyphRun* const* runs, int16_t count)
     if (glyphs.empty())
         return true;
     // The port applies the character matrix of the font-style message to the positions as well.
-    MATRIX inverse = m_characterTransform;
-    if (inverse.Invert())
-        inverse.TransformPoints(positions);
+    InverseTransformPoints(m_characterTransform, positions);
     return UDIDrawChars(m_port, static_cast<int32_t>(glyphs.size()), glyphs.data(), positions.data(),
                         clusters.data()) == UDI_RC::Ok;
 }

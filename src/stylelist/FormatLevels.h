@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QmkTxt/StyleKinds.h>
+
 /// What the format levels of the style list's binary form (StyleIOLevelFromVersion) store. Each format level keeps what
 /// the ones below it store and adds what its name says.
 namespace styleio {
@@ -20,5 +22,11 @@ inline constexpr int kFullHyphenationLevel = 5;
 inline constexpr int kHangingBulletLevel = 6;
 /// The indents of bulleted paragraphs as they are.
 inline constexpr int kTodaysIndentsLevel = 7;
+
+/// Whether the level stores properties of the kind, in the pool section and in the style records alike.
+constexpr bool IsStoredAt(PropertyKind kind, int level)
+{
+    return kind != PropertyKind::Direction || level >= kDirectionLevel;
+}
 
 } // namespace styleio

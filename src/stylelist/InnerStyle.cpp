@@ -154,10 +154,7 @@ void WInnerStyle::SetName(std::u16string_view name)
 void WInnerStyle::SetSelected(bool selected)
 {
     m_selected = selected;
-    for (WPROPERTY* property : m_slots) {
-        if (property)
-            property->SetSelected(selected);
-    }
+    SelectProperties(selected);
 }
 
 void WInnerStyle::CopyNameAndFlags(const WInnerStyle& other)

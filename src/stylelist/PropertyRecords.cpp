@@ -34,11 +34,6 @@ constexpr std::array kPoolOrder{
     PropertyKind::Indents, PropertyKind::Hyphenate, PropertyKind::DropCap, PropertyKind::Direction,
 };
 
-bool HasPool(PropertyKind kind, int level)
-{
-    return kind != PropertyKind::Direction || level >= kDirectionLevel;
-}
-
 template <class Fill>
 bool WriteBlock(StyleStreamWriter& out, Fill fill)
 {
@@ -533,7 +528,7 @@ int WPropertyBag::Write32(void* context, STYLEIO_Writer writer, int* total, int 
 bool WPropertyBag::WriteSection(StyleStreamWriter& out, int level)
 {
     for (const PropertyKind kind : kPoolOrder) {
-        if (HasPool(kind, level) && !WritePool(out, kind, level))
+        if (IsStoredAt(kind, level) && !WritePool(out, kind, level))
             return false;
     }
     return true;
@@ -561,7 +556,7 @@ int WPropertyBag::Read32(void* context, STYLEIO_Reader reader, int* total, int l
 bool WPropertyBag::ReadSection(StyleStreamReader& in, int level, uint32_t codePage)
 {
     for (const PropertyKind kind : kPoolOrder) {
-        if (HasPool(kind, level) && !ReadPool(in, kind, level, codePage))
+        if (IsStoredAt(kind, level) && !ReadPool(in, kind, level, codePage))
             return false;
     }
     return true;

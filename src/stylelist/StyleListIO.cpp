@@ -44,11 +44,6 @@ bool IsParagraphStyle(const WInnerStyle* style)
     return style->GetStyleType() == StyleType::ParagraphText;
 }
 
-bool HasSlot(PropertyKind kind, int level)
-{
-    return kind != PropertyKind::Direction || level >= kDirectionLevel;
-}
-
 } // namespace
 
 int StyleIOLevelFromVersion(const WDocVersion& version)
@@ -116,7 +111,7 @@ bool WInnerStyle::WriteRecord(StyleStreamWriter& out, int level, uint32_t codePa
     if (!(level >= kWideTextLevel ? WriteNameWide(out) : WriteNameNarrow(out, codePage)))
         return false;
     for (const PropertyKind kind : KindsOf(m_type)) {
-        if (HasSlot(kind, level) && !out.Object(STYLEIO_BlockType::PropertyRef, GetOwnProperty(kind)))
+        if (IsStoredAt(kind, level) && !out.Object(STYLEIO_BlockType::PropertyRef, GetOwnProperty(kind)))
             return false;
     }
     return true;
@@ -214,7 +209,7 @@ bool WInnerStyle::ReadRecord(StyleStreamReader& in, int level, uint32_t codePage
     m_named = *named != 0;
 
     for (const PropertyKind kind : KindsOf(m_type)) {
-        if (!HasSlot(kind, level)) {
+        if (!IsStoredAt(kind, level)) {
             // Styles of the oldest level run from left to right.
             SetProperty(kind, Bag().AddUse(std::make_unique<WPROPDirection>(false)));
             continue;

@@ -42,6 +42,30 @@ TEST_F(GlyphModel, TextsOnTwoThreadsShareRecordsButNotPlaces)
     EXPECT_EQ(ClusterAt(*texts[0], 0).GetBBox().left, ClusterAt(*texts[1], 2).GetBBox().left + 100);
 }
 
+TEST_F(GlyphModel, ThePoolLetsGoOfUnsharedShapesAndKeepsTheSharedOnes)
+{
+    // Glyph indexes that no font has, so that every shape is new to the pool.
+    constexpr uint32_t kUnused = 0x7000000;
+    constexpr uint32_t kShared = 3000;
+    constexpr uint32_t kPassing = 100000;
+    const auto shape = [](uint32_t index) { return std::vector{ShapedGlyph{kUnused + index, static_cast<int32_t>(index)}}; };
+
+    std::vector<std::unique_ptr<WGlyphCluster>> kept;
+    for (uint32_t i = 0; i < kShared; ++i)
+        kept.push_back(std::make_unique<WGlyphCluster>(POINT{}, ClusterTraits{}, shape(i)));
+    const WGlyphClusterData* firstRecord = &kept.front()->GetData();
+    for (uint32_t i = kShared; i < kShared + kPassing; ++i)
+        EXPECT_EQ(WGlyphCluster(POINT{}, ClusterTraits{}, shape(i)).GetGlyph(0).GetGlyphIndex(), kUnused + i);
+
+    EXPECT_LT(WGlyphClusterData::PooledCount(), kPassing / 2);
+    for (uint32_t i = 0; i < kShared; ++i) {
+        ASSERT_EQ(kept[i]->GetGlyph(0).GetGlyphIndex(), kUnused + i);
+        ASSERT_EQ(kept[i]->GetGlyphsAdvance(), static_cast<int32_t>(i));
+    }
+    const WGlyphCluster again(POINT{}, ClusterTraits{}, shape(0));
+    EXPECT_EQ(&again.GetData(), firstRecord);
+}
+
 TEST_F(GlyphModel, AddedGlyphsAreKeptApartFromAClustersOwn)
 {
     const ShapedGlyph own[] = {{1, 10}, {2, 20}};
@@ -260,6 +284,20 @@ TEST_F(GlyphModel, AGeneratedHyphenFollowsItsHost)
     EXPECT_EQ(hyphen->GetCharIndexAsDouble(0), 7.5);
     ClusterAt(text, 7).SetY(900);
     EXPECT_EQ(hyphen->GetY(), 900);
+}
+
+TEST_F(GlyphModel, AClusterKeptLongerThanItsTextNamesNoLineAndNoRun)
+{
+    TextImp& text = Formatted(ParagraphText({u"one two"}));
+    const std::shared_ptr<WGlyphCluster> kept = text._Paragraph(0).GetCharacter(4).GetGlyphCluster();
+    ASSERT_EQ(kept->GetList(), text._Line(0).GetGlyphClusterList());
+    ASSERT_EQ(kept->GetRun().get(), &RunsOf(text)._GetRun(0));
+
+    Delete(text);
+    EXPECT_EQ(kept->GetList(), nullptr);
+    EXPECT_EQ(kept->GetRun(), nullptr);
+    EXPECT_FALSE(kept->IsExcluded());
+    EXPECT_EQ(kept->GetGlyphCount(), 1);
 }
 
 TEST_F(GlyphModel, ACopyOfATextHasRunsOfItsOwn)

@@ -186,15 +186,23 @@ TEST(SkiaDevice, DrawsARectangleInTheFillsOwnColour)
 
 TEST(DeviceContextDevice, ARectangleWiderThanACoordinateCanSpanStillCoversThePage)
 {
-    // Its sides are cut short, far beyond the page.
+    // Its sides are cut short, far beyond the page; the extra pixel on the right and at the bottom goes nowhere.
     constexpr int32_t kFar = 2'000'000'000;
     const RECT everywhere{-kFar, kFar, kFar, -kFar};
+    const RECT widest{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
     const MATRIX identity;
     constexpr int64_t kWholePage = 100 * 100;
 
-    OnPage<WRenderDevDVX> dvx;
-    ASSERT_TRUE(dvx.device.DrawRectangle(everywhere, &kRedFill, nullptr, &identity));
-    EXPECT_EQ(dvx.page.CountInked(kWhite), kWholePage);
+    const struct
+    {
+        RECT rect;
+        const MATRIX* matrix;
+    } cases[] = {{everywhere, &identity}, {everywhere, nullptr}, {widest, nullptr}};
+    for (const auto& [rect, matrix] : cases) {
+        OnPage<WRenderDevDVX> dvx;
+        ASSERT_TRUE(dvx.device.DrawRectangle(rect, &kRedFill, nullptr, matrix));
+        EXPECT_EQ(dvx.page.CountInked(kWhite), kWholePage);
+    }
     OnPage<WRenderDevSkia> skia;
     ASSERT_TRUE(skia.device.DrawRectangle(everywhere, &kRedFill, nullptr, nullptr));
     EXPECT_EQ(skia.page.CountInked(kWhite), kWholePage);

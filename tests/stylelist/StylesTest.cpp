@@ -3,6 +3,8 @@
 #include <control/Fonts.h>
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "StyleListTest.h"
 #include "stylelist/ConvertedProps.h"
 #include "stylelist/TextCache.h"
@@ -131,6 +133,50 @@ TEST_F(StyleList, SelectingAStyleReachesItsParentButNoFurther)
     EXPECT_EQ(m_list.NumberOfSelectedStyles(), 2);
     EXPECT_TRUE(PropertyIn(named, Justify)->IsSelected());
     EXPECT_FALSE(DefaultStyle().IsSelected());
+}
+
+TEST_F(StyleList, AHandleFitsAnInnerStyleOfItsOwnTypeOrOfARicherOne)
+{
+    for (const StyleType unknown : {StyleType::Plain, static_cast<StyleType>(4)})
+        EXPECT_EQ(m_list.CreateInnerStyleOfType(unknown), nullptr);
+
+    const struct
+    {
+        StyleType type;
+        std::u16string_view handleClass;
+        bool text;
+    } types[] = {
+        {StyleType::Graphic, u"WGraphicStyle", false},
+        {StyleType::ArtisticText, u"WArtisticTextStyle", true},
+        {StyleType::ParagraphText, u"WParagraphTextStyle", true},
+    };
+    std::map<StyleType, WInnerStyle*> inner;
+    for (const auto& [type, handleClass, text] : types) {
+        inner[type] = m_list.CreateInnerStyleOfType(type);
+        const std::unique_ptr<WStyle> handle = WStyleList::CreateStyleForInnerStyle(inner[type]);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(handle->getClassName(), handleClass);
+        EXPECT_EQ(STY2IsTextStyle(handle.get()), text);
+        EXPECT_EQ(inner[type]->GetUseCount(), 0);
+    }
+
+    const struct
+    {
+        StyleType handleType, innerType;
+        bool valid;
+    } pairs[] = {
+        {StyleType::Graphic, StyleType::ParagraphText, true},
+        {StyleType::ArtisticText, StyleType::ParagraphText, true},
+        {StyleType::ArtisticText, StyleType::Graphic, false},
+        {StyleType::ParagraphText, StyleType::ArtisticText, false},
+    };
+    for (const auto& [handleType, innerType, valid] : pairs) {
+        const std::unique_ptr<WStyle> handle = WStyleList::CreateStyleForInnerStyle(inner[handleType]);
+        handle->SetInnerStyle(inner[innerType]);
+        EXPECT_EQ(m_list.IsValidStyle(handle.get()), valid) << int(handleType) << " over " << int(innerType);
+    }
+    EXPECT_EQ(WStyleList::CreateStyleForInnerStyle(nullptr), nullptr);
+    EXPECT_FALSE(m_list.IsValidStyle(nullptr));
 }
 
 TEST_F(StyleList, DeletedPropertiesShowNoLongerUnlessTheStyleIsADefault)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Json {
@@ -108,9 +109,10 @@ public:
     /// In key order. Any change of the style ends the view.
     std::span<const Property> GetOwnProperties() const
     {
-        return m_properties ? std::span<const Property>(*m_properties) : std::span<const Property>();
+        const PropertyList* properties = m_properties.Get();
+        return properties ? std::span<const Property>(*properties) : std::span<const Property>();
     }
-    bool HasOwnProperties() const { return m_properties && !m_properties->empty(); }
+    bool HasOwnProperties() const { return !GetOwnProperties().empty(); }
 
     /// The own substyle or, when `inherited`, also an inherited one; null when there is none. Never makes one, and
     /// never answers the registered default: ResolveSubstyle does.
@@ -205,6 +207,48 @@ private:
 
     using PropertyList = std::vector<Property>;
 
+    /// A list of own properties. Copies of a style without substyles share it, and a list that more than one style
+    /// holds is never changed: the style that changes it takes a copy. Copying only reads the source, so several
+    /// threads may take shares of one list at once.
+    class SharedList
+    {
+    public:
+        SharedList() = default;
+        SharedList(const SharedList& other) noexcept : m_block(other.m_block) { Share(); }
+        SharedList& operator=(SharedList other) noexcept
+        {
+            Swap(other);
+            return *this;
+        }
+        ~SharedList();
+        void Swap(SharedList& other) noexcept { std::swap(m_block, other.m_block); }
+
+        /// Null while there are none.
+        const PropertyList* Get() const { return m_block ? &m_block->properties : nullptr; }
+        /// Another style holds the list too. Only the holder that changes the list asks, and it holds it alone unless
+        /// another holds a share, which no other thread can take from it meanwhile.
+        bool IsShared() const { return m_block && m_block->holders.load(std::memory_order_acquire) > 1; }
+        /// A new list of its own, empty.
+        PropertyList& MakeFresh(size_t capacity);
+        /// For the one holder.
+        PropertyList& Own() const { return m_block->properties; }
+
+    private:
+        struct Block
+        {
+            std::atomic<uint32_t> holders{1};
+            PropertyList properties;
+        };
+
+        void Share() const
+        {
+            if (m_block)
+                m_block->holders.fetch_add(1, std::memory_order_relaxed);
+        }
+
+        Block* m_block = nullptr;
+    };
+
     /// The list to change, no longer shared with any other style.
     PropertyList& OwnProperties();
     Property& FindOrAdd(PropertyKey key);
@@ -212,11 +256,8 @@ private:
     void CopyData(const Style& source);
     void CopyDeeply(const Style& source);
 
-    /// Null while there are none. Copies of a style without substyles share the list, and a list that has been shared
-    /// is never changed again: the style that changes it takes a copy. A list that holds a substyle has one style alone.
-    std::shared_ptr<const PropertyList> m_properties;
-    /// Whether the list has been shared. Copying only reads the source, so several threads may set this at once.
-    mutable std::atomic<bool> m_listShared = false;
+    /// A list that holds a substyle has one style alone.
+    SharedList m_properties;
     const StyleCategory* m_category;
     Anchor* m_parent = nullptr;
     Style* m_owner = nullptr;

@@ -115,10 +115,7 @@ void Style::SwapData(Style& other)
 
     std::swap(m_category, other.m_category);
     std::swap(m_parent, other.m_parent);
-    m_properties.swap(other.m_properties);
-    const bool shared = m_listShared.load(std::memory_order_relaxed);
-    m_listShared.store(other.m_listShared.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    other.m_listShared.store(shared, std::memory_order_relaxed);
+    m_properties.Swap(other.m_properties);
     for (Style* owner : {this, &other}) {
         for (const Property& property : owner->GetOwnProperties()) {
             if (property.substyle)
@@ -202,8 +199,7 @@ bool Style::ClearProperty(PropertyKey key)
 
 void Style::ClearAllProperties()
 {
-    m_properties.reset();
-    m_listShared.store(false, std::memory_order_relaxed);
+    m_properties = {};
 }
 
 void Style::Clear()
@@ -253,20 +249,33 @@ Style::PropertyList& Style::OwnProperties()
     // Few styles hold just one value, and growing one by one would allocate three times for four.
     constexpr size_t kFirstCapacity = 4;
 
-    if (!m_properties) {
-        auto fresh = std::make_shared<PropertyList>();
-        fresh->reserve(kFirstCapacity);
-        m_properties = std::move(fresh);
-        m_listShared.store(false, std::memory_order_relaxed);
-    } else if (m_listShared.exchange(false, std::memory_order_relaxed)) {
+    const PropertyList* held = m_properties.Get();
+    if (!held)
+        return m_properties.MakeFresh(kFirstCapacity);
+    if (m_properties.IsShared()) {
         // A shared list holds no substyle, so its values copy as they stand.
-        auto copy = std::make_shared<PropertyList>();
-        copy->reserve(m_properties->size());
-        for (const auto& [key, value, substyle] : *m_properties)
-            copy->push_back(Property{key, value, nullptr});
+        SharedList copy;
+        PropertyList& values = copy.MakeFresh(held->size());
+        for (const auto& [key, value, substyle] : *held)
+            values.push_back(Property{key, value, nullptr});
         m_properties = std::move(copy);
     }
-    return const_cast<PropertyList&>(*m_properties);
+    return m_properties.Own();
+}
+
+Style::SharedList::~SharedList()
+{
+    if (m_block && m_block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete m_block;
+}
+
+Style::PropertyList& Style::SharedList::MakeFresh(size_t capacity)
+{
+    auto block = std::make_unique<Block>();
+    block->properties.reserve(capacity);
+    *this = {};
+    m_block = block.release();
+    return m_block->properties;
 }
 
 Style::Property& Style::FindOrAdd(PropertyKey key)
@@ -294,10 +303,6 @@ void Style::CopyData(const Style& source)
     const std::span<const Property> from = source.GetOwnProperties();
     if (std::ranges::none_of(from, [](const Property& property) { return property.substyle != nullptr; })) {
         m_properties = source.m_properties;
-        const bool lent = m_properties != nullptr;
-        if (lent)
-            source.m_listShared.store(true, std::memory_order_relaxed);
-        m_listShared.store(lent, std::memory_order_relaxed);
     } else
         CopyDeeply(source);
 
@@ -309,10 +314,11 @@ void Style::CopyDeeply(const Style& source)
 {
     PropertyList& properties = OwnProperties();
     std::erase_if(properties, [&source](const Property& own) { return !FindOwn(source, own.key); });
-    properties.reserve(source.m_properties->size());
+    const std::span<const Property> from = source.GetOwnProperties();
+    properties.reserve(from.size());
 
     auto own = properties.begin();
-    for (const auto& [key, value, substyle] : *source.m_properties) {
+    for (const auto& [key, value, substyle] : from) {
         if (own == properties.end() || own->key != key)
             own = properties.insert(own, Property{key, {}, nullptr});
         if (!substyle) {
