@@ -52,6 +52,7 @@ public:
         m_text.resize(text.size());
         std::ranges::transform(text, m_text.begin(), &CGlbChar::CodePoint);
         m_results.Reset(text.size(), 0);
+        ReserveGlyphs(text.size());
         FindLogicalAttributes(m_text, m_results.logicalAttributes);
     }
 
@@ -101,6 +102,15 @@ public:
     }
 
 private:
+    /// Most characters become one glyph each, so the glyph vectors grow once rather than glyph by glyph.
+    void ReserveGlyphs(size_t count)
+    {
+        m_results.lpGlyphs.reserve(count);
+        m_results.lpDx.reserve(count);
+        m_results.glyphOffsets.reserve(count);
+        m_results.glyphProperties.reserve(count);
+    }
+
     /// The shaper looks through invisible characters, but a line cannot end inside a cluster. Arabic letters keep
     /// their joins across an optional hyphen.
     void KeepBreaksOutOfLigatures(const Item& item)
@@ -113,9 +123,10 @@ private:
     }
 
     /// What covers the whole item is stated for all of it, which the shaper does faster and with one cached plan.
-    std::vector<hb_feature_t> FeaturesOf(const Item& item) const
+    const std::vector<hb_feature_t>& FeaturesOf(const Item& item)
     {
-        std::vector<hb_feature_t> features;
+        std::vector<hb_feature_t>& features = m_itemFeatures;
+        features.clear();
         for (const hb_feature_t& span : m_features) {
             if (span.start <= item.start && span.end >= item.end)
                 features.push_back(Everywhere(span.tag, span.value));
@@ -138,7 +149,7 @@ private:
         if (m_font.IsSymbol())
             hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRESERVE_DEFAULT_IGNORABLES);
 
-        const std::vector<hb_feature_t> features = FeaturesOf(item);
+        const std::vector<hb_feature_t>& features = FeaturesOf(item);
         hb_shape(m_font.HarfBuzzFont(), buffer, features.data(), static_cast<unsigned>(features.size()));
         TakeGlyphs(buffer, item);
     }
@@ -190,6 +201,8 @@ private:
     GCP_RESULTSW& m_results;
     std::vector<uint32_t> m_text;
     std::vector<hb_feature_t> m_features;
+    /// Those of the item being shaped, kept from one item to the next.
+    std::vector<hb_feature_t> m_itemFeatures;
     hb_language_t m_language = HB_LANGUAGE_INVALID;
 };
 
