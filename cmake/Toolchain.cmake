@@ -11,8 +11,13 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
+option(QMKTXT_WARNINGS_FAIL "Fail the build on a warning" ON)
+
 # Designated initialisers leave out the fields that keep their defaults, which is their point.
-add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Werror -fPIC -fno-semantic-interposition)
+add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -fPIC -fno-semantic-interposition)
+if(QMKTXT_WARNINGS_FAIL)
+    add_compile_options(-Werror)
+endif()
 # Clang blames the callers of std::stable_sort for the deprecated buffer that libstdc++ 12 itself takes there.
 if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
     add_compile_options(-Wno-deprecated-declarations)

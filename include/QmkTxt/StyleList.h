@@ -15,6 +15,7 @@
 
 class StyleStreamReader;
 class StyleStreamWriter;
+class WLoadedStyleSet;
 class WPropertyBag;
 class WTextCache;
 struct QUILLSTYLEINFO;
@@ -267,7 +268,7 @@ private:
     bool m_busy = false;
 
     /// The styles of the running load, and the stored ids under which it read them.
-    std::unique_ptr<std::vector<WInnerStyle*>> m_loadedStyles;
+    std::unique_ptr<WLoadedStyleSet> m_loadedStyles;
     std::unique_ptr<std::map<uint32_t, WInnerStyle*>> m_loadedIds;
 
     static constexpr uint16_t kFirstId16 = 10;

@@ -518,7 +518,8 @@ TransientBitmapDrawType Holder::DeduceFundamentalBitmapDrawType(TransientBitmapD
     case TransientBitmapDrawType::Solid:
         if (inUse && cleanExists)
             return TransientBitmapDrawType::Dirty;
-        if (text->NumFrames() != 1 || text->NumParagraphs() == 0 || text->_Paragraph(0).Characters().GetCount() > 0)
+        // A text without paragraphs counts as an empty one.
+        if (text->NumFrames() != 1 || (text->NumParagraphs() > 0 && text->_Paragraph(0).Characters().GetCount() > 0))
             return TransientBitmapDrawType::None;
         return TransientBitmapDrawType::Fresh;
     case TransientBitmapDrawType::DirtyIfUsable:

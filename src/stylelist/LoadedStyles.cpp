@@ -8,6 +8,7 @@
 
 #include "stylelist/FormatLevels.h"
 #include "stylelist/InnerStyle.h"
+#include "stylelist/LoadedStyleSet.h"
 #include "stylelist/PropertyBag.h"
 
 namespace {
@@ -137,9 +138,8 @@ int WStyleList::AddStyleToLoadedList(WInnerStyle* style)
     if (!style)
         return 0;
     if (!m_loadedStyles)
-        m_loadedStyles = std::make_unique<std::vector<WInnerStyle*>>();
-    if (std::ranges::find(*m_loadedStyles, style) == m_loadedStyles->end())
-        m_loadedStyles->push_back(style);
+        m_loadedStyles = std::make_unique<WLoadedStyleSet>();
+    m_loadedStyles->Add(*style);
     return 1;
 }
 
@@ -159,7 +159,7 @@ void WStyleList::ForgetLoaded(const WInnerStyle& style)
 {
     // A load of the oldest form never ends, so a text bound to one of its styles may be gone long before the next.
     if (m_loadedStyles)
-        std::erase(*m_loadedStyles, &style);
+        m_loadedStyles->Remove(style);
     if (m_loadedIds)
         std::erase_if(*m_loadedIds, [&](const auto& entry) { return entry.second == &style; });
 }
@@ -217,7 +217,7 @@ int WStyleList::FixLoadedStyles()
         return 1;
     if (!FixLoadedStylesParentPointers())
         return 0;
-    for (WInnerStyle* style : *m_loadedStyles)
+    for (WInnerStyle* style : m_loadedStyles->InOrder())
         style->TakePropertiesUpToNamedAncestor();
     return 1;
 }
@@ -282,7 +282,7 @@ int WStyleList::ConnectAndOverrideLoadedStylesToTheList()
 {
     if (!m_loadedStyles)
         return 1;
-    for (WInnerStyle* style : *m_loadedStyles) {
+    for (WInnerStyle* style : m_loadedStyles->InOrder()) {
         if (!style->IsNamed() || style->IsDefault())
             continue;
         WStyle* handle = nullptr;
@@ -290,7 +290,7 @@ int WStyleList::ConnectAndOverrideLoadedStylesToTheList()
             ReplaceByLoadedStyle(*old, handle, *style, false);
         MakeHandleForLoadedStyle(*style);
     }
-    for (WInnerStyle* style : *m_loadedStyles) {
+    for (WInnerStyle* style : m_loadedStyles->InOrder()) {
         if (!style->IsDefault())
             continue;
         WStyle* handle = nullptr;
@@ -313,7 +313,7 @@ int WStyleList::ConnectAndDontOverrideLoadedStylesToTheList()
         WInnerStyle* standard = DefaultInnerStyleFor(style);
         style.SetParent(WouldCloseACycle(style, standard) ? nullptr : standard);
     };
-    for (WInnerStyle* style : *m_loadedStyles) {
+    for (WInnerStyle* style : m_loadedStyles->InOrder()) {
         if (!style->IsNamed()) {
             belowTheListsDefault(*style);
             continue;
@@ -373,7 +373,9 @@ void WStyleList::DeleteUnusedLoadedStyles()
         handlesOf.emplace(handle->GetInnerStyle(), handle);
 
     // Removing a style takes it out of the loaded ones.
-    const std::vector<WInnerStyle*> loaded = *m_loadedStyles;
+    std::vector<WInnerStyle*> loaded;
+    for (WInnerStyle* style : m_loadedStyles->InOrder())
+        loaded.push_back(style);
     for (WInnerStyle* style : loaded) {
         if (!m_places.contains(style))
             continue;
@@ -395,7 +397,7 @@ int WStyleList::EndLoad(int discard)
         if (discard) {
             m_loadedHandles.clear();
         } else {
-            for (WInnerStyle* style : *m_loadedStyles)
+            for (WInnerStyle* style : m_loadedStyles->InOrder())
                 style->ReshareProperties();
             GetPropertyBag().EndLoad();
             if (m_overrideDefaultStyles)

@@ -1,6 +1,7 @@
 #include <QmkTxt/StyleList.h>
 
 #include "stylelist/InnerStyle.h"
+#include "stylelist/LoadedStyleSet.h"
 #include "stylelist/PropertyBag.h"
 #include "stylelist/TextCache.h"
 #include "stylelist/TreeDuplicate.h"

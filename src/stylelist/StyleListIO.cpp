@@ -12,6 +12,7 @@
 #include "stylelist/ConvertedProps.h"
 #include "stylelist/FormatLevels.h"
 #include "stylelist/InnerStyle.h"
+#include "stylelist/LoadedStyleSet.h"
 #include "stylelist/Properties.h"
 #include "stylelist/PropertyBag.h"
 #include "stylelist/StyleStream.h"
@@ -183,7 +184,7 @@ bool WStyleList::LoadStyle(StyleStreamReader& in, int level, uint32_t codePage)
         AddLoadedStyleToTheMap(*id, style))
         return true;
     // Nothing else knows of a style whose record broke off.
-    if (!m_loadedStyles || std::ranges::find(*m_loadedStyles, style) == m_loadedStyles->end())
+    if (!m_loadedStyles || !m_loadedStyles->Contains(*style))
         RemoveStyleFromTheList(*style);
     return false;
 }

@@ -7,6 +7,7 @@
 #include <QmkTxt/QuillStyleInfo.h>
 
 #include "stylelist/InnerStyle.h"
+#include "stylelist/LoadedStyleSet.h"
 #include "stylelist/Properties.h"
 #include "stylelist/PropertyBag.h"
 #include "stylelist/StyleStream.h"

@@ -13,6 +13,7 @@
 #include <Styles/StyleSheet.h>
 
 #include "stylelist/InnerStyle.h"
+#include "stylelist/LoadedStyleSet.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void WStyleList::ConvertToNewStyles(Styles::StyleSheet& sheet)
         return;
     const auto* paints = dynamic_cast<const BvnFOM::FOMStyleSheet*>(&sheet);
     int newStyles = 0;
-    for (const WInnerStyle* style : *m_loadedStyles) {
+    for (const WInnerStyle* style : m_loadedStyles->InOrder()) {
         if (!style || !style->HasAName())
             continue;
         const BvnPlatform::BvnStringT name = Styles::ConvertToValidStyleName(style->GetName(), true);

@@ -613,6 +613,31 @@ TEST_F(PointerEditing, AClickOnTheSelectionArmsDragAndDrop)
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"One two three"));
 }
 
+TEST_F(PointerEditing, ASelectionDraggedToAnotherPlaceMovesThereAsOneStep)
+{
+    constexpr WPARAM kMove = 2;
+    TextImp& text = Text({u"One two three four"});
+    ASSERT_NE(Begin(text, RecordFlag::HostSupportsDragAndDrop), nullptr);
+    text.ImpUndo().EnableLocalUndo(true);
+    text.Select(nullptr, {0, 4, 0, 8});
+
+    const TXT_OnscreenPointerRecord grabbed = At(text, {0, 5});
+    const TXT_OnscreenPointerRecord target = At(text, {0, 14});
+    Send(WM_LBUTTONDOWN, 0, 0, &grabbed);
+    EXPECT_EQ(Send(WM_MOUSEMOVE, MK_LBUTTON, 0, &target).result, kHandled);
+    EXPECT_TRUE(HostControl::IsCaretShown()) << "the drop caret follows the host's drag";
+    EXPECT_EQ(Selection(text), (QmkTxt::CharRange{0, 4, 0, 8})) << "the dragged words stay selected";
+
+    const Outcome drop = Send(OnscreenCommands::HostDrop, kMove, 0, &target);
+    EXPECT_EQ(drop.flags & (Event::EditsText | Event::RefreshStatus), Event::EditsText | Event::RefreshStatus);
+    EXPECT_EQ(TXTEDT_AreDragAndDropping(m_state), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"One three two four"));
+    EXPECT_EQ(text.ImpUndo().GetOperationType(true), UndoAPI::UNDOOPERATION::DragAndDrop);
+    UndoAPI::UNDOOPERATION undone{};
+    EXPECT_NE(text.ImpUndo().LocalUndo(undone), 0);
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"One two three four"));
+}
+
 TEST_F(PointerEditing, AnArmedDropCanBeRefusedByTheHost)
 {
     TextImp& text = Text({u"One two three"});

@@ -250,6 +250,18 @@ TEST_F(EditingBitmaps, TheRequestedTypeIsSettledByWhatTheBitmapsHold)
         EXPECT_EQ(probe.DeduceFundamentalBitmapDrawType(c.requested, c.sizeChanged, c.cleanExists), c.settled)
             << static_cast<int>(c.requested) << " with " << c.frames << " frames";
     }
+
+    // A text without paragraphs is an empty one.
+    FRAMEDATA frame = RectangleFrame(kInch, kInch);
+    TextImp& bare = MakeText({u"x"}, frame);
+    bare._Paragraphs().RemoveRange(0, bare.NumParagraphs());
+    const Holder probe(m_window.DC(), &bare, TransientBitmapDrawType::None);
+    EXPECT_EQ(probe.DeduceFundamentalBitmapDrawType(TransientBitmapDrawType::Solid, false, false),
+              TransientBitmapDrawType::Fresh);
+    {
+        const Holder fresh(m_window.DC(), &bare, TransientBitmapDrawType::Fresh);
+        EXPECT_EQ(fresh.GetDrawType(), TransientBitmapDrawType::Fresh);
+    }
 }
 
 TEST_F(EditingBitmaps, ATextWithNoScreenBitmapHandsNothingOver)
