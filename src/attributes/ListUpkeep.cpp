@@ -15,6 +15,8 @@ using namespace QmkTxt;
 namespace {
 
 constexpr CGlbLang kLatin = CharacterStyle::Latin;
+/// A relative shift of a bullet is in percent of its type size.
+constexpr double kPercent = 100;
 
 template <typename Handle>
 std::shared_ptr<Handle> CopyOf(const Handle* handle)
@@ -64,7 +66,7 @@ int32_t BulletShiftFrom(const TXT_Attributes& record, int level, const TXT_Attri
 {
     double shift = record.GetCharVShift();
     if (!record.GetKernIsAbsolute())
-        shift = std::floor(list.GetBulletTypeSizeProp(level) * shift / 100 + 0.5);
+        shift = std::floor(list.GetBulletTypeSizeProp(level) * shift / kPercent + 0.5);
     return BvnMath::TruncateToInt32(record.GetAddKern() ? shift + list.GetBulletVShift(level) : shift);
 }
 

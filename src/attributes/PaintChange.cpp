@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "attributes/AttributeUndo.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
 #include "edit/UndoImp.h"
@@ -14,8 +15,6 @@ using namespace QmkTxt;
 
 namespace {
 
-/// The local undo operation of a change of fills and outlines.
-constexpr int32_t kPaintUndoOperation = 18;
 constexpr int32_t kParagraphsUndoKind = 1;
 
 /// What the host answered for one fill and outline. The replacements become ours.
@@ -143,8 +142,8 @@ bool TextImp::DoSpecialFillOutlFn(const FrameScope& frames, const TXT_PaintChang
     if (!range)
         return true;
     if (change.recordUndo) {
-        m_undo->RecordLocalUndo(kPaintUndoOperation, kParagraphsUndoKind, range->start.paragraph, range->end.paragraph,
-                                kNoIndex, kNoIndex, 0);
+        m_undo->RecordLocalUndo(static_cast<int32_t>(AttributeUndoKind::Paint), kParagraphsUndoKind,
+                                range->start.paragraph, range->end.paragraph, kNoIndex, kNoIndex, UndoImp::kMayCombine);
         m_stream->MarkChanged();
     }
 

@@ -89,26 +89,18 @@ std::optional<CharInterval> FindInParagraph(const PARAGRAPH& paragraph, int32_t 
     const int32_t length = paragraph.NumCharacters();
     const int32_t size = static_cast<int32_t>(text.size());
     position = std::clamp(position, 0, length);
+    // Forward the positions run up to the last one with room for the string, backward from the one whose match
+    // would end at the starting position.
+    const int32_t step = options.forward ? 1 : -1;
+    const int32_t from = options.forward ? position : position - size;
+    const int32_t to = options.forward ? length - size : 0;
     CharInterval found;
-    const auto tryAt = [&](int32_t at) {
-        return paragraph.MatchAt(text, options.matchCase, options.wholeWord, at, length, found);
-    };
-    if (options.forward) {
-        for (int32_t at = position; at <= length - size; ++at) {
-            const MatchResult result = tryAt(at);
-            if (result == MatchResult::Match)
-                return found;
-            if (result == MatchResult::NoRoom)
-                break;
-        }
-    } else {
-        for (int32_t at = position - size; at >= 0; --at) {
-            const MatchResult result = tryAt(at);
-            if (result == MatchResult::Match)
-                return found;
-            if (result == MatchResult::NoRoom)
-                break;
-        }
+    for (int32_t at = from; options.forward ? at <= to : at >= to; at += step) {
+        const MatchResult result = paragraph.MatchAt(text, options.matchCase, options.wholeWord, at, length, found);
+        if (result == MatchResult::Match)
+            return found;
+        if (result == MatchResult::NoRoom)
+            break;
     }
     return std::nullopt;
 }

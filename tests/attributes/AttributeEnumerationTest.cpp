@@ -189,4 +189,55 @@ TEST_F(AttributeEnumeration, AParagraphThatTakesAChangeAndStopsTheWalkIsShapedAn
     EXPECT_NE(text._Character({1, 0}).GetTypeSize(LookMode::Stored), kLarge) << "the walk stopped before it";
 }
 
+
+/// Doubles every size it is shown, and refuses once it has been shown as many as it was given.
+struct SizeDoubling
+{
+    int sizesBeforeStop = -1;
+
+    static int Double(int32_t* size, void* context)
+    {
+        *size *= 2;
+        return static_cast<SizeDoubling*>(context)->sizesBeforeStop-- != 0;
+    }
+};
+
+TEST_F(AttributeEnumeration, TheSizeWalkResizesWholeParagraphsAndTheirOwnSizes)
+{
+    TextImp& text = ParagraphText({u"ab", u"cd"});
+    const auto sizesOf = [&](int32_t index) {
+        const PARAGRAPH& paragraph = text._Paragraph(index);
+        std::vector<int32_t> sizes;
+        for (const CGlbLang category : CharacterStyle::Languages)
+            sizes.push_back(paragraph.GetAttributes().GetTypeSize(category));
+        for (const CHARACTER& character : paragraph.Characters())
+            sizes.push_back(character.GetTypeSize(LookMode::Stored));
+        return sizes;
+    };
+    const std::vector<int32_t> before = sizesOf(0);
+    std::vector<int32_t> doubled = before;
+    for (int32_t& size : doubled)
+        size *= 2;
+
+    SizeDoubling all;
+    EXPECT_TRUE(text.Enumerate(&all, &SizeDoubling::Double));
+    EXPECT_EQ(sizesOf(0), doubled) << "the paragraph's own sizes follow its characters'";
+    EXPECT_EQ(sizesOf(1), doubled);
+
+    // Refused while the first paragraph's own sizes are asked: its characters and the next paragraph stay.
+    TextImp& other = ParagraphText({u"ab", u"cd"});
+    const auto sizesOfOther = [&](int32_t index) {
+        std::vector<int32_t> sizes;
+        for (const CHARACTER& character : other._Paragraph(index).Characters())
+            sizes.push_back(character.GetTypeSize(LookMode::Stored));
+        sizes.push_back(other._Paragraph(index).GetAttributes().GetTypeSize(kEnglish));
+        return sizes;
+    };
+    const std::vector<int32_t> untouched = sizesOfOther(1);
+    SizeDoubling refusing{.sizesBeforeStop = 0};
+    EXPECT_FALSE(other.Enumerate(&refusing, &SizeDoubling::Double));
+    EXPECT_EQ(sizesOfOther(0), untouched);
+    EXPECT_EQ(sizesOfOther(1), untouched);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include "attributes/AttributeUndo.h"
+#include "format/fitpath/FitToPathImp.h"
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
@@ -420,6 +421,37 @@ TEST_F(RangeSetting, RightToLeftMirrorsLeftAlignmentAndLeftTabs)
     EXPECT_EQ(own.GetJustify(), TXT_Justify::Right);
     EXPECT_EQ(own.GetTabs().tab[0].alignment, TXT_TabAlign::Right);
     EXPECT_TRUE(own.GetRTL());
+}
+
+TEST_F(RangeSetting, TurningTheDirectionOfTextOnAnOpenPathRunsItFromTheOtherEnd)
+{
+    struct Case
+    {
+        int32_t alignment;
+        int32_t expectedAlignment;
+        int32_t expectedDistance;
+    };
+    // Start and left become the end, the end becomes left, and the centre stays where it is.
+    const Case cases[] = {{0, 2, 0}, {1, 2, 0}, {2, 1, 0}, {3, 3, 300}};
+    for (const auto& [alignment, expectedAlignment, expectedDistance] : cases) {
+        TextImp& text = Formatted(ArtisticText(u"abc"));
+        FitToPathImp& fitting = text.ImpFitToPath();
+        const FITTEXTDATA data{.distance = 300, .alignment = alignment};
+        ASSERT_TRUE(fitting.SetFittedTextParameters(&data));
+
+        TXT_Attributes rightToLeft;
+        rightToLeft.SetRTL(true);
+        rightToLeft.SetUseDirection(true);
+        ASSERT_TRUE(text.SetTextAttributes(rightToLeft));
+        const std::optional<FITTEXTDATA> turned = fitting.GetFittedTextParameters();
+        ASSERT_TRUE(turned.has_value());
+        EXPECT_EQ(turned->alignment, expectedAlignment) << alignment;
+        EXPECT_EQ(turned->distance, expectedDistance) << alignment;
+
+        // The same direction again turns nothing.
+        ASSERT_TRUE(text.SetTextAttributes(rightToLeft));
+        EXPECT_EQ(fitting.GetFittedTextParameters()->alignment, expectedAlignment) << alignment;
+    }
 }
 
 TEST_F(RangeSetting, ACaretInAnEmptyParagraphChangesTheParagraphItself)

@@ -44,6 +44,17 @@ protected:
 
     static FieldImp& FieldsOf(TextImp& text) { return text.ImpField(); }
 
+    /// "A", an edit field showing "xyz", and "B", in an edit session.
+    TextImp& WithEditField()
+    {
+        TextImp& text = Between();
+        EXPECT_EQ(InsertCustom(text, u"n"), TXT_RESULT::Done);
+        const std::vector<FieldAPI::CustomValue> values = {
+            {std::make_shared<CGLB_X2Y_STR>(u"n"), std::make_shared<CGLB_X2Y_STR>(u"xyz")}};
+        EXPECT_EQ(FieldsOf(text).FillCustomData(values, true, nullptr), TXT_RESULT::Done);
+        return text;
+    }
+
     // As a host calls them, through the text's field facet.
     static TXT_RESULT InsertCustom(TextImp& text, std::u16string_view name)
     {
@@ -321,12 +332,7 @@ TEST_F(Fields, TheCaretStepsOverAMarkerAndSelectsAnOrdinaryFieldWhole)
 
 TEST_F(Fields, InAnEditFieldTheCaretStandsBetweenMembersAndTypingAddsMembers)
 {
-    TextImp& text = Between();
-    ASSERT_EQ(InsertCustom(text, u"n"), TXT_RESULT::Done);
-    const std::vector<FieldAPI::CustomValue> values = {
-        {std::make_shared<CGLB_X2Y_STR>(u"n"), std::make_shared<CGLB_X2Y_STR>(u"xyz")}};
-    ASSERT_EQ(FieldsOf(text).FillCustomData(values, true, nullptr), TXT_RESULT::Done);
-    Formatted(text);
+    TextImp& text = Formatted(WithEditField());
 
     Selection(text).SetSelection(CharIndex(0, 2));
     ASSERT_EQ(text.MoveCaret(nullptr, Move::NextChar), TXT_RESULT::Done);
@@ -339,6 +345,27 @@ TEST_F(Fields, InAnEditFieldTheCaretStandsBetweenMembersAndTypingAddsMembers)
     ASSERT_EQ(text.InsertChar(CGlbChar(u'q'), nullptr, nullptr, false, CGlbLang(), false, true), TXT_RESULT::Done);
     EXPECT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0xqyzB");
     EXPECT_EQ(KindsOf(text), ".Mmmmm.");
+}
+
+TEST_F(Fields, EnteringOrLeavingAnEditFieldDrawsItsLinesAgain)
+{
+    TextImp& text = Formatted(WithEditField());
+    ASSERT_EQ(CharsOf(text._Paragraph(0)), u"A\u00A0xyzB");
+
+    const HostControl::PageBitmap page(RECT{0, 11 * kInch, 8 * kInch, 0}, 30);
+    const EditingHost host(*m_info);
+    const auto drawsFor = [&](CharIndex from, CharIndex to) {
+        const int before = host.portsMade;
+        text.UpdateFieldSelectionHilighting(from, to);
+        return host.portsMade - before;
+    };
+    text.UpdateDvxDCForTextEditingEvent(page.DC(), true);
+    EXPECT_GT(drawsFor({0, 0}, {0, 3}), 0) << "entering";
+    EXPECT_GT(drawsFor({0, 4}, {0, 6}), 0) << "leaving for the end of the text";
+    EXPECT_EQ(drawsFor({0, 3}, {0, 4}), 0) << "moving within";
+    EXPECT_EQ(drawsFor({0, 0}, {0, 6}), 0) << "moving outside";
+    text.UpdateDvxDCForTextEditingEvent(nullptr, false);
+    EXPECT_EQ(drawsFor({0, 0}, {0, 3}), 0) << "outside an editing event nothing is drawn";
 }
 
 /// A marker that ends a paragraph stands beside the caret at that paragraph's end only.

@@ -287,4 +287,23 @@ TEST_F(FindReplace, DeletingCharactersLeavesTheHostsEditOpen)
     EXPECT_EQ(edited.ImpUndo().NumLocalUndo(nullptr, 0, 0), 2) << "the undo records stay";
 }
 
+TEST_F(FindReplace, AReplacementFromTheFirstCharacterKeepsTheDropCapThere)
+{
+    TextImp& text = Edited({u"Once upon"});
+    TurnDropCapOn(text._Paragraph(0));
+    text._Paragraph(0).ShapeAllRuns();
+    ASSERT_TRUE(text._Character({0, 0}).IsDropCap());
+    for (const auto& [end, replacement] : {std::pair{4, u"Twice"}, std::pair{5, u"X"}, std::pair{1, u"Z"}}) {
+        Select(text, {0, 0}, {0, end});
+        ASSERT_TRUE(text.Replace(nullptr, Glb(replacement).data(), false, CGlbLang()));
+        EXPECT_TRUE(text._Character({0, 0}).IsDropCap()) << testing::PrintToString(CharsOf(text._Paragraph(0)));
+        EXPECT_FALSE(text._Character({0, 1}).IsDropCap());
+        EXPECT_TRUE(text._Paragraph(0).IsShaped());
+        Select(text, {0, 0}, {0, 2});
+        ASSERT_TRUE(text.Replace(nullptr, Glb(replacement).data(), false, CGlbLang("DEU")));
+        EXPECT_TRUE(text._Character({0, 0}).IsDropCap());
+        EXPECT_FALSE(text._Character({0, 1}).IsDropCap());
+    }
+}
+
 } // namespace

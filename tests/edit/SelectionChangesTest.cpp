@@ -280,6 +280,11 @@ TEST_F(SelectionChanges, ADroppedSelectionIsMovedOrCopiedAndUndoneInOneStep)
         {{u"one two three"}, {0, 8, 0, 13}, {0, 0}, kMove, {u"threeone two "}, {{0, 0}, {0, 5}}},
         {{u"one two three"}, {0, 4, 0, 8}, {0, 13}, kCopy, {u"one two threetwo "}, {{0, 13}, {0, 17}}},
         {{u"ab", u"cd"}, {0, 1, 1, 1}, {1, 2}, kMove, {u"adb", u"c"}, {{0, 2}, {1, 1}}},
+        // A paragraph break at either end of the selection is carried, and no character beside it.
+        {{u"ab", u"cd"}, {0, 1, 1, 0}, {1, 2}, kCopy, {u"ab", u"cdb", u""}, {{1, 2}, {2, 0}}},
+        {{u"ab", u"cd"}, {0, 1, 1, 0}, {1, 2}, kMove, {u"acdb", u""}, {{0, 3}, {1, 0}}},
+        {{u"ab", u"cd"}, {0, 2, 1, 1}, {1, 2}, kCopy, {u"ab", u"cd", u"c"}, {{1, 2}, {2, 1}}},
+        {{u"ab", u"cd"}, {0, 2, 1, 0}, {1, 2}, kCopy, {u"ab", u"cd", u""}, {{1, 2}, {2, 0}}},
     };
     for (const auto& [before, dragged, drop, effect, after, selected] : cases) {
         TextImp& text = Formatted(ParagraphText(before));
