@@ -322,6 +322,8 @@ public:
     /// For the selection while the text is edited, else for the whole text. A caret's change goes to what is typed
     /// next. `switchInputLanguage` has the keyboard follow a language given to an empty paragraph.
     virtual bool SetTextAttributes(const TXT_Attributes& record, bool switchInputLanguage = true) = 0;
+    /// Makes every paragraph run right to left or left to right, through the form above; its answer.
+    virtual bool SetTextDirection(bool rightToLeft) = 0;
     /// For the characters of the range, both ends included, paragraph by paragraph. Nothing is recorded for undo.
     virtual bool SetTextAttributes(const TXT_Attributes& record, const CharRange& range) = 0;
 

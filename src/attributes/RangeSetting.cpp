@@ -169,6 +169,14 @@ bool TextImp::SetTextAttributes(const TXT_Attributes& record, bool switchInputLa
     return SetTextAttributesEx(record, std::nullopt, switchInputLanguage);
 }
 
+bool TextImp::SetTextDirection(bool rightToLeft)
+{
+    TXT_Attributes direction;
+    direction.SetRTL(rightToLeft);
+    direction.SetUseDirection(true);
+    return SetTextAttributes(direction, true);
+}
+
 bool TextImp::SetTextAttributesEx(const TXT_Attributes& record, const FrameScope& frames, bool switchInputLanguage)
 {
     const bool framesChange = ChangesFrames(record);

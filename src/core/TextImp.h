@@ -586,6 +586,7 @@ public:
     bool OverWriteTxtFontInfos(TXT_Attributes& target, const TXT_Attributes& source);
     bool SetTextAttributes(const TXT_Attributes& record, FrameID from, FrameID to) override;
     bool SetTextAttributes(const TXT_Attributes& record, bool switchInputLanguage = true) override;
+    bool SetTextDirection(bool rightToLeft) override;
     bool SetTextAttributes(const TXT_Attributes& record, const CharRange& range) override;
     /// Every change of attributes comes here. `switchInputLanguage` lets a new language of an empty paragraph become
     /// the keyboard's.

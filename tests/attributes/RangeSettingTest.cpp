@@ -423,6 +423,18 @@ TEST_F(RangeSetting, RightToLeftMirrorsLeftAlignmentAndLeftTabs)
     EXPECT_TRUE(own.GetRTL());
 }
 
+TEST_F(RangeSetting, TheDirectionOfTheWholeTextGoesToEveryParagraphAndBack)
+{
+    TextImp& imp = ParagraphText({u"one", u"two", u"three"});
+    QmkTxt::Text& text = imp;
+    for (const bool rightToLeft : {true, false})
+    {
+        ASSERT_TRUE(text.SetTextDirection(rightToLeft));
+        for (const PARAGRAPH& paragraph : imp._Paragraphs().All())
+            EXPECT_EQ(paragraph.GetAttributes().GetRTL(), rightToLeft);
+    }
+}
+
 TEST_F(RangeSetting, TurningTheDirectionOfTextOnAnOpenPathRunsItFromTheOtherEnd)
 {
     struct Case
