@@ -7,6 +7,7 @@
 #include "clipboard/GraphicDrawing.h"
 #include "clipboard/GraphicStores.h"
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr int32_t kImageDrawMode = 5;
 /// The only kind of port image made from a raster image.
 constexpr int32_t kImageHeaderMode = 1;
+/// Bytes skipped at a time when the image reader seeks forwards.
+constexpr size_t kSkipChunk = 256;
 
 RECT ExtentsOf(const UDIIMG& image)
 {
@@ -139,10 +142,10 @@ bool EG_UDIIMG::LoadBody(void* context, TEXTIO_Reader reader, int* count)
         return bytes.size();
     };
     read.seek = [&](uint64_t target) {
-        uint8_t skipped[256];
+        std::array<uint8_t, kSkipChunk> skipped;
         while (position < target) {
-            const size_t step = static_cast<size_t>(std::min<uint64_t>(sizeof skipped, target - position));
-            if (read.read(std::span(skipped, step)) != step)
+            const size_t step = static_cast<size_t>(std::min<uint64_t>(skipped.size(), target - position));
+            if (read.read(std::span(skipped.data(), step)) != step)
                 return false;
         }
         return position == target;

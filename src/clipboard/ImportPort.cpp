@@ -60,8 +60,9 @@ UDIPort* ImportPortCreate(TextImp& text, bool askHost, bool* cancelled, WTXTImpF
     table.functions[UDI_CALLBACKTABLE::kDrawing] = ImportPortDispatch;
     table.context = context.get();
 
-    const udi::PortColorContext colors{.document = text.GetColorContext(), .display = text.GetColorContext()};
-    UDIPort* port = UDICreatePort(UdiPortKind::Callback, &table, colors);
+    // What arrives was drawn elsewhere: its colours are read in the default context, not the receiving text's.
+    const ColorSystem::ColorContext neutral;
+    UDIPort* port = UDICreatePort(UdiPortKind::Callback, &table, udi::PortColorContext{neutral, neutral});
     if (!port)
         return nullptr;
     if (options)

@@ -77,14 +77,24 @@ void PixelSnapper::operator()(Corners& corners)
     DvxDPtoLP(m_dc, 4, m_device.data(), corners.data());
 }
 
+RECT CornersBounds(const Corners& corners, bool keepAxis)
+{
+    constexpr size_t kTopLeft = 0;
+    constexpr size_t kBottomRight = 2;
+    if (!keepAxis)
+        return BvnMath::GetPointsBBox(corners);
+    RECT rect{corners[kTopLeft].x, corners[kTopLeft].y, corners[kBottomRight].x, corners[kBottomRight].y};
+    BvnMath::NormalizeRect(rect);
+    return rect;
+}
+
 Corners GetSkewedTransformedBounds(RECT& rect, const MATRIX& matrix, PixelSnapper* snap, Skew skew, bool keepAxis)
 {
     Corners corners = WidenRectBySkew(rect, skew);
     matrix.TransformPoints(corners);
     if (snap)
         (*snap)(corners);
-    rect = keepAxis ? RECT{corners[0].x, corners[0].y, corners[2].x, corners[2].y} : BvnMath::GetPointsBBox(corners);
-    BvnMath::NormalizeRect(rect);
+    rect = CornersBounds(corners, keepAxis);
     return corners;
 }
 

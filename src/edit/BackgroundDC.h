@@ -66,6 +66,10 @@ private:
     Corners m_device{};
 };
 
+/// In order: with `keepAxis`, where the corners still stand square, the rectangle from the top left to the bottom right
+/// corner; else the box around all four.
+RECT CornersBounds(const Corners& corners, bool keepAxis);
+
 /// The widened corners, transformed and, when a snapper is given, snapped; `rect` becomes their box, or with `keepAxis`
 /// the rectangle from the top left to the bottom right corner.
 Corners GetSkewedTransformedBounds(RECT& rect, const MATRIX& matrix, PixelSnapper* snap, Skew skew, bool keepAxis);

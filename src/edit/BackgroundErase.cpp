@@ -29,12 +29,7 @@ PLM_FILL FallbackFill(const TextImp& text)
 /// The box on the page, or the rectangle between two corners where the frame keeps its axes.
 RECT PageRect(const Corners& corners, const MATRIX& transform, bool keepAxis)
 {
-    if (keepAxis && !transform.IsSkewedOrRotated(0)) {
-        RECT rect{corners[0].x, corners[0].y, corners[2].x, corners[2].y};
-        BvnMath::NormalizeRect(rect);
-        return rect;
-    }
-    return BvnMath::GetPointsBBox(corners);
+    return CornersBounds(corners, keepAxis && !transform.IsSkewedOrRotated(0));
 }
 
 } // namespace

@@ -244,10 +244,18 @@ LineRange LinesToDrawOver(TextImp& text, LineRange row, const RECT& area, SIZE p
     if (frame)
         frame->last = std::min(frame->last, text.GetStreamInfo().lastValidLine);
     if (frame && frame->first <= frame->last) {
-        if (row.first > frame->first && text._Line(row.first - 1).IsInSameColumn(shown))
-            candidates.push_back(row.first - 1);
-        if (row.last < frame->last && text._Line(row.last + 1).IsInSameColumn(shown))
+        // The rows above and below, with every piece of them where a hole in the frame cuts them.
+        if (row.first > frame->first && text._Line(row.first - 1).IsInSameColumn(shown)) {
+            int32_t above = row.first - 1;
+            candidates.push_back(above);
+            while (above > frame->first && text._Line(above).continuesRow)
+                candidates.push_back(--above);
+        }
+        if (row.last < frame->last && text._Line(row.last + 1).IsInSameColumn(shown)) {
             candidates.push_back(row.last + 1);
+            for (int32_t below = row.last + 2; below <= frame->last && text._Line(below).continuesRow; ++below)
+                candidates.push_back(below);
+        }
         for (const int32_t beside : {shown.columnIndex - 1, shown.columnIndex + 1}) {
             if (const std::optional<LineRange> column = LinesOfColumn(text, *frame, beside))
                 for (int32_t line = column->first; line <= column->last; ++line)

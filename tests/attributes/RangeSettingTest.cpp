@@ -427,8 +427,7 @@ TEST_F(RangeSetting, TheDirectionOfTheWholeTextGoesToEveryParagraphAndBack)
 {
     TextImp& imp = ParagraphText({u"one", u"two", u"three"});
     QmkTxt::Text& text = imp;
-    for (const bool rightToLeft : {true, false})
-    {
+    for (const bool rightToLeft : {true, false}) {
         ASSERT_TRUE(text.SetTextDirection(rightToLeft));
         for (const PARAGRAPH& paragraph : imp._Paragraphs().All())
             EXPECT_EQ(paragraph.GetAttributes().GetRTL(), rightToLeft);

@@ -455,6 +455,30 @@ protected:
         return kept;
     }
 
+    /// The text through a whole document of the version, as a host saves and loads it, each field showing its own
+    /// placeholder text.
+    TextImp& ThroughDocument(TextImp& text, const WDocVersion& version)
+    {
+        const QmkTxt::PlaceholderTextFunction shownAsItIs = [](void*, const std::vector<CGlbChar>& shown) {
+            return shown;
+        };
+        TextStreamWriterHost writer;
+        int count = 0;
+        EXPECT_EQ(QmkTxt::Text::BeginSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &count, version), 1);
+        EXPECT_EQ(text.Save(writer.Context(), &TextStreamWriterHost::Write, &count, shownAsItIs, 1, m_sheet), 1);
+        EXPECT_EQ(QmkTxt::Text::EndSave(m_info, writer.Context(), &TextStreamWriterHost::Write, &count), 1);
+
+        TextStreamReaderHost reader(writer.Recorded(), {}, &CopyOfWrittenStyle);
+        EXPECT_EQ(QmkTxt::Text::BeginLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, &count), 1);
+        QmkTxt::Text* loaded = CreateTEXT(m_info, reader.Context(), &TextStreamReaderHost::Read, {}, &count, nullptr, 0, 0);
+        EXPECT_EQ(QmkTxt::Text::EndLoad(m_info, reader.Context(), &TextStreamReaderHost::Read, &count, 0, 0), 1);
+        if (!loaded)
+            throw std::runtime_error("the text did not load");
+        TextImp& kept = Keep(loaded);
+        kept.OnLoadedAndRemapped(version);
+        return kept;
+    }
+
     Styles::StyleSheet m_sheet;
 };
 
@@ -492,6 +516,29 @@ TEST_F(FieldRecords, FieldsKeepTheirTypeAndNameThroughASaveAndCanBeFilledAgain)
     EXPECT_EQ(CharsOf(loaded._Paragraph(0)), u"A\u00A0Again\u00A0xyz\u00A0oneB");
 }
 
+
+TEST_F(FieldRecords, AnEditFieldSurvivesDocumentsFrom14AndBecomesItsTextBefore)
+{
+    TextImp& text = WithEditField();
+    text.EndEdit(nullptr, nullptr, false);
+    const std::u16string liveChars = CharsOf(text._Paragraph(0));
+    const std::string liveKinds = KindsOf(text);
+    ASSERT_EQ(liveKinds, ".Mmmm.");
+
+    TextImp& kept = ThroughDocument(text, {14, 0});
+    EXPECT_EQ(CharsOf(kept._Paragraph(0)), liveChars);
+    EXPECT_EQ(KindsOf(kept), liveKinds);
+    const FieldData* edit = RecordAt(kept, {0, 1});
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->GetType(), Types::Edit);
+
+    TextImp& plain = ThroughDocument(text, {13, 0});
+    EXPECT_EQ(CharsOf(plain._Paragraph(0)), u"AxyzB");
+    EXPECT_EQ(KindsOf(plain), ".....");
+
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), liveChars);
+    EXPECT_EQ(KindsOf(text), liveKinds);
+}
 
 TEST_F(FieldRecords, NamesTooLongToStoreAreRefusedOrCutWhereTheyComeIn)
 {

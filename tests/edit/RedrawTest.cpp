@@ -12,6 +12,7 @@
 #include "edit/PartialBackup.h"
 #include "format/FormatCursor.h"
 #include "support/EditingHost.h"
+#include "support/Geometry.h"
 #include "support/Layout.h"
 #include "support/Paints.h"
 #include "support/TextTest.h"
@@ -393,6 +394,21 @@ TEST_F(Redraw, AllLaidOutLinesAreDrawnAgainOnTheirBackground)
     }
     const POINT outside = m_page.PixelOf({kInch / 4, -kInch / 4});
     EXPECT_EQ(m_page.ColorAt(outside.x, outside.y), RGB(255, 0, 0));
+}
+
+TEST_F(Redraw, ARowCutByAHoleIsErasedOnceAndDrawnWithAllItsPieces)
+{
+    const QmkCrv::Polycurve ring =
+        Combined({Circle({2 * kInch, -2 * kInch}, 2 * kInch), Circle({2 * kInch, -2 * kInch}, kInch / 2)});
+    TextImp& text = Formatted(MakeText({Words(100)}, ShapedFrame(ring)));
+    const auto rows = std::ranges::count_if(text._Lines(), [](const WLine& line) { return !line.continuesRow; });
+    ASSERT_LT(rows, text.NumLines()) << "the hole cuts some rows in two";
+
+    ASSERT_EQ(text.EraseAndRenderScreenLines(m_page.DC()), TXT_RESULT::Done);
+    EXPECT_EQ(static_cast<int64_t>(m_host.erased.size()), rows);
+    const PageDifference difference = DiffersFromFreshRender(text);
+    EXPECT_LE(difference.pixels, 4);
+    EXPECT_LE(difference.largest, 0x20);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QmkTxt/FittedText.h>
+#include <QmkTxt/IFitToPath.h>
 #include <QmkTxt/Style.h>
 #include <QmkTxt/StyleList.h>
 #include <Styles/StyleSheet.h>
 
+#include "format/PathShapes.h"
 #include "persist/ByteWriter.h"
 #include "persist/TextStream.h"
 #include "support/Geometry.h"
@@ -449,6 +451,32 @@ TEST_F(FittedTextDocuments, KeepTheMirrorFlagsFromDocumentVersion13)
     EXPECT_EQ(ThroughDocument(data, {12, 0}), withoutFlags);
     // Before each frame had its own, the text held the settings of its first frame.
     EXPECT_EQ(ThroughDocument(data, {6, 20}), withoutFlags);
+}
+
+TEST_F(FittedTextDocuments, ATextFittedToACircleKeepsItsFitAndMirrorFlagsFromDocumentVersion13)
+{
+    TextImp& text = ArtisticText(u"Round and round");
+    const FITTEXTDATA asked{.orientation = FitOrientation::Upright,
+                            .verticalPlacement = FitPlacement::Centred,
+                            .alignment = 2,
+                            .mirrorVertically = true,
+                            .mirrorHorizontally = true};
+    ASSERT_NE(text.APIFitToPath().FitTextToPath(PathShapes::Circle(2 * kInch, true), asked, false, text.GetFrameID(0),
+                                                nullptr),
+              0);
+    ASSERT_TRUE(text.Frame(0).GetFittedTextParamters());
+    const FITTEXTDATA fitted = text.Frame(0).GetFittedTextParamters()->data;
+    ASSERT_TRUE(fitted.mirrorVertically && fitted.mirrorHorizontally);
+
+    const auto settingsAfter = [&](WDocVersion version) -> std::optional<FITTEXTDATA> {
+        const TextImp* loaded = SavedAndLoaded(text, version);
+        const FITTED_TEXT_PARAMETERS* read = loaded ? loaded->Frame(0).GetFittedTextParamters() : nullptr;
+        return read ? std::optional(read->data) : std::nullopt;
+    };
+    EXPECT_EQ(settingsAfter({13, 0}), fitted);
+    FITTEXTDATA withoutFlags = fitted;
+    withoutFlags.mirrorVertically = withoutFlags.mirrorHorizontally = false;
+    EXPECT_EQ(settingsAfter({12, 0}), withoutFlags);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <BvnFOM/Fill.h>
 #include <QmkTxt/StreamData.h>
 
+#include "format/Line.h"
+#include "support/Layout.h"
 #include "support/TextTest.h"
 
 namespace {
@@ -62,4 +64,28 @@ TEST_F(StreamData, MovesFromOneTextToAnotherUnchanged)
     EXPECT_FALSE(back.hotLinkHighlight);
     EXPECT_TRUE(back.keyboardFollowsLanguage);
     EXPECT_TRUE(target.IsArtisticText());
+}
+
+TEST_F(StreamData, OnlyAChangeAsksForTheLinesAgain)
+{
+    TextImp& text = Formatted(ParagraphText({u"one", u"two"}));
+    TXT_StreamData own;
+    text.GetStreamData(own);
+    ASSERT_TRUE(own.anchorHighlight && own.anchorHighlight->fill);
+    const WFillHandle* fill = text.GetSharedData().anchorHighlight->fill.get();
+
+    // Its own options, with an equal fill of another handle, leave the lines and the fill handle as they are.
+    own.anchorHighlight->fill = std::make_shared<WFillHandle>(*own.anchorHighlight->fill);
+    text.SetStreamData(own);
+    EXPECT_EQ(text.GetSharedData().anchorHighlight->fill.get(), fill);
+    ASSERT_GT(text._Lines().Count(), 1);
+    for (int32_t line = 0; line < text._Lines().Count(); ++line)
+        EXPECT_EQ(text._Line(line).GetRebreakType(), REBREAKTYPE::Valid) << line;
+
+    // Turning the text upright is a change of its rules, which lays every line out again.
+    own.rules.SetVerticalText(1);
+    text.SetStreamData(own);
+    ASSERT_GT(text._Lines().Count(), 1);
+    for (int32_t line = 0; line < text._Lines().Count(); ++line)
+        EXPECT_EQ(text._Line(line).GetRebreakType(), REBREAKTYPE::Rebreak) << line;
 }
