@@ -6,7 +6,6 @@
 
 #include <random>
 
-#include "support/Geometry.h"
 #include "support/Layout.h"
 
 namespace {
@@ -153,9 +152,7 @@ TEST_F(CaretMovement, TheEndOfALineGoesDownAlsoWhereRightToLeftIsEnabled)
 
 TEST_F(CaretMovement, UpAndDownGoToTheRowAboveOrBelowWhereAHoleCutsRowsInPieces)
 {
-    const QmkCrv::Polycurve ring =
-        Combined({Circle({2 * kInch, -2 * kInch}, 2 * kInch), Circle({2 * kInch, -2 * kInch}, kInch / 2)});
-    TextImp& text = Formatted(MakeText({Words(100)}, ShapedFrame(ring)));
+    TextImp& text = Formatted(MakeText({Words(100)}, RingFrame()));
     const auto lineOf = [&](CharIndex at) { return text.CurrentLine(at, QmkTxt::LineScope::Valid); };
     const auto rowY = [&](int32_t line) { return text._Line(line).GetPosition().y; };
     int32_t cut = 0;
