@@ -537,6 +537,56 @@ TEST_F(StyleBlock, StylesThatNameEachOtherAsParentsEndUpInATree)
     }
 }
 
+TEST_F(StyleBlock, ANamedLoadedStyleHangsOnlyBelowADefault)
+{
+    struct Stored
+    {
+        uint32_t id, parent, named, isDefault;
+    };
+    // 1 is the document's default, 2 a named style, 3 and 4 name 2 as their parent, and 5 names no loaded style.
+    const auto lay = [&](std::initializer_list<Stored> styles) {
+        ByteWriter block;
+        block.U32(static_cast<uint32_t>(styles.size()));
+        block.Zeros(12 * sizeof(uint32_t));
+        for (const auto& [id, parent, named, isDefault] : styles) {
+            block.Bytes(Words({3, id, parent, named, isDefault, 1}));
+            block.U16(static_cast<uint16_t>(u'A' + id));
+            block.Zeros(12 * sizeof(uint32_t));
+        }
+        m_block = {.bytes = block.Take()};
+    };
+    const auto parentOf = [](WStyleList& list, uint32_t id) {
+        WParagraphTextStyle text;
+        const WInnerStyle* parent = list.RemapStyle(id, &text) ? text.GetParentInnerStyle() : nullptr;
+        list.ForgetLoadedHandle(&text);
+        return parent;
+    };
+
+    lay({{1, 0, 1, 1}, {2, 0, 1, 0}, {3, 2, 1, 0}, {4, 2, 0, 0}, {5, 9, 0, 0}});
+    WStyleList fresh;
+    fresh.CreateDefaultStyles();
+    ASSERT_EQ(Read(fresh, {22, 0}), 1);
+    fresh.FixLoadedStyles();
+    WParagraphTextStyle first, second;
+    ASSERT_EQ(fresh.RemapStyle(1, &first), 1);
+    ASSERT_EQ(fresh.RemapStyle(2, &second), 1);
+    EXPECT_EQ(parentOf(fresh, 1), nullptr);
+    EXPECT_EQ(parentOf(fresh, 2), first.GetInnerStyle());
+    EXPECT_EQ(parentOf(fresh, 3), first.GetInnerStyle());
+    EXPECT_EQ(parentOf(fresh, 4), second.GetInnerStyle());
+    EXPECT_EQ(parentOf(fresh, 5), first.GetInnerStyle());
+    fresh.EndLoad(1);
+
+    // Without a default of the document's own, the list's takes its place.
+    lay({{2, 0, 1, 0}, {3, 2, 1, 0}});
+    WStyleList other;
+    other.CreateDefaultStyles();
+    ASSERT_EQ(Read(other, {22, 0}), 1);
+    other.FixLoadedStyles();
+    EXPECT_EQ(parentOf(other, 3), other.GetDefaultStyle(WParagraphTextStyle::kClassName)->GetInnerStyle());
+    other.EndLoad(1);
+}
+
 } // namespace
 
 namespace {

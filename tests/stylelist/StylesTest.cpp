@@ -1,6 +1,7 @@
 #include <QmkTxt/DuplicationContext.h>
 #include <QmkTxt/StyleDefaults.h>
 #include <control/Fonts.h>
+#include <control/UserSettings.h>
 #include <gmock/gmock.h>
 
 #include <map>
@@ -547,6 +548,34 @@ TEST_F(StyleList, TheFontEnumerationReportsParagraphStylesOfTheSelectionAskedFor
     EXPECT_THAT(fonts, testing::Not(testing::Contains(mono.GetTypeNum(kEnglish))));
     EXPECT_FALSE(m_list.Enumerate(
         false, [](int, FONTSTYLE, void*) { return 0; }, nullptr));
+}
+
+TEST_F(StyleList, AFontDeclinedForAnotherScriptStopsTheFontEnumerationOnlyInAWindowOfThatScript)
+{
+    const struct
+    {
+        CGlbLang script;
+        HostControl::UserSettings window;
+    } cases[] = {
+        {CharacterStyle::FarEast, {.farEastWindow = true}},
+        {CharacterStyle::RTL, {.rtlWindow = true}},
+    };
+    for (const auto& [script, window] : cases) {
+        WStyleList list;
+        list.CreateDefaultStyles();
+        TXT_Attributes record;
+        record.SetTypeNum(script, HostControl::TypeNumOf(u"Liberation Mono"));
+        record.SetUseTypeNum(script, true);
+        WParagraphTextStyle style(&list, &record);
+        list.Add(&style);
+
+        const auto declineMono = [](int font, FONTSTYLE, void*) {
+            return font == HostControl::TypeNumOf(u"Liberation Mono") ? 0 : 1;
+        };
+        EXPECT_TRUE(list.Enumerate(false, declineMono, nullptr));
+        const HostControl::ScopedUserSettings settings(window);
+        EXPECT_FALSE(list.Enumerate(false, declineMono, nullptr));
+    }
 }
 
 } // namespace
