@@ -314,15 +314,18 @@ int TextImp::ReApplyCustomOptionalHyphens()
 {
     const QmkTxt::CharRange range = GetSelectionRange();
     const bool editing = GetEditMode() != EditMode::None;
-    for (int32_t index = range.start.paragraph; index <= range.end.paragraph; ++index) {
+    const int32_t before = NumCharacters();
+    bool walked = true;
+    for (int32_t index = range.start.paragraph; walked && index <= range.end.paragraph; ++index) {
         PARAGRAPH& paragraph = _Paragraph(index);
         const int32_t from = editing && index == range.start.paragraph ? range.start.character : 0;
         const int32_t to = index == range.end.paragraph ? range.end.character : paragraph.NumCharacters();
-        if (!paragraph.ReApplyCustomOptionalHyphens(from, to))
-            return 0;
+        walked = paragraph.ReApplyCustomOptionalHyphens(from, to);
     }
-    ReformatAllText();
-    return 1;
+    // The words before the one that stopped the walk may have taken hyphens, and their lines must follow.
+    if (walked || NumCharacters() != before)
+        ReformatAllText();
+    return walked ? 1 : 0;
 }
 
 int TextImp::FitTextToFrame(double* scale)

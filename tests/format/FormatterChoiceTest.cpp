@@ -242,6 +242,14 @@ TEST_F(FormatterChoice, CustomHyphensGoBackIntoTheSelectionFromItsStartOnlyWhile
     EXPECT_EQ(stopped.ReApplyCustomOptionalHyphens(), 0);
     EXPECT_THAT(textsOf(stopped), ElementsAre(u"e.g. hyphenation"));
     EXPECT_EQ(stopped.GetStreamInfo().lastValidLine, lastValid);
+
+    // What went in before the stop is laid out.
+    TextImp& partly = Formatted(ParagraphText({u"hyphenation", u"e.g. hyphenation"}));
+    ASSERT_GE(partly.GetStreamInfo().lastValidLine, 0);
+    partly.GetStreamInfo().selection.SetSelection(CharRange({0, 0}, {1, 16}));
+    EXPECT_EQ(partly.ReApplyCustomOptionalHyphens(), 0);
+    EXPECT_THAT(textsOf(partly), ElementsAre(u"hy\u00ADphen\u00ADation", u"e.g. hyphenation"));
+    EXPECT_LT(partly.GetStreamInfo().lastValidLine, 0) << "laid out anew";
 }
 
 } // namespace

@@ -166,6 +166,17 @@ TEST(SpellerSession, ChecksPolishWordsOnlyUpToTheirLimit)
     const Check check = CheckAt(session, longWord, 0, CGlbLang("PLK"));
     EXPECT_EQ(check.result, 1);
     EXPECT_NE(check.verdict, SpellerVerdict::Misspelled);
+
+    // The limit itself: 63 characters and the terminator fill the 128 bytes, and only Polish has it.
+    const struct
+    {
+        size_t length;
+        CGlbLang language;
+        bool tooLong;
+    } cases[] = {{63, CGlbLang("PLK"), false}, {64, CGlbLang("PLK"), true}, {64, kEnglish, false}};
+    for (const auto& [length, language, tooLong] : cases)
+        EXPECT_EQ(IsTooLongForWritingTools(Terminated(std::u16string(length, u'a')).data(), language), tooLong)
+            << length;
 }
 
 TEST(SpellerSession, AConverterWithoutASpellerOpensNothingAndChecksNothing)
