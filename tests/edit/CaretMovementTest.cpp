@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "support/Geometry.h"
 #include "support/Layout.h"
 
 namespace {
@@ -148,6 +149,30 @@ TEST_F(CaretMovement, TheEndOfALineGoesDownAlsoWhereRightToLeftIsEnabled)
     EXPECT_LE(down.position.character, 10) << "on the second line";
     EXPECT_EQ(Work(text, {0, 5}, Move::LineUp, true).result, TXT_RESULT::NothingDone) << "it shows on the first";
     EXPECT_LE(Work(text, {0, 10}, Move::LineUp, true).position.character, 5);
+}
+
+TEST_F(CaretMovement, UpAndDownGoToTheRowAboveOrBelowWhereAHoleCutsRowsInPieces)
+{
+    const QmkCrv::Polycurve ring =
+        Combined({Circle({2 * kInch, -2 * kInch}, 2 * kInch), Circle({2 * kInch, -2 * kInch}, kInch / 2)});
+    TextImp& text = Formatted(MakeText({Words(100)}, ShapedFrame(ring)));
+    const auto lineOf = [&](CharIndex at) { return text.CurrentLine(at, QmkTxt::LineScope::Valid); };
+    const auto rowY = [&](int32_t line) { return text._Line(line).GetPosition().y; };
+    int32_t cut = 0;
+    while (cut + 1 < text.NumLines() && !text._Line(cut + 1).continuesRow)
+        ++cut;
+    ASSERT_LT(cut + 1, text.NumLines()) << "a row beside the hole";
+    ASSERT_TRUE(cut + 3 < text.NumLines() && text._Line(cut + 3).continuesRow) << "and a cut row below it";
+
+    // From each piece of a cut row to the piece on the same side of the next row, and back.
+    for (const int32_t piece : {cut, cut + 1}) {
+        const CharIndex from(0, text._Line(piece).GetFirstCharIndex() + 1);
+        const CharIndex down = MovedFrom(text, from, Move::LineDown);
+        EXPECT_EQ(lineOf(down), piece + 2) << piece;
+        EXPECT_LT(rowY(lineOf(down)), rowY(piece));
+        const CharIndex up = MovedFrom(text, down, Move::LineUp);
+        EXPECT_EQ(lineOf(up), piece) << piece;
+    }
 }
 
 TEST_F(CaretMovement, LinesReachTheNeighbouringParagraphs)
