@@ -2,6 +2,7 @@
 #include <QmkTxt/HostCallback.h>
 #include <QmkTxt/TextStreamRecords.h>
 
+#include "clipboard/CallbackPortTable.h"
 #include "clipboard/ImportImp.h"
 #include "clipboard/ImportPort.h"
 #include "core/TextImp.h"
@@ -11,20 +12,6 @@
 #include <new>
 
 namespace {
-
-/// The port's own entries, which the host may call for its questions.
-constexpr int kAnswersOne = 2;
-constexpr int kAnswersZero = 11;
-
-UDI_RC AnswerOne(void*, int32_t, const void*)
-{
-    return static_cast<UDI_RC>(1);
-}
-
-UDI_RC AnswerZero(void*, int32_t, const void*)
-{
-    return UDI_RC::Ok;
-}
 
 /// Called once as the port goes: a stream that the player left open is finished, then the context goes too.
 UDI_RC ClosePort(void* context, int32_t, const void*)
@@ -53,12 +40,7 @@ UDIPort* ImportPortCreate(TextImp& text, bool askHost, bool* cancelled, WTXTImpF
         return nullptr;
     }
 
-    UDI_CALLBACKTABLE table;
-    table.functions[UDI_CALLBACKTABLE::kClose] = ClosePort;
-    table.functions[kAnswersOne] = AnswerOne;
-    table.functions[kAnswersZero] = AnswerZero;
-    table.functions[UDI_CALLBACKTABLE::kDrawing] = ImportPortDispatch;
-    table.context = context.get();
+    const UDI_CALLBACKTABLE table = CallbackPortTable(ClosePort, ImportPortDispatch, context.get());
 
     // What arrives was drawn elsewhere: its colours are read in the default context, not the receiving text's.
     const ColorSystem::ColorContext neutral;

@@ -1,5 +1,6 @@
 #include <QmkGfx/TextStream.h>
 
+#include "clipboard/CallbackPortTable.h"
 #include "clipboard/PlainTextPort.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@ constexpr char16_t kCarriageReturn = u'\r';
 constexpr char kGlyphStandIn = '?';
 /// Per character at most: two UTF-16 units, or two bytes of the code page.
 constexpr size_t kUnitsPerChar = 2;
-// The entries of the port's table that a player may ask besides drawing and closing.
-constexpr int kAskEntry = 2;
-constexpr int kQueryEntry = 11;
 
 /// The text written so far, in a block that grows as characters come.
 struct PlainTextContext
@@ -30,16 +28,6 @@ struct PlainTextContext
 
     size_t Unit() const { return unicode ? sizeof(char16_t) : sizeof(char); }
 };
-
-UDI_RC AnswerOne(void*, int32_t, const void*)
-{
-    return static_cast<UDI_RC>(1);
-}
-
-UDI_RC AnswerZero(void*, int32_t, const void*)
-{
-    return UDI_RC::Ok;
-}
 
 /// Makes room for `bytes` bytes in the target block, growing it by at least half each time so that many small
 /// batches stay cheap.
@@ -187,12 +175,7 @@ UDIPort* TXTCBD_UDI2PlainTxt_GetPort(HGLOBAL* target, int unicode)
         *target = GlobalFree(*target);
         return nullptr;
     }
-    UDI_CALLBACKTABLE table;
-    table.functions[UDI_CALLBACKTABLE::kClose] = Close;
-    table.functions[kAskEntry] = AnswerOne;
-    table.functions[kQueryEntry] = AnswerZero;
-    table.functions[UDI_CALLBACKTABLE::kDrawing] = Draw;
-    table.context = context;
+    const UDI_CALLBACKTABLE table = CallbackPortTable(Close, Draw, context);
     UDIPort* port = UDICreatePort(UdiPortKind::Callback, &table);
     if (!port) {
         delete context;

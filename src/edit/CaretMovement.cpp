@@ -326,9 +326,35 @@ private:
         return m_text._Formatter().GetCharPosition(Paragraph(), m_text._Line(line), Character(), options);
     }
 
-    /// Puts the caret on the line at the goal's horizontal position.
-    void EnterLine(int32_t target, POINT goal, Move type)
+    /// The pieces of the row that a line belongs to: more than one where a hole in the frame cuts the row.
+    QmkTxt::LineRange RowOf(int32_t line) const
     {
+        int32_t first = line;
+        while (first > 0 && m_text._Line(first).continuesRow)
+            --first;
+        int32_t last = line;
+        while (last + 1 < m_text.NumLines() && m_text._Line(last + 1).continuesRow)
+            ++last;
+        return {first, last};
+    }
+
+    /// Of the pieces of a row, the one nearest the goal.
+    int32_t NearestPiece(QmkTxt::LineRange row, POINT goal) const
+    {
+        int32_t nearest = row.first;
+        QmkTxt::CharHit best;
+        for (int32_t piece = row.first; piece <= row.last; ++piece) {
+            const WLine& line = m_text._Line(piece);
+            if (line.HitTest({goal.x, line.GetPosition().y}, false, best))
+                nearest = piece;
+        }
+        return nearest;
+    }
+
+    /// Puts the caret on the row at the goal's horizontal position.
+    void EnterRow(QmkTxt::LineRange row, POINT goal, Move type)
+    {
+        const int32_t target = NearestPiece(row, goal);
         const WLine& line = m_text._Line(target);
         GoTo({line.paragraphIndex, 0});
         if (Paragraph().IsEmpty()) {
@@ -354,9 +380,10 @@ private:
         if (line == 0)
             return TXT_RESULT::NothingDone;
         const std::optional<POINT> goal = GoalPoint(line);
-        if (!goal || line == 0)
+        const int32_t above = line < 0 ? QmkTxt::kNoIndex : RowOf(line).first - 1;
+        if (!goal || above < 0)
             return TXT_RESULT::NothingDone;
-        EnterLine(line - 1, *goal, Move::LineUp);
+        EnterRow(RowOf(above), *goal, Move::LineUp);
         return TXT_RESULT::Done;
     }
 
@@ -368,14 +395,18 @@ private:
         if (HasRTLSupport())
             m_text.CheckLineIndex(line, m_position.paragraph, Character());
         LayOut(line + 1, FORMATOBJECT::Line);
-        if (line >= LastValidLine() && !StartsOnLineBreak(line))
+        const int32_t rowEnd = RowOf(line).last;
+        if (rowEnd > line)
+            LayOut(rowEnd + 1, FORMATOBJECT::Line);
+        if (rowEnd >= LastValidLine() && !StartsOnLineBreak(line))
             return TXT_RESULT::NothingDone;
         const std::optional<POINT> goal = GoalPoint(line);
         if (!goal)
             return TXT_RESULT::NothingDone;
-        if (line + 1 > LastValidLine())
+        const int32_t below = RowOf(line).last + 1;
+        if (below > LastValidLine())
             return TXT_RESULT::Done;
-        EnterLine(line + 1, *goal, Move::LineDown);
+        EnterRow(RowOf(below), *goal, Move::LineDown);
         return TXT_RESULT::Done;
     }
 

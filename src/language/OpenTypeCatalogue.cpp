@@ -15,7 +15,7 @@ namespace {
 /// Stands for no feature in the probe lists.
 constexpr opentype_feature_record kNoFeature{MakeOpenTypeTag(u"XXXX"), 1};
 /// "1/10" is the longest source.
-constexpr size_t kLongestSource = 4;
+constexpr size_t kLongestSource = OpenTypeCatalogue::kLongestSource;
 
 constexpr OPENTYPE_TAG kLiga = MakeOpenTypeTag(u"liga");
 constexpr OPENTYPE_TAG kHlig = MakeOpenTypeTag(u"hlig");
@@ -388,8 +388,7 @@ void FillCatalogue(OpenTypeCatalogue& catalogue, const Probes& probes, const Pro
         record.offsetYPerEm = PerEm(results.glyphOffsets[target].dv, fontSize);
         record.cluster = results.glyphProperties[target];
         catalogue.records[source.size()][source][record.feature.tag][record.feature.value] = record;
-        if (!source.empty())
-            catalogue.sourceStarts.set(source.front() % catalogue.sourceStarts.size());
+        catalogue.NoteSource(source);
         catalogue.featureIndex[record.feature.tag].push_back(record.feature.value);
     }
     for (auto& [tag, values] : catalogue.featureIndex) {
@@ -458,6 +457,8 @@ bool GCPHelper::LookupOpenTypeSuggestion(GlbStringView text, uint32_t position, 
         key[keyLength++] = text[at].CodePoint();
 
     for (uint32_t n = keyLength; n > 0; --n) {
+        if (!m_catalogue->MayStartSource(key[0], n))
+            continue;
         const OpenTypeCatalogue::ByTag* bySource = RecordsOfSource(*m_catalogue, std::u32string_view(key, n));
         if (!bySource)
             continue;
@@ -505,7 +506,10 @@ void GCPHelper::FindOpenTypeSuggestions(GlbStringView text, const GAPITextRangeP
         uint32_t n = 0;
         const OpenTypeCatalogueRecord* record = nullptr;
         const uint32_t first = m_results.lpOrder[i];
-        if (!LookupOpenTypeSuggestion(text, i, count, features, &n, &record) || m_results.lpGlyphs[first] == record->glyph) {
+        // Asked here as well, where it spares most characters the call.
+        if (!m_catalogue->MayStartSource(text[i].CodePoint()) ||
+            !LookupOpenTypeSuggestion(text, i, count, features, &n, &record) ||
+            m_results.lpGlyphs[first] == record->glyph) {
             ++i;
             continue;
         }

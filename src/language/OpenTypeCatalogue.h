@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <map>
@@ -44,9 +45,29 @@ struct OpenTypeCatalogue
     std::map<size_t, BySource> records;
     /// Of each tag, the values recorded for it, ascending.
     std::map<OPENTYPE_TAG, std::vector<int32_t>> featureIndex;
+    /// No source is longer; a longer probe is never looked for.
+    static constexpr size_t kLongestSource = 4;
+    using SourceStarts = std::bitset<4096>;
+
     /// Whether a character may start a source: it does if its bit is set, counted modulo the size. Few characters of a
     /// text start one, and the others need no look-up.
-    std::bitset<4096> sourceStarts;
+    SourceStarts sourceStarts;
+    /// The same, for the sources of each length from one on. A letter may start a one-letter source and none longer,
+    /// and then the longer ones need no look-up either.
+    std::array<SourceStarts, kLongestSource> sourceStartsByLength;
 
     bool MayStartSource(char32_t ch) const { return sourceStarts.test(ch % sourceStarts.size()); }
+    bool MayStartSource(char32_t ch, size_t length) const
+    {
+        return length > 0 && length <= kLongestSource &&
+               sourceStartsByLength[length - 1].test(ch % sourceStarts.size());
+    }
+    void NoteSource(std::u32string_view source)
+    {
+        if (source.empty())
+            return;
+        sourceStarts.set(source.front() % sourceStarts.size());
+        if (source.size() <= kLongestSource)
+            sourceStartsByLength[source.size() - 1].set(source.front() % sourceStarts.size());
+    }
 };

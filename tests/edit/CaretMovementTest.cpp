@@ -150,6 +150,28 @@ TEST_F(CaretMovement, TheEndOfALineGoesDownAlsoWhereRightToLeftIsEnabled)
     EXPECT_LE(Work(text, {0, 10}, Move::LineUp, true).position.character, 5);
 }
 
+TEST_F(CaretMovement, UpAndDownGoToTheRowAboveOrBelowWhereAHoleCutsRowsInPieces)
+{
+    TextImp& text = Formatted(MakeText({Words(100)}, RingFrame()));
+    const auto lineOf = [&](CharIndex at) { return text.CurrentLine(at, QmkTxt::LineScope::Valid); };
+    const auto rowY = [&](int32_t line) { return text._Line(line).GetPosition().y; };
+    int32_t cut = 0;
+    while (cut + 1 < text.NumLines() && !text._Line(cut + 1).continuesRow)
+        ++cut;
+    ASSERT_LT(cut + 1, text.NumLines()) << "a row beside the hole";
+    ASSERT_TRUE(cut + 3 < text.NumLines() && text._Line(cut + 3).continuesRow) << "and a cut row below it";
+
+    // From each piece of a cut row to the piece on the same side of the next row, and back.
+    for (const int32_t piece : {cut, cut + 1}) {
+        const CharIndex from(0, text._Line(piece).GetFirstCharIndex() + 1);
+        const CharIndex down = MovedFrom(text, from, Move::LineDown);
+        EXPECT_EQ(lineOf(down), piece + 2) << piece;
+        EXPECT_LT(rowY(lineOf(down)), rowY(piece));
+        const CharIndex up = MovedFrom(text, down, Move::LineUp);
+        EXPECT_EQ(lineOf(up), piece) << piece;
+    }
+}
+
 TEST_F(CaretMovement, LinesReachTheNeighbouringParagraphs)
 {
     TextImp& text = Formatted(ParagraphText({u"abcd", u"", u"abcd"}));

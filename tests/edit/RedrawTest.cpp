@@ -12,7 +12,6 @@
 #include "edit/PartialBackup.h"
 #include "format/FormatCursor.h"
 #include "support/EditingHost.h"
-#include "support/Geometry.h"
 #include "support/Layout.h"
 #include "support/Paints.h"
 #include "support/TextTest.h"
@@ -398,9 +397,7 @@ TEST_F(Redraw, AllLaidOutLinesAreDrawnAgainOnTheirBackground)
 
 TEST_F(Redraw, ARowCutByAHoleIsErasedOnceAndDrawnWithAllItsPieces)
 {
-    const QmkCrv::Polycurve ring =
-        Combined({Circle({2 * kInch, -2 * kInch}, 2 * kInch), Circle({2 * kInch, -2 * kInch}, kInch / 2)});
-    TextImp& text = Formatted(MakeText({Words(100)}, ShapedFrame(ring)));
+    TextImp& text = Formatted(MakeText({Words(100)}, RingFrame()));
     const auto rows = std::ranges::count_if(text._Lines(), [](const WLine& line) { return !line.continuesRow; });
     ASSERT_LT(rows, text.NumLines()) << "the hole cuts some rows in two";
 

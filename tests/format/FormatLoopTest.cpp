@@ -67,11 +67,6 @@ QmkCrv::Polycurve Disc(int32_t radius)
     return Circle({radius, -radius}, radius);
 }
 
-FRAMEDATA RingFrame()
-{
-    return ShapedFrame(Combined({Disc(2 * kInch), Circle({2 * kInch, -2 * kInch}, kInch / 2)}));
-}
-
 using FormatLoop = TextTest;
 using LineHeights = TextTest;
 using ShapedFrames = TextTest;

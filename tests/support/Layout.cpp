@@ -2,6 +2,8 @@
 
 #include <BvnMath/Rect.h>
 
+#include "support/Geometry.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
@@ -25,6 +27,12 @@ FRAMEDATA ShapedFrame(const QmkCrv::Polycurve& outline, uint64_t id)
     frame.SetIsRectangular(false);
     frame.GetPolygon().SetCurve(outline);
     return frame;
+}
+
+FRAMEDATA RingFrame()
+{
+    const POINT centre{2 * kInch, -2 * kInch};
+    return ShapedFrame(Combined({Circle(centre, 2 * kInch), Circle(centre, kInch / 2)}));
 }
 
 void AppendFrame(TextImp& text, const FRAMEDATA& frame)

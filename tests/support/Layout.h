@@ -10,6 +10,8 @@
 FRAMEDATA ColumnsFrame(int32_t count, int32_t width, int32_t gutter, int32_t height, uint64_t id = 1);
 /// A frame of one column inside the outline.
 FRAMEDATA ShapedFrame(const QmkCrv::Polycurve& outline, uint64_t id = 1);
+/// A disc 4 inches across with a hole of 1 inch in its middle, which cuts the rows beside it in two.
+FRAMEDATA RingFrame();
 void AppendFrame(TextImp& text, const FRAMEDATA& frame);
 
 /// That many words of varying length, with single spaces between them.
