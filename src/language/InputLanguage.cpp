@@ -2,8 +2,8 @@
 
 #include <BvnInternationalization/Keyboard.h>
 #include <BvnInternationalization/Locale.h>
-#include <Windows/Keyboard.h>
 #include <Windows/CodePages.h>
+#include <Windows/Keyboard.h>
 #include <Windows/Locale.h>
 
 #include <charconv>
@@ -66,7 +66,7 @@ std::optional<HKL> SystemDefaultLayout()
 {
     HKL layout = nullptr;
     return SystemParametersInfoW(SPI_GETDEFAULTINPUTLANG, 0, &layout, 0) && layout ? std::optional(layout)
-                                                                                    : std::nullopt;
+                                                                                   : std::nullopt;
 }
 
 /// The installed layouts; none when the list changed while it was read.
@@ -114,6 +114,67 @@ void FallBackToSystemLayout()
         BavSetIMEOpenStatus(false);
 }
 
+/// What a search among the layouts came to.
+struct LayoutChoice
+{
+    enum class Outcome
+    {
+        /// The layout, if any, is to be made active.
+        Activate,
+        /// The active layout writes the language already.
+        Fits,
+        /// The system's own layout took over, and no layout writes the language.
+        FellBack,
+    };
+    Outcome outcome;
+    HKL layout = nullptr;
+};
+
+/// The system's own layout when it writes the language, and whether it could be made active there and then. A Japanese
+/// one has its input method started afresh in the mode that typing Japanese needs.
+struct SystemDefaultTry
+{
+    HKL layout = nullptr;
+    bool activated = false;
+};
+
+SystemDefaultTry TrySystemDefault(const WantedLayout& wanted, CGlbLang language)
+{
+    const std::optional<HKL> systemDefault = SystemDefaultLayout();
+    if (!systemDefault || !wanted.Fits(*systemDefault))
+        return {};
+    const bool activated = ActivateKeyboardLayout(*systemDefault, 0) != nullptr;
+    if (language.IsJapanese()) {
+        BavSetIMEOpenStatus(false);
+        SetConversion(kJapaneseConversion);
+        BavSetIMEOpenStatus(true);
+    }
+    return {*systemDefault, activated};
+}
+
+/// The layout that writes the language: the system's own, an installed one, or one loaded by its name.
+LayoutChoice ChooseLayout(const WantedLayout& wanted, HKL active, CGlbLang language)
+{
+    const SystemDefaultTry systemDefault = TrySystemDefault(wanted, language);
+    // Without the list of layouts, only the system's own is left to try again.
+    const std::optional<std::vector<HKL>> layouts = systemDefault.activated ? std::nullopt : InstalledLayouts();
+    if (!layouts)
+        return {LayoutChoice::Outcome::Activate, systemDefault.layout};
+
+    if (!HasSublanguage(wanted.id) && PRIMARYLANGID(LanguageOfLayout(active)) == PRIMARYLANGID(wanted.id)) {
+        if (GBavIsFarEastLanguageID(wanted.id))
+            BavSetIMEOpenStatus(true);
+        return {LayoutChoice::Outcome::Fits};
+    }
+    if (const HKL installed = FindLayout(*layouts, wanted))
+        return {LayoutChoice::Outcome::Activate, installed};
+    if (BavIsFarEastWindow() && language.GetCodePage() == CP_WESTERN) {
+        FallBackToSystemLayout();
+        return {LayoutChoice::Outcome::FellBack};
+    }
+    return {LayoutChoice::Outcome::Activate, LoadKeyboardLayoutW(LayoutName(wanted.id).c_str(), KLF_SUBSTITUTE_OK)};
+}
+
 } // namespace
 
 CGlbLang TextImp::DetermineDefaultLang() const
@@ -137,37 +198,12 @@ bool TextImp::ChangeInputLanguage(CGlbLang language)
         return true;
     }
 
-    HKL chosen = nullptr;
-    bool activatedDefault = false;
-    if (const std::optional<HKL> systemDefault = SystemDefaultLayout(); systemDefault && wanted.Fits(*systemDefault)) {
-        activatedDefault = ActivateKeyboardLayout(*systemDefault, 0) != nullptr;
-        if (language.IsJapanese()) {
-            BavSetIMEOpenStatus(false);
-            SetConversion(kJapaneseConversion);
-            BavSetIMEOpenStatus(true);
-        }
-        chosen = *systemDefault;
+    const LayoutChoice choice = ChooseLayout(wanted, active, language);
+    if (choice.outcome == LayoutChoice::Outcome::Fits) {
+        SetLanguageOfInsertAttributes(language);
+        return true;
     }
-
-    const std::optional<std::vector<HKL>> layouts = InstalledLayouts();
-    if (layouts && !activatedDefault) {
-        if (!HasSublanguage(*id) && PRIMARYLANGID(LanguageOfLayout(active)) == PRIMARYLANGID(*id)) {
-            if (GBavIsFarEastLanguageID(*id))
-                BavSetIMEOpenStatus(true);
-            SetLanguageOfInsertAttributes(language);
-            return true;
-        }
-        chosen = FindLayout(*layouts, wanted);
-        if (!chosen && BavIsFarEastWindow() && language.GetCodePage() == CP_WESTERN) {
-            FallBackToSystemLayout();
-            SetLanguageOfInsertAttributes(language);
-            return false;
-        }
-        if (!chosen)
-            chosen = LoadKeyboardLayoutW(LayoutName(*id).c_str(), KLF_SUBSTITUTE_OK);
-    }
-
-    if (!Activate(chosen, language)) {
+    if (choice.outcome == LayoutChoice::Outcome::FellBack || !Activate(choice.layout, language)) {
         SetLanguageOfInsertAttributes(language);
         return false;
     }
