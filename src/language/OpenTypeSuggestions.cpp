@@ -142,7 +142,9 @@ COpenTypeSuggestion::COpenTypeSuggestion(ESuggestionType type, uint32_t placedSt
     const GCP_RESULTSW& results = placement.GetResults();
     if (count == 0 || placedStart + count > results.lpOrder.size() || results.NumGlyphs() == 0)
         return;
-    const size_t reserved = count * 3 / 2 + 16;
+    // Most characters take one glyph; the room for half as many again and a few more spares regrowing the vectors.
+    constexpr size_t kSpareGlyphs = 16;
+    const size_t reserved = count + count / 2 + kSpareGlyphs;
     m_advances.reserve(reserved);
     m_glyphOffsets.reserve(reserved);
     m_glyphIndexes.reserve(reserved);
