@@ -579,7 +579,7 @@ bool TextImp::CanShowOpenTypeFeatureSuggestions() const
     // Every line drawn asks this, so the frames of a long story are looked through only when all else allows it.
     if (!SelectionTakesSuggestions(*this))
         return false;
-    return std::ranges::none_of(m_frames, [](const auto& frame) { return frame->GetFittedTextParamters(); });
+    return !IsFrameFittedToACurve(QmkTxt::kNoIndex);
 }
 
 bool TextImp::HitTestDropDownArrow(__DVXDC* dc, const POINT& point)

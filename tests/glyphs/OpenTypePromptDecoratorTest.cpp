@@ -228,6 +228,13 @@ TEST_F(OpenTypePrompt, NothingIsDrawnWhereNoPromptBelongsAndThatIsSuccess)
 
     text.GetSharedData().editMode = EditMode::None;
     EXPECT_FALSE(text.CanShowOpenTypeFeatureSuggestions());
+
+    // Text on a path has no prompt either.
+    text.GetSharedData().editMode = EditMode::TextTool;
+    Select(text, 0, 2);
+    ASSERT_TRUE(text.CanShowOpenTypeFeatureSuggestions());
+    text._Frame(0).SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
+    EXPECT_FALSE(text.CanShowOpenTypeFeatureSuggestions());
 }
 
 TEST_F(OpenTypePrompt, ALineWithoutSelectedCharactersDrawsNoArrowAndThatIsSuccess)
