@@ -263,6 +263,70 @@ TEST_F(ParagraphRoundTrip, ParagraphsOfOneRecordWriteAndReadAsEachAlone)
     EXPECT_TRUE(host.AtEnd());
 }
 
+/// Before stylesets the legacy style alone gives a paragraph its look. The paragraphs of one record convert an equal
+/// style once, and each still comes out with its own look: looks that differ in one kind each, repeated and taken up
+/// again after others.
+TEST_F(ParagraphRoundTrip, ParagraphsOfOneRecordKeepTheLooksOfTheirLegacyStyles)
+{
+    constexpr int kLegacyOnlyVersion = 11;
+    constexpr int kLevel = 2;
+    struct Look
+    {
+        int32_t indent = 0;
+        TXT_Justify justify = TXT_Justify::Left;
+        int32_t bulletSize = 0; ///< 0 leaves the level's size alone.
+    };
+    const Look looks[] = {{}, {}, {.indent = 300}, {.indent = 300}, {.justify = TXT_Justify::Centre},
+                          {.bulletSize = 20 * kInch / 72}, {.bulletSize = 20 * kInch / 72}, {}, {.indent = 300}};
+    TextImp& text = ParagraphText({u"looks"});
+    std::vector<PARAGRAPH*> paragraphs;
+    for (const Look& look : looks) {
+        PARAGRAPH& paragraph = text._Paragraph(text.NumParagraphs() - 1);
+        TXT_Attributes record;
+        record.CopyFrom(paragraph.GetAttributes(), nullptr);
+        record.SetFirstLineIndent(look.indent);
+        record.SetUseFirstLineIndent(true);
+        record.SetJustify(look.justify);
+        record.SetUseJustify(true);
+        if (look.bulletSize != 0) {
+            record.SetBulletTypeSize(kLevel, look.bulletSize);
+            record.SetUseLevelListStyle(true);
+        }
+        paragraph.SetParagraphAttributes(record);
+        paragraphs.push_back(&paragraph);
+        if (paragraphs.size() < std::size(looks))
+            text._Paragraphs().InsertAt(text.NumParagraphs(), paragraph.Split(paragraph.NumCharacters(), {}));
+    }
+
+    TextStreamWriterHost together;
+    int count = 0;
+    TextStreamWriter out(together.Context(), &TextStreamWriterHost::Write, &count);
+    for (PARAGRAPH* paragraph : paragraphs)
+        ASSERT_EQ(paragraph->Write32(out, kLegacyOnlyVersion, Sheet(), paragraph->GetLegacyStyle()), 1);
+
+    TextStreamReaderHost host(together.Recorded(), {}, HandlesOfTheirOwn());
+    TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
+    LoadedStylesets loaded;
+    const ParagraphStreamSource source{.in = in, .streamVersion = kLegacyOnlyVersion, .meta = {}, .loaderOption = 0,
+                                       .sheet = Sheet(), .stylesets = &loaded};
+    for (size_t index = 0; index < paragraphs.size(); ++index) {
+        SCOPED_TRACE(index);
+        const TXT_Attributes& written = paragraphs[index]->GetAttributes();
+        // Read one after another, and dropped each before the next, as a reader may.
+        const PARAGRAPH read(text, CGlbLang("ENU"), source);
+        ASSERT_TRUE(read.ReadSucceeded());
+        const TXT_Attributes& attributes = read.GetAttributes();
+        EXPECT_EQ(attributes.GetFirstLineIndent(), looks[index].indent);
+        EXPECT_EQ(attributes.GetJustify(), looks[index].justify);
+        EXPECT_EQ(attributes.GetBulletTypeSizeProp(kLevel), written.GetBulletTypeSizeProp(kLevel));
+
+        const std::unique_ptr<PARAGRAPH> alone =
+            Loaded(text, Saved(*paragraphs[index], kLegacyOnlyVersion), kLegacyOnlyVersion);
+        EXPECT_EQ(attributes.GetStyleset(), alone->GetAttributes().GetStyleset());
+    }
+    EXPECT_TRUE(host.AtEnd());
+}
+
 TEST_F(ParagraphRoundTrip, ACutRecordFailsWithoutHarm)
 {
     // A drop cap is made again only from a record that was read whole.
