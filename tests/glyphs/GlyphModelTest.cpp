@@ -1,4 +1,5 @@
 #include <QmkFnt/FontManager.h>
+#include <control/UserSettings.h>
 
 #include <thread>
 
@@ -48,7 +49,9 @@ TEST_F(GlyphModel, ThePoolLetsGoOfUnsharedShapesAndKeepsTheSharedOnes)
     constexpr uint32_t kUnused = 0x7000000;
     constexpr uint32_t kShared = 3000;
     constexpr uint32_t kPassing = 100000;
-    const auto shape = [](uint32_t index) { return std::vector{ShapedGlyph{kUnused + index, static_cast<int32_t>(index)}}; };
+    const auto shape = [](uint32_t index) {
+        return std::vector{ShapedGlyph{kUnused + index, static_cast<int32_t>(index)}};
+    };
 
     std::vector<std::unique_ptr<WGlyphCluster>> kept;
     for (uint32_t i = 0; i < kShared; ++i)
@@ -136,7 +139,8 @@ TEST_F(GlyphModel, ALigatureKeepsItsCharactersAndItsShiftApart)
     EXPECT_EQ(std::tuple(clone->GetCharacterCount(), clone->GetFirstCharacter(), clone->GetGlyphOffsetY()),
               std::tuple(1, &chars.GetAt(1), -30));
     clone->RemoveCharacter(&chars.GetAt(1));
-    EXPECT_EQ(std::pair(clone->GetCharacterCount(), clone->GetFirstCharacter()), std::pair(0, static_cast<CHARACTER*>(nullptr)));
+    EXPECT_EQ(std::pair(clone->GetCharacterCount(), clone->GetFirstCharacter()),
+              std::pair(0, static_cast<CHARACTER*>(nullptr)));
 }
 
 TEST_F(GlyphModel, AKashidaIsWeldedToItsLetterAndNeverLost)
@@ -371,6 +375,42 @@ TEST(NonPrinting, SymbolsLeadBackOnlyToWhatCanBeTyped)
         EXPECT_EQ(std::pair(symbol, back), std::pair(expectedSymbol, expectedBack));
         EXPECT_FALSE(TXTGetVisualRepForNonPrintingChar(character, symbol, true, false));
     }
+}
+
+TEST(NonPrinting, EastAsianSymbolsNeedAJapaneseUserAndFarEastTextExceptTheIdeographicSpace)
+{
+    struct Case
+    {
+        CGlbChar character;
+        bool farEast;
+        CGlbLang locale;
+        CGlbChar symbol;
+    };
+    const Case cases[] = {
+        {GLBCHAR_HTABCHAR, true, CGlbLang("JPN"), GLBCHAR_JPN_VSBL_TAB},
+        {GLBCHAR_HTABCHAR, true, CGlbLang("ENU"), GLBCHAR_VSBL_TAB},
+        {GLBCHAR_HTABCHAR, false, CGlbLang("JPN"), GLBCHAR_VSBL_TAB},
+        {GLBCHAR_CRETURN, true, CGlbLang("JPN"), GLBCHAR_JPN_VSBL_HRDRET},
+        {GLBCHAR_CRETURN, false, CGlbLang("JPN"), GLBCHAR_VSBL_HRDRET},
+        {CGlbChar(U'\u3000'), false, CGlbLang("ENU"), GLBCHAR_JPN_VSBL_SPACE},
+    };
+    for (const auto& [character, farEast, locale, expected] : cases) {
+        const HostControl::ScopedUserSettings user({.locale = locale});
+        CGlbChar symbol;
+        EXPECT_TRUE(TXTGetVisualRepForNonPrintingChar(character, symbol, false, farEast));
+        EXPECT_EQ(symbol, expected) << locale.IsJapanese() << farEast;
+    }
+}
+
+TEST(NonPrinting, AGlyphIndexIsNoSpaceAndAMissKeepsOnlyTheHostsFlagsOfTheOutput)
+{
+    // The glyph index of a space in some font has the space's code unit.
+    const CGlbChar glyph = CGlbChar::FromGlyphIndex(SPACE.Code());
+    constexpr uint16_t kHostFlags = 0x0C;
+    constexpr uint16_t kRightToLeftFlag = 0x02;
+    CGlbChar symbol(u'x', CGlbExtraData::FromWord(kHostFlags | kRightToLeftFlag));
+    EXPECT_FALSE(TXTGetVisualRepForNonPrintingChar(glyph, symbol, false, false));
+    EXPECT_EQ(symbol, CGlbChar(u'\0', CGlbExtraData::FromWord(kHostFlags)));
 }
 
 } // namespace
