@@ -109,6 +109,49 @@ TEST_F(GlyphModel, ALigatureSharesItsWidthAmongItsCharacters)
     }
 }
 
+TEST_F(GlyphModel, AHitTakesTheNearestCharacterStartCountedFromTheEndInRightToLeftClusters)
+{
+    TextImp& text = Formatted(ParagraphText({u"abc"}));
+    const CHARACTERARRAY& chars = text._Paragraph(0).Characters();
+    const auto threeCharacters = [&](GlyphDirection direction) {
+        const ShapedGlyph wide[] = {{1, 300}};
+        auto cluster = std::make_unique<WGlyphCluster>(POINT{}, ClusterTraits{.direction = direction}, wide);
+        for (int32_t i = 0; i < 3; ++i)
+            cluster->AddCharacter(&chars.GetAt(i));
+        return cluster;
+    };
+    struct Case
+    {
+        GlyphDirection direction;
+        bool reversed;
+        int32_t x;
+        CharHit expected;
+    };
+    using enum GlyphDirection;
+    const Case cases[] = {
+        {LeftToRight, false, 40, {0, false, 1600}},  {LeftToRight, false, 90, {1, false, 100}},
+        {LeftToRight, false, 290, {2, true, 8100}},  {RightToLeft, false, 40, {2, true, 1600}},
+        {RightToLeft, false, 290, {0, false, 8100}}, {LeftToRight, true, 40, {0, false, 3600}},
+        {RightToLeft, true, 40, {2, true, 3600}},
+    };
+    for (const auto& [direction, reversed, x, expected] : cases) {
+        const auto cluster = threeCharacters(direction);
+        CharHit hit;
+        ASSERT_TRUE(cluster->HitTest({}, {x, 0}, reversed, hit));
+        EXPECT_EQ(std::tuple(hit.character, hit.after, hit.distance),
+                  std::tuple(expected.character, expected.after, expected.distance))
+            << x << reversed;
+
+        // A nearer hit of another cluster stands; one as near gives way.
+        CharHit nearer{.character = 7, .distance = expected.distance - 1};
+        EXPECT_FALSE(cluster->HitTest({}, {x, 0}, reversed, nearer));
+        EXPECT_EQ(std::pair(nearer.character, nearer.distance), std::pair(7, expected.distance - 1));
+        CharHit asNear{.character = 7, .distance = expected.distance};
+        EXPECT_TRUE(cluster->HitTest({}, {x, 0}, reversed, asNear));
+        EXPECT_EQ(asNear.character, expected.character);
+    }
+}
+
 TEST_F(GlyphModel, ALigatureKeepsItsCharactersAndItsShiftApart)
 {
     TextImp& text = ParagraphText({u"ffi"});
