@@ -91,6 +91,27 @@ POINT Difference(POINT point, POINT from)
     return {ClampToInt32(int64_t{point.x} - from.x), ClampToInt32(int64_t{point.y} - from.y)};
 }
 
+/// Brings a distance onto a path of the length: an open path ends where it ends, and a distance beyond either end
+/// answers false; around a closed path the distance wraps, however far beyond its length it reaches.
+bool BringOntoPath(int64_t& distance, int64_t length, bool closed)
+{
+    if (closed) {
+        distance %= length;
+        if (distance < 0)
+            distance += length;
+        return true;
+    }
+    if (distance < 0) {
+        distance = 0;
+        return false;
+    }
+    if (distance >= length) {
+        distance = length - 1;
+        return false;
+    }
+    return true;
+}
+
 int64_t TransformedX(const MATRIX& matrix, int32_t x)
 {
     return UTLTransformPoint(matrix, {x, 0}).x;
@@ -341,26 +362,12 @@ bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInf
     const int32_t direction = m_geometry->Direction();
     int64_t distance = ClusterDistance(start, index, record, push);
 
-    bool onPath = true;
     const int64_t length = std::llround(m_geometry->PlacementPath().length);
     if (length <= 0) {
         place = {};
         return false;
     }
-    if (!Parameters().closed) {
-        if (distance < 0) {
-            distance = 0;
-            onPath = false;
-        } else if (distance >= length) {
-            distance = length - 1;
-            onPath = false;
-        }
-    } else {
-        // Around a closed path the distance wraps, however far beyond its length it reaches.
-        distance %= length;
-        if (distance < 0)
-            distance += length;
-    }
+    bool onPath = BringOntoPath(distance, length, Parameters().closed);
 
     const std::optional<PathPlace> reached = GotoPathDistance(static_cast<int32_t>(distance));
     if (!reached) {
