@@ -258,6 +258,50 @@ TEST_F(GlyphModel, ARunKnowsItsPlaceAndTheNextInItsStyle)
     EXPECT_FALSE(runs._GetRun(0).ContinuesIntoNext());
 }
 
+TEST_F(GlyphModel, LeadingClustersWithoutAdvanceStartOnlyTheFirstRunEarlier)
+{
+    TextImp& text = ParagraphText({u"abcd mmmmmmm"}, kInch);
+    Apply(text, Bold(), 2, 2);
+    Formatted(text);
+    for (const int32_t index : {0, 2})
+        ClusterAt(text, index).SetAdvance(0);
+    text._Line(0).RebuildRuns();
+    const WRunArray& runs = RunsOf(text);
+    ASSERT_EQ(runs._GetRun(1).GetCharRange(), SimpleCharRange(2));
+
+    const POINT origin = text._Line(0).GetPosition();
+    EXPECT_EQ(runs._GetRun(0).GetStartPoint(), (POINT{origin.x - ClusterAt(text, 0).GetWidth(), origin.y}));
+    EXPECT_EQ(runs._GetRun(1).GetStartPoint(), origin);
+}
+
+TEST_F(GlyphModel, ARunsSelectedCharactersAreThoseTheSelectionHighlights)
+{
+    TextImp& text = ParagraphText({u"abcdefghijklmnop"});
+    Apply(text, Bold(), 4, 9);
+    const WGlyphRun& run = RunsOf(Formatted(text))._GetRun(1);
+    ASSERT_EQ(run.GetCharRange(), SimpleCharRange(4, 9));
+    SELECTION& selection = text.GetStreamInfo().selection;
+
+    struct Case
+    {
+        int32_t first;
+        int32_t end;
+        bool selectedNext;
+        SimpleCharRange expected;
+    };
+    const Case cases[] = {
+        {6, 12, false, SimpleCharRange(6, 9)},
+        {1, 4, false, SimpleCharRange()},
+        {5, 5, true, SimpleCharRange()},
+    };
+    for (const auto& [first, end, selectedNext, expected] : cases) {
+        selection.SetSelection(0, first, 0, end);
+        selection.SetSelectedNext(selectedNext);
+        EXPECT_EQ(run.GetCharRange(RunPart::Selected), expected) << first << " " << end;
+    }
+    EXPECT_EQ(run.GetCharRange(), SimpleCharRange(4, 9));
+}
+
 TEST_F(GlyphModel, ARunCrossesEntriesThatDrawAlikeAndEndsWhereTheFeaturesChange)
 {
     // Characters on an entry of their own that draws like its neighbours, as typed ones are, join their run; a run of
