@@ -302,6 +302,43 @@ TEST_F(GlyphModel, ARunsSelectedCharactersAreThoseTheSelectionHighlights)
     EXPECT_EQ(run.GetCharRange(), SimpleCharRange(4, 9));
 }
 
+TEST_F(GlyphModel, AClusterJoinsARunOnlyWhereItsCharactersFollowOnInTheRunsDirection)
+{
+    TextImp& text = Formatted(ParagraphText({u"abcdefgh"}));
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    using enum GlyphDirection;
+    const auto clusterOf = [&](std::vector<int32_t> indexes, GlyphDirection direction) {
+        const ShapedGlyph glyph[] = {{1, 100}};
+        auto cluster = std::make_shared<WGlyphCluster>(POINT{}, ClusterTraits{.direction = direction}, glyph);
+        for (const int32_t index : indexes)
+            cluster->AddCharacter(&paragraph.GetCharacter(index));
+        return cluster;
+    };
+    struct Case
+    {
+        std::vector<int32_t> last;
+        std::vector<int32_t> next;
+        GlyphDirection direction;
+        GlyphDirection nextDirection;
+        bool joins;
+    };
+    const Case cases[] = {
+        {{3, 4}, {5, 6}, LeftToRight, LeftToRight, true},  {{3}, {5, 6}, LeftToRight, LeftToRight, false},
+        {{3, 4}, {4, 5}, LeftToRight, LeftToRight, false}, {{3}, {1, 2}, RightToLeft, RightToLeft, true},
+        {{3}, {0, 1}, RightToLeft, RightToLeft, false},    {{3}, {4}, RightToLeft, RightToLeft, false},
+        {{3}, {4}, LeftToRight, RightToLeft, false},
+    };
+    for (const auto& [last, next, direction, nextDirection, joins] : cases) {
+        WGlyphRun run(&paragraph, nullptr, {});
+        const auto entries = std::make_shared<const ClusterEntries>(
+            ClusterEntries{clusterOf(last, direction), clusterOf(next, nextDirection)});
+        const FONTSTYLE style = paragraph.GetCharacter(last.front()).GetFontStyle(LookMode::Shown);
+        ASSERT_TRUE(run.AddCluster(style, entries, 0));
+        EXPECT_EQ(run.AddCluster(style, entries, 1), joins) << testing::PrintToString(next);
+        EXPECT_EQ(run.GetClusterCount(), joins ? 2 : 1);
+    }
+}
+
 TEST_F(GlyphModel, ARunCrossesEntriesThatDrawAlikeAndEndsWhereTheFeaturesChange)
 {
     // Characters on an entry of their own that draws like its neighbours, as typed ones are, join their run; a run of
