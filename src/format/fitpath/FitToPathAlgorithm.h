@@ -134,7 +134,19 @@ private:
     /// short, so that it is kept where placement piles it, at that end.
     bool PiledAtStart(int32_t start, size_t index, const KernInfo& record, int32_t push) const;
     bool PlaceAll();
+    struct AnchorWalk;
     void PlaceFromAnchor(int32_t start, const FitAnchor& anchor);
+    int32_t AnchorPush(const AnchorWalk& walk) const;
+    /// Places cluster `index` and pushes it clear of `previous`; false when paragraph text has no room for it.
+    bool PlaceInWalk(AnchorWalk& walk, size_t index, size_t previous, int32_t towards);
+    /// From the anchor back to the first cluster. False when a cluster after the first found no room.
+    bool WalkBackwards(AnchorWalk& walk);
+    /// From the anchor on to the last cluster. False when one found no room; `walk.failed` then names it.
+    bool WalkForwards(AnchorWalk& walk);
+    /// Anchors the text at the start of the path for the rest of the pass, and answers the settings it had.
+    FITTEXTDATA RestartFromPathStart(AnchorWalk& walk);
+    /// Whether text that the forward walk could not place all of was only slid off where it begins.
+    bool SlidOffAtStart(const AnchorWalk& walk) const;
     bool ResolveOverlap(int32_t start, size_t index, size_t previous, KernInfo& record, int32_t& push,
                         int32_t step);
     bool ClustersOverlap(size_t index, size_t previous, const PathPlace& place);
