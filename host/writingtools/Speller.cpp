@@ -79,6 +79,13 @@ public:
         m_rules[code].insert_or_assign(ToLower(key), std::u16string(replacement));
     }
 
+    bool HoldsAny(LanguageCode code)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto language = m_rules.find(code);
+        return language != m_rules.end() && !language->second.empty();
+    }
+
     std::optional<std::u16string> Find(LanguageCode code, const std::u16string& foldedKey)
     {
         const std::lock_guard lock(m_mutex);
@@ -133,6 +140,13 @@ std::u16string_view WordIn(std::u16string_view text)
     return text;
 }
 
+/// The word that a text starts with: a check looks at one word, however much text follows it.
+std::u16string_view FirstWordOf(std::u16string_view text)
+{
+    text = WordIn(text);
+    return WordIn(text.substr(0, std::ranges::find_if(text, IsSpace) - text.begin()));
+}
+
 /// The last word of a text.
 std::u16string_view LastWordOf(std::u16string_view text)
 {
@@ -154,6 +168,9 @@ struct RuleMatch
 /// the user's own rules come before the words of the replacement list.
 std::optional<RuleMatch> FindRule(std::u16string_view text, size_t start, LanguageCode code, const Replacements& listed)
 {
+    // Every word that is checked is searched for a rule, and mostly there are none to find.
+    if (listed.empty() && !Rules::Instance().HoldsAny(code))
+        return std::nullopt;
     const std::u16string folded = ToLower(text);
     // Folding may change the length, and then no folded key lines up with the text.
     const bool foldable = folded.size() == text.size();
@@ -228,7 +245,7 @@ public:
             }
         }
         *wordOffset = startOffset;
-        *verdict = VerdictOn(LastWordOf(all.substr(0, start)), WordIn(all.substr(start)));
+        *verdict = VerdictOn(LastWordOf(all.substr(0, start)), FirstWordOf(all.substr(start)));
         return kOk;
     }
 

@@ -90,7 +90,7 @@ FrameBox WFrame::GetBoundingBox(const FrameBoxOptions& options) const
 
 bool WFrame::Format(bool invalidate) const
 {
-    return m_text->FormatFrame(GetID(), invalidate);
+    return m_text->FormatFrameAt(Index(), invalidate);
 }
 
 bool WFrame::HasText() const
@@ -121,4 +121,12 @@ std::unique_ptr<Text> WFrame::DuplicateText(IDuplicationContext& context) const
         frames.InsertDuplicate(0, *this, context);
     }
     return copy;
+}
+
+void WFrame::Tokenize(const std::vector<std::u16string>& tokens, std::vector<TokenPos>& out) const
+{
+    out.clear();
+    // A range without a start would stand for the whole text.
+    if (const CharRange range = GetRangeWithOverflow(); !range.start.IsInvalid())
+        m_text->Tokenize(range, tokens, out);
 }

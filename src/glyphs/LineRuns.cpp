@@ -59,44 +59,55 @@ void WLine::BuildGlyphRuns()
     if (!m_runs.IsEmpty() || !m_clusters)
         return;
 
+    const std::shared_ptr<const ClusterEntries> entries = m_clusters->ShareEntries();
     std::shared_ptr<WGlyphRun> run;
     std::optional<FONTSTYLE> style;
     int64_t offset = 0;
-    for (int32_t i = 0; i < m_clusters->GetCount(); ++i) {
-        const std::shared_ptr<WGlyphCluster> cluster = m_clusters->GetAt(i);
+    for (size_t i = 0; entries && i < entries->size(); ++i) {
+        WGlyphCluster* cluster = (*entries)[i].get();
         if (!cluster || !cluster->GetFirstCharacter())
             continue;
-        if (!run || !run->AddCluster(style, cluster)) {
+        if (!run || !run->AddCluster(style, entries, i)) {
             const WGlyphRun::Place place{m_origin, BvnMath::ClampToInt32(offset), m_runs.GetCount()};
             style = cluster->GetFirstCharacter()->GetFontStyle(LookMode::Shown);
             run = std::make_shared<WGlyphRun>(&_Paragraph(), this, place);
-            // Most lines are a single run, which then grows no more than once.
-            run->ReserveClusters(m_clusters->GetCount() - i);
-            run->AddCluster(style, cluster);
+            run->AddCluster(style, entries, i);
             m_runs.Add(run);
         }
         cluster->SetRun(run);
         offset += cluster->GetAdvance();
     }
-    for (const std::shared_ptr<WGlyphRun>& each : m_runs.All())
-        each->ReleaseSpareRoom();
 }
 
 bool WLine::HasDecorators() const
 {
-    return !std::ranges::all_of(m_decorators, &WRunDecoratorArray::IsEmpty);
+    // Each run has its selection decorator, made or not.
+    return !m_runs.IsEmpty() || !std::ranges::all_of(m_decorators, &WRunDecoratorArray::IsEmpty);
+}
+
+const WRunDecoratorArray& WLine::PerRunDecorators(DecoratorList list) const
+{
+    if (!m_perRunDecoratorsMade && !m_runs.IsEmpty()) {
+        m_perRunDecoratorsMade = true;
+        for (const std::shared_ptr<WGlyphRun>& run : m_runs.All()) {
+            m_decorators[kSelection].Add(MakeSelectionDecorator(run));
+            m_decorators[kSquiggles].Add(MakeSquiggleDecorator(run));
+            m_decorators[kOpenTypePrompts].Add(MakeOpenTypePromptDecorator(run));
+        }
+        for (const DecoratorList made : {kSelection, kSquiggles, kOpenTypePrompts})
+            std::ranges::for_each(m_decorators[made], &WRunDecorator::OnRunMoved);
+    }
+    return m_decorators[list];
 }
 
 void WLine::BuildRunDecorators()
 {
-    if (HasDecorators())
+    if (m_runDecoratorsBuilt)
         return;
+    m_runDecoratorsBuilt = !m_runs.IsEmpty();
 
     const bool showBoxes = TXTGetBBoxDecoratorPref().GetValue();
     for (const std::shared_ptr<WGlyphRun>& run : m_runs.All()) {
-        m_decorators[kSelection].Add(MakeSelectionDecorator(run));
-        m_decorators[kSquiggles].Add(MakeSquiggleDecorator(run));
-        m_decorators[kOpenTypePrompts].Add(MakeOpenTypePromptDecorator(run));
         if (const CHARACTER* first = run->GetFirstCharacter()) {
             if (RunPaint::Of(*first).backFill)
                 m_decorators[kBackground].Add(MakeCharacterBackgroundDecorator(run));
