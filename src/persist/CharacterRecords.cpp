@@ -672,9 +672,10 @@ private:
         if (!records)
             return false;
         ByteReader bytes(*records);
-        std::vector<KernInfo> kernInfos(count);
-        for (KernInfo& record : kernInfos)
-            record = DecodeKernRecord(bytes);
+        std::vector<KernInfo> kernInfos;
+        kernInfos.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+            kernInfos.push_back(DecodeKernRecord(bytes));
         m_chars.SetFittedKernInfos(kernInfos);
         return bytes.Ok();
     }
