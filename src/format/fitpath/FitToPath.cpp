@@ -126,12 +126,6 @@ void RemoveParagraphEnds(PARAGRAPH& paragraph)
     }
 }
 
-FitToPathAPI::FitTxtScaleData ScaleDataOf(const FITTED_TEXT_PARAMETERS& parameters)
-{
-    return {parameters.data.orientation, parameters.pathMatrix, parameters.data.mirrorVertically,
-            parameters.data.mirrorHorizontally};
-}
-
 bool Mirrored(const FITTEXTDATA& data)
 {
     return data.mirrorVertically || data.mirrorHorizontally;
@@ -158,7 +152,7 @@ void PlaceOnPath(TextImp& text, FitToPathAlgorithm& algorithm, int32_t frame, co
 
     if (legacy)
         algorithm.ConvertLegacyParameters();
-    paragraph.GetFitTxtScaleData() = ScaleDataOf(parameters);
+    paragraph.GetFitTxtScaleData() = FitToPathImp::ScaleDataOf(parameters);
     algorithm.ResetKernInfo();
     algorithm.LayOut();
     algorithm.StoreKernInfo();
@@ -256,6 +250,12 @@ bool FitToPathAPI::PreprocessPath(Polycurve path, Polycurve& out)
         return true;
     out = std::move(*welded);
     return false;
+}
+
+FitToPathAPI::FitTxtScaleData FitToPathImp::ScaleDataOf(const FITTED_TEXT_PARAMETERS& parameters)
+{
+    return {parameters.data.orientation, parameters.pathMatrix, parameters.data.mirrorVertically,
+            parameters.data.mirrorHorizontally};
 }
 
 // ---- The host's interface
