@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "format/Formatter.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
@@ -150,6 +151,21 @@ TEST_F(GlyphModel, AHitTakesTheNearestCharacterStartCountedFromTheEndInRightToLe
         EXPECT_TRUE(cluster->HitTest({}, {x, 0}, reversed, asNear));
         EXPECT_EQ(asNear.character, expected.character);
     }
+}
+
+TEST_F(GlyphModel, ASpaceIsAsWideAsTheSymbolThatShowsItAndALetterOnlyAsItsInk)
+{
+    TextImp& text = Formatted(ParagraphText({u"a b"}));
+    const WGlyphCluster& space = ClusterAt(text, 1);
+    ASSERT_TRUE(space.GetGlyph(0).GetOutline().IsEmpty());
+    const std::shared_ptr<WGlyphCluster> dot = text._Formatter().GetSingleCharCluster(
+        GLBCHAR_VSBL_SPACE, space.GetFontInfo()->GetFontHandle().get(), CGlbLang("ENU"), ClusterKind::Plain);
+    dot->SetFontInfo(space.GetFontInfo());
+    ASSERT_TRUE(BvnMath::IsValidRect(dot->GetBBox()));
+    EXPECT_EQ(space.GetGlyphBBox(), dot->GetBBox());
+
+    const WGlyphCluster& letter = ClusterAt(text, 0);
+    EXPECT_EQ(letter.GetGlyphBBox(), letter.GetGlyph(0).GetBBox());
 }
 
 TEST_F(GlyphModel, ALigatureKeepsItsCharactersAndItsShiftApart)
