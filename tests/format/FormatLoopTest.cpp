@@ -367,6 +367,46 @@ TEST_F(FormatLoop, APassFromAGivenLineBreaksThatLineAgain)
     EXPECT_EQ(text.StartFormat(5)->next, cursor.next);
 }
 
+// Paragraphs alike in every value share what their features are found to be within a pass, and those that differ in
+// their own values, their applied style or a character's entry do not.
+TEST_F(FormatLoop, EachParagraphIsShapedWithTheFeaturesOfItsOwnStyle)
+{
+    using Styles::OpenType::liga;
+    TXT_Attributes withoutLigatures;
+    withoutLigatures.SetOpenTypeFeature(liga, 0, false);
+
+    const CGlbLang english("ENU");
+    TextImp& text = ParagraphText({u"office", u"office", u"office", u"office", u"office"});
+    // Applying a style clears the paragraph's own values, so it comes first. The first four then hold the same.
+    const TXT_Attributes plain;
+    for (const int32_t paragraph : {0, 1, 3})
+        text._Paragraph(paragraph).GetAttributes().SetAppliedStyleset(&plain.GetStyleset(), nullptr);
+    text._Paragraph(2).GetAttributes().SetAppliedStyleset(&withoutLigatures.GetStyleset(), nullptr);
+    for (PARAGRAPH& paragraph : text._Paragraphs().All()) {
+        paragraph.GetAttributes().SetTypeNum(english, HostControl::TypeNumOf(u"EB Garamond"));
+        paragraph.GetAttributes().SetItalic(english, true);
+    }
+    text._Paragraph(1).GetAttributes().SetOpenTypeFeature(liga, 0, false);
+    ApplyToChars(text._Paragraph(4), 1, 3, withoutLigatures);
+    for (PARAGRAPH& paragraph : text._Paragraphs().All())
+        paragraph.SetShaped(false);
+    Formatted(text);
+
+    const auto clusterStarts = [&](int32_t paragraph) {
+        std::vector<int32_t> starts;
+        for (const CHARACTER& character : text._Paragraph(paragraph).Characters())
+            starts.push_back(character.GetGlyphCluster()->GetFirstCharIndex());
+        return starts;
+    };
+    const std::vector<int32_t> ligated{0, 1, 1, 1, 4, 5};
+    const std::vector<int32_t> apart{0, 1, 2, 3, 4, 5};
+    EXPECT_EQ(clusterStarts(0), ligated);
+    EXPECT_EQ(clusterStarts(1), apart);
+    EXPECT_EQ(clusterStarts(2), apart);
+    EXPECT_EQ(clusterStarts(3), ligated);
+    EXPECT_EQ(clusterStarts(4), apart);
+}
+
 // Refusals
 
 TEST_F(FormatLoop, FormattingFailsWhenItIsSuspendedOrImpossible)
