@@ -3,6 +3,7 @@
 #include <BvnUtils/Stream.h>
 #include <QmkGfx/Port.h>
 #include <QmkTxt/StyleDefaults.h>
+#include <QmkTxt/StyleList.h>
 #include <control/DeviceContexts.h>
 #include <control/Folders.h>
 #include <control/Fonts.h>
@@ -161,6 +162,10 @@ std::vector<std::unique_ptr<TextImp>> LoadDocument(std::span<const uint8_t> byte
         if (ended)
             text->OnLoadedAndRemapped(version);
     }
+    // As a host does once its texts are in place: the styles the load kept for itself are given back, so that those
+    // no text uses go at the next load.
+    if (Engine().styleList)
+        Engine().styleList->CleanUpLoadedInStyles();
     return texts;
 }
 

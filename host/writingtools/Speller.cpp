@@ -79,6 +79,13 @@ public:
         m_rules[code].insert_or_assign(ToLower(key), std::u16string(replacement));
     }
 
+    bool HoldsAny(LanguageCode code)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto language = m_rules.find(code);
+        return language != m_rules.end() && !language->second.empty();
+    }
+
     std::optional<std::u16string> Find(LanguageCode code, const std::u16string& foldedKey)
     {
         const std::lock_guard lock(m_mutex);
@@ -154,6 +161,9 @@ struct RuleMatch
 /// the user's own rules come before the words of the replacement list.
 std::optional<RuleMatch> FindRule(std::u16string_view text, size_t start, LanguageCode code, const Replacements& listed)
 {
+    // Every word that is checked is searched for a rule, and mostly there are none to find.
+    if (listed.empty() && !Rules::Instance().HoldsAny(code))
+        return std::nullopt;
     const std::u16string folded = ToLower(text);
     // Folding may change the length, and then no folded key lines up with the text.
     const bool foldable = folded.size() == text.size();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <BvnMath/Matrix.h>
 #include <QmkCrv/SimplePolypoly.h>
@@ -218,6 +220,9 @@ public:
     virtual std::optional<FrameContent> GetRanges(LineScope scope) const = 0;
     /// A new text of this frame and what it shows; the last frame also takes what overflows it. Null on failure.
     virtual std::unique_ptr<Text> DuplicateText(IDuplicationContext& context) const = 0;
+    /// Each stretch of the frame's characters before one of the tokens, as Text::Tokenize gives them; the last frame
+    /// also takes what overflows it. Nothing when the frame has no lines.
+    virtual void Tokenize(const std::vector<std::u16string>& tokens, std::vector<TokenPos>& out) const = 0;
 };
 
 /// The frames of a text, in the order in which it flows through them.

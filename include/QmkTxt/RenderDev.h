@@ -116,7 +116,9 @@ public:
     virtual bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill,
                              const PLM_OUTLINE* outline, const MATRIX* matrix, bool solid) = 0;
     virtual bool DrawPoint(const POINT& point, const MATRIX* matrix) = 0;
-    virtual bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) = 0;
+    /// Draws a raster image whose whole lies on the page rectangle `imageRect`, where it falls in the page
+    /// rectangle `drawingRect` (null: all of it); `transparent` keeps the device's own colours rather than the image's.
+    virtual bool DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool transparent) = 0;
     virtual bool DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                                     const MATRIX* matrix) = 0;
     virtual bool DrawFramePolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill,

@@ -425,8 +425,9 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange& range
 
     const CharRange wanted = ValidateCharRange(range);
     const bool laidOut = NumFrames() > 0 && m_frames[NumFrames() - 1].Format();
-    // A range given backwards is copied as validation turns it round; one without a start is no range.
-    if (!laidOut || range.start.IsInvalid() || wanted.IsEmpty() || wanted.start.character < 0) {
+    // A range given backwards is copied as validation turns it round; one without a start is no range. A start in an
+    // empty paragraph is validated to character -1, and that paragraph is copied whole.
+    if (!laidOut || range.start.IsInvalid() || wanted.IsEmpty()) {
         const PARAGRAPH* model = NumParagraphs() > 0 ? &_Paragraph(0) : nullptr;
         auto empty = std::make_unique<PARAGRAPH>(
             *copy, model ? model->GetAttributes().GetGlbLang() : copy->DetermineDefaultLang(),

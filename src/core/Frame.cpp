@@ -122,3 +122,11 @@ std::unique_ptr<Text> WFrame::DuplicateText(IDuplicationContext& context) const
     }
     return copy;
 }
+
+void WFrame::Tokenize(const std::vector<std::u16string>& tokens, std::vector<TokenPos>& out) const
+{
+    out.clear();
+    // A range without a start would stand for the whole text.
+    if (const CharRange range = GetRangeWithOverflow(); !range.start.IsInvalid())
+        m_text->Tokenize(range, tokens, out);
+}

@@ -35,6 +35,7 @@ public:
     /// What the frame shows and, for the last frame, whatever overflows it.
     QmkTxt::CharRange GetRangeWithOverflow() const;
     std::unique_ptr<QmkTxt::Text> DuplicateText(QmkTxt::IDuplicationContext& context) const override;
+    void Tokenize(const std::vector<std::u16string>& tokens, std::vector<QmkTxt::TokenPos>& out) const override;
 
     /// The outline and column guides shown for the frame while it is edited; they go when the list lets them go.
     std::vector<std::shared_ptr<Transient::TransientCurve>>& BorderCurves() const { return m_borderCurves; }

@@ -194,13 +194,14 @@ TXT_CopyResult TextImp::GetTextSample(std::span<CGlbChar> buffer, const TXT_Samp
 TXT_CopyResult TextImp::GetTextSample(std::span<CGlbChar> buffer, const TXT_SampleRequest& request,
                                       const FrameScope& frames)
 {
-    SampleWriter out(buffer);
+    // A request that is refused leaves the buffer as it was, terminator and all.
     if (!IsKnown(request.type) || request.unit < TEXT_RANGE::Word || request.unit > TEXT_RANGE::Selection ||
         (request.joinParagraphs && request.type == TEXT_TYPE::Text))
         return {TXT_RESULT::NotSupported};
     const std::optional<OperatingRange> range = GetOperatingCharacterRange(frames);
     if (!range)
         return {TXT_RESULT::NothingDone};
+    SampleWriter out(buffer);
 
     TXT_CopyResult copied;
     CharIndex at = std::max(request.start, range->start);
@@ -236,10 +237,10 @@ int32_t TextImp::GetTextSample(std::span<CGlbChar> buffer, FrameID frame, const 
 
 int32_t TextImp::GetTextSample(std::span<CGlbChar> buffer, const TXT_SampleOptions& options, const FrameScope& frames)
 {
-    SampleWriter out(buffer);
     std::optional<OperatingRange> range = GetOperatingCharacterRange(frames);
     if (!range)
         return 0;
+    SampleWriter out(buffer);
     const bool atCaret = range->fromSelection && m_stream->selection.IsSelectionEmpty();
 
     if (options.exactSelection && GetEditMode() != EditMode::None) {

@@ -145,7 +145,8 @@ int32_t PARAGRAPH::CountMarkedPrintableChars(bool withSpaces) const
         const CGlbChar code = character.GetGlbChar();
         if (!character.IsMarked() || character.IsEmbeddedGraphic())
             return character.IsMarked();
-        if (code.IsNonPrintableFomattingCode(false) && !character.IsSymbolFont())
+        // The font is asked only for a code that it may turn into a glyph.
+        if (code.IsNonPrintableFomattingCode(false) && code.IsNonPrintableFomattingCode(character.IsSymbolFont()))
             return false;
         return withSpaces ? !(code < SPACE) : SPACE < code && code.IsPrintableChar();
     }));

@@ -168,6 +168,17 @@ private:
     bool m_kept = false;
 };
 
+/// Whether the two characters are in different fonts. Characters of one style entry share their font, unless one of
+/// them is a bullet; that is told without resolving the font, which every character that goes in asks.
+bool FontsMayDiffer(const PARAGRAPH& paragraph, int32_t first, int32_t second)
+{
+    const CHARACTER& a = paragraph.GetCharacter(first);
+    const CHARACTER& b = paragraph.GetCharacter(second);
+    if (a.HasSameStyle(b) && a.IsBullet() == b.IsBullet())
+        return false;
+    return paragraph.GetTypeNumAt(first) != paragraph.GetTypeNumAt(second);
+}
+
 /// Puts the character into the paragraph with the attributes it is to have. Answers where it stands, or -1.
 int32_t PlaceChar(TextImp& text, PARAGRAPH& paragraph, int32_t index, CGlbChar ch, const InsertCharOptions& options,
                   Placement& placement)
@@ -206,7 +217,7 @@ int32_t PlaceChar(TextImp& text, PARAGRAPH& paragraph, int32_t index, CGlbChar c
     if (takesInsertAttributes) {
         if (!options.keepAttributes)
             text.DiscardInsertAttributes();
-    } else if (!options.attributes && at > 0 && paragraph.GetTypeNumAt(at - 1) != paragraph.GetTypeNumAt(at)) {
+    } else if (!options.attributes && at > 0 && FontsMayDiffer(paragraph, at - 1, at)) {
         stream.insertAttributesStale = true;
     }
     return at;

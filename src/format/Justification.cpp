@@ -187,16 +187,18 @@ private:
         m_left -= each * group.count;
     }
 
-    /// Joint after joint, round and round, until the next one does not fit.
+    /// Joint after joint, round and round, until the next one does not fit or a joint has all it may take.
     void GiveKashidas(Group& group)
     {
-        const int32_t rounds = ClampToInt32(m_left / group.roundWidth);
+        // The first joint has been given the most.
+        const int64_t room = kMaxAddedGlyphs - group.joints.front().count;
+        const int32_t rounds = ClampToInt32(std::min(m_left / group.roundWidth, room));
         m_left -= rounds * group.roundWidth;
 
         bool fits = true;
         for (Joint& joint : group.joints) {
             joint.count += rounds;
-            fits = fits && joint.kashida.advance <= m_left;
+            fits = fits && joint.count < kMaxAddedGlyphs && joint.kashida.advance <= m_left;
             if (fits) {
                 ++joint.count;
                 m_left -= joint.kashida.advance;

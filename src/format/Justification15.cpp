@@ -295,6 +295,7 @@ int64_t WFormatter15::AddKashidas(const PARAGRAPH& paragraph, const Stretch& str
             ++count;
             rest -= point.weight;
         }
+        count = std::min<int64_t>(count, kMaxAddedGlyphs);
         if (count <= 0)
             continue;
         point.cluster->AddLeadingGlyph(point.cluster->GetKashida(), ClampToInt32(count));

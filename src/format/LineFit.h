@@ -36,6 +36,10 @@ namespace QmkTxt {
 
 inline constexpr int32_t kMaxLineWidth = 0x1FFFFFFF;
 
+/// The most glyphs that fitting adds to one cluster: leaders to a tab, kashidas to a letter. At a legible size that many
+/// reach far beyond a page, and a stop or a frame set far out must not fill memory with them.
+inline constexpr int32_t kMaxAddedGlyphs = 65536;
+
 /// A sum of advances, as a width that may be handed out.
 constexpr int32_t CapLineWidth(int64_t sum)
 {

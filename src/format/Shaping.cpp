@@ -188,7 +188,7 @@ private:
     {
         const bool isAlike = character.HasSameStyle(*m_described) && character.Kind() == m_described->Kind();
         if (!isAlike && !m_formatter.SameRunAttributes({}, *m_described, character))
-            m_fontInfo = std::make_shared<WGlyphClusterFontInfo>(character, FontInfoOptions{}, &m_axes);
+            m_fontInfo = m_formatter.CreateGlyphClusterFontInfo(character, m_axes);
         m_described = &character;
         return m_fontInfo;
     }

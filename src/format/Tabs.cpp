@@ -192,7 +192,8 @@ void WFormatter::SetTabLeader(const PARAGRAPH& paragraph, WGlyphCluster& tab, in
     const auto pattern = tab.ClusterInOwnFont(style.GetTabsLeaderChar(), kTabLanguage);
     const int64_t gap = int64_t{style.GetTabsLeaderSpacing()} * pattern->GetAdvance();
     const int64_t pitch = pattern->GetAdvance() + gap;
-    const int64_t count = pitch > 0 && width > pitch ? (width - 1) / pitch : 0;
+    const int64_t most = kMaxAddedGlyphs / std::max<int64_t>(pattern->GetGlyphCount(), 1);
+    const int64_t count = pitch > 0 && width > pitch ? std::min((width - 1) / pitch, most) : 0;
     const int32_t rest = ClampToInt32(width - count * pitch);
 
     // The leaders are counted from the stop, so that those of successive lines stand below one another.

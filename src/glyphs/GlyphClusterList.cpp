@@ -11,12 +11,17 @@ namespace {
 
 std::shared_ptr<WGlyphCluster> FirstOf(const WGlyphClusterList& list, auto&& entries, Excluded excluded)
 {
-    for (const std::weak_ptr<WGlyphCluster>& entry : entries) {
-        std::shared_ptr<WGlyphCluster> cluster = entry.lock();
+    for (const std::shared_ptr<WGlyphCluster>& cluster : entries) {
         if (excluded == Excluded::Take || !list.IsExcluded(cluster.get()))
             return cluster;
     }
     return nullptr;
+}
+
+const WGlyphClusterList::Entries& NoEntries()
+{
+    static const WGlyphClusterList::Entries none;
+    return none;
 }
 
 } // namespace
@@ -28,11 +33,21 @@ WGlyphClusterList::~WGlyphClusterList()
 
 void WGlyphClusterList::DetachFrom(size_t first)
 {
-    for (size_t i = first; i < m_clusters.size(); ++i) {
+    for (size_t i = first; i < static_cast<size_t>(GetCount()); ++i) {
         // A cluster that has moved on to another line is that line's business.
-        if (const std::shared_ptr<WGlyphCluster> cluster = m_clusters[i].lock(); cluster && cluster->ListedIn() == this)
+        if (const std::shared_ptr<WGlyphCluster>& cluster = (*m_entries)[i]; cluster && cluster->ListedIn() == this)
             cluster->SetList(nullptr);
     }
+}
+
+WGlyphClusterList::Entries& WGlyphClusterList::Own()
+{
+    // Lists and runs belong to one text, which one thread at a time works on, so the count is exact here.
+    if (!m_entries)
+        m_entries = std::make_shared<Entries>();
+    else if (m_entries.use_count() > 1)
+        m_entries = std::make_shared<Entries>(*m_entries);
+    return *m_entries;
 }
 
 std::shared_ptr<BvnUtl::IDuplicatable> WGlyphClusterList::DuplicatePtr(BvnUtl::IDuplicationContext* context) const
@@ -45,32 +60,36 @@ void WGlyphClusterList::CopyTo(IDuplicatable& target, BvnUtl::IDuplicationContex
     auto& copy = dynamic_cast<WGlyphClusterList&>(target);
     for (const std::shared_ptr<WGlyphCluster>& cluster : m_excluded)
         copy.AddExcluded(context->FindOrDuplicateMappedPtrInstance(cluster));
-    for (const std::weak_ptr<WGlyphCluster>& entry : m_clusters)
-        copy.Append(context->FindOrDuplicateMappedPtrInstance(entry.lock()));
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_entries ? *m_entries : NoEntries())
+        copy.Append(context->FindOrDuplicateMappedPtrInstance(cluster));
 }
 
 std::shared_ptr<WGlyphCluster> WGlyphClusterList::GetFirstCluster(Excluded excluded) const
 {
-    return FirstOf(*this, m_clusters, excluded);
+    return FirstOf(*this, m_entries ? *m_entries : NoEntries(), excluded);
 }
 
 std::shared_ptr<WGlyphCluster> WGlyphClusterList::GetLastCluster(Excluded excluded) const
 {
-    return FirstOf(*this, m_clusters | std::views::reverse, excluded);
+    return FirstOf(*this, (m_entries ? *m_entries : NoEntries()) | std::views::reverse, excluded);
 }
 
 int32_t WGlyphClusterList::IndexOf(const WGlyphCluster* cluster) const
 {
+    if (GetCount() == 0)
+        return 0;
+    const Entries& entries = *m_entries;
     // Most questions are about the ends of a line.
-    if (GetCount() > 1 && m_clusters.back().lock().get() == cluster)
+    if (entries.size() > 1 && entries.back().get() == cluster)
         return GetCount() - 1;
-    const auto found = std::ranges::find(m_clusters, cluster, [](const auto& entry) { return entry.lock().get(); });
-    return found == m_clusters.end() ? 0 : static_cast<int32_t>(found - m_clusters.begin());
+    const auto found = std::ranges::find(entries, cluster, &std::shared_ptr<WGlyphCluster>::get);
+    return found == entries.end() ? 0 : static_cast<int32_t>(found - entries.begin());
 }
 
 void WGlyphClusterList::InsertAt(const std::shared_ptr<WGlyphCluster>& cluster, int32_t index)
 {
-    m_clusters.emplace(m_clusters.begin() + index, cluster);
+    Entries& entries = Own();
+    entries.insert(entries.begin() + index, cluster);
 }
 
 bool WGlyphClusterList::IsExcluded(const WGlyphCluster* cluster) const
@@ -87,7 +106,10 @@ void WGlyphClusterList::Clear(bool rebreak)
     DetachFrom(0);
     m_first.reset();
     m_last.reset();
-    m_clusters.clear();
+    if (m_entries.use_count() == 1)
+        m_entries->clear();
+    else
+        m_entries.reset();
     m_excluded.clear();
 }
 
@@ -95,7 +117,7 @@ void WGlyphClusterList::Truncate(int32_t count)
 {
     if (count >= 0 && count < GetCount()) {
         DetachFrom(static_cast<size_t>(count));
-        m_clusters.resize(static_cast<size_t>(count));
+        Own().resize(static_cast<size_t>(count));
     }
     m_first.reset();
     m_last.reset();
@@ -108,17 +130,16 @@ void WGlyphClusterList::FindEnds() const
 
     std::optional<uint32_t> lowest;
     std::optional<uint32_t> highest;
-    for (const std::weak_ptr<WGlyphCluster>& entry : m_clusters) {
-        const std::shared_ptr<WGlyphCluster> cluster = entry.lock();
+    for (const std::shared_ptr<WGlyphCluster>& cluster : m_entries ? *m_entries : NoEntries()) {
         if (!cluster || IsExcluded(cluster.get()))
             continue;
         if (const uint32_t first = cluster->GetFirstCharIndex(); !lowest || first < *lowest) {
             lowest = first;
-            m_first = entry;
+            m_first = cluster;
         }
         if (const uint32_t last = cluster->GetLastCharIndex(); !highest || last > *highest) {
             highest = last;
-            m_last = entry;
+            m_last = cluster;
         }
     }
 }

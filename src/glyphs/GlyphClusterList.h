@@ -2,6 +2,7 @@
 
 #include <BvnUtl/Duplication.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,12 +19,14 @@ enum class Excluded
 
 /// The clusters of a line, in the order in which they are shown.
 ///
-/// A cluster lives through its characters and its run, and one that is gone leaves a null entry. Only the excluded
-/// ones are kept alive here. The list lives through its line and the trials that fill it, and when it goes, the
-/// clusters that name it are told.
+/// The list keeps its clusters alive, as their characters do. It lives through its line and the trials that fill it,
+/// and when it goes, the clusters that name it are told. The runs of a line show stretches of its entries and share
+/// them rather than holding copies: a change of the list while a run shares them leaves the run the entries it had.
 class WGlyphClusterList final : public BvnUtl::Duplicatable, public std::enable_shared_from_this<WGlyphClusterList>
 {
 public:
+    using Entries = std::vector<std::shared_ptr<WGlyphCluster>>;
+
     explicit WGlyphClusterList(WLine* owner = nullptr) : m_owner(owner) {}
     WGlyphClusterList(const WGlyphClusterList&) = delete;
     WGlyphClusterList& operator=(const WGlyphClusterList&) = delete;
@@ -36,21 +39,24 @@ public:
     WLine* GetOwner() const { return m_owner; }
     void SetOwner(WLine* owner) { m_owner = owner; }
 
-    int32_t GetCount() const { return static_cast<int32_t>(m_clusters.size()); }
-    /// Null out of range too.
-    std::shared_ptr<WGlyphCluster> GetAt(int32_t index) const
+    int32_t GetCount() const { return m_entries ? static_cast<int32_t>(m_entries->size()) : 0; }
+    /// Null out of range.
+    const std::shared_ptr<WGlyphCluster>& GetAt(int32_t index) const
     {
-        return index >= 0 && index < GetCount() ? m_clusters[index].lock() : nullptr;
+        static const std::shared_ptr<WGlyphCluster> none;
+        return index >= 0 && index < GetCount() ? (*m_entries)[index] : none;
     }
+    /// For a run to share; null while the list is empty. The entries stay as they are for as long as they are shared.
+    std::shared_ptr<const Entries> ShareEntries() const { return m_entries; }
     std::shared_ptr<WGlyphCluster> GetFirstCluster(Excluded excluded = Excluded::Take) const;
     std::shared_ptr<WGlyphCluster> GetLastCluster(Excluded excluded = Excluded::Take) const;
     /// 0 for a cluster that is not listed.
     int32_t IndexOf(const WGlyphCluster* cluster) const;
 
     // Neither tells the cluster of its list.
-    void Append(const std::shared_ptr<WGlyphCluster>& cluster) { m_clusters.emplace_back(cluster); }
+    void Append(const std::shared_ptr<WGlyphCluster>& cluster) { Own().push_back(cluster); }
     void InsertAt(const std::shared_ptr<WGlyphCluster>& cluster, int32_t index);
-    void Reserve(int32_t count) { m_clusters.reserve(count); }
+    void Reserve(int32_t count) { Own().reserve(static_cast<size_t>(std::max(count, 0))); }
 
     void AddExcluded(std::shared_ptr<WGlyphCluster> cluster) { m_excluded.push_back(std::move(cluster)); }
     bool IsExcluded(const WGlyphCluster* cluster) const;
@@ -71,9 +77,12 @@ private:
     void FindEnds() const;
     /// Those of the clusters from `first` on that name this list name none.
     void DetachFrom(size_t first);
+    /// The entries to change: a copy of them while a run shares them.
+    Entries& Own();
 
     WLine* m_owner;
-    std::vector<std::weak_ptr<WGlyphCluster>> m_clusters;
+    /// Null until the first entry.
+    std::shared_ptr<Entries> m_entries;
     std::vector<std::shared_ptr<WGlyphCluster>> m_excluded;
     mutable std::weak_ptr<WGlyphCluster> m_first;
     mutable std::weak_ptr<WGlyphCluster> m_last;

@@ -82,7 +82,7 @@ bool IsShownInText(const CHARACTER* character)
 
 WGlyphRun::~WGlyphRun()
 {
-    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters) {
+    for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters()) {
         if (cluster)
             cluster->ForgetRun(this);
     }
@@ -94,7 +94,7 @@ std::shared_ptr<BvnUtl::IDuplicatable> WGlyphRun::DuplicatePtr(BvnUtl::IDuplicat
 {
     auto copy = std::make_shared<WGlyphRun>(context->FindMappedInstance(m_paragraph), nullptr, m_place);
     MapAndCopyTo(copy, context);
-    for (const std::shared_ptr<WGlyphCluster>& cluster : copy->m_clusters)
+    for (const std::shared_ptr<WGlyphCluster>& cluster : copy->Clusters())
         cluster->SetRun(copy);
     return copy;
 }
@@ -108,23 +108,53 @@ void WGlyphRun::CopyTo(IDuplicatable& target, BvnUtl::IDuplicationContext* conte
     copy.m_multiColorBullet = m_multiColorBullet;
     copy.m_dropCap = m_dropCap;
     copy.m_closed = m_closed;
-    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters)
-        copy.m_clusters.push_back(context->FindOrDuplicateMappedPtrInstance(cluster));
+    copy.m_own = std::make_shared<ClusterEntries>();
+    copy.m_own->reserve(m_count);
+    for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters())
+        copy.m_own->push_back(context->FindOrDuplicateMappedPtrInstance(cluster));
+    copy.m_entries = copy.m_own;
+    copy.m_first = 0;
+    copy.m_count = copy.m_own->size();
 }
 
 // ---- Clusters
 
-bool WGlyphRun::AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<WGlyphCluster>& cluster)
+bool WGlyphRun::AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<const ClusterEntries>& entries,
+                           size_t index)
 {
-    const bool isFirst = m_clusters.empty();
-    if (!isFirst && !IsContinuedBy(style, *cluster))
+    const WGlyphCluster& cluster = *(*entries)[index];
+    const bool isFirst = m_count == 0;
+    if (!isFirst && !IsContinuedBy(style, cluster))
         return false;
 
-    m_clusters.push_back(cluster);
-    if (isFirst && cluster->GetFirstCharacter())
-        TakeKindFrom(*cluster->GetFirstCharacter());
-    ExtendExtents(*cluster, isFirst ? cluster->GetAngle() : 0);
+    Take(entries, index);
+    if (isFirst && cluster.GetFirstCharacter())
+        TakeKindFrom(*cluster.GetFirstCharacter());
+    ExtendExtents(cluster, isFirst ? cluster.GetAngle() : 0);
     return true;
+}
+
+void WGlyphRun::Take(const std::shared_ptr<const ClusterEntries>& entries, size_t index)
+{
+    if (!m_own && m_count == 0) {
+        m_entries = entries;
+        m_first = index;
+        m_count = 1;
+        return;
+    }
+    if (!m_own && entries == m_entries && index == m_first + m_count) {
+        ++m_count;
+        return;
+    }
+    // An entry that does not follow the last one taken: the run keeps its clusters itself from now on.
+    if (!m_own) {
+        const std::span<const std::shared_ptr<WGlyphCluster>> taken = Clusters();
+        m_own = std::make_shared<ClusterEntries>(taken.begin(), taken.end());
+        m_entries = m_own;
+        m_first = 0;
+    }
+    m_own->push_back((*entries)[index]);
+    m_count = m_own->size();
 }
 
 void WGlyphRun::TakeKindFrom(const CHARACTER& first)
@@ -139,15 +169,15 @@ bool WGlyphRun::IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluste
 {
     const CHARACTER* first = GetFirstCharacter();
     const CHARACTER* next = cluster.GetFirstCharacter();
-    if (m_closed || !first || !next || cluster.GetDirection() != m_clusters.front()->GetDirection())
+    if (m_closed || !first || !next || cluster.GetDirection() != Clusters().front()->GetDirection())
         return false;
 
-    const WGlyphCluster& last = *m_clusters.back();
+    const WGlyphCluster& last = *Clusters().back();
     const CHARACTER* previous = last.GetFirstCharacter();
     const bool onTakenEntry = previous && next->HasSameStyle(*previous);
     // A style gives all characters of its entry one angle, and the run took the last one unturned; only fitted text
     // turns characters one by one.
-    const bool surelyUnturned = onTakenEntry && m_clusters.size() > 1 && !next->GetContainer()->HasFittedKernInfo();
+    const bool surelyUnturned = onTakenEntry && m_count > 1 && !next->GetContainer()->HasFittedKernInfo();
     if (!(cluster.IsRightToLeft() ? FollowsInText(cluster, last) : FollowsInText(last, cluster)) ||
         (!surelyUnturned && cluster.GetAngle() != 0))
         return false;
@@ -160,7 +190,7 @@ bool WGlyphRun::IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluste
 
 CHARACTER* WGlyphRun::GetFirstCharacter() const
 {
-    return m_clusters.empty() ? nullptr : m_clusters.front()->GetFirstCharacter();
+    return m_count == 0 ? nullptr : Clusters().front()->GetFirstCharacter();
 }
 
 SimpleCharFloatRange WGlyphRun::GetCharFloatRange(RunPart part) const
@@ -177,12 +207,12 @@ SimpleCharRange WGlyphRun::GetCharRange(RunPart part) const
 
 bool WGlyphRun::IsRightToLeft() const
 {
-    return !m_clusters.empty() && m_clusters.front()->IsRightToLeft();
+    return m_count > 0 && Clusters().front()->IsRightToLeft();
 }
 
 bool WGlyphRun::IsEmbeddedGraphic() const
 {
-    return m_clusters.size() == 1 && GetFirstCharacter() && GetFirstCharacter()->IsEmbeddedGraphic();
+    return m_count == 1 && GetFirstCharacter() && GetFirstCharacter()->IsEmbeddedGraphic();
 }
 
 std::shared_ptr<IBvnGlyphRunAttributes> WGlyphRun::GetAttributes() const
@@ -193,7 +223,7 @@ std::shared_ptr<IBvnGlyphRunAttributes> WGlyphRun::GetAttributes() const
 const std::shared_ptr<WBvnGlyphRunAttributes>& WGlyphRun::MakeAttributes() const
 {
     if (const CHARACTER* first = GetFirstCharacter(); first && !m_attributes) {
-        const WGlyphCluster& cluster = *m_clusters.front();
+        const WGlyphCluster& cluster = *Clusters().front();
         m_attributes = std::make_shared<WBvnGlyphRunAttributes>(*first, cluster.GetFontInfo(), cluster.GetAngle());
     }
     return m_attributes;
@@ -209,7 +239,7 @@ const std::vector<opentype_feature_record>& WGlyphRun::GetOpenTypeFeatureRecords
 const VariableAxisMap& WGlyphRun::GetVariableAxes() const
 {
     static const VariableAxisMap none;
-    return GetFirstCharacter() ? m_clusters.front()->GetFontInfo()->GetVariableAxes() : none;
+    return GetFirstCharacter() ? Clusters().front()->GetFontInfo()->GetVariableAxes() : none;
 }
 
 // ---- Other runs

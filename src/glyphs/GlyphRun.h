@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <span>
 
+#include "glyphs/GlyphClusterList.h"
+
 class CHARACTER;
 class PARAGRAPH;
 class WBvnGlyphRunAttributes;
@@ -19,6 +21,8 @@ enum class RunPart
     Whole,
     Selected,
 };
+
+using ClusterEntries = WGlyphClusterList::Entries;
 
 class WGlyphRun final : public IBvnGlyphRun, public std::enable_shared_from_this<WGlyphRun>
 {
@@ -81,18 +85,19 @@ public:
 
     // ---- Its clusters, from left to right
 
-    /// Takes the cluster if it can be drawn with those before it; an empty run takes any. `style` is that of the run's
-    /// first character, for a caller that has it.
-    bool AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<WGlyphCluster>& cluster);
-    void ReserveClusters(int32_t count) { m_clusters.reserve(static_cast<size_t>(std::max(count, 0))); }
-    /// Gives back the room that was reserved for clusters and not taken.
-    void ReleaseSpareRoom() { m_clusters.shrink_to_fit(); }
-    std::span<const std::shared_ptr<WGlyphCluster>> Clusters() const { return m_clusters; }
-    int32_t GetClusterCount() const { return static_cast<int32_t>(m_clusters.size()); }
+    /// Takes the cluster of the entry if it can be drawn with those before it; an empty run takes any. `style` is that
+    /// of the run's first character, for a caller that has it. A run that takes the entries that follow one another in
+    /// its line's list shares them with the list.
+    bool AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<const ClusterEntries>& entries, size_t index);
+    std::span<const std::shared_ptr<WGlyphCluster>> Clusters() const
+    {
+        return m_entries ? std::span(m_entries->data() + m_first, m_count) : std::span<const std::shared_ptr<WGlyphCluster>>();
+    }
+    int32_t GetClusterCount() const { return static_cast<int32_t>(m_count); }
     /// These answer null where there is none.
     WGlyphCluster* GetCluster(int32_t index) const
     {
-        return index >= 0 && index < GetClusterCount() ? m_clusters[index].get() : nullptr;
+        return index >= 0 && index < GetClusterCount() ? Clusters()[index].get() : nullptr;
     }
     WGlyphCluster* GetFirstCluster() const { return GetCluster(0); }
     WGlyphCluster* GetLastCluster() const { return GetCluster(GetClusterCount() - 1); }
@@ -178,6 +183,7 @@ private:
         int64_t advance = 0;
     };
 
+    void Take(const std::shared_ptr<const ClusterEntries>& entries, size_t index);
     void TakeKindFrom(const CHARACTER& first);
     bool IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluster& cluster) const;
     void ExtendExtents(const WGlyphCluster& cluster, int32_t angle);
@@ -186,7 +192,12 @@ private:
     PARAGRAPH* m_paragraph;
     WLine* m_line;
     Place m_place;
-    std::vector<std::shared_ptr<WGlyphCluster>> m_clusters;
+    /// Its clusters are `m_count` of these from `m_first` on: a stretch of its line's list, or `m_own`.
+    std::shared_ptr<const ClusterEntries> m_entries;
+    size_t m_first = 0;
+    size_t m_count = 0;
+    /// Null while it shares its line's.
+    std::shared_ptr<ClusterEntries> m_own;
 
     Extents m_extents;
     RECT m_updateBox = BvnMath::kEmptyRect;

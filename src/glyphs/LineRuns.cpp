@@ -59,27 +59,24 @@ void WLine::BuildGlyphRuns()
     if (!m_runs.IsEmpty() || !m_clusters)
         return;
 
+    const std::shared_ptr<const ClusterEntries> entries = m_clusters->ShareEntries();
     std::shared_ptr<WGlyphRun> run;
     std::optional<FONTSTYLE> style;
     int64_t offset = 0;
-    for (int32_t i = 0; i < m_clusters->GetCount(); ++i) {
-        const std::shared_ptr<WGlyphCluster> cluster = m_clusters->GetAt(i);
+    for (size_t i = 0; entries && i < entries->size(); ++i) {
+        WGlyphCluster* cluster = (*entries)[i].get();
         if (!cluster || !cluster->GetFirstCharacter())
             continue;
-        if (!run || !run->AddCluster(style, cluster)) {
+        if (!run || !run->AddCluster(style, entries, i)) {
             const WGlyphRun::Place place{m_origin, BvnMath::ClampToInt32(offset), m_runs.GetCount()};
             style = cluster->GetFirstCharacter()->GetFontStyle(LookMode::Shown);
             run = std::make_shared<WGlyphRun>(&_Paragraph(), this, place);
-            // Most lines are a single run, which then grows no more than once.
-            run->ReserveClusters(m_clusters->GetCount() - i);
-            run->AddCluster(style, cluster);
+            run->AddCluster(style, entries, i);
             m_runs.Add(run);
         }
         cluster->SetRun(run);
         offset += cluster->GetAdvance();
     }
-    for (const std::shared_ptr<WGlyphRun>& each : m_runs.All())
-        each->ReleaseSpareRoom();
 }
 
 bool WLine::HasDecorators() const

@@ -88,7 +88,7 @@ void WGlyphRun::SetOrigin(POINT origin)
 POINT WGlyphRun::GetStartPoint() const
 {
     POINT start = m_place.origin;
-    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters) {
+    for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters()) {
         if (cluster->GetAdvance() != 0)
             return start;
         start = Moved(start, -int64_t{cluster->GetWidth()});
@@ -104,7 +104,7 @@ POINT WGlyphRun::GetStartPointWithOffset() const
 POINT WGlyphRun::GetGlyphOrigin() const
 {
     const POINT origin = Moved(m_place.origin, m_place.offset);
-    return m_dropCap ? Moved(origin, m_clusters.front()->GetGlyphOffsetX(), m_clusters.front()->GetGlyphOffsetY())
+    return m_dropCap ? Moved(origin, Clusters().front()->GetGlyphOffsetX(), Clusters().front()->GetGlyphOffsetY())
                      : origin;
 }
 
@@ -138,7 +138,7 @@ void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
 void WGlyphRun::ComputeExtents()
 {
     m_extents = {};
-    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters)
+    for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters())
         ExtendExtents(*cluster, cluster->GetFirstCharacter() ? cluster->GetAngle() : 0);
 }
 
@@ -151,7 +151,7 @@ bool WGlyphRun::HitTestCluster(POINT point, bool reversed, QmkTxt::CharHit& near
 {
     bool hit = false;
     POINT pen = GetStartPointWithOffset();
-    for (const std::shared_ptr<WGlyphCluster>& cluster : m_clusters) {
+    for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters()) {
         const POINT origin = Moved(pen, int64_t{cluster->GetX()} + cluster->GetLeadingSpacing(), cluster->GetY());
         hit |= cluster->HitTest(origin, point, reversed, nearest);
         pen = Moved(pen, cluster->GetWidth());

@@ -37,11 +37,14 @@ private:
     /// Opens the session again for a word of another language. False, with the old language kept, when it cannot.
     bool SwitchTo(WritingTools::LanguageCode code);
 
+    /// The most entries the hyphenator gives for one word.
+    static constexpr size_t kMaxAnswerEntries = 300;
+
     WritingTools::LanguageCode m_base = 0;
     WritingTools::LanguageCode m_code = 0;
     bool m_available = false;
     bool m_ready = false;
     std::vector<int32_t> m_breakPositions;
     /// Each holds a position above its lowest bit.
-    std::array<uint16_t, 300> m_output{};
+    std::array<uint16_t, kMaxAnswerEntries> m_output{};
 };

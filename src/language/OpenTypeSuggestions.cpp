@@ -142,7 +142,9 @@ COpenTypeSuggestion::COpenTypeSuggestion(ESuggestionType type, uint32_t placedSt
     const GCP_RESULTSW& results = placement.GetResults();
     if (count == 0 || placedStart + count > results.lpOrder.size() || results.NumGlyphs() == 0)
         return;
-    const size_t reserved = count * 3 / 2 + 16;
+    // Most characters take one glyph; the room for half as many again and a few more spares regrowing the vectors.
+    constexpr size_t kSpareGlyphs = 16;
+    const size_t reserved = count + count / 2 + kSpareGlyphs;
     m_advances.reserve(reserved);
     m_glyphOffsets.reserve(reserved);
     m_glyphIndexes.reserve(reserved);
@@ -577,7 +579,7 @@ bool TextImp::CanShowOpenTypeFeatureSuggestions() const
     // Every line drawn asks this, so the frames of a long story are looked through only when all else allows it.
     if (!SelectionTakesSuggestions(*this))
         return false;
-    return std::ranges::none_of(m_frames, [](const auto& frame) { return frame->GetFittedTextParamters(); });
+    return !IsFrameFittedToACurve(QmkTxt::kNoIndex);
 }
 
 bool TextImp::HitTestDropDownArrow(__DVXDC* dc, const POINT& point)

@@ -254,7 +254,13 @@ bool PARAGRAPH::TrimWordRange(int32_t* start, int32_t* end, bool skipSpaces) con
             return true;
         if (!ch.HasLeadChar() && Crt::iswpunct(ch.Code()))
             return true;
-        return skipSpaces && ((ch.IsControl() || ch == SPACE) || ch.IsSpecialSpaceChar(IsSymbolFont(index)));
+        if (!skipSpaces)
+            return false;
+        if (ch.IsControl() || ch == SPACE)
+            return true;
+        // The font is looked up only for a character that a symbol font reads otherwise.
+        const bool special = ch.IsSpecialSpaceChar(false);
+        return special == ch.IsSpecialSpaceChar(true) ? special : ch.IsSpecialSpaceChar(IsSymbolFont(index));
     };
     *end = std::min(*end, NumCharacters() - 1);
     while (*start <= *end && ignored(*start))

@@ -44,12 +44,11 @@ struct Part
     uint16_t length = 0;
 };
 
-bool CopyTerminated(const GlbString& from, CGlbChar* into, size_t most)
+void CopyTerminated(const GlbString& from, CGlbChar* into, size_t most)
 {
     const size_t count = std::min(from.size(), most);
     std::copy_n(from.begin(), count, into);
     into[count] = CGlbChar();
-    return true;
 }
 
 /// A rule that the speller reported, in bytes of the text it was given.

@@ -178,7 +178,7 @@ int PARAGRAPH::Read32(const QmkTxt::TextReadMetaData& meta, TextStreamReader& in
             m_legacyStyle.reset(*style);
             if (m_legacyStyle) {
                 list->AddStyleToLoadedList(m_legacyStyle.get());
-                if (const TXT_Attributes* attributes = m_legacyStyle->GetTextAttributes())
+                if (const TXT_Attributes* attributes = loaded.LegacyAttributes(*m_legacyStyle))
                     TakeLegacyAttributes(m_attributes, *attributes, m_shared->farEastRules);
             }
         } else {

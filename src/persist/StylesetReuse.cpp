@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include <QmkTxt/Attributes.h>
+#include <QmkTxt/Style.h>
+
 #include "persist/StreamStrings.h"
+#include "stylelist/InnerStyle.h"
 
 namespace {
 
@@ -22,6 +26,14 @@ Entry& Remember(std::vector<Entry>& entries, size_t& oldest, Entry entry)
 }
 
 } // namespace
+
+/// The record that a legacy style converted to, with the values that it was made from.
+struct ConvertedLegacyStyle
+{
+    StyleType handleType;
+    WSettledValues values;
+    TXT_Attributes record;
+};
 
 const std::vector<uint8_t>* SavedStylesets::Find(const Styles::Style& styleset) const
 {
@@ -52,4 +64,23 @@ LoadedStyleset* LoadedStylesets::Read(TextStreamReader& in, int streamVersion)
         return nullptr;
     return &Remember(m_loaded, m_oldest,
                      LoadedStyleset{.stored = std::move(*stored), .whole = IsStylesetJson(text), .json = std::move(*json)});
+}
+
+LoadedStylesets::LoadedStylesets() = default;
+LoadedStylesets::~LoadedStylesets() = default;
+
+const TXT_Attributes* LoadedStylesets::LegacyAttributes(const WStyle& style)
+{
+    const WInnerStyle* inner = style.GetInnerStyle();
+    if (!inner)
+        return style.GetTextAttributes();
+    if (m_legacy && m_legacy->handleType == style.GetType() && m_legacy->values.Match(*inner))
+        return &m_legacy->record;
+    const TXT_Attributes* record = style.GetTextAttributes();
+    if (!record)
+        return nullptr;
+    // The values are copied once converting has settled them.
+    m_legacy = std::make_unique<ConvertedLegacyStyle>(style.GetType(), WSettledValues(*inner), TXT_Attributes());
+    m_legacy->record.CopyFrom(*record, nullptr);
+    return record;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,11 +11,15 @@
 
 class TextStreamReader;
 class TextStreamWriter;
+class TXT_Attributes;
+class WStyle;
 
 // Most paragraphs of a text look alike, and each record carries its paragraph's styleset as JSON text. While one text
 // is written or read, the latest few stylesets are kept with their stored bytes, so that an equal styleset is
 // serialised, and equal bytes decoded, parsed and deserialised, once: the bytes and the attributes come out as they
-// would without.
+// would without. Each record carries the paragraph's legacy style too, which reads as a new style object: the record
+// that the last one converted to is kept with the values it was made from, so that a style of equal values is not
+// converted again.
 
 /// The styleset blocks that the paragraphs of one record have written.
 class SavedStylesets
@@ -46,15 +51,25 @@ struct LoadedStyleset
     std::optional<Styles::Style> deserialized;
 };
 
-/// The styleset texts that the paragraphs of one record have read.
+struct ConvertedLegacyStyle;
+
+/// The styleset texts that the paragraphs of one record have read, and the legacy style that they last converted.
 class LoadedStylesets
 {
 public:
+    LoadedStylesets();
+    ~LoadedStylesets();
+
     /// The styleset text that comes next in the stream, which holds until the next call; null when it cannot be read
     /// or is malformed.
     LoadedStyleset* Read(TextStreamReader& in, int streamVersion);
 
+    /// What WStyle::GetTextAttributes answers for a legacy style that was just read, or an equal record. It holds
+    /// until the next call.
+    const TXT_Attributes* LegacyAttributes(const WStyle& style);
+
 private:
     std::vector<LoadedStyleset> m_loaded;
     size_t m_oldest = 0;
+    std::unique_ptr<ConvertedLegacyStyle> m_legacy;
 };

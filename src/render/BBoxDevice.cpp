@@ -177,9 +177,9 @@ bool WRenderDevBBox::DrawPoint(const POINT& point, const MATRIX* matrix)
     return true;
 }
 
-bool WRenderDevBBox::DrawImage(UDIIMG*, const RECT* destination, const RECT*, bool)
+bool WRenderDevBBox::DrawImage(UDIIMG*, const RECT*, const RECT* drawingRect, bool)
 {
-    return destination && DrawRectangle(*destination, nullptr, nullptr, nullptr);
+    return drawingRect && DrawRectangle(*drawingRect, nullptr, nullptr, nullptr);
 }
 
 void WRenderDevBBox::LogToDev(int count, const POINT* in, POINT* out)
@@ -304,10 +304,10 @@ bool WRenderDevBBoxDecorator::DrawPoint(const POINT& point, const MATRIX* matrix
     return m_wrapped->DrawPoint(point, matrix);
 }
 
-bool WRenderDevBBoxDecorator::DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent)
+bool WRenderDevBBoxDecorator::DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool transparent)
 {
-    m_measure->DrawImage(image, destination, source, transparent);
-    return m_wrapped->DrawImage(image, destination, source, transparent);
+    m_measure->DrawImage(image, imageRect, drawingRect, transparent);
+    return m_wrapped->DrawImage(image, imageRect, drawingRect, transparent);
 }
 
 bool WRenderDevBBoxDecorator::DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,

@@ -43,7 +43,7 @@ public:
     bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                      const MATRIX* matrix, bool solid) override;
     bool DrawPoint(const POINT& point, const MATRIX* matrix) override;
-    bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) override;
+    bool DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool transparent) override;
 
     void LogToDev(int count, const POINT* in, POINT* out) override;
     void DevToLog(int count, const POINT* in, POINT* out) override;
@@ -95,7 +95,7 @@ public:
     bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                      const MATRIX* matrix, bool solid) override;
     bool DrawPoint(const POINT& point, const MATRIX* matrix) override;
-    bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) override;
+    bool DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool transparent) override;
     bool DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                             const MATRIX* matrix) override;
     bool DrawFramePolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,

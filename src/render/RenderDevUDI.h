@@ -56,7 +56,7 @@ public:
     bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                      const MATRIX* matrix, bool solid) override;
     bool DrawPoint(const POINT&, const MATRIX*) override { return true; }
-    bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) override;
+    bool DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool transparent) override;
 
     IBvnGlyphRun::ERenderDevType GetRenderDevType() override;
     __DVXDC* GetDVXDC() override { return m_dc; }

@@ -87,10 +87,10 @@ bool WRenderDevUDI_RIP::DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, cons
     return WRenderDevUDI::DrawPolygon(curve, fill, outline, matrix, solid);
 }
 
-bool WRenderDevUDI_RIP::DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent)
+bool WRenderDevUDI_RIP::DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool transparent)
 {
     Prepare();
-    return WRenderDevUDI::DrawImage(image, destination, source, transparent);
+    return WRenderDevUDI::DrawImage(image, imageRect, drawingRect, transparent);
 }
 
 bool WRenderDevUDI_RIP::DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,

@@ -37,7 +37,7 @@ public:
                        const MATRIX* matrix) override;
     bool DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                      const MATRIX* matrix, bool solid) override;
-    bool DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent) override;
+    bool DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool transparent) override;
     bool DrawFrameRectangle(const RECT& rect, const PLM_FILL* fill, const PLM_OUTLINE* outline,
                             const MATRIX* matrix) override;
     bool DrawFramePolygon(const QmkCrv::PolycurveT<POINT>& curve, const PLM_FILL* fill, const PLM_OUTLINE* outline,

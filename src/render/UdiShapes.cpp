@@ -47,11 +47,11 @@ bool WRenderDevUDI::DrawPolygon(const QmkCrv::PolycurveT<POINT>& curve, const PL
                         path.GetNodeTypes().data(), bounds, bounds) == UDI_RC::Ok;
 }
 
-bool WRenderDevUDI::DrawImage(UDIIMG* image, const RECT* destination, const RECT* source, bool transparent)
+bool WRenderDevUDI::DrawImage(UDIIMG* image, const RECT* imageRect, const RECT* drawingRect, bool transparent)
 {
     if (!m_port)
         return false;
-    const auto draw = [&] { return UDIUTLDrawImageFromUDIIMG(m_port, image, source, destination) == UDI_RC::Ok; };
+    const auto draw = [&] { return UDIUTLDrawImageFromUDIIMG(m_port, image, imageRect, drawingRect) == UDI_RC::Ok; };
     if (transparent)
         return draw();
     // A port that lends us its image colours without managing them itself draws the image in them.

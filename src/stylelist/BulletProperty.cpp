@@ -48,6 +48,23 @@ bool SameLevel(const WTXT_LevelStyle& a, const WTXT_LevelStyle& b)
            BothAbsentOr(a.GetOutlineHandle(), b.GetOutlineHandle(), &WOutlineHandle::SharesOutlineWith);
 }
 
+/// Every setting of the level alike, and the fill and outline by their values.
+bool SameLevelValues(const WTXT_LevelStyle& a, const WTXT_LevelStyle& b)
+{
+    const auto values = [](const WTXT_LevelStyle& level) {
+        const WFNT_FontInfo& font = level.GetFontInfo();
+        return std::tuple(level.GetMultiColor(), level.GetHanging(), font.typeNum, font.typeSize,
+                          font.typeStyle.ToWord(), level.GetKernInfo(), level.GetBulletChar(), level.GetFirstCharIndent(),
+                          level.GetFirstCharIndentIncludesBullet(), level.GetBulletInheritFont(),
+                          level.GetNumberInheritFont(), std::u16string_view(level.GetBulletFormat()));
+    };
+    const QmkTxt::ILevelListStyle* listOfA = a.GetLevelListStyle();
+    const QmkTxt::ILevelListStyle* listOfB = b.GetLevelListStyle();
+    return values(a) == values(b) && SameValues(a.GetFillHandle(), b.GetFillHandle()) &&
+           SameValues(a.GetOutlineHandle(), b.GetOutlineHandle()) &&
+           (listOfA && listOfB ? listOfA->IsEqualTo(*listOfB) : listOfA == listOfB);
+}
+
 } // namespace
 
 WPROPBullet::WPROPBullet(const WTXT_LevelListStyle& list, BvnFOM::IDuplicationContext* context) : m_list(list)
@@ -82,6 +99,16 @@ bool WPROPBullet::SameContentsAs(const WPROPERTY& other) const
             return false;
     }
     return (m_list.GetLevelOn() != 0) == (theirs.GetLevelOn() != 0);
+}
+
+bool WPROPBullet::AppliesAlike(const WPROPERTY& other) const
+{
+    const WTXT_LevelListStyle& theirs = Cast(other).m_list;
+    for (int level = 0; level < kLevels; ++level) {
+        if (!SameLevelValues(m_list.GetLevelStyle(level), theirs.GetLevelStyle(level)))
+            return false;
+    }
+    return m_list.GetLevelOn() == theirs.GetLevelOn();
 }
 
 size_t WPROPBullet::Hash() const

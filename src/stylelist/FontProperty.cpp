@@ -76,6 +76,19 @@ bool WPROPFont::SameContentsAs(const WPROPERTY& other) const
            });
 }
 
+bool WPROPFont::AppliesAlike(const WPROPERTY& other) const
+{
+    const WPROPFont& theirs = Cast(other);
+    const auto fields = [](const TXT_FontInfo::Font& font) {
+        return std::tuple(font.typeNum, font.typeSize, font.typeStyle.ToWord());
+    };
+    const auto sameFonts = [&](CGlbLang language) {
+        return fields(m_fonts.For(language)) == fields(theirs.m_fonts.For(language));
+    };
+    return m_defined == theirs.m_defined && m_loaded == theirs.m_loaded && m_fonts.valid == theirs.m_fonts.valid &&
+           std::ranges::all_of(CharacterStyle::Languages, sameFonts);
+}
+
 size_t WPROPFont::Hash() const
 {
     size_t hash = 0;

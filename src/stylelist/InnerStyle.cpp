@@ -315,6 +315,42 @@ bool WInnerStyle::IsEqualTo(const WInnerStyle* other) const
     return other && identity(*this) == identity(*other) && std::ranges::all_of(KindsOf(m_type), sameProperty);
 }
 
+namespace {
+
+/// The property that GetProperties applies for the kind, settled; null when there is none.
+WPROPERTY* SettledValue(const WInnerStyle& style, PropertyKind kind)
+{
+    WPROPERTY* value = style.GetOwnOrInheritedProperty(kind);
+    if (value)
+        value->Settle();
+    return value;
+}
+
+} // namespace
+
+WSettledValues::WSettledValues(const WInnerStyle& style) : m_type(style.GetStyleType()), m_owner(style.GetOwner())
+{
+    for (PropertyKind kind : KindsOf(m_type)) {
+        const WPROPERTY* value = SettledValue(style, kind);
+        m_applied.push_back({kind, style.GetOwnProperty(kind) != nullptr, value ? value->Clone() : nullptr});
+    }
+}
+
+WSettledValues::WSettledValues(WSettledValues&&) noexcept = default;
+WSettledValues& WSettledValues::operator=(WSettledValues&&) noexcept = default;
+WSettledValues::~WSettledValues() = default;
+
+bool WSettledValues::Match(const WInnerStyle& style) const
+{
+    // An own property puts its defined values in use, where an inherited one does not.
+    const auto appliesAlike = [&](const Applied& applied) {
+        const WPROPERTY* value = SettledValue(style, applied.kind);
+        return (style.GetOwnProperty(applied.kind) != nullptr) == applied.own &&
+               (value && applied.value ? value->AppliesAlike(*applied.value) : !value && !applied.value);
+    };
+    return style.GetStyleType() == m_type && style.GetOwner() == m_owner && std::ranges::all_of(m_applied, appliesAlike);
+}
+
 void WInnerStyle::Assign(const WInnerStyle& other, StyleType part)
 {
     CopyNameAndFlags(other);

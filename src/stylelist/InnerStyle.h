@@ -233,6 +233,34 @@ private:
     std::array<std::unique_ptr<WPROPERTY>, kPropertyKindCount> m_archivedProperties;
 };
 
+/// The values that a text style's record is made from, settled as making the record settles them, and copied: a style
+/// whose values match them makes the same record, whatever has become of the style that they were copied from.
+class WSettledValues
+{
+public:
+    explicit WSettledValues(const WInnerStyle& style);
+    WSettledValues(WSettledValues&&) noexcept;
+    WSettledValues& operator=(WSettledValues&&) noexcept;
+    ~WSettledValues();
+
+    /// Whether GetProperties writes the same record for the style: the same type and list, and for each kind a value
+    /// that is its own or inherited alike and that applies alike. Settles the style's values first.
+    bool Match(const WInnerStyle& style) const;
+
+private:
+    /// The value of one kind that GetProperties applies, if any.
+    struct Applied
+    {
+        PropertyKind kind;
+        bool own = false;
+        std::unique_ptr<WPROPERTY> value;
+    };
+
+    StyleType m_type;
+    const WStyleList* m_owner;
+    std::vector<Applied> m_applied;
+};
+
 /// Copies as much of the source as both types hold. False, with nothing copied, when the destination is a plain style,
 /// or a text style while the source is plain.
 bool CopyInnerStyleByType(WInnerStyle& destination, const WInnerStyle& source);

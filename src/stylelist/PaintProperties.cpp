@@ -23,10 +23,20 @@ size_t WPROPFill::Hash() const
     return painted ? std::bit_cast<uint32_t>(m_fill->GetPLMFill()->color.GetComponents()) : 0;
 }
 
-void WPROPFill::ApplyToCharacterStyle(CharacterStyle& style)
+bool WPROPFill::AppliesAlike(const WPROPERTY& other) const
+{
+    return SameValues(GetFill(), Cast(other).GetFill());
+}
+
+void WPROPFill::Settle()
 {
     if (m_fill && m_fill->GetPLMType() == PlmFillType::Uniform && m_fill->GetPLMFill()->color.IsInvalid())
         m_fill->SetUniformColorspec(CLR_COLORSPEC::MakeRGB(0, 0, 0));
+}
+
+void WPROPFill::ApplyToCharacterStyle(CharacterStyle& style)
+{
+    Settle();
     style.SetCharFill(CopyHandle(GetFill()), nullptr);
 }
 
@@ -46,6 +56,11 @@ bool WPROPOutline::SameContentsAs(const WPROPERTY& other) const
 {
     const WOutlineHandle* theirs = Cast(other).GetOutline();
     return m_outline && theirs && m_outline->SharesOutlineWith(*theirs);
+}
+
+bool WPROPOutline::AppliesAlike(const WPROPERTY& other) const
+{
+    return SameValues(GetOutline(), Cast(other).GetOutline());
 }
 
 size_t WPROPOutline::Hash() const

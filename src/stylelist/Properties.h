@@ -45,8 +45,11 @@ public:
     const WFillHandle* GetFill() const { return m_fill.get(); }
 
     bool SameContentsAs(const WPROPERTY& other) const override;
+    bool AppliesAlike(const WPROPERTY& other) const override;
     size_t Hash() const override;
-    /// A uniform fill without a valid colour becomes black, here too.
+    /// A uniform fill without a valid colour becomes black.
+    void Settle() override;
+    /// Settles the fill first, so that it becomes black here too.
     void ApplyToCharacterStyle(CharacterStyle& style);
     void ApplyToAttributes(TXT_Attributes& attributes) override { ApplyToCharacterStyle(attributes); }
     void ApplyInherited(TXT_Attributes& attributes) override { ApplyToCharacterStyle(attributes); }
@@ -73,6 +76,8 @@ public:
 
     /// By the identity of the host's outline, not by its values.
     bool SameContentsAs(const WPROPERTY& other) const override;
+    /// By the values.
+    bool AppliesAlike(const WPROPERTY& other) const override;
     size_t Hash() const override;
     void ApplyToCharacterStyle(CharacterStyle& style) const;
     void ApplyToAttributes(TXT_Attributes& attributes) override { ApplyToCharacterStyle(attributes); }
@@ -124,6 +129,9 @@ public:
 
     /// Undefined values do not count.
     bool SameContentsAs(const WPROPERTY& other) const override;
+    /// Every value counts, and every bit of the type styles.
+    bool AppliesAlike(const WPROPERTY& other) const override;
+    void Settle() override { Resolve(); }
     size_t Hash() const override;
 
     bool IsComplete() const override;
@@ -279,6 +287,7 @@ public:
 
     /// Undefined values count too.
     bool SameContentsAs(const WPROPERTY& other) const override;
+    void Settle() override { this->Resolve(); }
     size_t Hash() const override;
     bool IsComplete() const override { return m_defined == Self::kUses; }
     void FillMissingFrom(const WPROPERTY& other) override;
@@ -389,6 +398,8 @@ public:
 
     /// Goes by what old documents store. A bullet that shows nothing equals none.
     bool SameContentsAs(const WPROPERTY& other) const override;
+    /// Goes by every setting of every level, and by the values of the fills and outlines.
+    bool AppliesAlike(const WPROPERTY& other) const override;
     size_t Hash() const override;
     void ApplyToAttributes(TXT_Attributes& attributes) override;
     void ApplyInherited(TXT_Attributes& attributes) override { attributes.SetLevelListStyle(m_list); }

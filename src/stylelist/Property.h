@@ -57,6 +57,11 @@ public:
 
     /// Whether one may stand in for the other. Some properties do not even equal themselves.
     virtual bool SameContentsAs(const WPROPERTY& other) const = 0;
+    /// Whether applying either writes the very same values into a record, once both are settled. Stricter than
+    /// SameContentsAs, which may overlook what does not matter for sharing.
+    virtual bool AppliesAlike(const WPROPERTY& other) const { return SameContentsAs(other); }
+    /// Does to the property what applying it does first, and nothing more.
+    virtual void Settle() {}
     /// The same for equal properties, and unchanged by completing one.
     virtual size_t Hash() const = 0;
 

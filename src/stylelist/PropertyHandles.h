@@ -24,6 +24,21 @@ inline std::unique_ptr<WOutlineHandle> CopyHandle(const WOutlineHandle* outline,
     return outline ? std::make_unique<WOutlineHandle>(*outline) : nullptr;
 }
 
+/// Every value alike, where the handles' own comparisons may overlook what a fill that paints nothing holds.
+inline bool SameValues(const WFillHandle* a, const WFillHandle* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return *a->GetPLMFill() == *b->GetPLMFill() && a->GetTransform() == b->GetTransform();
+}
+
+inline bool SameValues(const WOutlineHandle* a, const WOutlineHandle* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->SameContentsAs(*b);
+}
+
 template <typename Handle>
 bool RemapHandle(std::unique_ptr<Handle>& handle, HandleRemapCallback remap, void* context)
 {

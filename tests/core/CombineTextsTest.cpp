@@ -242,6 +242,13 @@ TEST_F(CombiningTexts, ARangeIsCopiedWithBothEndsIncluded)
     EXPECT_THAT(ParagraphsOf(TextImp::From(*three)), ElementsAre(u"ef", u"ghi", u"j"));
     EXPECT_EQ(TextImp::From(*three).NumFrames(), 1);
     EXPECT_THAT(ParagraphsOf(source), ElementsAre(u"abcdef", u"ghi", u"jkl"));
+
+    // A range may start in an empty paragraph, where no character stands.
+    TextImp& gapped = ParagraphText({u"abc", u"", u"def"});
+    DuplicationContext fromEmpty(gapped, nullptr);
+    const std::unique_ptr<Text> tail = gapped.DuplicateTextRange(CharRange(1, 0, 2, 1), fromEmpty);
+    ASSERT_TRUE(tail);
+    EXPECT_THAT(ParagraphsOf(TextImp::From(*tail)), ElementsAre(u"", u"de"));
 }
 
 TEST_F(CombiningTexts, AnEmptyRangeGivesOneEmptyParagraph)

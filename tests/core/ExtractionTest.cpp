@@ -87,6 +87,18 @@ TEST_F(Extraction, ABufferWithoutRoomIsLeftAlone)
     EXPECT_EQ(Copied(), u"!");
 }
 
+TEST_F(Extraction, ARefusedSampleWritesNothing)
+{
+    buffer[0] = CGlbChar(U'!');
+    TextImp& empty = Keep(CreateTEXT(m_info, nullptr, /*artistic=*/true));
+    EXPECT_EQ(empty.GetTextSample(buffer, TXT_SampleOptions{}), 0);
+    EXPECT_EQ(empty.GetTextSample(buffer, TXT_SampleRequest{}).result, TXT_RESULT::NothingDone);
+    TextImp& text = ParagraphText({u"abc"});
+    const TXT_SampleRequest joinedText{.type = TEXT_TYPE::Text, .joinParagraphs = true};
+    EXPECT_EQ(text.GetTextSample(buffer, joinedText).result, TXT_RESULT::NotSupported);
+    EXPECT_EQ(Copied(), u"!");
+}
+
 TEST_F(Extraction, ASampleTakesTheSelectionOrReachesBackFromTheCaret)
 {
     TextImp& text = ParagraphText({u"abcdefgh"});

@@ -1,4 +1,5 @@
 #include "support/Geometry.h"
+#include "support/Layout.h"
 #include "support/TextTest.h"
 
 #include <QmkTxt/FittedText.h>
@@ -162,6 +163,32 @@ TEST_F(Frames, TheHostSaysWhichAreVisibleWhateverItsCallbackReturns)
     text.GetSharedData().editMode = EditMode::Uniform;
     EXPECT_TRUE(text.IsFrameVisible(1));
     EXPECT_FALSE(text.IsFrameVisible(2));
+}
+
+TEST_F(Frames, SplitTheirOwnCharactersAtTokensAndTheLastTakesWhatOverflows)
+{
+    using QmkTxt::CharRange;
+    using Pieces = std::vector<std::pair<CharRange, int32_t>>;
+    const auto tokenized = [](const WFrame& frame) {
+        std::vector<QmkTxt::TokenPos> out;
+        frame.Tokenize({u" "}, out);
+        Pieces pieces;
+        for (const QmkTxt::TokenPos& piece : out)
+            pieces.emplace_back(piece.range, piece.token);
+        return pieces;
+    };
+
+    // Each frame has room for one line only.
+    TextImp& text = ParagraphText({u"one two", u"three four", u"five"}, 6 * kInch, kInch / 4);
+    AppendFrame(text, RectangleFrame(6 * kInch, kInch / 4, 2));
+    Formatted(text);
+    ASSERT_EQ(LinesOf(text), (std::vector<std::u16string>{u"one two", u"three four"}));
+
+    EXPECT_EQ(tokenized(text.Frame(0)), (Pieces{{{0, 0, 0, 2}, 0}, {{0, 4, 0, 6}, -1}}));
+    EXPECT_EQ(tokenized(text.Frame(1)), (Pieces{{{1, 0, 1, 4}, 0}, {{1, 6, 2, 3}, -1}}));
+
+    AppendFrame(text, RectangleFrame(6 * kInch, kInch / 4, 3));
+    EXPECT_EQ(tokenized(text.Frame(2)), Pieces{}) << "a frame that no line reaches yet";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/TextTest.h"
 
+#include <control/Fonts.h>
+
 using namespace QmkTxt;
 
 namespace {
@@ -33,6 +35,23 @@ TEST_F(Statistics, ListNoMoreLanguagesThanTheRecordHolds)
     EXPECT_EQ(statistics.languageCount, TXT_Statistics::kMaxLanguages);
     EXPECT_EQ(statistics.languages.back().characters, 2);
     EXPECT_EQ(statistics.characters, 3);
+}
+
+TEST_F(Statistics, ALineBreakPrintsInNoFontButAnOptionalHyphenPrintsInASymbolFont)
+{
+    const CGlbLang english("ENU");
+    TextImp& text = ParagraphText({u"a\u2028\u00ADb"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    paragraph.MarkAllChars(EditMode::None);
+    EXPECT_EQ(paragraph.CountMarkedPrintableChars(true), 2);
+
+    TXT_Attributes symbol;
+    symbol.SetTypeNum(english, HostControl::TypeNumOf(u"Wingdings", SYMBOL_CHARSET));
+    symbol.SetUseTypeNum(english, true);
+    ASSERT_TRUE(text.SetTextAttributes(symbol, false));
+    ASSERT_TRUE(paragraph.GetCharacter(1).IsSymbolFont());
+    paragraph.MarkAllChars(EditMode::None);
+    EXPECT_EQ(paragraph.CountMarkedPrintableChars(true), 3);
 }
 
 TEST_F(Statistics, AFrameAnswersForWhatItShows)

@@ -120,6 +120,21 @@ TEST_F(Formatter15, AnArabicWordTakesKashidasAtOneLetterAndTheRestGoesToTheSpace
     EXPECT_EQ(none.Cluster(kBlank).GetTrailingJustification(), kashida.advance);
 }
 
+TEST_F(Formatter15, AWordTakesABoundedNumberOfKashidasAndTheSpaceTheRest)
+{
+    constexpr int32_t kBlank = 3;
+    PARAGRAPH& paragraph = Paragraph(u"");
+    paragraph.GetAttributes().SetTypeSize(kArabic, 2048);
+    AppendRightToLeft(paragraph, u"باب باب", kArabic);
+    const int32_t kashida = PlacedLine(paragraph, kWidth).Cluster(0).GetKashida().advance;
+    const int64_t extra = int64_t{3} * kMaxAddedGlyphs * kashida;
+    ASSERT_LT(extra, kMaxLineWidth / 2);
+
+    const PlacedLine line = Stretched(paragraph, static_cast<int32_t>(extra));
+    EXPECT_EQ(AddedGlyphsOfEach(line), (std::vector{kMaxAddedGlyphs, 0, 0, 0, kMaxAddedGlyphs, 0, 0}));
+    EXPECT_EQ(line.Cluster(kBlank).GetTrailingJustification(), extra - int64_t{2} * kMaxAddedGlyphs * kashida);
+}
+
 TEST_F(Formatter15, ALineEndingInAnEastAsianCharacterAtItsStartReadsNothingBeforeIt)
 {
     for (const bool rightToLeft : {false, true}) {

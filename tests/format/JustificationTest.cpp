@@ -154,6 +154,24 @@ TEST_F(Justification, ArabicWordsAreDrawnOutWithKashidas)
     EXPECT_EQ(Stretched(paragraph, 1).Cluster(1).GetGlyphCount(), 1);
 }
 
+TEST_F(Justification, AJointTakesABoundedNumberOfKashidasAndTheBlanksTheRest)
+{
+    constexpr int32_t kJoints[] = {1, 5};
+    constexpr int32_t kBlank = 3;
+    PARAGRAPH& paragraph = Limited(Paragraph(u""), 0, 0);
+    paragraph.GetAttributes().SetTypeSize(CGlbLang("ARA"), 2048);
+    AppendRightToLeft(paragraph, u"باب باب", CGlbLang("ARA"));
+    const int32_t kashida = PlacedLine(paragraph, kWidth).Cluster(1).GetKashida().advance;
+    const int64_t extra = int64_t{3} * QmkTxt::kMaxAddedGlyphs * kashida;
+    ASSERT_LT(extra, QmkTxt::kMaxLineWidth / 2);
+
+    const PlacedLine line = Stretched(paragraph, static_cast<int32_t>(extra));
+    for (int32_t index : kJoints)
+        EXPECT_EQ(line.Cluster(index).GetGlyphCount() - 1, QmkTxt::kMaxAddedGlyphs);
+    const int64_t rest = extra - int64_t{2} * QmkTxt::kMaxAddedGlyphs * kashida;
+    EXPECT_NEAR(line.Cluster(kBlank).GetLeadingJustification(), rest, paragraph.NumCharacters());
+}
+
 TEST_F(Justification, ASeenTakesItsKashidasOnTheLeft)
 {
     PARAGRAPH& paragraph = Paragraph(u"");

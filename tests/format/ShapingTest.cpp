@@ -234,6 +234,22 @@ TEST_F(Shaping, OlderVersionsDescribeBulletsAndMissingFontsInFontsOfTheirOwn)
     }
 }
 
+TEST_F(Shaping, ClustersDrawnApartInOneRunKeepTheFontOfTheirVersion)
+{
+    Append(u"abc");
+    const int lost = NVKGetFaceFromFamily(u"Lost Grotesque", ANSI_CHARSET)->typeNum;
+    Apply(UsingFontProperty(FontProperty::TypeNum, &CharacterStyle::SetTypeNum, lost), {0, 1, 2});
+    Apply(Filled(kRed), {2});
+    m_text.UseFormatter(EFormatterID::Version17);
+    Shape();
+    ASSERT_THAT(m_chars.GetRunEnds(), ElementsAre(2));
+    const auto typeNum = [](const CHARACTER& character) {
+        return character.GetGlyphCluster()->GetFontInfo()->GetFontRecord().typeNum;
+    };
+    const int reorder = NVKGetDefaultReorderFontNum();
+    EXPECT_THAT(Each(typeNum), ElementsAre(reorder, reorder, reorder));
+}
+
 TEST_F(Shaping, FallsBackOnWidthsAndFailsWithoutAFont)
 {
     Append(u"AV ");

@@ -192,4 +192,19 @@ TEST_F(Tabs, LeadersAreCountedFromTheStopAndNeverFillTheWholeTab)
     }
 }
 
+TEST_F(Tabs, AStopFarOutGivesItsTabNoMoreLeadersThanABound)
+{
+    PARAGRAPH& paragraph = Paragraph(u".\tb", {{.leader = true, .position = 2'000'000'000}});
+    paragraph.GetAttributes().SetTypeSize(CGlbLang("ENU"), 2048);
+    paragraph.GetAttributes().SetTabsLeaderSpacing(0);
+    const PlacedLine line(paragraph, kWidth);
+    const int32_t dot = line.Cluster(0).GetGlyphsAdvance();
+    const WGlyphCluster& tab = line.Cluster(1);
+    ASSERT_GT(int64_t{tab.GetAdvance()}, int64_t{dot} * 2 * QmkTxt::kMaxAddedGlyphs);
+
+    EXPECT_EQ(tab.GetGlyphCount(), QmkTxt::kMaxAddedGlyphs);
+    EXPECT_EQ(tab.GetLeadingSpacing(), tab.GetAdvance() - int64_t{dot} * QmkTxt::kMaxAddedGlyphs)
+        << "the leaders end at the stop";
+}
+
 } // namespace

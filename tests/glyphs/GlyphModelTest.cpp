@@ -317,6 +317,45 @@ TEST_F(GlyphModel, ACopyOfATextHasRunsOfItsOwn)
     EXPECT_EQ(ClusterAt(copy, 0).GetList(), nullptr);
 }
 
+TEST_F(GlyphModel, ARunKeepsTheClustersItWasBuiltWithWhateverItsLineListDoesLater)
+{
+    TextImp& text = Formatted(ParagraphText({u"one two"}));
+    const std::shared_ptr<WGlyphRun> run = RunsOf(text).All()[0];
+    const std::span<const std::shared_ptr<WGlyphCluster>> shown = run->Clusters();
+    const std::vector<std::shared_ptr<WGlyphCluster>> built(shown.begin(), shown.end());
+    ASSERT_EQ(built.size(), 7u);
+
+    const std::shared_ptr<WGlyphClusterList> list = text._Line(0).GetGlyphClusterList();
+    list->Truncate(2);
+    list->Append(built[0]);
+    EXPECT_EQ(list->GetCount(), 3);
+    EXPECT_THAT(run->Clusters(), testing::ElementsAreArray(built));
+    list->Clear(/*rebreak=*/false);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_THAT(run->Clusters(), testing::ElementsAreArray(built));
+}
+
+TEST_F(GlyphModel, ARunPassesOverAListedClusterWithoutCharacters)
+{
+    TextImp& text = Formatted(ParagraphText({u"one two"}));
+    const std::shared_ptr<WGlyphClusterList> list = text._Line(0).GetGlyphClusterList();
+    const auto shown = [&] {
+        std::vector<std::vector<WGlyphCluster*>> runs;
+        for (const std::shared_ptr<WGlyphRun>& run : RunsOf(text).All()) {
+            runs.emplace_back();
+            for (const std::shared_ptr<WGlyphCluster>& cluster : run->Clusters())
+                runs.back().push_back(cluster.get());
+        }
+        return runs;
+    };
+    const std::vector<std::vector<WGlyphCluster*>> built = shown();
+
+    list->InsertAt(std::make_shared<WGlyphCluster>(), 2);
+    text._Line(0).RebuildRuns();
+    EXPECT_EQ(shown(), built);
+    EXPECT_EQ(ClusterAt(text, 2).GetRun().get(), &RunsOf(text)._GetRun(0));
+}
+
 TEST(NonPrinting, SymbolsLeadBackOnlyToWhatCanBeTyped)
 {
     const std::tuple<CGlbChar, CGlbChar, CGlbChar> cases[] = {

@@ -228,6 +228,13 @@ TEST_F(OpenTypePrompt, NothingIsDrawnWhereNoPromptBelongsAndThatIsSuccess)
 
     text.GetSharedData().editMode = EditMode::None;
     EXPECT_FALSE(text.CanShowOpenTypeFeatureSuggestions());
+
+    // Text on a path has no prompt either.
+    text.GetSharedData().editMode = EditMode::TextTool;
+    Select(text, 0, 2);
+    ASSERT_TRUE(text.CanShowOpenTypeFeatureSuggestions());
+    text._Frame(0).SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
+    EXPECT_FALSE(text.CanShowOpenTypeFeatureSuggestions());
 }
 
 TEST_F(OpenTypePrompt, ALineWithoutSelectedCharactersDrawsNoArrowAndThatIsSuccess)
@@ -271,6 +278,23 @@ TEST_F(OpenTypePrompt, OnlyASelectionWithinOneLineIsOffered)
     EXPECT_FALSE(text.CanShowOpenTypeFeatureSuggestions());
     Select(text, 0, 2);
     EXPECT_TRUE(text.CanShowOpenTypeFeatureSuggestions());
+
+    // A selection that takes in the paragraph's end still lies in one line; one that reaches the next paragraph does
+    // not, however short it is.
+    TextImp& paragraphs = ParagraphText({u"fit\r", u"fit"});
+    Formatted(paragraphs);
+    paragraphs.GetSharedData().editMode = EditMode::TextTool;
+    ASSERT_EQ(paragraphs._Paragraph(0).GetCharacter(3).GetGlbChar(), GLBCHAR_CRETURN);
+    const struct
+    {
+        int32_t endParagraph;
+        int32_t endCharacter;
+        bool offered;
+    } cases[] = {{0, 3, true}, {0, 4, true}, {1, 0, false}, {1, 1, false}};
+    for (const auto& [endParagraph, endCharacter, offered] : cases) {
+        Select(paragraphs, 1, endCharacter, endParagraph);
+        EXPECT_EQ(paragraphs.CanShowOpenTypeFeatureSuggestions(), offered) << endParagraph << "," << endCharacter;
+    }
 }
 
 TEST_F(OpenTypePrompt, ACaretPromptsForTheCharacterBeforeItWhenThePrototypesAreOn)

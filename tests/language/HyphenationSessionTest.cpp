@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/IniFile.h"
@@ -231,14 +232,17 @@ protected:
         m_info->spellAssist->hyphenation = std::make_unique<HyphenationSession>();
     }
 
-    Lines HyphenatedAt(int32_t letters)
+    Lines HyphenatedAt(int32_t letters, std::u16string_view chars = u"in hyphenation",
+                       const std::function<void(TXT_Hyphenate&)>& change = {})
     {
-        Given(u"in hyphenation");
+        Given(chars);
         TXT_Hyphenate settings = Style().GetHyphenate();
         settings.autoHyphenate = true;
         // No gap at the end of a line is too small to split a word for, and "hy" is too short to stand alone.
         settings.hotZone = 0;
         settings.minCharsBefore = 3;
+        if (change)
+            change(settings);
         Style().SetHyphenate(settings);
         return LinesAt(letters * kLetter);
     }
@@ -254,6 +258,32 @@ TEST_F(DictionaryHyphenation, ANarrowLineSplitsAWordWhereTheDictionarySays)
 
     m_info->spellAssist->hyphenationOff = true;
     EXPECT_EQ(HyphenatedAt(12), (Lines{u"in ", u"hyphenation"}));
+}
+
+TEST_F(DictionaryHyphenation, TheSettingsDecideWhichWordsAndSplitsMayBeTaken)
+{
+    const Lines split{u"in hyphen", u"ation"};
+    const Lines whole{u"in ", u"hyphenation"};
+    const struct
+    {
+        std::u16string_view chars;
+        std::function<void(TXT_Hyphenate&)> change;
+        Lines lines;
+    } cases[] = {
+        // "hyphenation" splits after 2 and 6 letters.
+        {u"in hyphenation", [](TXT_Hyphenate& s) { s.minCharsAfter = 6; }, whole},
+        {u"in hyphenation", [](TXT_Hyphenate& s) { s.minCharsAfter = 5; }, split},
+        {u"in hyphenation", [](TXT_Hyphenate& s) { s.minWordLength = 12; }, whole},
+        // The line is 12 letters wide, and "in " takes 3 of them.
+        {u"in hyphenation", [](TXT_Hyphenate& s) { s.hotZone = 9 * kLetter; }, whole},
+        {u"in hyphenation", [](TXT_Hyphenate& s) { s.hotZone = 8 * kLetter; }, split},
+        {u"in Hyphenation", [](TXT_Hyphenate&) {}, {u"in ", u"Hyphenation"}},
+        {u"in Hyphenation", [](TXT_Hyphenate& s) { s.breakCapitalizedWords = true; }, {u"in Hyphen", u"ation"}},
+        {u"in HYPHENATION", [](TXT_Hyphenate& s) { s.breakCapitalizedWords = true; }, {u"in ", u"HYPHENATION"}},
+    };
+    int number = 0;
+    for (const auto& [chars, change, lines] : cases)
+        EXPECT_EQ(HyphenatedAt(12, chars, change), lines) << "case " << number++;
 }
 
 TEST_F(DictionaryHyphenation, AMissingLanguageIsAskedForOnceInAnEngineState)

@@ -1,3 +1,8 @@
+#include <chrono>
+#include <limits>
+#include <set>
+#include <thread>
+
 #include "format/GCPHelper.h"
 #include "language/OpenTypeSuggestions.h"
 #include "support/FormattingTest.h"
@@ -162,9 +167,12 @@ TEST_F(OpenTypeSuggestions, AFontWithoutRandomFormsAnswersTheFirst)
     EXPECT_EQ(m_chars.GetRandomOpenTypeSuggestion(0, Query()), 1);
 }
 
-/// A font with a different form for every value of "rand".
-class EndlessAlternates final : public GCPHelper
+/// A font with a different form for each value of "rand" up to `forms`; above it the plain form comes back.
+class CountedAlternates final : public GCPHelper
 {
+public:
+    explicit CountedAlternates(int32_t forms) : m_forms(forms) {}
+
 protected:
     bool GetCharacterPlacement(FontHandle, GlbStringView text, CGlbLang, const GAPITextRangeProperties& ranges, bool,
                                PlacementMode) override
@@ -172,8 +180,10 @@ protected:
         constexpr uint16_t kPlainGlyph = 5;
         uint16_t glyph = kPlainGlyph;
         for (size_t range = 0; range < ranges.NumRanges(); ++range) {
-            for (const opentype_feature_record& feature : ranges.RangeProperties(range))
-                glyph = static_cast<uint16_t>(kPlainGlyph + feature.value);
+            for (const opentype_feature_record& feature : ranges.RangeProperties(range)) {
+                if (feature.value <= m_forms)
+                    glyph = static_cast<uint16_t>(kPlainGlyph + feature.value);
+            }
         }
         m_results.Reset(text.size(), 1);
         m_results.lpGlyphs[0] = glyph;
@@ -181,14 +191,27 @@ protected:
         m_results.glyphProperties[0].clusterStart = true;
         return true;
     }
+
+private:
+    int32_t m_forms;
 };
 
-TEST_F(OpenTypeSuggestions, TheRandomAlternatesOfAFontThatNeverRunsOutAreCounted)
+TEST_F(OpenTypeSuggestions, TheRandomAlternateIsAlwaysOneOfTheFontsFormsAndEachComesUp)
 {
     UseFont(u"Liberation Sans");
     Append(u"a");
-    EndlessAlternates helper;
-    const int32_t value = helper.BuildRandomSuggestion(CGlbChar(U'a'), Query());
+    CountedAlternates three(3);
+    std::set<int32_t> seen;
+    // The choice is seeded by the clock's milliseconds, so the calls are spread over time.
+    for (int call = 0; call < 60; ++call) {
+        seen.insert(three.BuildRandomSuggestion(CGlbChar(U'a'), Query()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{1, 2, 3}));
+
+    // The search for forms gives up after the hundredth value.
+    CountedAlternates endless(std::numeric_limits<int32_t>::max());
+    const int32_t value = endless.BuildRandomSuggestion(CGlbChar(U'a'), Query());
     EXPECT_GE(value, 1);
     EXPECT_LE(value, 100);
 }

@@ -235,6 +235,27 @@ TEST_F(SpellAssist, IdleCheckingMarksOnlyTheMisspelledWordAndLeavesOtherScriptsU
     EXPECT_GT(red, 0);
 }
 
+TEST_F(SpellAssist, AMisspelledWordIsMarkedOnlyOnceTheCaretHasLeftIt)
+{
+    // "wrod" runs from 8 to 11: a caret at its start, inside it or right after it holds its mark back.
+    const std::pair<int32_t, SpellState> cases[] = {
+        {7, Misspelled}, {8, Pending}, {10, Pending}, {12, Pending},
+    };
+    for (const auto& [caret, whileTyping] : cases) {
+        TextImp& text = Edited({u"This is wrod"});
+        text.MoveCaret(nullptr, 0, caret);
+        text.GetStreamInfo().typing = true;
+        Idle(text);
+        EXPECT_EQ(StateOfWord(text, 0, 8, 11), whileTyping) << caret;
+
+        // Once typing has moved on, the word that waited is looked at again.
+        text.GetStreamInfo().typing = false;
+        EXPECT_EQ(text.DoSpellAssistOnIdle(nullptr, false), whileTyping == Pending) << caret;
+        EXPECT_EQ(StateOfWord(text, 0, 8, 11), Misspelled) << caret;
+        EXPECT_FALSE(text.DoSpellAssistOnIdle(nullptr, false)) << caret;
+    }
+}
+
 TEST_F(SpellAssist, IdleCheckingMarksButDrawsNothingWhereTheHostShowsNoFrame)
 {
     TextImp& text = ParagraphText({u"This is wrod"});

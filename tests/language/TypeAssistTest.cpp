@@ -196,6 +196,28 @@ TEST_F(TypeAssist, TypedAddressesBecomeHotLinksOfTheNumberThatTheHostGives)
     EXPECT_EQ(chars, u"See www.example.com and me@example.com or www.example now ") << "no capital in an address";
 }
 
+TEST_F(TypeAssist, AfterAPasteTheLastWordOfEveryParagraphIsCorrectedAndLinked)
+{
+    LinkRegistry registry;
+    ServeLinks(registry);
+    TextImp& text = Edited({u"it is monday\r", u"", u"see www.example.com\r", u"HEllo"});
+    EXPECT_TRUE(text.DoTypeAssist(1, TypeAssistMode::UpToPosition));
+
+    EXPECT_EQ(CharsOf(text._Paragraph(0)), u"it is Monday\r");
+    EXPECT_EQ(CharsOf(text._Paragraph(3)), u"Hello");
+    EXPECT_EQ(registry.urls, std::vector<BvnStringT>{u"http://www.example.com"});
+    const PARAGRAPH& linked = text._Paragraph(2);
+    for (int32_t i = 0; i < linked.NumCharacters(); ++i) {
+        const char16_t* link = linked.GetCharacter(i).GetHotLink(LookMode::Stored);
+        EXPECT_EQ(link ? BvnStringT(link) : BvnStringT(), i >= 4 && i < 19 ? u"42" : u"") << "at " << i;
+    }
+    // Each correction can be undone, the last one first.
+    EXPECT_EQ(text.ImpUndo().GetOperationType(true), Operation::TypeAssist);
+    UndoAPI::UNDOOPERATION operation{};
+    ASSERT_NE(text.ImpUndo().LocalUndo(operation), 0);
+    EXPECT_EQ(CharsOf(text._Paragraph(3)), u"HEllo");
+}
+
 TEST_F(TypeAssist, AddressesAreLinkedOnlyWhileTypingOrPastingWithTheSettingOn)
 {
     LinkRegistry registry;

@@ -128,6 +128,48 @@ protected:
         }
         return paragraph;
     }
+
+    /// Splits off a paragraph at the end of the text for each look, which `give` sets in a record that the paragraph
+    /// then takes.
+    template <typename Looks, typename Give>
+    static std::vector<PARAGRAPH*> ParagraphsWithLooks(TextImp& text, const Looks& looks, Give give)
+    {
+        std::vector<PARAGRAPH*> paragraphs;
+        for (const auto& look : looks) {
+            PARAGRAPH& paragraph = text._Paragraph(text.NumParagraphs() - 1);
+            TXT_Attributes record;
+            give(look, record);
+            paragraph.SetParagraphAttributes(record);
+            paragraphs.push_back(&paragraph);
+            if (paragraphs.size() < std::size(looks))
+                text._Paragraphs().InsertAt(text.NumParagraphs(), paragraph.Split(paragraph.NumCharacters(), {}));
+        }
+        return paragraphs;
+    }
+
+    /// Reads the paragraphs of one record one after another, as a text does.
+    class OneRecord
+    {
+    public:
+        OneRecord(const RecordedTextStream& recorded, int version)
+            : m_host(recorded, {}, HandlesOfTheirOwn()), m_in(m_host.Context(), &TextStreamReaderHost::Read, &m_count),
+              m_source{.in = m_in, .streamVersion = version, .meta = {}, .loaderOption = 0, .sheet = Sheet(),
+                       .stylesets = &m_loaded}
+        {}
+
+        std::unique_ptr<PARAGRAPH> Next(TextImp& text) const
+        {
+            return std::make_unique<PARAGRAPH>(text, CGlbLang("ENU"), m_source);
+        }
+        bool AtEnd() const { return m_host.AtEnd(); }
+
+    private:
+        TextStreamReaderHost m_host;
+        int m_count = 0;
+        TextStreamReader m_in;
+        LoadedStylesets m_loaded;
+        ParagraphStreamSource m_source;
+    };
 };
 
 TEST_F(ParagraphRoundTrip, CharactersAndSizesComeBackInEveryVersion)
@@ -223,17 +265,11 @@ TEST_F(ParagraphRoundTrip, ParagraphsOfOneRecordWriteAndReadAsEachAlone)
 {
     const int32_t indents[] = {0, 100, 200, 300, 400, 500, 0, 500, 100, 100, 0};
     TextImp& text = ParagraphText({u"looks"});
-    std::vector<PARAGRAPH*> paragraphs;
-    for (const int32_t indent : indents) {
-        PARAGRAPH& paragraph = text._Paragraph(text.NumParagraphs() - 1);
-        TXT_Attributes record;
-        record.SetFirstLineIndent(indent);
-        record.SetUseFirstLineIndent(true);
-        paragraph.SetParagraphAttributes(record);
-        paragraphs.push_back(&paragraph);
-        if (paragraphs.size() < std::size(indents))
-            text._Paragraphs().InsertAt(text.NumParagraphs(), paragraph.Split(paragraph.NumCharacters(), {}));
-    }
+    const std::vector<PARAGRAPH*> paragraphs =
+        ParagraphsWithLooks(text, indents, [](int32_t indent, TXT_Attributes& record) {
+            record.SetFirstLineIndent(indent);
+            record.SetUseFirstLineIndent(true);
+        });
 
     TextStreamWriterHost together;
     int count = 0;
@@ -247,20 +283,68 @@ TEST_F(ParagraphRoundTrip, ParagraphsOfOneRecordWriteAndReadAsEachAlone)
     }
     EXPECT_EQ(together.Recorded().bytes, alone);
 
-    TextStreamReaderHost host(together.Recorded(), {}, HandlesOfTheirOwn());
-    TextStreamReader in(host.Context(), &TextStreamReaderHost::Read, &count);
-    LoadedStylesets loaded;
-    const ParagraphStreamSource source{.in = in, .streamVersion = streamversion::kNewest, .meta = {},
-                                       .loaderOption = 0, .sheet = Sheet(), .stylesets = &loaded};
+    const OneRecord record(together.Recorded(), streamversion::kNewest);
     for (PARAGRAPH* paragraph : paragraphs) {
-        const PARAGRAPH read(text, CGlbLang("ENU"), source);
-        ASSERT_TRUE(read.ReadSucceeded());
+        const std::unique_ptr<PARAGRAPH> read = record.Next(text);
+        ASSERT_TRUE(read->ReadSucceeded());
         const std::unique_ptr<PARAGRAPH> own = Loaded(text, Saved(*paragraph, streamversion::kNewest),
                                                        streamversion::kNewest);
-        EXPECT_EQ(read.GetAttributes().GetStyleset(), own->GetAttributes().GetStyleset());
-        EXPECT_EQ(read.GetAttributes().GetFirstLineIndent(), paragraph->GetAttributes().GetFirstLineIndent());
+        EXPECT_EQ(read->GetAttributes().GetStyleset(), own->GetAttributes().GetStyleset());
+        EXPECT_EQ(read->GetAttributes().GetFirstLineIndent(), paragraph->GetAttributes().GetFirstLineIndent());
     }
-    EXPECT_TRUE(host.AtEnd());
+    EXPECT_TRUE(record.AtEnd());
+}
+
+/// Before stylesets the legacy style alone gives a paragraph its look. The paragraphs of one record convert an equal
+/// style once, and each still comes out with its own look: looks that differ in one kind each, repeated and taken up
+/// again after others.
+TEST_F(ParagraphRoundTrip, ParagraphsOfOneRecordKeepTheLooksOfTheirLegacyStyles)
+{
+    constexpr int kLegacyOnlyVersion = 11;
+    constexpr int kLevel = 2;
+    constexpr int32_t kBigBullet = 20 * kInch / 72;
+    constexpr int32_t kSmallBullet = 10 * kInch / 72;
+    struct Look
+    {
+        int32_t indent = 0;
+        TXT_Justify justify = TXT_Justify::Left;
+        bool bigBullet = false;
+    };
+    const Look looks[] = {{}, {}, {.indent = 300}, {.indent = 300}, {.justify = TXT_Justify::Centre},
+                          {.bigBullet = true}, {.bigBullet = true}, {}, {.indent = 300}};
+    TextImp& text = ParagraphText({u"looks"});
+    const std::vector<PARAGRAPH*> paragraphs =
+        ParagraphsWithLooks(text, looks, [](const Look& look, TXT_Attributes& record) {
+            record.SetFirstLineIndent(look.indent);
+            record.SetUseFirstLineIndent(true);
+            record.SetJustify(look.justify);
+            record.SetUseJustify(true);
+            record.SetBulletTypeSize(kLevel, look.bigBullet ? kBigBullet : kSmallBullet);
+            record.SetUseLevelListStyle(true);
+        });
+
+    TextStreamWriterHost together;
+    int count = 0;
+    TextStreamWriter out(together.Context(), &TextStreamWriterHost::Write, &count);
+    for (PARAGRAPH* paragraph : paragraphs)
+        ASSERT_EQ(paragraph->Write32(out, kLegacyOnlyVersion, Sheet(), paragraph->GetLegacyStyle()), 1);
+
+    const OneRecord record(together.Recorded(), kLegacyOnlyVersion);
+    for (size_t index = 0; index < paragraphs.size(); ++index) {
+        SCOPED_TRACE(index);
+        // Each is dropped before the next is read, as a reader may.
+        const std::unique_ptr<PARAGRAPH> read = record.Next(text);
+        ASSERT_TRUE(read->ReadSucceeded());
+        const TXT_Attributes& attributes = read->GetAttributes();
+        EXPECT_EQ(attributes.GetFirstLineIndent(), looks[index].indent);
+        EXPECT_EQ(attributes.GetJustify(), looks[index].justify);
+        EXPECT_EQ(attributes.GetBulletTypeSizeProp(kLevel), looks[index].bigBullet ? kBigBullet : kSmallBullet);
+
+        const std::unique_ptr<PARAGRAPH> alone =
+            Loaded(text, Saved(*paragraphs[index], kLegacyOnlyVersion), kLegacyOnlyVersion);
+        EXPECT_EQ(attributes.GetStyleset(), alone->GetAttributes().GetStyleset());
+    }
+    EXPECT_TRUE(record.AtEnd());
 }
 
 TEST_F(ParagraphRoundTrip, ACutRecordFailsWithoutHarm)

@@ -648,6 +648,15 @@ TEST_F(DrawingPortDevice, AnImageIsPaintedOntoItsRectangleAndAsksThePortAboutIts
     EXPECT_EQ(pixels.At(80, 50), 0xFF0000FF);
     EXPECT_EQ(pixels.At(150, 50) >> 24, 0u);
     EXPECT_FALSE(device.DrawImage(nullptr, &onPage, nullptr, true));
+
+    // Drawn only where it falls in the drawing rectangle, at the size its own rectangle gives it.
+    UDIPort* halfPort = Port();
+    WRenderDevUDI half(halfPort, nullptr, false, false);
+    const RECT leftHalf{0, 0, kInch / 4, -kInch / 2};
+    ASSERT_TRUE(half.DrawImage(&image, &onPage, &leftHalf, true));
+    const HostControl::PortImage halfPixels = HostControl::PortPixels(halfPort);
+    EXPECT_EQ(halfPixels.At(20, 50), 0xFFFF0000);
+    EXPECT_EQ(halfPixels.At(80, 50) >> 24, 0u);
 }
 
 } // namespace

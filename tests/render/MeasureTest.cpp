@@ -118,6 +118,16 @@ TEST_F(PageBox, APointCountsOnlyInsideTheClip)
     EXPECT_EQ(m_heard.size(), 1u);
 }
 
+TEST_F(PageBox, AnImageCoversThePartOfThePageItIsDrawnOn)
+{
+    // Only rectangles are measured: the image itself is not looked at.
+    const RECT placed{0, 100, 200, 0}, leftHalf{0, 100, 100, 0};
+    EXPECT_FALSE(m_device.DrawImage(nullptr, &placed, nullptr, false));
+    EXPECT_TRUE(m_heard.empty());
+    EXPECT_TRUE(m_device.DrawImage(nullptr, &placed, &leftHalf, false));
+    EXPECT_EQ(m_device.GetTotalBox(), leftHalf);
+}
+
 TEST_F(PageBox, ATurnedRectangleCoversAllFourOfItsCorners)
 {
     MATRIX quarterTurn;

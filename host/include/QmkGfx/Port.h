@@ -330,9 +330,10 @@ QMKHOST_API UDI_RC UDISimpleGlyphs(UDIPort* port, const DISPATTRIB& attributes, 
 /// Points in page units, already transformed. Both rectangles bound the curve.
 QMKHOST_API UDI_RC UDIPolyCurve(UDIPort* port, const DISPATTRIB& attributes, int32_t count, const POINT* points,
                                 const QmkCrv::NodeType* types, const RECT& bounds, const RECT& drawnBounds);
-/// The part `source` of the image, in its pixels (null: all), onto the page rectangle.
-QMKHOST_API UDI_RC UDIUTLDrawImageFromUDIIMG(UDIPort* port, UDIIMG* image, const RECT* source,
-                                             const RECT* destination);
+/// The image lying on the page rectangle `imageRect`, drawn where it falls in the page rectangle `drawingRect`.
+/// Either may be null and then stands for the other.
+QMKHOST_API UDI_RC UDIUTLDrawImageFromUDIIMG(UDIPort* port, UDIIMG* image, const RECT* imageRect,
+                                             const RECT* drawingRect);
 /// The image onto the page rectangle mapped by the matrix.
 QMKHOST_API UDI_RC UDIDrawImage(UDIPort* port, const DISPATTRIB& attributes, int32_t mode, UDIIMG* image,
                                 const RECT& destination, const MATRIX& matrix);

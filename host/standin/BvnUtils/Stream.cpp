@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 
 namespace BvnUtils {
 namespace {
@@ -61,8 +62,12 @@ private:
 
     size_t WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override
     {
-        m_store.resize(std::max<size_t>(m_store.size(), offset + bytes.size()));
-        std::ranges::copy(bytes, m_store.data() + offset);
+        // Most writes append: those grow the store once, without first filling it with zeros.
+        if (offset > m_store.size())
+            m_store.resize(offset);
+        const size_t overwritten = std::min<size_t>(bytes.size(), m_store.size() - offset);
+        std::ranges::copy(bytes.first(overwritten), m_store.begin() + static_cast<ptrdiff_t>(offset));
+        m_store.insert(m_store.end(), bytes.begin() + static_cast<ptrdiff_t>(overwritten), bytes.end());
         return bytes.size();
     }
 

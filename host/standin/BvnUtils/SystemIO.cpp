@@ -124,6 +124,9 @@ bool Folder::Exists(std::u16string_view path)
 
 bool Folder::Create(std::u16string_view path)
 {
+    // The application's folders are asked for far more often than they are missing.
+    if (Exists(path))
+        return true;
     std::error_code error;
     fs::create_directories(Path::ToNative(path), error);
     return Exists(path);

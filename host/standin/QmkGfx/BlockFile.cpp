@@ -304,7 +304,7 @@ UDI_RC PlayOne(Call call, std::span<const uint8_t> fields, bool wide, const Font
     case Call::DrawImageFromUDIIMG:
         return Decode<PlacedImage>(fields, wide, fonts, [&](const PlacedImage& p) {
             UDIIMG image = p.image;
-            return UDIUTLDrawImageFromUDIIMG(port, &image, p.source ? &*p.source : nullptr, &p.destination);
+            return UDIUTLDrawImageFromUDIIMG(port, &image, p.placed ? &*p.placed : nullptr, &p.drawing);
         });
     case Call::DrawImage:
         return Decode<MappedImage>(fields, wide, fonts, [&](const MappedImage& m) {

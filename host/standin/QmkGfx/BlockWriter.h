@@ -102,12 +102,12 @@ void Fields(auto& io, Is<Curve> auto& c)
 struct PlacedImage
 {
     UDIIMG image;
-    std::optional<RECT> source;
-    RECT destination{};
+    std::optional<RECT> placed; ///< The page rectangle the whole image lies on; none: the drawing rectangle.
+    RECT drawing{};             ///< The part of the page drawn.
 };
 void Fields(auto& io, Is<PlacedImage> auto& p)
 {
-    io(p.image, p.source, p.destination);
+    io(p.image, p.placed, p.drawing);
 }
 
 struct MappedImage

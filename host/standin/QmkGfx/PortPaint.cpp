@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace QmkCrv;
 
@@ -142,8 +143,9 @@ UDI_RC UDIPolyCurve(UDIPort* port, const DISPATTRIB& attributes, int32_t count, 
 
 namespace {
 
-/// Draws the part of the image onto the quadrilateral that the page rectangle maps to.
-UDI_RC PaintImage(UDIPort& port, const UDIIMG& image, const RECT* source, const RECT& destination,
+/// Draws the `part` of the image (in its pixels; none: all of it) onto the quadrilateral that the page rectangle maps
+/// to.
+UDI_RC PaintImage(UDIPort& port, const UDIIMG& image, const std::optional<SkRect>& part, const RECT& destination,
                   const MATRIX& matrix)
 {
     if (image.width <= 0 || image.height <= 0 ||
@@ -160,18 +162,18 @@ UDI_RC PaintImage(UDIPort& port, const UDIIMG& image, const RECT* source, const 
             const uint32_t argb = image.pixels[static_cast<size_t>(y) * image.width + x];
             *bitmap.getAddr32(x, y) = SkPreMultiplyColor(argb);
         }
-    const SkRect from = source ? SkRect::MakeLTRB(source->left, source->top, source->right, source->bottom)
-                               : SkRect::MakeWH(image.width, image.height);
+    const SkRect from = part.value_or(SkRect::MakeWH(image.width, image.height));
+    if (from.isEmpty())
+        return UDI_RC::Ok;
     // The image's top row goes to the top of the rectangle, where y is largest.
     const MATRIX toDevice = port.DeviceTransform() * matrix;
     const double width = static_cast<double>(destination.right) - destination.left;
     const double height = static_cast<double>(destination.top) - destination.bottom;
     SkMatrix placed;
-    placed.setAll(
-        toDevice.xx * width / from.width(), -toDevice.xy * height / from.height(),
-        toDevice.xx * destination.left + toDevice.xy * destination.top + toDevice.tx,
-        toDevice.yx * width / from.width(), -toDevice.yy * height / from.height(),
-        toDevice.yx * destination.left + toDevice.yy * destination.top + toDevice.ty, 0, 0, 1);
+    placed.setAll(toDevice.xx * width / from.width(), -toDevice.xy * height / from.height(),
+                  toDevice.xx * destination.left + toDevice.xy * destination.top + toDevice.tx,
+                  toDevice.yx * width / from.width(), -toDevice.yy * height / from.height(),
+                  toDevice.yx * destination.left + toDevice.yy * destination.top + toDevice.ty, 0, 0, 1);
     placed.preTranslate(-from.left(), -from.top());
     port.canvas->save();
     port.canvas->concat(placed);
@@ -184,19 +186,37 @@ UDI_RC PaintImage(UDIPort& port, const UDIIMG& image, const RECT* source, const 
     return UDI_RC::Ok;
 }
 
+/// The pixels of an image lying on the page rectangle `placed` that fall in the page rectangle `drawing`
+/// (page y grows upwards, pixel rows downwards from the image's top).
+std::optional<SkRect> PixelsUnder(const UDIIMG& image, const RECT& placed, const RECT& drawing)
+{
+    if (placed == drawing || image.width <= 0 || image.height <= 0)
+        return std::nullopt;
+    const double sx = std::abs(static_cast<double>(placed.right) - placed.left) / image.width;
+    const double sy = std::abs(static_cast<double>(placed.top) - placed.bottom) / image.height;
+    if (!(sx > 0) || !(sy > 0))
+        return SkRect::MakeEmpty();
+    return SkRect::MakeLTRB(static_cast<float>((static_cast<double>(drawing.left) - placed.left) / sx),
+                            static_cast<float>((static_cast<double>(placed.top) - drawing.top) / sy),
+                            static_cast<float>((static_cast<double>(drawing.right) - placed.left) / sx),
+                            static_cast<float>((static_cast<double>(placed.top) - drawing.bottom) / sy));
+}
+
 } // namespace
 
-UDI_RC UDIUTLDrawImageFromUDIIMG(UDIPort* port, UDIIMG* image, const RECT* source, const RECT* destination)
+UDI_RC UDIUTLDrawImageFromUDIIMG(UDIPort* port, UDIIMG* image, const RECT* imageRect, const RECT* drawingRect)
 {
-    if (!port || !image || !destination)
+    if (!port || !image || (!imageRect && !drawingRect))
         return UDI_RC::Refused;
+    const RECT drawing = drawingRect ? *drawingRect : *imageRect;
+    const RECT placed = imageRect ? *imageRect : drawing;
     HostControl::PortEvent& event = port->Log(HostControl::PortCall::DrawImage);
-    event.rect = *destination;
-    const StandIn::Block::PlacedImage kept{*image, source ? std::optional(*source) : std::nullopt, *destination};
-    event.answer = port->Keep(event.answer, StandIn::Block::Call::DrawImageFromUDIIMG, kept, destination);
+    event.rect = drawing;
+    const StandIn::Block::PlacedImage kept{*image, imageRect ? std::optional(placed) : std::nullopt, drawing};
+    event.answer = port->Keep(event.answer, StandIn::Block::Call::DrawImageFromUDIIMG, kept, &drawing);
     if (event.answer != UDI_RC::Ok)
         return event.answer;
-    return event.answer = PaintImage(*port, *image, source, *destination, MATRIX{});
+    return event.answer = PaintImage(*port, *image, PixelsUnder(*image, placed, drawing), drawing, MATRIX{});
 }
 
 UDI_RC UDIDrawImage(UDIPort* port, const DISPATTRIB& attributes, int32_t mode, UDIIMG* image, const RECT& destination,
@@ -213,5 +233,5 @@ UDI_RC UDIDrawImage(UDIPort* port, const DISPATTRIB& attributes, int32_t mode, U
                               StandIn::Block::MappedImage{attributes, mode, *image, destination, matrix}, &mapped);
     if (event.answer != UDI_RC::Ok)
         return event.answer;
-    return event.answer = PaintImage(*port, *image, nullptr, destination, matrix);
+    return event.answer = PaintImage(*port, *image, std::nullopt, destination, matrix);
 }
