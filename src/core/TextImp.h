@@ -62,7 +62,7 @@ struct TYPEASSIST_CONTEXT;
 class WGlyphRun;
 
 namespace QmkTxt {
-class FeatureRecordMemo;
+struct FormatPassMemo;
 class IRenderDev;
 class LEVELLISTARRAY;
 class WFormatter;
@@ -642,9 +642,9 @@ public:
     bool FormatLine(FORMATDATA& cursor, const FormatLineOptions& options);
     /// FormatLine, to the end of the frame.
     bool FormatUpTo(FORMATDATA& cursor, int32_t frame, const FormatLineOptions& options);
-    /// What shaping keeps of the features of styles while a pass lasts; null outside one.
-    QmkTxt::FeatureRecordMemo* GetPassFeatureMemo() const { return m_passFeatures; }
-    void SetPassFeatureMemo(QmkTxt::FeatureRecordMemo* memo) { m_passFeatures = memo; }
+    /// What shaping keeps while a pass lasts; null outside one.
+    QmkTxt::FormatPassMemo* GetPassMemo() const { return m_passMemo; }
+    void SetPassMemo(QmkTxt::FormatPassMemo* memo) { m_passMemo = memo; }
 
     /// The line's request, which becomes Rebreak when it was broken for another width.
     REBREAKTYPE GetAndUpdateLineDoWhat(int32_t line, int32_t width);
@@ -1171,7 +1171,7 @@ private:
 
     // format/
     bool m_overflows = false;
-    QmkTxt::FeatureRecordMemo* m_passFeatures = nullptr;
+    QmkTxt::FormatPassMemo* m_passMemo = nullptr;
     /// A lazy pass that was to clear the columns after the text gave way to a key press first.
     bool m_owedClear = false;
     /// A lazy pass was interrupted before it erased what lies below the last line.

@@ -1,10 +1,12 @@
-#include "format/FeatureRecordMemo.h"
+#include "format/FormatPassMemo.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "chars/CharInfo.h"
 #include "chars/Character.h"
 #include "core/TextImp.h"
+#include "glyphs/GlyphClusterFontInfo.h"
 
 namespace QmkTxt {
 
@@ -39,16 +41,49 @@ const std::vector<opentype_feature_record>& FeatureRecordMemo::RecordsOf(const C
     return m_entries.back().records;
 }
 
-FeatureMemoScope::FeatureMemoScope(TextImp& text) : m_text(text), m_inUse(!text.GetPassFeatureMemo())
+bool KnownGlyphRecords::Entry::Holds(const ShapedGlyph& wanted, ClusterTraits wantedTraits, const Font& wantedFont)
 {
-    if (m_inUse)
-        m_text.SetPassFeatureMemo(&m_memo);
+    if (!known || glyph != wanted || traits != wantedTraits)
+        return false;
+    if (font == wantedFont)
+        return true;
+    if (!font || !wantedFont || !font->CanStandFor(*wantedFont))
+        return false;
+    // Each run describes its font anew, and the next glyph of the same run is then known by the address alone.
+    font = wantedFont;
+    return true;
 }
 
-FeatureMemoScope::~FeatureMemoScope()
+uint32_t KnownGlyphRecords::SlotOf(const ShapedGlyph& glyph)
 {
-    if (m_inUse)
-        m_text.SetPassFeatureMemo(nullptr);
+    // The top bits of a product are mixed from all bits of the factor. Latin advances at one size differ by amounts
+    // that a plain sum with the index maps onto the same low bits, and then the commonest letters took turns in a slot.
+    const uint32_t mixed = glyph.index * kIndexMix + static_cast<uint32_t>(glyph.advance) * kAdvanceMix;
+    return mixed >> (std::numeric_limits<uint32_t>::digits - kSlotBits);
+}
+
+const ClusterRecord& KnownGlyphRecords::Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font)
+{
+    Entry& entry = m_entries[SlotOf(glyph)];
+    if (!entry.Holds(glyph, traits, font)) {
+        const ClusterShape shape{.glyphs = {&glyph, 1}, .ownGlyphs = 1, .traits = traits};
+        entry = {glyph, traits, font, WGlyphClusterData::Intern(shape, font), true};
+    }
+    return entry.record;
+}
+
+FormatPassScope::FormatPassScope(TextImp& text) : m_text(text)
+{
+    if (text.GetPassMemo())
+        return;
+    m_memo = std::make_unique<FormatPassMemo>();
+    m_text.SetPassMemo(m_memo.get());
+}
+
+FormatPassScope::~FormatPassScope()
+{
+    if (m_memo)
+        m_text.SetPassMemo(nullptr);
 }
 
 } // namespace QmkTxt

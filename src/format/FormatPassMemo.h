@@ -3,16 +3,19 @@
 #include <QmkFnt/OpenType.h>
 #include <Styles/Style.h>
 
+#include <array>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "glyphs/GlyphClusterData.h"
 
 class CHARACTER;
 class TextImp;
 
 namespace QmkTxt {
 
-/// The OpenType features that the styles of characters switch on, as a pass of the format loop asks for them run by
-/// run.
+/// The OpenType features that the styles of characters switch on, as shaping asks for them run by run.
 ///
 /// Every paragraph keeps its own copy of its style, so the runs of a story ask styles that differ in their address
 /// alone, and each answer reads every feature of the catalogue through the styles' layers. While a pass lasts no
@@ -54,20 +57,58 @@ private:
     std::vector<Entry> m_entries;
 };
 
-/// Has the text's shaping keep its feature answers for as long as it lives. Within another, it leaves the outer one
-/// in use.
-class FeatureMemoScope
+/// The records of the one-glyph clusters that shaping has made, so that a glyph that comes again is not looked for in
+/// the pool of every record. A font that can stand for another finds the same records in the pool, and so it does
+/// here. The fonts stay alive while they are known here.
+class KnownGlyphRecords
 {
 public:
-    explicit FeatureMemoScope(TextImp& text);
-    ~FeatureMemoScope();
-    FeatureMemoScope(const FeatureMemoScope&) = delete;
-    FeatureMemoScope& operator=(const FeatureMemoScope&) = delete;
+    using Font = WGlyphClusterData::Font;
+
+    const ClusterRecord& Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font);
+
+private:
+    struct Entry
+    {
+        ShapedGlyph glyph;
+        ClusterTraits traits;
+        Font font;
+        ClusterRecord record;
+        bool known = false;
+
+        /// Takes the font asked for when the one known can stand for it.
+        bool Holds(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font);
+    };
+
+    static uint32_t SlotOf(const ShapedGlyph& glyph);
+
+    /// Room for the glyphs of a few fonts.
+    static constexpr uint32_t kSlotBits = 8;
+    static constexpr uint32_t kSlots = 1u << kSlotBits;
+    static constexpr uint32_t kIndexMix = 0x9E3779B1;
+    static constexpr uint32_t kAdvanceMix = 0x85EBCA77;
+    std::array<Entry, kSlots> m_entries;
+};
+
+/// What shaping keeps while a pass of the format loop lasts.
+struct FormatPassMemo
+{
+    FeatureRecordMemo features;
+    KnownGlyphRecords glyphs;
+};
+
+/// Has the text's shaping keep what it finds for as long as it lives. Within another, it leaves the outer one in use.
+class FormatPassScope
+{
+public:
+    explicit FormatPassScope(TextImp& text);
+    ~FormatPassScope();
+    FormatPassScope(const FormatPassScope&) = delete;
+    FormatPassScope& operator=(const FormatPassScope&) = delete;
 
 private:
     TextImp& m_text;
-    FeatureRecordMemo m_memo;
-    bool m_inUse;
+    std::unique_ptr<FormatPassMemo> m_memo;
 };
 
 } // namespace QmkTxt

@@ -4,7 +4,7 @@
 
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
-#include "format/FeatureRecordMemo.h"
+#include "format/FormatPassMemo.h"
 
 using QmkTxt::CharSpan;
 
@@ -54,8 +54,8 @@ public:
 private:
     std::vector<opentype_feature_record> RecordsOf(const CHARACTER& character) const
     {
-        QmkTxt::FeatureRecordMemo* memo = m_chars.GetParagraph()._GetText().GetPassFeatureMemo();
-        return memo ? memo->RecordsOf(character) : character.GetOpenTypeFeatureRecords();
+        QmkTxt::FormatPassMemo* memo = m_chars.GetParagraph()._GetText().GetPassMemo();
+        return memo ? memo->features.RecordsOf(character) : character.GetOpenTypeFeatureRecords();
     }
 
     bool IsCapital(int32_t index) const

@@ -11,6 +11,7 @@
 #include "format/Formatter.h"
 #include "format/ThreadFormatFlag.h"
 #include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
 #include "support/Geometry.h"
 #include "support/Layout.h"
@@ -405,6 +406,26 @@ TEST_F(FormatLoop, EachParagraphIsShapedWithTheFeaturesOfItsOwnStyle)
     EXPECT_EQ(clusterStarts(2), apart);
     EXPECT_EQ(clusterStarts(3), ligated);
     EXPECT_EQ(clusterStarts(4), apart);
+}
+
+// A glyph's record, found again for a later paragraph, is the one of that paragraph's own font.
+TEST_F(FormatLoop, AGlyphSharesItsRecordOnlyWithParagraphsInTheSameFont)
+{
+    TextImp& text = ParagraphText({u"seen", u"seen", u"seen"});
+    text._Paragraph(1).GetAttributes().SetUnderline(CGlbLang("ENU"), UNDERLINE::Thin);
+    for (PARAGRAPH& paragraph : text._Paragraphs().All())
+        paragraph.SetShaped(false);
+    Formatted(text);
+
+    const auto underlines = [&](int32_t paragraph) {
+        std::vector<UNDERLINE> lines;
+        for (const CHARACTER& character : text._Paragraph(paragraph).Characters())
+            lines.push_back(character.GetGlyphCluster()->GetFontInfo()->GetFontRecord().style.underline);
+        return lines;
+    };
+    EXPECT_THAT(underlines(0), testing::Each(UNDERLINE::None));
+    EXPECT_THAT(underlines(1), testing::Each(UNDERLINE::Thin));
+    EXPECT_THAT(underlines(2), testing::Each(UNDERLINE::None));
 }
 
 // Refusals
