@@ -1,5 +1,7 @@
 #include "Library.h"
 
+#include <BvnPlatform/String.h>
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -95,9 +97,7 @@ std::string_view LocaleOf(LanguageCode code)
 
 std::string ToUtf8(std::u16string_view text)
 {
-    std::string bytes;
-    icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).toUTF8String(bytes);
-    return bytes;
+    return BvnPlatform::ToUtf8(text);
 }
 
 std::u16string FromUtf8(std::string_view text)

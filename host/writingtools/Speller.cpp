@@ -140,6 +140,13 @@ std::u16string_view WordIn(std::u16string_view text)
     return text;
 }
 
+/// The word that a text starts with: a check looks at one word, however much text follows it.
+std::u16string_view FirstWordOf(std::u16string_view text)
+{
+    text = WordIn(text);
+    return WordIn(text.substr(0, std::ranges::find_if(text, IsSpace) - text.begin()));
+}
+
 /// The last word of a text.
 std::u16string_view LastWordOf(std::u16string_view text)
 {
@@ -238,7 +245,7 @@ public:
             }
         }
         *wordOffset = startOffset;
-        *verdict = VerdictOn(LastWordOf(all.substr(0, start)), WordIn(all.substr(start)));
+        *verdict = VerdictOn(LastWordOf(all.substr(0, start)), FirstWordOf(all.substr(start)));
         return kOk;
     }
 

@@ -63,6 +63,9 @@ bool CHARACTERARRAY::ShapeRange(const TXT_Attributes& paraAttrs, int32_t first, 
 {
     if (last < 0)
         last = GetCount() - 1;
+    // The whole paragraph is shaped once it has been filled or rebuilt, which is done growing for the time being.
+    if (first <= 0 && last >= GetCount() - 1)
+        m_characters.ReleaseSpareRoom();
     ValidateCharInfoFonts(paraAttrs);
     if (m_runEnds.empty())
         RebuildRunEnds();

@@ -90,7 +90,7 @@ FrameBox WFrame::GetBoundingBox(const FrameBoxOptions& options) const
 
 bool WFrame::Format(bool invalidate) const
 {
-    return m_text->FormatFrame(GetID(), invalidate);
+    return m_text->FormatFrameAt(Index(), invalidate);
 }
 
 bool WFrame::HasText() const

@@ -181,7 +181,11 @@ void TextImp::SetFrameFountainFillLogicalBox(FrameID id, const std::optional<REC
 
 bool TextImp::FormatFrame(FrameID id, bool invalidate)
 {
-    const int32_t index = m_frames.GetIndex(id);
+    return FormatFrameAt(m_frames.GetIndex(id), invalidate);
+}
+
+bool TextImp::FormatFrameAt(int32_t index, bool invalidate)
+{
     for (int32_t frame = index; invalidate && frame < NumFrames(); ++frame) {
         if (const auto lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid)) {
             SetRebreak(lines->first, REBREAKTYPE::RebreakAll);

@@ -98,6 +98,13 @@ public:
 
     void EraseAt(int32_t index) { TakeAt(index); }
 
+    /// Gives back the room that growing left unused.
+    void ReleaseSpareRoom()
+    {
+        m_front.shrink_to_fit();
+        m_back.shrink_to_fit();
+    }
+
     /// Destroys the elements and gives the storage back. The array is already empty when their destructors run.
     void DeleteAll()
     {

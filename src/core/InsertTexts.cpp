@@ -174,65 +174,89 @@ bool TakeParagraphsOf(TextImp& text, const TextImp& other, bool inFront)
     return complete;
 }
 
-/// Each character of the range as if it were typed, with its look, and each paragraph boundary as a break. False when
-/// something did not go in.
-bool CopyInAtCaret(TextImp& text, const TextImp& source, const QmkTxt::CharRange& range)
+/// Copies a range of another text in at the caret, each character as if it were typed, with its look, and each
+/// paragraph boundary as a break.
+class CaretCopier
 {
-    const SELECTION& selection = text.GetStreamInfo().selection;
-    const CharIndex earlier = selection.GetSelectionStart();
-    const bool caretParagraphEmpty = text.NumCharacters(selection.GetMovableSelectionPoint().paragraph) == 0;
-    const bool selectionAtStart = !selection.IsSelectionEmpty() && earlier.character == 0;
-
-    bool done = true;
-    bool handOverParagraph = caretParagraphEmpty || selectionAtStart;
-    int32_t sourceParagraph = range.start.paragraph;
-    // Style indexes are never negative.
-    int32_t previousStyle = QmkTxt::kNoIndex;
-    // A range that ends at the start of a paragraph holds the end of the paragraph before it, and so its break.
-    const bool endsWithBreak = range.end.character == 0 && range.end.paragraph > range.start.paragraph;
-    for (CharIndex at = range.start; !at.IsInvalid() && (at < range.end || (endsWithBreak && at == range.end));
-         source.IncrementCharIndex(at, false)) {
-        bool afterBreak = false;
-        if (at.paragraph != sourceParagraph) {
-            sourceParagraph = at.paragraph;
-            // Style indexes count within a paragraph, so an equal one of the next paragraph says nothing.
-            previousStyle = QmkTxt::kNoIndex;
-            if (text.IsArtisticText()) {
-                done &= Inserted(text.InsertChar(InsertCharType::Plain, CRETURN, nullptr,
-                                            {.languageSwitch = false, .formatNow = false}));
-            } else {
-                done &= Inserted(text.BreakParagraphAtCaret(nullptr, source._Paragraph(at.paragraph).HasBullet()));
-                afterBreak = true;
-            }
-        }
-        if (afterBreak || handOverParagraph) {
-            const int32_t target =
-                afterBreak ? text.GetStreamInfo().selection.GetMovableSelectionPoint().paragraph : earlier.paragraph;
-            text.SetTextAttributes(ParagraphValuesOf(source._Paragraph(at.paragraph)), QmkTxt::CharRange(target, 0, target, 0));
-            handOverParagraph = false;
-        }
-
-        const PARAGRAPH& from = source._Paragraph(at.paragraph);
-        if (at == range.end)
-            break;
-        if (!from.HasCharacter(at.character))
-            continue;
-        const CHARACTER& character = from.GetCharacter(at.character);
-        if (character.IsBullet())
-            continue;
-
-        std::optional<TXT_Attributes> look;
-        if (character.GetStyleIndex() != previousStyle)
-            look = LookOf(character, text.GetStyleSheet());
-        previousStyle = character.GetStyleIndex();
-        done &= Inserted(text.InsertChar(InsertionTypeOf(character), character.GetGlbChar(), nullptr,
-                                    {.attributes = look ? &*look : nullptr,
-                                     .language = character.GetGlbLang(),
-                                     .languageSwitch = false,
-                                     .formatNow = false}));
+public:
+    CaretCopier(TextImp& text, const TextImp& source) : m_text(text), m_source(source)
+    {
+        const SELECTION& selection = text.GetStreamInfo().selection;
+        m_earlier = selection.GetSelectionStart();
+        const bool caretParagraphEmpty = text.NumCharacters(selection.GetMovableSelectionPoint().paragraph) == 0;
+        const bool selectionAtStart = !selection.IsSelectionEmpty() && m_earlier.character == 0;
+        m_handOverParagraph = caretParagraphEmpty || selectionAtStart;
     }
-    return done;
-}
+
+    /// False when something did not go in.
+    bool Copy(const QmkTxt::CharRange& range)
+    {
+        m_sourceParagraph = range.start.paragraph;
+        // A range that ends at the start of a paragraph holds the end of the paragraph before it, and so its break.
+        const bool endsWithBreak = range.end.character == 0 && range.end.paragraph > range.start.paragraph;
+        for (CharIndex at = range.start; !at.IsInvalid() && (at < range.end || (endsWithBreak && at == range.end));
+             m_source.IncrementCharIndex(at, false)) {
+            const bool afterBreak = at.paragraph != m_sourceParagraph && BreakBefore(at.paragraph);
+            if (afterBreak || m_handOverParagraph)
+                HandOverParagraphValues(at.paragraph, afterBreak);
+            if (at == range.end)
+                break;
+            if (const PARAGRAPH& from = m_source._Paragraph(at.paragraph); from.HasCharacter(at.character))
+                CopyCharacter(from.GetCharacter(at.character));
+        }
+        return m_done;
+    }
+
+private:
+    /// Enters a further source paragraph. True when that broke the paragraph at the caret.
+    bool BreakBefore(int32_t paragraph)
+    {
+        m_sourceParagraph = paragraph;
+        // Style indexes count within a paragraph, so an equal one of the next paragraph says nothing.
+        m_previousStyle = QmkTxt::kNoIndex;
+        if (m_text.IsArtisticText()) {
+            m_done &= Inserted(m_text.InsertChar(InsertCharType::Plain, CRETURN, nullptr,
+                                                 {.languageSwitch = false, .formatNow = false}));
+            return false;
+        }
+        m_done &= Inserted(m_text.BreakParagraphAtCaret(nullptr, m_source._Paragraph(paragraph).HasBullet()));
+        return true;
+    }
+
+    /// After a break to the caret's paragraph, else to the paragraph where the selection began.
+    void HandOverParagraphValues(int32_t paragraph, bool afterBreak)
+    {
+        const int32_t target =
+            afterBreak ? m_text.GetStreamInfo().selection.GetMovableSelectionPoint().paragraph : m_earlier.paragraph;
+        m_text.SetTextAttributes(ParagraphValuesOf(m_source._Paragraph(paragraph)),
+                                 QmkTxt::CharRange(target, 0, target, 0));
+        m_handOverParagraph = false;
+    }
+
+    void CopyCharacter(const CHARACTER& character)
+    {
+        if (character.IsBullet())
+            return;
+        std::optional<TXT_Attributes> look;
+        if (character.GetStyleIndex() != m_previousStyle)
+            look = LookOf(character, m_text.GetStyleSheet());
+        m_previousStyle = character.GetStyleIndex();
+        m_done &= Inserted(m_text.InsertChar(InsertionTypeOf(character), character.GetGlbChar(), nullptr,
+                                             {.attributes = look ? &*look : nullptr,
+                                              .language = character.GetGlbLang(),
+                                              .languageSwitch = false,
+                                              .formatNow = false}));
+    }
+
+    TextImp& m_text;
+    const TextImp& m_source;
+    CharIndex m_earlier;
+    bool m_handOverParagraph = false;
+    int32_t m_sourceParagraph = 0;
+    // Style indexes are never negative.
+    int32_t m_previousStyle = QmkTxt::kNoIndex;
+    bool m_done = true;
+};
 
 } // namespace
 
@@ -285,7 +309,7 @@ bool TextImp::InsertAtCaret(const Text& sourceText, const CharRange& range, bool
 
     const CharIndex caretBefore = m_stream->selection.GetMovableSelectionPoint();
     if (done)
-        done = CopyInAtCaret(*this, source, range);
+        done = CaretCopier(*this, source).Copy(range);
 
     if (done) {
         const CharIndex caretAfter = m_stream->selection.GetMovableSelectionPoint();

@@ -174,9 +174,9 @@ std::optional<CharIndex> ReachBack(const TextImp& text, CharIndex start, int32_t
 
 TXT_CopyResult TextImp::GetTextSegment(std::span<CGlbChar> buffer, const TXT_SegmentRequest& request) const
 {
-    SampleWriter out(buffer);
     if (!IsKnown(request.type))
         return {TXT_RESULT::NotSupported};
+    SampleWriter out(buffer);
     if (out.IsFull() || request.paragraph < 0 || request.paragraph >= NumParagraphs())
         return {};
     for (int32_t index = request.paragraph; index < NumParagraphs(); ++index) {

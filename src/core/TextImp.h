@@ -416,6 +416,8 @@ public:
     bool FrameBackgroundHasFill() const override;
     void SetFrameFountainFillLogicalBox(FrameID id, const std::optional<RECT>& box) override;
     bool FormatFrame(FrameID id, bool invalidate = false) override;
+    /// The same for the frame of that index, which is one of its own although two frames may share an identity.
+    bool FormatFrameAt(int32_t frame, bool invalidate);
     bool IsFrameVisible(int32_t frame) const;
     /// The last frame that the host shows, or -1 when it shows none.
     int32_t LastVisibleFrame() const;

@@ -143,6 +143,8 @@ void WLine::DropRuns()
     HandRunsTo(nullptr);
     m_runs.Clear();
     std::ranges::for_each(m_decorators, &WRunDecoratorArray::Clear);
+    m_perRunDecoratorsMade = false;
+    m_runDecoratorsBuilt = false;
 }
 
 void WLine::ClearLayout()
@@ -197,6 +199,8 @@ void WLine::AssignFrom(WLine& other, bool keepState)
     for (const std::shared_ptr<WGlyphRun>& run : m_runs.All())
         run->SetLine(this);
     m_decorators = other.m_decorators;
+    m_perRunDecoratorsMade = other.m_perRunDecoratorsMade;
+    m_runDecoratorsBuilt = other.m_runDecoratorsBuilt;
     SetGlyphClusterList(std::move(other.m_clusters));
 }
 
@@ -243,6 +247,8 @@ std::unique_ptr<WLine> WLine::DuplicateInto(BvnUtl::IDuplicationContext& context
         copy->SetGlyphClusterList(context.FindOrDuplicateMappedPtrInstance(m_clusters));
         std::ranges::transform(m_decorators, copy->m_decorators.begin(),
                                [&](const WRunDecoratorArray& decorators) { return decorators.Duplicate(context); });
+        copy->m_perRunDecoratorsMade = m_perRunDecoratorsMade;
+        copy->m_runDecoratorsBuilt = m_runDecoratorsBuilt;
     }
     copy->CopyLineState(*this);
     return copy;

@@ -166,10 +166,10 @@ public:
 
     const WRunArray& GetRuns() const override { return m_runs; }
     const WRunDecoratorArray& GetBackgroundDecorators() const override { return m_decorators[kBackground]; }
-    const WRunDecoratorArray& GetSelectionDecorators() const override { return m_decorators[kSelection]; }
-    const WRunDecoratorArray& GetSquiggleDecorators() const { return m_decorators[kSquiggles]; }
+    const WRunDecoratorArray& GetSelectionDecorators() const override { return PerRunDecorators(kSelection); }
+    const WRunDecoratorArray& GetSquiggleDecorators() const { return PerRunDecorators(kSquiggles); }
     const WRunDecoratorArray& GetStrokeDecorators() const override { return m_decorators[kStrokes]; }
-    const WRunDecoratorArray& GetOpenTypePromptDecorators() const { return m_decorators[kOpenTypePrompts]; }
+    const WRunDecoratorArray& GetOpenTypePromptDecorators() const { return PerRunDecorators(kOpenTypePrompts); }
     bool HasCharacterBackground() const { return passes.characterBackground; }
 
     /// Builds what the line lacks of the two, and has the decorators follow the line. For a line in a text.
@@ -218,6 +218,9 @@ private:
     void AddExtentsToArea();
     void BuildGlyphRuns();
     void BuildRunDecorators();
+    /// Every run has a selection, a squiggle and a prompt decorator, and most of them never draw anything: they are
+    /// made when the line is first asked for one of these lists.
+    const WRunDecoratorArray& PerRunDecorators(DecoratorList list) const;
     bool HasDecorators() const;
     RECT Extent(const RECT& stored, Measure measure);
 
@@ -235,5 +238,9 @@ private:
 
     std::shared_ptr<WGlyphClusterList> m_clusters;
     WRunArray m_runs;
-    std::array<WRunDecoratorArray, kDecoratorListCount> m_decorators;
+    // Mutable for the decorators that are made on request.
+    mutable std::array<WRunDecoratorArray, kDecoratorListCount> m_decorators;
+    mutable bool m_perRunDecoratorsMade = false;
+    /// Those that the runs' styles ask for.
+    bool m_runDecoratorsBuilt = false;
 };

@@ -91,7 +91,8 @@ public:
     bool AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<const ClusterEntries>& entries, size_t index);
     std::span<const std::shared_ptr<WGlyphCluster>> Clusters() const
     {
-        return m_entries ? std::span(m_entries->data() + m_first, m_count) : std::span<const std::shared_ptr<WGlyphCluster>>();
+        return m_entries ? std::span(m_entries->data() + m_first, m_count)
+                         : std::span<const std::shared_ptr<WGlyphCluster>>();
     }
     int32_t GetClusterCount() const { return static_cast<int32_t>(m_count); }
     /// These answer null where there is none.

@@ -81,19 +81,33 @@ void WLine::BuildGlyphRuns()
 
 bool WLine::HasDecorators() const
 {
-    return !std::ranges::all_of(m_decorators, &WRunDecoratorArray::IsEmpty);
+    // Each run has its selection decorator, made or not.
+    return !m_runs.IsEmpty() || !std::ranges::all_of(m_decorators, &WRunDecoratorArray::IsEmpty);
+}
+
+const WRunDecoratorArray& WLine::PerRunDecorators(DecoratorList list) const
+{
+    if (!m_perRunDecoratorsMade && !m_runs.IsEmpty()) {
+        m_perRunDecoratorsMade = true;
+        for (const std::shared_ptr<WGlyphRun>& run : m_runs.All()) {
+            m_decorators[kSelection].Add(MakeSelectionDecorator(run));
+            m_decorators[kSquiggles].Add(MakeSquiggleDecorator(run));
+            m_decorators[kOpenTypePrompts].Add(MakeOpenTypePromptDecorator(run));
+        }
+        for (const DecoratorList made : {kSelection, kSquiggles, kOpenTypePrompts})
+            std::ranges::for_each(m_decorators[made], &WRunDecorator::OnRunMoved);
+    }
+    return m_decorators[list];
 }
 
 void WLine::BuildRunDecorators()
 {
-    if (HasDecorators())
+    if (m_runDecoratorsBuilt)
         return;
+    m_runDecoratorsBuilt = !m_runs.IsEmpty();
 
     const bool showBoxes = TXTGetBBoxDecoratorPref().GetValue();
     for (const std::shared_ptr<WGlyphRun>& run : m_runs.All()) {
-        m_decorators[kSelection].Add(MakeSelectionDecorator(run));
-        m_decorators[kSquiggles].Add(MakeSquiggleDecorator(run));
-        m_decorators[kOpenTypePrompts].Add(MakeOpenTypePromptDecorator(run));
         if (const CHARACTER* first = run->GetFirstCharacter()) {
             if (RunPaint::Of(*first).backFill)
                 m_decorators[kBackground].Add(MakeCharacterBackgroundDecorator(run));

@@ -87,7 +87,7 @@ TEST_F(Extraction, ABufferWithoutRoomIsLeftAlone)
     EXPECT_EQ(Copied(), u"!");
 }
 
-TEST_F(Extraction, ARefusedSampleWritesNothing)
+TEST_F(Extraction, ARefusedSampleOrSegmentWritesNothing)
 {
     buffer[0] = CGlbChar(U'!');
     TextImp& empty = Keep(CreateTEXT(m_info, nullptr, /*artistic=*/true));
@@ -96,6 +96,8 @@ TEST_F(Extraction, ARefusedSampleWritesNothing)
     TextImp& text = ParagraphText({u"abc"});
     const TXT_SampleRequest joinedText{.type = TEXT_TYPE::Text, .joinParagraphs = true};
     EXPECT_EQ(text.GetTextSample(buffer, joinedText).result, TXT_RESULT::NotSupported);
+    const TXT_SegmentRequest unknownType{.characters = {0, 2}, .type = static_cast<TEXT_TYPE>(9)};
+    EXPECT_EQ(text.GetTextSegment(buffer, unknownType).result, TXT_RESULT::NotSupported);
     EXPECT_EQ(Copied(), u"!");
 }
 

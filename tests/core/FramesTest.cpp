@@ -165,6 +165,18 @@ TEST_F(Frames, TheHostSaysWhichAreVisibleWhateverItsCallbackReturns)
     EXPECT_FALSE(text.IsFrameVisible(2));
 }
 
+TEST_F(Frames, AFrameThatSharesTheIdentityOfAnEarlierOneIsFormattedItself)
+{
+    // Each frame has room for one line only, and the second has the first one's identity, as a copy appended has.
+    TextImp& text = ParagraphText({u"one", u"two"}, 6 * kInch, kInch / 4);
+    AppendFrame(text, RectangleFrame(6 * kInch, kInch / 4, 1));
+    ASSERT_EQ(text.Frame(1).GetID(), text.Frame(0).GetID());
+    ASSERT_TRUE(text.Frame(1).Format());
+    const std::optional<QmkTxt::FrameContent> shown = text.Frame(1).GetRanges(QmkTxt::LineScope::Valid);
+    ASSERT_TRUE(shown) << "laid out up to the end of the frame";
+    EXPECT_EQ(shown->characters.start, QmkTxt::CharIndex(1, 0));
+}
+
 TEST_F(Frames, SplitTheirOwnCharactersAtTokensAndTheLastTakesWhatOverflows)
 {
     using QmkTxt::CharRange;

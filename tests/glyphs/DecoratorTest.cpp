@@ -349,6 +349,36 @@ TEST_F(Decorators, ACopyOfATextDrawsTheSameStrokesAndBackgroundsOnceItsSourceIsG
     EXPECT_EQ(copy._Line(0).GetStrokeDecorators().GetAt(0).GetGlyphRun().get(), &copy._Line(0).GetRuns()._GetRun(0));
 }
 
+TEST_F(Decorators, TheSelectionSquigglesAndPromptsOfALineAreThoseOfItsRunsOfTheMoment)
+{
+    const auto follow = [](const WLine& line) {
+        const std::span<const std::shared_ptr<WGlyphRun>> runs = line.GetRuns().All();
+        for (const WRunDecoratorArray* decorators :
+             {&line.GetSelectionDecorators(), &line.GetSquiggleDecorators(), &line.GetOpenTypePromptDecorators()}) {
+            if (decorators->GetCount() != static_cast<int32_t>(runs.size()))
+                return false;
+            for (size_t i = 0; i < runs.size(); ++i) {
+                if (decorators->GetAt(static_cast<int32_t>(i)).GetGlyphRun() != runs[i])
+                    return false;
+            }
+        }
+        return !runs.empty();
+    };
+    TextImp& text = InchText(u"ab cd");
+    Apply(text, Shifted(30), 3, 3);
+    WLine& line = Formatted(text)._Line(0);
+    EXPECT_TRUE(line.passes.decorators);
+    TextImp& unasked = Keep(CreateTEXT(text, /*preserveFittedTextInfo=*/false));
+    EXPECT_TRUE(follow(line));
+
+    line.RebuildRuns();
+    EXPECT_TRUE(follow(line));
+    EXPECT_TRUE(follow(unasked._Line(0)));
+    TextImp& asked = Keep(CreateTEXT(text, /*preserveFittedTextInfo=*/false));
+    Delete(text);
+    EXPECT_TRUE(follow(asked._Line(0)));
+}
+
 // ---- Character backgrounds
 
 TEST_F(Decorators, ABackgroundHasOneRectanglePerGroupOfClustersPlacedAlike)

@@ -1,4 +1,5 @@
 #include <QmkFnt/FontManager.h>
+#include <control/UserSettings.h>
 
 #include <thread>
 
@@ -48,7 +49,9 @@ TEST_F(GlyphModel, ThePoolLetsGoOfUnsharedShapesAndKeepsTheSharedOnes)
     constexpr uint32_t kUnused = 0x7000000;
     constexpr uint32_t kShared = 3000;
     constexpr uint32_t kPassing = 100000;
-    const auto shape = [](uint32_t index) { return std::vector{ShapedGlyph{kUnused + index, static_cast<int32_t>(index)}}; };
+    const auto shape = [](uint32_t index) {
+        return std::vector{ShapedGlyph{kUnused + index, static_cast<int32_t>(index)}};
+    };
 
     std::vector<std::unique_ptr<WGlyphCluster>> kept;
     for (uint32_t i = 0; i < kShared; ++i)
@@ -106,6 +109,49 @@ TEST_F(GlyphModel, ALigatureSharesItsWidthAmongItsCharacters)
     }
 }
 
+TEST_F(GlyphModel, AHitTakesTheNearestCharacterStartCountedFromTheEndInRightToLeftClusters)
+{
+    TextImp& text = Formatted(ParagraphText({u"abc"}));
+    const CHARACTERARRAY& chars = text._Paragraph(0).Characters();
+    const auto threeCharacters = [&](GlyphDirection direction) {
+        const ShapedGlyph wide[] = {{1, 300}};
+        auto cluster = std::make_unique<WGlyphCluster>(POINT{}, ClusterTraits{.direction = direction}, wide);
+        for (int32_t i = 0; i < 3; ++i)
+            cluster->AddCharacter(&chars.GetAt(i));
+        return cluster;
+    };
+    struct Case
+    {
+        GlyphDirection direction;
+        bool reversed;
+        int32_t x;
+        CharHit expected;
+    };
+    using enum GlyphDirection;
+    const Case cases[] = {
+        {LeftToRight, false, 40, {0, false, 1600}},  {LeftToRight, false, 90, {1, false, 100}},
+        {LeftToRight, false, 290, {2, true, 8100}},  {RightToLeft, false, 40, {2, true, 1600}},
+        {RightToLeft, false, 290, {0, false, 8100}}, {LeftToRight, true, 40, {0, false, 3600}},
+        {RightToLeft, true, 40, {2, true, 3600}},
+    };
+    for (const auto& [direction, reversed, x, expected] : cases) {
+        const auto cluster = threeCharacters(direction);
+        CharHit hit;
+        ASSERT_TRUE(cluster->HitTest({}, {x, 0}, reversed, hit));
+        EXPECT_EQ(std::tuple(hit.character, hit.after, hit.distance),
+                  std::tuple(expected.character, expected.after, expected.distance))
+            << x << reversed;
+
+        // A nearer hit of another cluster stands; one as near gives way.
+        CharHit nearer{.character = 7, .distance = expected.distance - 1};
+        EXPECT_FALSE(cluster->HitTest({}, {x, 0}, reversed, nearer));
+        EXPECT_EQ(std::pair(nearer.character, nearer.distance), std::pair(7, expected.distance - 1));
+        CharHit asNear{.character = 7, .distance = expected.distance};
+        EXPECT_TRUE(cluster->HitTest({}, {x, 0}, reversed, asNear));
+        EXPECT_EQ(asNear.character, expected.character);
+    }
+}
+
 TEST_F(GlyphModel, ALigatureKeepsItsCharactersAndItsShiftApart)
 {
     TextImp& text = ParagraphText({u"ffi"});
@@ -136,7 +182,8 @@ TEST_F(GlyphModel, ALigatureKeepsItsCharactersAndItsShiftApart)
     EXPECT_EQ(std::tuple(clone->GetCharacterCount(), clone->GetFirstCharacter(), clone->GetGlyphOffsetY()),
               std::tuple(1, &chars.GetAt(1), -30));
     clone->RemoveCharacter(&chars.GetAt(1));
-    EXPECT_EQ(std::pair(clone->GetCharacterCount(), clone->GetFirstCharacter()), std::pair(0, static_cast<CHARACTER*>(nullptr)));
+    EXPECT_EQ(std::pair(clone->GetCharacterCount(), clone->GetFirstCharacter()),
+              std::pair(0, static_cast<CHARACTER*>(nullptr)));
 }
 
 TEST_F(GlyphModel, AKashidaIsWeldedToItsLetterAndNeverLost)
@@ -371,6 +418,42 @@ TEST(NonPrinting, SymbolsLeadBackOnlyToWhatCanBeTyped)
         EXPECT_EQ(std::pair(symbol, back), std::pair(expectedSymbol, expectedBack));
         EXPECT_FALSE(TXTGetVisualRepForNonPrintingChar(character, symbol, true, false));
     }
+}
+
+TEST(NonPrinting, EastAsianSymbolsNeedAJapaneseUserAndFarEastTextExceptTheIdeographicSpace)
+{
+    struct Case
+    {
+        CGlbChar character;
+        bool farEast;
+        CGlbLang locale;
+        CGlbChar symbol;
+    };
+    const Case cases[] = {
+        {GLBCHAR_HTABCHAR, true, CGlbLang("JPN"), GLBCHAR_JPN_VSBL_TAB},
+        {GLBCHAR_HTABCHAR, true, CGlbLang("ENU"), GLBCHAR_VSBL_TAB},
+        {GLBCHAR_HTABCHAR, false, CGlbLang("JPN"), GLBCHAR_VSBL_TAB},
+        {GLBCHAR_CRETURN, true, CGlbLang("JPN"), GLBCHAR_JPN_VSBL_HRDRET},
+        {GLBCHAR_CRETURN, false, CGlbLang("JPN"), GLBCHAR_VSBL_HRDRET},
+        {CGlbChar(U'\u3000'), false, CGlbLang("ENU"), GLBCHAR_JPN_VSBL_SPACE},
+    };
+    for (const auto& [character, farEast, locale, expected] : cases) {
+        const HostControl::ScopedUserSettings user({.locale = locale});
+        CGlbChar symbol;
+        EXPECT_TRUE(TXTGetVisualRepForNonPrintingChar(character, symbol, false, farEast));
+        EXPECT_EQ(symbol, expected) << locale.IsJapanese() << farEast;
+    }
+}
+
+TEST(NonPrinting, AGlyphIndexIsNoSpaceAndAMissKeepsOnlyTheHostsFlagsOfTheOutput)
+{
+    // The glyph index of a space in some font has the space's code unit.
+    const CGlbChar glyph = CGlbChar::FromGlyphIndex(SPACE.Code());
+    constexpr uint16_t kHostFlags = 0x0C;
+    constexpr uint16_t kRightToLeftFlag = 0x02;
+    CGlbChar symbol(u'x', CGlbExtraData::FromWord(kHostFlags | kRightToLeftFlag));
+    EXPECT_FALSE(TXTGetVisualRepForNonPrintingChar(glyph, symbol, false, false));
+    EXPECT_EQ(symbol, CGlbChar(u'\0', CGlbExtraData::FromWord(kHostFlags)));
 }
 
 } // namespace

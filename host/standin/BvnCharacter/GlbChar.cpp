@@ -206,8 +206,11 @@ GlbString CGlbChar::WStrToGlbStr(std::u16string_view text, size_t maxChars)
 
 BvnPlatform::BvnStringT CGlbChar::GlbStrToWStr(GlbStringView text, size_t maxChars)
 {
+    const GlbStringView characters = UpToTerminator(text.first(std::min(text.size(), maxChars)));
     BvnPlatform::BvnStringT wide;
-    for (const CGlbChar c : UpToTerminator(text.first(std::min(text.size(), maxChars))))
+    // Each character gives one unit at least.
+    wide.reserve(characters.size());
+    for (const CGlbChar c : characters)
         wide += c.GetUnicode().View();
     return wide;
 }

@@ -27,6 +27,10 @@ BvnStringT MapCodePoints(std::u16string_view text, char32_t (*map)(char32_t))
 
 std::string ToUtf8(std::u16string_view text)
 {
+    // Names, paths and most words are ASCII, which reads the same in both forms.
+    constexpr char16_t kFirstNonAscii = 0x80;
+    if (std::ranges::all_of(text, [](char16_t unit) { return unit < kFirstNonAscii; }))
+        return std::string(text.begin(), text.end());
     std::string utf8;
     return icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).toUTF8String(utf8);
 }

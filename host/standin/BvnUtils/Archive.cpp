@@ -1,10 +1,12 @@
 #include <BvnUtils/Archive.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,6 +34,23 @@ template <typename T> bool WriteNumber(AbstractFileStream& stream, T value)
         bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
     return stream.Write(bytes) == sizeof bytes;
 }
+
+/// The tag, the name and the length of an object's record, gathered for one write.
+class RecordHeader
+{
+public:
+    template <typename T> void Append(T value)
+    {
+        for (size_t i = 0; i < sizeof(T); ++i)
+            m_bytes[m_size++] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    }
+    size_t Size() const { return m_size; }
+    std::span<const uint8_t> Bytes() const { return std::span(m_bytes).first(m_size); }
+
+private:
+    std::array<uint8_t, sizeof(Tag) + sizeof(uint16_t) * (1 + kMaxClassName) + sizeof(uint32_t)> m_bytes{};
+    size_t m_size = 0;
+};
 
 template <typename T> std::optional<T> ReadNumber(AbstractFileStream& stream)
 {
@@ -172,13 +191,20 @@ bool ArchiveCreator::WriteObject(const ArchiveObject* object)
     }
 
     const std::u16string_view name = object->getClassName();
-    bool done = !name.empty() && name.size() <= kMaxClassName && WriteNumber(m_stream, Tag::Object) &&
-                WriteNumber(m_stream, static_cast<uint16_t>(name.size()));
-    for (size_t i = 0; done && i < name.size(); ++i)
-        done = WriteNumber(m_stream, static_cast<uint16_t>(name[i]));
-    // The length goes in front of what the object writes, once that is known.
-    const uint64_t lengthAt = m_stream.GetPosition();
-    done = done && WriteNumber(m_stream, uint32_t{0});
+    // The tag, the name and room for the length go out in one write; the length goes in front of what the object
+    // writes, once that is known.
+    bool done = !name.empty() && name.size() <= kMaxClassName;
+    RecordHeader header;
+    uint64_t lengthAt = 0;
+    if (done) {
+        header.Append(Tag::Object);
+        header.Append(static_cast<uint16_t>(name.size()));
+        for (const char16_t unit : name)
+            header.Append(static_cast<uint16_t>(unit));
+        lengthAt = m_stream.GetPosition() + header.Size();
+        header.Append(uint32_t{0});
+        done = m_stream.Write(header.Bytes()) == header.Size();
+    }
     if (done) {
         const bool wasGood = m_stream.IsGood();
         object->WriteTo(m_stream);
@@ -235,13 +261,13 @@ ArchiveObject* ArchiveCreator::ReadRecord(ArchiveObjectFactory* factory, Archive
     const std::optional<uint16_t> nameLength = ReadNumber<uint16_t>(m_stream);
     if (!nameLength || *nameLength == 0 || *nameLength > kMaxClassName)
         return fail();
-    std::u16string name;
-    for (uint16_t i = 0; i < *nameLength; ++i) {
-        const std::optional<uint16_t> unit = ReadNumber<uint16_t>(m_stream);
-        if (!unit)
-            return fail();
-        name.push_back(static_cast<char16_t>(*unit));
-    }
+    std::array<uint8_t, sizeof(uint16_t) * kMaxClassName> stored{};
+    const std::span<uint8_t> units = std::span(stored).first(size_t{*nameLength} * sizeof(uint16_t));
+    if (m_stream.Read(units) != units.size())
+        return fail();
+    std::u16string name(*nameLength, u'\0');
+    for (size_t i = 0; i < name.size(); ++i)
+        name[i] = static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
     const std::optional<uint32_t> length = ReadNumber<uint32_t>(m_stream);
     const uint64_t start = m_stream.GetPosition();
     if (!length || *length > m_stream.GetSize() - std::min(start, m_stream.GetSize()))

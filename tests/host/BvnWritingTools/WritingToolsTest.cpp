@@ -119,6 +119,7 @@ TEST_F(WritingToolsLibrary, GivesVerdictsOfARealDictionary)
         {u"on monday", 3, kWrongCapitals},    {u"HEllo", 0, kWrongCapitals},
         {u"Hello", 0, kAccepted},              {u"wrod,", 0, kMisspelled},
         {u"\u00DCber \u00FCber", 5, kRepeated},  {u"the then", 4, kAccepted},
+        {u"word wrod", 0, kAccepted},           {u"wrod, word", 0, kMisspelled},
     };
     for (const auto& [text, start, verdict] : cases) {
         const Verdict result = Check(*speller, text, start);
