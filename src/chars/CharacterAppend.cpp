@@ -92,7 +92,7 @@ void CHARACTERARRAY::ShowParagraphFullWarning()
 bool CHARACTERARRAY::AppendCharacters(const CHARACTERARRAY& source, const TXT_Attributes& paraAttrs)
 {
     ClearRunEnds();
-    m_rtlEnabled |= source.m_rtlEnabled;
+    SetRTLEnabled(m_rtlEnabled || source.m_rtlEnabled);
     const int32_t taken = std::clamp(kMaxCharacters - GetCount(), 0, source.GetCount());
     if (taken < source.GetCount())
         ShowParagraphFullWarning();

@@ -20,6 +20,12 @@ CHARACTERARRAY::CHARACTERARRAY(PARAGRAPH& owner, SHAREDDATA* sharedData, CGlbLan
     base.SetGlbLang(language);
 }
 
+void CHARACTERARRAY::TellTextOfDirection() const
+{
+    if (m_owner->HasText())
+        m_owner->_GetText().ForgetParagraphDirections();
+}
+
 CHARACTERARRAY::CHARACTERARRAY(PARAGRAPH& owner, const CHARACTERARRAY& source, QmkTxt::IDuplicationContext& context)
     : m_owner(&owner),
       m_sharedData(source.m_sharedData),

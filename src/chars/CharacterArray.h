@@ -232,7 +232,12 @@ public:
     bool IsValid() const { return m_valid; }
     void SetValid(bool valid) { m_valid = valid; }
     bool IsRTLEnabled() const { return m_rtlEnabled; }
-    void SetRTLEnabled(bool on) { m_rtlEnabled = on; }
+    /// Tells the paragraph's text, whose controls depend on it.
+    void SetRTLEnabled(bool on)
+    {
+        m_rtlEnabled = on;
+        TellTextOfDirection();
+    }
 
     // The characters
 
@@ -433,6 +438,8 @@ public:
     static void ShowParagraphFullWarning();
 
 private:
+    /// The text of the paragraph answers anew whether its right-to-left controls show.
+    void TellTextOfDirection() const;
     void CreateCharacter(int32_t index, const CharInsertion& insertion, CGlbLang language);
     void InsertFittedKernRecord(int32_t index);
     /// What a record that is about to be inserted would have before it, or at the start after it.

@@ -21,6 +21,12 @@ PARAGRAPHARRAY::~PARAGRAPHARRAY()
         m_paragraphs.pop_back();
 }
 
+void PARAGRAPHARRAY::Changed() const
+{
+    if (m_text)
+        m_text->ForgetParagraphDirections();
+}
+
 void PARAGRAPHARRAY::Claim(PARAGRAPH& paragraph, int32_t index) const
 {
     paragraph.SetText(m_text);
@@ -29,9 +35,11 @@ void PARAGRAPHARRAY::Claim(PARAGRAPH& paragraph, int32_t index) const
 
 void PARAGRAPHARRAY::SetText(TextImp* text)
 {
+    Changed();
     m_text = text;
     for (int32_t i = 0; i < GetSize(); ++i)
         Claim(GetAt(i), i);
+    Changed();
 }
 
 int32_t PARAGRAPHARRAY::IndexOf(const PARAGRAPH& paragraph, bool throwIfAbsent) const
@@ -57,6 +65,7 @@ PARAGRAPH& PARAGRAPHARRAY::InsertAt(int32_t index, std::unique_ptr<PARAGRAPH> pa
 {
     PARAGRAPH& inserted = **m_paragraphs.insert(m_paragraphs.begin() + index, std::move(paragraph));
     Claim(inserted, index);
+    Changed();
     if (update == BulletUpdate::Yes)
         inserted.UpdateBulletCharacter();
     return inserted;
@@ -67,12 +76,14 @@ void PARAGRAPHARRAY::ReplaceAt(int32_t index, std::unique_ptr<PARAGRAPH> paragra
     Claim(*paragraph, index);
     GetAt(index).RemoveFromLevelList();
     m_paragraphs[index] = std::move(paragraph);
+    Changed();
 }
 
 std::unique_ptr<PARAGRAPH> PARAGRAPHARRAY::ExchangeAt(int32_t index, std::unique_ptr<PARAGRAPH> paragraph)
 {
     Claim(*paragraph, index);
     m_paragraphs[index].swap(paragraph);
+    Changed();
     GetAt(index).UpdateBulletCharacter();
     return paragraph;
 }
@@ -82,12 +93,14 @@ void PARAGRAPHARRAY::RemoveAt(int32_t index, bool unlist)
     if (unlist)
         GetAt(index).RemoveFromLevelList();
     m_paragraphs.erase(m_paragraphs.begin() + index);
+    Changed();
 }
 
 std::unique_ptr<PARAGRAPH> PARAGRAPHARRAY::TakeAt(int32_t index)
 {
     std::unique_ptr<PARAGRAPH> paragraph = std::move(m_paragraphs[index]);
     m_paragraphs.erase(m_paragraphs.begin() + index);
+    Changed();
     return paragraph;
 }
 
@@ -99,6 +112,7 @@ void PARAGRAPHARRAY::RemoveRange(int32_t first, int32_t count)
     for (int32_t i = first + count - 1; i >= first; --i)
         GetAt(i).RemoveFromLevelList();
     m_paragraphs.erase(m_paragraphs.begin() + first, m_paragraphs.begin() + first + count);
+    Changed();
 }
 
 bool PARAGRAPHARRAY::InsertDuplicates(int32_t index, const PARAGRAPHARRAY& source, QmkTxt::IDuplicationContext& context)
@@ -115,6 +129,7 @@ bool PARAGRAPHARRAY::InsertDuplicates(int32_t index, const PARAGRAPHARRAY& sourc
     const bool complete = copies.size() == source.m_paragraphs.size();
     m_paragraphs.insert(m_paragraphs.begin() + index, std::move_iterator(copies.begin()),
                         std::move_iterator(copies.end()));
+    Changed();
     return complete;
 }
 

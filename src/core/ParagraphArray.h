@@ -59,6 +59,8 @@ public:
 
 private:
     bool InsertDuplicates(int32_t index, const PARAGRAPHARRAY& source, QmkTxt::IDuplicationContext& context);
+    /// Tells the text that the paragraphs it holds have changed.
+    void Changed() const;
     void Claim(PARAGRAPH& paragraph, int32_t index) const;
 
     std::vector<std::unique_ptr<PARAGRAPH>> m_paragraphs;

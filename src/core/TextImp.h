@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -983,6 +984,9 @@ public:
     // ---- language/
 
     bool IsRTLControlsEnabled() const override;
+    /// To be called once a paragraph's right-to-left setting has changed, or paragraphs have joined or left the text:
+    /// until then IsRTLControlsEnabled answers for the paragraphs as it did last.
+    void ForgetParagraphDirections() { m_directionChanges.fetch_add(1, std::memory_order_acq_rel); }
     CGlbLang DetermineDefaultLang() const override;
     bool SetLanguageOfInsertAttributes(CGlbLang language) override;
     /// Answers whether type assist was on.
@@ -1186,6 +1190,13 @@ private:
 
     // persist/
     std::vector<LoadedFramePaint> m_loadedFramePaints;
+
+    // language/
+    /// Whether a paragraph is right-to-left enabled, looked for once between changes: the caret asks at every key.
+    bool AnyParagraphRTLEnabled() const;
+    std::atomic<uint64_t> m_directionChanges{0};
+    /// The last answer in the lowest bit, and above it the count of changes it holds for, plus one; 0 for none yet.
+    mutable std::atomic<uint64_t> m_paragraphDirections{0};
 
     // edit/
 

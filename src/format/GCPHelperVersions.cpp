@@ -25,6 +25,11 @@ bool IsRightToLeftFont(FontHandle font)
     return NVKGetIndexAndStyle(font, typeNum, style) && NVKIsRTLFont(typeNum);
 }
 
+std::optional<int32_t> AdvanceOf(const std::optional<KernedAdvance>& spacing)
+{
+    return spacing ? std::optional<int32_t>(spacing->advance) : std::nullopt;
+}
+
 /// `next` is null at the end of the range.
 bool IsBreakOpportunity(const CHARACTER& character, CGlbChar shown, const CGlbChar* next)
 {
@@ -98,11 +103,13 @@ bool GCPHelper15::PlaceUnshaped(const CHARACTERARRAY& chars, CharSpan range, Fon
         m_results.glyphProperties[i] = {.justification = isWhite ? SCRIPT_JUSTIFY::Blank : SCRIPT_JUSTIFY::Character,
                                         .clusterStart = true};
 
-        const CGlbChar next = isLast ? GLBCHAR_NULL : chars.GetAt(index + 1).GetGlbChar();
-        const std::optional<KernedAdvance> spacing = NVKGetNormalCharSpacing(font, shown, next);
-        if (!spacing)
+        // The last character has no pair to be spaced with: it is as wide as the font makes it.
+        const std::optional<int32_t> advance =
+            isLast ? NVKGetCharWidths(font, shown)
+                   : AdvanceOf(NVKGetNormalCharSpacing(font, shown, chars.GetAt(index + 1).GetGlbChar()));
+        if (!advance)
             return false;
-        m_results.lpDx[i] = spacing->advance;
+        m_results.lpDx[i] = *advance;
     }
     return true;
 }

@@ -9,7 +9,6 @@
 #include "format/LineFit.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterList.h"
-#include "styleprops/CharacterOrder.h"
 
 using BvnMath::ClampToInt32;
 using BvnMath::RoundToInt32;
@@ -138,7 +137,7 @@ CharSpacing WFormatter::ComputeCharSpacing(const SpacingRules& rules, const CHAR
         return AfterInReadingOrder(GapAfterBullet(*this, rules.paragraph, width), !rules.rightToLeft);
 
     int64_t amount = ManualKerning(character);
-    if (CGlbCharGreaterOrEqual(character.GetGlbChar(), SPACE)) {
+    if (character.GetGlbChar() >= SPACE) {
         amount += GetInterCharSpacing(rules, character, next);
         if (character.IsDropCap())
             amount += rules.paragraph.GetAttributes().GetDropCapSpacingFromText();

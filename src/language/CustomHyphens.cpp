@@ -137,12 +137,15 @@ bool WCustomHyphenXmlData::Load()
     const BvnStringT path = FilePath();
     const bool present = SystemIO::File::Exists(path);
     m_keepFile = false;
-    if (present && m_document->Load(path))
+    if (present && m_document->Load(path)) {
+        m_holdsAnyLanguage = !m_document->GetRoot().GetChild(kLanguageElement).IsNull();
         return true;
+    }
     // The user's lists stay in a file that could not be read: it is moved aside, or else never written over.
     if (present)
         m_keepFile = !SetAside(path);
     m_document->LoadXml(kEmptyDocument);
+    m_holdsAnyLanguage = false;
     return !present;
 }
 
@@ -160,7 +163,7 @@ WXmlNode WCustomHyphenXmlData::LanguageNode(CGlbLang language) const
 
 bool WCustomHyphenXmlData::HoldsAnyLanguage() const
 {
-    return !m_document->GetRoot().GetChild(kLanguageElement).IsNull();
+    return m_holdsAnyLanguage;
 }
 
 WXmlNode WCustomHyphenXmlData::WordNode(const BvnStringT& original, CGlbLang language) const
@@ -175,6 +178,8 @@ void WCustomHyphenXmlData::Add(const BvnStringT& original, CGlbLang language, co
         return;
     const WXmlNode words =
         FindOrAppendChild(m_document->GetRoot(), kLanguageElement, kLanguageAttribute, LanguageId(language));
+    if (!words.IsNull())
+        m_holdsAnyLanguage = true;
     FindOrAppendChild(words, kWordElement, kOriginalAttribute, original).SetAttribute(kHyphenatedAttribute, hyphenated);
 }
 

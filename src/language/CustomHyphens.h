@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,9 @@ private:
     WXmlNode WordNode(const BvnPlatform::BvnStringT& original, CGlbLang language) const;
 
     std::unique_ptr<WXmlDoc> m_document;
+    /// Whether the document has a language element, which only loading and adding change. Every typed or imported
+    /// word asks, and formatting threads ask while they hyphenate.
+    std::atomic<bool> m_holdsAnyLanguage = false;
     /// The user's file could not be read nor moved, so it is never written over.
     bool m_keepFile = false;
 };

@@ -9,11 +9,22 @@ bool TextImp::IsRTLControlsEnabled() const
 {
     if (m_rightToLeft || WGlbKeyBoard::Instance().IsMiddleEastKeyBoardInstalled() || BavIsRTLWindow())
         return true;
-    for (int32_t i = 0; i < NumParagraphs(); ++i) {
-        if (_Paragraph(i).IsDefaultRTL())
-            return true;
-    }
-    return false;
+    return AnyParagraphRTLEnabled();
+}
+
+bool TextImp::AnyParagraphRTLEnabled() const
+{
+    constexpr uint64_t kAnswerBit = 1;
+    const uint64_t stamp = (m_directionChanges.load(std::memory_order_acquire) + 1) << 1;
+    const uint64_t last = m_paragraphDirections.load(std::memory_order_acquire);
+    if ((last & ~kAnswerBit) == stamp)
+        return (last & kAnswerBit) != 0;
+
+    bool any = false;
+    for (int32_t i = 0; i < NumParagraphs() && !any; ++i)
+        any = _Paragraph(i).IsDefaultRTL();
+    m_paragraphDirections.store(stamp | (any ? kAnswerBit : 0), std::memory_order_release);
+    return any;
 }
 
 bool TextImp::IsFrameRTL(bool* rightToLeftEnabled) const

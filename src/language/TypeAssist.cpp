@@ -286,6 +286,10 @@ int32_t PARAGRAPH::ApplyTypeAssist(int32_t position, UndoImp* undo, int32_t para
     bool ownChanged = false;
     bool* const anyChange = changed ? changed : &ownChanged;
     *anyChange = false;
+    // With type assist off only the user's own hyphens can change a word, and most users keep none. An import asks
+    // this of every character.
+    if (GetSharedData().typeAssistOff && !BvnUtils::Singleton<WCustomHyphenXmlData>::GetInstance().HoldsAnyLanguage())
+        return p;
 
     const TypeAssistCharClass typed = ClassifyTypeAssistChar(p);
     const bool plain = !typed.separator && !typed.address && !typed.quote;

@@ -84,6 +84,17 @@ constexpr uint32_t Long = Bit(0);
 constexpr uint32_t GlyphIndex = Bit(1);
 } // namespace SecondWord
 
+/// From version 6 on a code takes one or two bytes, and two more when the second word says so.
+constexpr size_t kShortCodePart = sizeof(uint8_t);
+constexpr size_t kWideCodePart = sizeof(uint16_t);
+constexpr size_t kLongCodeExtra = sizeof(uint16_t);
+constexpr size_t kMaxCodeLength = kWideCodePart + kLongCodeExtra;
+
+size_t CodeLength(uint32_t word, uint32_t second)
+{
+    return ((word & Word::Wide) ? kWideCodePart : kShortCodePart) + ((second & SecondWord::Long) ? kLongCodeExtra : 0);
+}
+
 /// The old forms decode in code page 0, and a bullet must keep to the symbol page.
 constexpr uint32_t kLegacyCodePage = CP_ACP;
 /// What stands for a bullet that the symbol page cannot hold.
@@ -635,7 +646,7 @@ private:
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t word = records.U32();
             const uint32_t second = records.U32();
-            const size_t length = ((word & Word::Wide) ? 2 : 1) + ((second & SecondWord::Long) ? 2 : 0);
+            const size_t length = CodeLength(word, second);
             if (length > block.size() - offset)
                 return false;
 
@@ -672,9 +683,10 @@ private:
         if (!records)
             return false;
         ByteReader bytes(*records);
-        std::vector<KernInfo> kernInfos(count);
-        for (KernInfo& record : kernInfos)
-            record = DecodeKernRecord(bytes);
+        std::vector<KernInfo> kernInfos;
+        kernInfos.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+            kernInfos.push_back(DecodeKernRecord(bytes));
         m_chars.SetFittedKernInfos(kernInfos);
         return bytes.Ok();
     }
@@ -800,9 +812,9 @@ private:
         for (const CHARACTER& character : m_chars) {
             const CHARACTER work = WorkingCopy(character, false);
             const std::string bytes = work.GetGlbChar().OutputToFileIO(work.GetCodePage(LookMode::Stored));
-            if (bytes.empty() || bytes.size() > 2 * sizeof(uint16_t))
+            if (bytes.empty() || bytes.size() > kMaxCodeLength)
                 return false;
-            uint32_t second = bytes.size() > sizeof(uint16_t) ? SecondWord::Long : 0;
+            uint32_t second = bytes.size() > kWideCodePart ? SecondWord::Long : 0;
             if (work.GetGlbChar().IsGlyphIndex())
                 second |= SecondWord::GlyphIndex;
             records.U32(EncodeWord(FieldsOf(work), m_streamVersion, bytes.size() % 2 == 0));

@@ -423,7 +423,7 @@ void ReadSymbolCharactersAgain(CHARACTERARRAY& characters)
         if (character.GetUnvalidatedCodePage(LookMode::Stored) != kSymbolCodePage)
             continue;
         CGlbChar symbol;
-        symbol.InputFromFileIO(std::string(1, static_cast<char>(code.Code() & 0xFF)), kSymbolCodePage);
+        symbol.InputFromFileIO(std::string(1, static_cast<char>(static_cast<uint8_t>(code.Code()))), kSymbolCodePage);
         character.SetGlbChar(symbol);
     }
 }
@@ -446,7 +446,7 @@ int CHARACTERARRAY::RemapAfterRead(void* context, const IBavinCmn_Doc* document,
         fonts.SettleBaseLanguage();
     }
     if (GetCharInfo(kBaseEntry).GetGlbLang().IsRTL())
-        m_rtlEnabled = true;
+        SetRTLEnabled(true);
 
     bool bound = true;
     for (int32_t index = kBaseEntry + 1; index < GetCharInfoCount() && bound; ++index) {
@@ -454,7 +454,7 @@ int CHARACTERARRAY::RemapAfterRead(void* context, const IBavinCmn_Doc* document,
         if (entry.refCount < 1)
             continue;
         if (fonts.LanguageOf(entry).IsRTL())
-            m_rtlEnabled = true;
+            SetRTLEnabled(true);
         if (remapFont)
             fonts.RemapEntryFonts(entry);
         if (remapFill || remapOutline)

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "format/Formatter.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
@@ -152,6 +153,21 @@ TEST_F(GlyphModel, AHitTakesTheNearestCharacterStartCountedFromTheEndInRightToLe
     }
 }
 
+TEST_F(GlyphModel, ASpaceIsAsWideAsTheSymbolThatShowsItAndALetterOnlyAsItsInk)
+{
+    TextImp& text = Formatted(ParagraphText({u"a b"}));
+    const WGlyphCluster& space = ClusterAt(text, 1);
+    ASSERT_TRUE(space.GetGlyph(0).GetOutline().IsEmpty());
+    const std::shared_ptr<WGlyphCluster> dot = text._Formatter().GetSingleCharCluster(
+        GLBCHAR_VSBL_SPACE, space.GetFontInfo()->GetFontHandle().get(), CGlbLang("ENU"), ClusterKind::Plain);
+    dot->SetFontInfo(space.GetFontInfo());
+    ASSERT_TRUE(BvnMath::IsValidRect(dot->GetBBox()));
+    EXPECT_EQ(space.GetGlyphBBox(), dot->GetBBox());
+
+    const WGlyphCluster& letter = ClusterAt(text, 0);
+    EXPECT_EQ(letter.GetGlyphBBox(), letter.GetGlyph(0).GetBBox());
+}
+
 TEST_F(GlyphModel, ALigatureKeepsItsCharactersAndItsShiftApart)
 {
     TextImp& text = ParagraphText({u"ffi"});
@@ -256,6 +272,87 @@ TEST_F(GlyphModel, ARunKnowsItsPlaceAndTheNextInItsStyle)
               ClusterAt(text, 0).GetAdvance() + ClusterAt(text, 1).GetAdvance());
     EXPECT_EQ(runs._GetRun(0).GetNeighbourAfter().get(), &runs._GetRun(1));
     EXPECT_FALSE(runs._GetRun(0).ContinuesIntoNext());
+}
+
+TEST_F(GlyphModel, LeadingClustersWithoutAdvanceStartOnlyTheFirstRunEarlier)
+{
+    TextImp& text = ParagraphText({u"abcd mmmmmmm"}, kInch);
+    Apply(text, Bold(), 2, 2);
+    Formatted(text);
+    for (const int32_t index : {0, 2})
+        ClusterAt(text, index).SetAdvance(0);
+    text._Line(0).RebuildRuns();
+    const WRunArray& runs = RunsOf(text);
+    ASSERT_EQ(runs._GetRun(1).GetCharRange(), SimpleCharRange(2));
+
+    const POINT origin = text._Line(0).GetPosition();
+    EXPECT_EQ(runs._GetRun(0).GetStartPoint(), (POINT{origin.x - ClusterAt(text, 0).GetWidth(), origin.y}));
+    EXPECT_EQ(runs._GetRun(1).GetStartPoint(), origin);
+}
+
+TEST_F(GlyphModel, ARunsSelectedCharactersAreThoseTheSelectionHighlights)
+{
+    TextImp& text = ParagraphText({u"abcdefghijklmnop"});
+    Apply(text, Bold(), 4, 9);
+    const WGlyphRun& run = RunsOf(Formatted(text))._GetRun(1);
+    ASSERT_EQ(run.GetCharRange(), SimpleCharRange(4, 9));
+    SELECTION& selection = text.GetStreamInfo().selection;
+
+    struct Case
+    {
+        int32_t first;
+        int32_t end;
+        bool selectedNext;
+        SimpleCharRange expected;
+    };
+    const Case cases[] = {
+        {6, 12, false, SimpleCharRange(6, 9)},
+        {1, 4, false, SimpleCharRange()},
+        {5, 5, true, SimpleCharRange()},
+    };
+    for (const auto& [first, end, selectedNext, expected] : cases) {
+        selection.SetSelection(0, first, 0, end);
+        selection.SetSelectedNext(selectedNext);
+        EXPECT_EQ(run.GetCharRange(RunPart::Selected), expected) << first << " " << end;
+    }
+    EXPECT_EQ(run.GetCharRange(), SimpleCharRange(4, 9));
+}
+
+TEST_F(GlyphModel, AClusterJoinsARunOnlyWhereItsCharactersFollowOnInTheRunsDirection)
+{
+    TextImp& text = Formatted(ParagraphText({u"abcdefgh"}));
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    using enum GlyphDirection;
+    const auto clusterOf = [&](std::vector<int32_t> indexes, GlyphDirection direction) {
+        const ShapedGlyph glyph[] = {{1, 100}};
+        auto cluster = std::make_shared<WGlyphCluster>(POINT{}, ClusterTraits{.direction = direction}, glyph);
+        for (const int32_t index : indexes)
+            cluster->AddCharacter(&paragraph.GetCharacter(index));
+        return cluster;
+    };
+    struct Case
+    {
+        std::vector<int32_t> last;
+        std::vector<int32_t> next;
+        GlyphDirection direction;
+        GlyphDirection nextDirection;
+        bool joins;
+    };
+    const Case cases[] = {
+        {{3, 4}, {5, 6}, LeftToRight, LeftToRight, true},  {{3}, {5, 6}, LeftToRight, LeftToRight, false},
+        {{3, 4}, {4, 5}, LeftToRight, LeftToRight, false}, {{3}, {1, 2}, RightToLeft, RightToLeft, true},
+        {{3}, {0, 1}, RightToLeft, RightToLeft, false},    {{3}, {4}, RightToLeft, RightToLeft, false},
+        {{3}, {4}, LeftToRight, RightToLeft, false},
+    };
+    for (const auto& [last, next, direction, nextDirection, joins] : cases) {
+        WGlyphRun run(&paragraph, nullptr, {});
+        const auto entries = std::make_shared<const ClusterEntries>(
+            ClusterEntries{clusterOf(last, direction), clusterOf(next, nextDirection)});
+        const FONTSTYLE style = paragraph.GetCharacter(last.front()).GetFontStyle(LookMode::Shown);
+        ASSERT_TRUE(run.AddCluster(style, entries, 0));
+        EXPECT_EQ(run.AddCluster(style, entries, 1), joins) << testing::PrintToString(next);
+        EXPECT_EQ(run.GetClusterCount(), joins ? 2 : 1);
+    }
 }
 
 TEST_F(GlyphModel, ARunCrossesEntriesThatDrawAlikeAndEndsWhereTheFeaturesChange)

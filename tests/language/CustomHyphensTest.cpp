@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "clipboard/ImportImp.h"
 #include "language/CustomHyphenMode.h"
 #include "language/CustomHyphens.h"
 #include "support/TextTest.h"
+#include "support/WordLists.h"
 
 using BvnPlatform::BvnStringT;
 
@@ -29,8 +31,9 @@ BvnStringT WithSoftHyphens(std::u16string_view text)
 class CustomHyphens : public TextTest
 {
 protected:
-    CustomHyphens() { List::ReleaseInstance(); }
-    ~CustomHyphens() override { List::ReleaseInstance(); }
+    CustomHyphens() { ForgetWordLists(); }
+    // What typing read of the SwiftAmend settings goes too.
+    ~CustomHyphens() override { ForgetWordLists(); }
 
     static WCustomHyphenXmlData& TheList() { return List::GetInstance(); }
     static BvnStringT FilePath() { return SystemIO::Path::Combine(GetUserProfileCustomDir(), u"Hyphenations.xml"); }
@@ -172,6 +175,19 @@ TEST_F(CustomHyphens, EitherOptionLetsTheHyphensIntoTypingAndPasting)
         pasted.ApplyCustomHyphens(12, CustomHyphenMode::WordsBefore);
         EXPECT_EQ(TextOf(pasted), WithSoftHyphens(result));
     }
+}
+
+TEST_F(CustomHyphens, ImportedPlainTextTakesThemThoughTypeAssistIsOffMeanwhile)
+{
+    TextImp& text = ParagraphText({u""});
+    const std::u16string plain = u"Hyphenation and hyphenation.";
+    ASSERT_EQ(text.ImpImport().ImportTXT(plain.c_str(), CGlbLang()), 1);
+    EXPECT_EQ(TextOf(text._Paragraph(0)), plain) << "nothing to put in while the list is empty";
+
+    TheList().Add(u"hyphenation", kEnglish, u"hy-phen-ation");
+    TextImp& listed = ParagraphText({u""});
+    ASSERT_EQ(listed.ImpImport().ImportTXT(plain.c_str(), CGlbLang()), 1);
+    EXPECT_EQ(TextOf(listed._Paragraph(0)), WithSoftHyphens(u"Hy~phen~ation and hy~phen~ation."));
 }
 
 TEST_F(CustomHyphens, APasteHyphenatesEveryWordUntilOneHasPunctuationInside)

@@ -1,6 +1,10 @@
 #include <BvnInternationalization/Keyboard.h>
 #include <control/UserSettings.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "core/ParagraphArray.h"
 #include "glyphs/GlyphCluster.h"
 #include "support/TextTest.h"
 
@@ -132,6 +136,42 @@ TEST_F(RightToLeft, ControlsShowForAnyOfTheirReasons)
         EXPECT_TRUE(text.IsRTLControlsEnabled()) << "the window";
     }
     EXPECT_FALSE(text.IsRTLControlsEnabled());
+}
+
+/// The paragraphs' part of the answer is kept between keys, and must follow every change that can alter it.
+TEST_F(RightToLeft, ControlsFollowEveryChangeOfTheParagraphs)
+{
+    const HostControl::ScopedUserSettings western(HostControl::UserSettings{});
+    TextImp& text = ParagraphText({u"a", u"b", u"c"});
+    const auto anyEnabled = [&] {
+        return std::ranges::any_of(text._Paragraphs().All(), [](const PARAGRAPH& p) { return p.IsDefaultRTL(); });
+    };
+    const auto enabledParagraph = [&] {
+        return std::make_unique<PARAGRAPH>(text, kEnglish, NewParagraphOptions{.rightToLeft = true});
+    };
+    std::unique_ptr<PARAGRAPH> taken;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"enabled", [&] { text._Paragraph(1).Characters().SetRTLEnabled(true); }},
+        {"disabled", [&] { text._Paragraph(1).Characters().SetRTLEnabled(false); }},
+        {"typed Hebrew", [&] { AppendChars(text._Paragraph(2), u"\u05D0", kHebrew); }},
+        {"removed", [&] { text._Paragraphs().RemoveAt(2); }},
+        {"inserted enabled", [&] { text._Paragraphs().InsertAt(0, enabledParagraph()); }},
+        {"taken", [&] { taken = text._Paragraphs().TakeAt(0); }},
+        {"put back", [&] { text._Paragraphs().InsertAt(1, std::move(taken)); }},
+        {"replaced", [&] { text._Paragraphs().ReplaceAt(1, std::make_unique<PARAGRAPH>(text, kEnglish)); }},
+        {"exchanged", [&] { taken = text._Paragraphs().ExchangeAt(0, enabledParagraph()); }},
+        {"range removed", [&] { text._Paragraphs().RemoveRange(0, 1); }},
+    };
+    // Each change turns the answer over.
+    bool expected = false;
+    EXPECT_FALSE(text.IsRTLControlsEnabled());
+    for (const auto& [change, make] : changes) {
+        make();
+        expected = !expected;
+        ASSERT_EQ(anyEnabled(), expected) << change;
+        EXPECT_EQ(text.IsRTLControlsEnabled(), expected) << change;
+        EXPECT_EQ(text.IsRTLControlsEnabled(), expected) << change << ", asked again";
+    }
 }
 
 } // namespace

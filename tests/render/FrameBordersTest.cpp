@@ -10,6 +10,7 @@
 #include "render/RenderMgr.h"
 #include "support/EditingHost.h"
 #include "support/Layout.h"
+#include "support/Paints.h"
 #include "support/TextTest.h"
 
 using namespace QmkTxt;
@@ -392,6 +393,49 @@ TEST_F(FrameBorders, AFrameOfNoHeightIsDraggedWithoutSlant)
     EXPECT_EQ(Render(text, &stretch), 1);
     ASSERT_EQ(Curves(text).size(), 1u);
     EXPECT_EQ(Curves(text)[0]->GetCurve().GetPoints()[0], (POINT{0, 1000}));
+}
+
+TEST_F(FrameBorders, AnEmptyFrameBeingEditedShowsOnlyTheFillAndBordersItIsAskedFor)
+{
+    struct Case
+    {
+        EditMode mode;
+        bool fill;
+        bool borders;
+    };
+    const Case cases[] = {
+        {EditMode::TextTool, true, true},
+        {EditMode::TextTool, true, false},
+        {EditMode::TextTool, false, true},
+        {EditMode::None, true, true},
+    };
+    for (const auto& [mode, fill, borders] : cases) {
+        m_window.Fill(kWhite);
+        TextImp& text = ColumnText();
+        // A second frame, an inch high below the first, that the short text leaves without lines.
+        FRAMEDATA empty = RectangleFrame(2 * kInch, kInch, 2);
+        empty.SetFrameFill(UniformFill(kBlue));
+        MATRIX place;
+        UTLTranslateMatrix(place, kInch, 2 * kInch);
+        empty.SetTransformationMatrix(place);
+        AppendFrame(text, empty);
+        ASSERT_TRUE(text.FormatFrame(1));
+        ASSERT_FALSE(text._Lines().GetFirstAndLastLinesInFrame(1, LineScope::Valid));
+        text.GetSharedData().editMode = mode;
+
+        EXPECT_EQ(text.RenderForEditing(m_window.DC(), 1, {.bordersForEmptyFrame = borders, .fillEmptyFrame = fill}),
+                  TXT_RESULT::Done);
+
+        const bool editing = mode != EditMode::None;
+        int blue = 0;
+        for (int32_t y = 0; y < m_window.Height(); ++y)
+            for (int32_t x = 0; x < m_window.Width(); ++x)
+                blue += m_window.ColorAt(x, y) == RGB(0, 0, 255);
+        // The frame's inside, two inches by one, less its edge pixels.
+        EXPECT_EQ(blue > 150 * kDotsPerInch, editing && fill) << fill << borders << blue;
+        EXPECT_EQ(text.Frames().Frame(1).BorderCurves().empty(), !(editing && borders)) << fill << borders;
+        Delete(text);
+    }
 }
 
 } // namespace

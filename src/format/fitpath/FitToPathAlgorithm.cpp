@@ -60,21 +60,9 @@ bool IsArtistic(const PARAGRAPH& paragraph)
     return shared && shared->artistic;
 }
 
-FitToPathAPI::FitTxtScaleData ScaleDataOf(const FITTED_TEXT_PARAMETERS& parameters)
-{
-    const FITTEXTDATA& data = parameters.data;
-    return {data.orientation, parameters.pathMatrix, data.mirrorVertically, data.mirrorHorizontally};
-}
-
-/// Where a cluster's first character stands for the kern records.
-CHARACTER* FirstCharacter(const WGlyphCluster& cluster)
-{
-    return cluster.GetCharacterCount() > 0 ? cluster.GetCharacter(0) : nullptr;
-}
-
 FitToPathAPI::FittedTextKernInfo StoredRecordOf(const WGlyphCluster& cluster)
 {
-    const CHARACTER* character = FirstCharacter(cluster);
+    const CHARACTER* character = FitToPathAlgorithm::FirstCharacter(cluster);
     if (!character || !character->GetContainer())
         return {};
     const FitToPathAPI::FittedTextKernInfo* record = character->GetContainer()->GetFittedKernInfo(*character);
@@ -89,6 +77,27 @@ POINT Offset(POINT point, POINT by)
 POINT Difference(POINT point, POINT from)
 {
     return {ClampToInt32(int64_t{point.x} - from.x), ClampToInt32(int64_t{point.y} - from.y)};
+}
+
+/// Brings a distance onto a path of the length: an open path ends where it ends, and a distance beyond either end
+/// answers false; around a closed path the distance wraps, however far beyond its length it reaches.
+bool BringOntoPath(int64_t& distance, int64_t length, bool closed)
+{
+    if (closed) {
+        distance %= length;
+        if (distance < 0)
+            distance += length;
+        return true;
+    }
+    if (distance < 0) {
+        distance = 0;
+        return false;
+    }
+    if (distance >= length) {
+        distance = length - 1;
+        return false;
+    }
+    return true;
 }
 
 int64_t TransformedX(const MATRIX& matrix, int32_t x)
@@ -175,6 +184,11 @@ FitToPathAlgorithm::FitToPathAlgorithm() : m_rasters(std::make_unique<FitRasterC
 
 FitToPathAlgorithm::~FitToPathAlgorithm() = default;
 
+const CHARACTER* FitToPathAlgorithm::FirstCharacter(const WGlyphCluster& cluster)
+{
+    return cluster.GetCharacterCount() > 0 ? cluster.GetCharacter(0) : nullptr;
+}
+
 // ---- Binding and the path
 
 bool FitToPathAlgorithm::Initialize(WFrame& frame, PARAGRAPH& paragraph, int32_t first, int32_t last,
@@ -199,7 +213,6 @@ bool FitToPathAlgorithm::Initialize(WFrame& frame, PARAGRAPH& paragraph, int32_t
                 m_clusters.push_back(std::move(cluster));
         }
     }
-    m_clusterCount = m_clusters.size();
 
     m_top = m_bottom = 0;
     bool anyBox = false;
@@ -213,7 +226,7 @@ bool FitToPathAlgorithm::Initialize(WFrame& frame, PARAGRAPH& paragraph, int32_t
     }
 
     m_baseMatrix = MATRIX{};
-    FitToPathImp::TransformCharacterMatrix(m_baseMatrix, 0, {0, 0}, ScaleDataOf(parameters), false);
+    FitToPathImp::TransformCharacterMatrix(m_baseMatrix, 0, {0, 0}, FitToPathImp::ScaleDataOf(parameters), false);
     return true;
 }
 
@@ -341,26 +354,12 @@ bool FitToPathAlgorithm::PlaceCluster(int32_t start, size_t index, const KernInf
     const int32_t direction = m_geometry->Direction();
     int64_t distance = ClusterDistance(start, index, record, push);
 
-    bool onPath = true;
     const int64_t length = std::llround(m_geometry->PlacementPath().length);
     if (length <= 0) {
         place = {};
         return false;
     }
-    if (!Parameters().closed) {
-        if (distance < 0) {
-            distance = 0;
-            onPath = false;
-        } else if (distance >= length) {
-            distance = length - 1;
-            onPath = false;
-        }
-    } else {
-        // Around a closed path the distance wraps, however far beyond its length it reaches.
-        distance %= length;
-        if (distance < 0)
-            distance += length;
-    }
+    bool onPath = BringOntoPath(distance, length, Parameters().closed);
 
     const std::optional<PathPlace> reached = GotoPathDistance(static_cast<int32_t>(distance));
     if (!reached) {
@@ -423,91 +422,117 @@ bool FitToPathAlgorithm::PlaceAll()
     return m_anyPlaced && m_lastPlaced - m_firstPlaced + 1 == m_lineClusters.size();
 }
 
+/// The state of one placement from the anchor: where the text starts, which cluster stays put, and the push that
+/// carries from one cluster to the next.
+struct FitToPathAlgorithm::AnchorWalk
+{
+    int32_t start = 0;
+    FitAnchor anchor;
+    bool artistic = false;
+    /// The way along the line that the clusters follow each other: back when the text is flipped left to right.
+    int32_t step = 1;
+    int32_t push = 0;
+    /// The cluster that found no room when the forward walk ended early.
+    size_t failed = 0;
+};
+
 void FitToPathAlgorithm::PlaceFromAnchor(int32_t start, const FitAnchor& found)
 {
     CollectKernRecords();
-    FitAnchor anchor = found;
-    const bool artistic = IsArtistic(*m_paragraph);
-    const int32_t step = Parameters().data.mirrorHorizontally ? -1 : 1;
-    m_firstPlaced = m_lastPlaced = anchor.index;
-
-    const auto anchorPush = [&] {
-        return Parameters().data.noOverlapAdjust ? m_characterRecords[anchor.index].overlapPush : 0;
-    };
-    const auto place = [&](size_t i, size_t previous, int32_t& push, int32_t towards) {
-        PathPlace where;
-        const KernInfo& record = m_characterRecords[i];
-        if (!PlaceCluster(start, i, record, where, push) && !artistic && !PiledAtStart(start, i, record, push))
-            return false;
-        const POINT shift = Difference(where.point, m_lineClusters[i].origin);
-        m_placementRecords[i] = {shift.x, shift.y, where.angle, record.pathShift, record.carried, push};
-        ResolveOverlap(start, i, previous, m_placementRecords[i], push, towards);
-        return true;
-    };
+    AnchorWalk walk{.start = start,
+                    .anchor = found,
+                    .artistic = IsArtistic(*m_paragraph),
+                    .step = Parameters().data.mirrorHorizontally ? -1 : 1};
+    m_firstPlaced = m_lastPlaced = walk.anchor.index;
 
     // Text that finds no room where its settings put it starts at the start of the path instead, and is placed
     // there throughout as text from the start is: flipped text then moves on by its width as such text does.
     std::optional<FITTEXTDATA> held;
-    const auto restartFromPathStart = [&] {
-        held = Parameters().data;
-        Parameters().data.alignment = kAlignStart;
-        Parameters().data.distance = 0;
-        FindAnchor(anchor);
-        start = m_geometry->GetStartPosition(anchor.left, anchor.right, Parameters(), true,
-                                             QmkCrv::PathWalk::StopAtEnds);
-        m_firstPlaced = m_lastPlaced = anchor.index;
-        m_anyPlaced = false;
-    };
-
-    int32_t push = anchorPush();
-    bool stoppedShort = false;
-    if (anchor.index != 0) {
-        for (size_t i = anchor.index + 1; i-- > 0;) {
-            if (!place(i, std::min(i + 1, anchor.index), push, -step)) {
-                // Only the first cluster missing leaves the text where it is; the forward walk still runs from the
-                // anchor.
-                stoppedShort = i > 0;
-                break;
-            }
-            m_firstPlaced = i;
-            m_anyPlaced = true;
-        }
+    if (!WalkBackwards(walk))
+        held = RestartFromPathStart(walk);
+    if (!WalkForwards(walk) && !held && walk.anchor.index == 0 && SlidOffAtStart(walk)) {
+        held = RestartFromPathStart(walk);
+        WalkForwards(walk);
     }
-    if (stoppedShort)
-        restartFromPathStart();
-
-    // True when every cluster from the anchor on found room; otherwise `failed` is the one that did not.
-    size_t failed = 0;
-    const auto walkForwards = [&] {
-        push = anchorPush();
-        for (size_t i = anchor.index; i < m_lineClusters.size(); ++i) {
-            if (!place(i, i == anchor.index ? i : i - 1, push, step)) {
-                failed = i;
-                return false;
-            }
-            m_lastPlaced = i;
-            m_anyPlaced = true;
-        }
-        return true;
-    };
-    // Text from the start has no backward walk to find out that it was slid off the end where it begins, and
-    // neither has a single cluster, which is its own anchor, to find out that it found no room at all.
-    const FITTEXTDATA& settings = Parameters().data;
-    const bool aligned = settings.alignment == kAlignEnd || settings.alignment == kAlignCentre;
-    const auto slidOff = [&] {
-        if (aligned)
-            return !Parameters().closed && m_lineClusters.size() == 1 && !m_anyPlaced;
-        return settings.distance != 0 && ShortOfBeginning(start, failed, m_characterRecords[failed], push) > 0;
-    };
-    if (!walkForwards() && !held && anchor.index == 0 && slidOff()) {
-        restartFromPathStart();
-        walkForwards();
-    }
-
     if (held) {
         Parameters().data.alignment = held->alignment;
         Parameters().data.distance = held->distance;
     }
+}
+
+int32_t FitToPathAlgorithm::AnchorPush(const AnchorWalk& walk) const
+{
+    return Parameters().data.noOverlapAdjust ? m_characterRecords[walk.anchor.index].overlapPush : 0;
+}
+
+bool FitToPathAlgorithm::PlaceInWalk(AnchorWalk& walk, size_t index, size_t previous, int32_t towards)
+{
+    PathPlace where;
+    const KernInfo& record = m_characterRecords[index];
+    if (!PlaceCluster(walk.start, index, record, where, walk.push) && !walk.artistic &&
+        !PiledAtStart(walk.start, index, record, walk.push))
+        return false;
+    const POINT shift = Difference(where.point, m_lineClusters[index].origin);
+    m_placementRecords[index] = {shift.x, shift.y, where.angle, record.pathShift, record.carried, walk.push};
+    ResolveOverlap(walk.start, index, previous, m_placementRecords[index], walk.push, towards);
+    return true;
+}
+
+bool FitToPathAlgorithm::WalkBackwards(AnchorWalk& walk)
+{
+    walk.push = AnchorPush(walk);
+    const size_t anchor = walk.anchor.index;
+    if (anchor == 0)
+        return true;
+    for (size_t i = anchor + 1; i-- > 0;) {
+        if (!PlaceInWalk(walk, i, std::min(i + 1, anchor), -walk.step)) {
+            // Only the first cluster missing leaves the text where it is; the forward walk still runs from the
+            // anchor.
+            return i == 0;
+        }
+        m_firstPlaced = i;
+        m_anyPlaced = true;
+    }
+    return true;
+}
+
+bool FitToPathAlgorithm::WalkForwards(AnchorWalk& walk)
+{
+    walk.push = AnchorPush(walk);
+    const size_t anchor = walk.anchor.index;
+    for (size_t i = anchor; i < m_lineClusters.size(); ++i) {
+        if (!PlaceInWalk(walk, i, i == anchor ? i : i - 1, walk.step)) {
+            walk.failed = i;
+            return false;
+        }
+        m_lastPlaced = i;
+        m_anyPlaced = true;
+    }
+    return true;
+}
+
+FITTEXTDATA FitToPathAlgorithm::RestartFromPathStart(AnchorWalk& walk)
+{
+    const FITTEXTDATA held = Parameters().data;
+    Parameters().data.alignment = kAlignStart;
+    Parameters().data.distance = 0;
+    FindAnchor(walk.anchor);
+    walk.start = m_geometry->GetStartPosition(walk.anchor.left, walk.anchor.right, Parameters(), true,
+                                              QmkCrv::PathWalk::StopAtEnds);
+    m_firstPlaced = m_lastPlaced = walk.anchor.index;
+    m_anyPlaced = false;
+    return held;
+}
+
+bool FitToPathAlgorithm::SlidOffAtStart(const AnchorWalk& walk) const
+{
+    // Text from the start has no backward walk to find out that it was slid off the end where it begins, and
+    // neither has a single cluster, which is its own anchor, to find out that it found no room at all.
+    const FITTEXTDATA& settings = Parameters().data;
+    if (settings.alignment == kAlignEnd || settings.alignment == kAlignCentre)
+        return !Parameters().closed && m_lineClusters.size() == 1 && !m_anyPlaced;
+    return settings.distance != 0 &&
+           ShortOfBeginning(walk.start, walk.failed, m_characterRecords[walk.failed], walk.push) > 0;
 }
 
 // ---- Characters that run into each other in a bend

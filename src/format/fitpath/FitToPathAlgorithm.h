@@ -11,6 +11,7 @@
 
 #include "format/fitpath/FitPathGeometry.h"
 
+class CHARACTER;
 class PARAGRAPH;
 class WFrame;
 class WGlyphCluster;
@@ -92,6 +93,8 @@ public:
     // ---- Placement, for the versions and the move
 
     void CollectLineClusters();
+    /// The character whose kern record stands for all of the cluster's; null for a cluster without characters.
+    static const CHARACTER* FirstCharacter(const WGlyphCluster& cluster);
     /// Finds where on the path the middle of cluster `index` goes, `push` further on. False when it falls off an open
     /// path's end or the path has no point there.
     bool PlaceCluster(int32_t start, size_t index, const KernInfo& record, PathPlace& place, int32_t push) const;
@@ -134,7 +137,19 @@ private:
     /// short, so that it is kept where placement piles it, at that end.
     bool PiledAtStart(int32_t start, size_t index, const KernInfo& record, int32_t push) const;
     bool PlaceAll();
+    struct AnchorWalk;
     void PlaceFromAnchor(int32_t start, const FitAnchor& anchor);
+    int32_t AnchorPush(const AnchorWalk& walk) const;
+    /// Places cluster `index` and pushes it clear of `previous`; false when paragraph text has no room for it.
+    bool PlaceInWalk(AnchorWalk& walk, size_t index, size_t previous, int32_t towards);
+    /// From the anchor back to the first cluster. False when a cluster after the first found no room.
+    bool WalkBackwards(AnchorWalk& walk);
+    /// From the anchor on to the last cluster. False when one found no room; `walk.failed` then names it.
+    bool WalkForwards(AnchorWalk& walk);
+    /// Anchors the text at the start of the path for the rest of the pass, and answers the settings it had.
+    FITTEXTDATA RestartFromPathStart(AnchorWalk& walk);
+    /// Whether text that the forward walk could not place all of was only slid off where it begins.
+    bool SlidOffAtStart(const AnchorWalk& walk) const;
     bool ResolveOverlap(int32_t start, size_t index, size_t previous, KernInfo& record, int32_t& push,
                         int32_t step);
     bool ClustersOverlap(size_t index, size_t previous, const PathPlace& place);
@@ -153,7 +168,6 @@ private:
     std::unique_ptr<FitPathGeometry> m_geometry = std::make_unique<FitPathGeometry>();
     /// In the order of the characters.
     std::vector<std::shared_ptr<WGlyphCluster>> m_clusters;
-    size_t m_clusterCount = 0;
     int32_t m_top = 0;
     int32_t m_bottom = 0;
     MATRIX m_baseMatrix;
@@ -165,7 +179,6 @@ private:
     size_t m_lastPlaced = 0;
     /// False when the last pass found room for no cluster at all, so that first and last placed mean nothing.
     bool m_anyPlaced = false;
-    POINT m_moveStart{};
     int32_t m_moveStartDistance = 0;
     /// The placement records as the move found them, for a move that is let go without being kept.
     std::vector<KernInfo> m_recordsBeforeMove;

@@ -127,6 +127,70 @@ int32_t FitToPathAlgorithm_P1::StartShortfall() const
     return std::max(clusters.back().cluster->GetGlyphsAdvance(), 0);
 }
 
+namespace {
+
+/// Older documents that kept their start on the other side, unadjusted, stored where the text began as a ratio.
+bool KeepsStoredStart(const FITTEXTDATA& data)
+{
+    return data.noOverlapAdjust && data.startRatio > 0 && data.otherSide;
+}
+
+/// Moves the distance so that the text starts where the stored ratio put it rather than where its anchor goes.
+void CarryStoredStart(FITTED_TEXT_PARAMETERS& parameters, FITTED_TEXT_PARAMETERS& working,
+                      const FitPathGeometry& geometry, const FitAnchor& anchor)
+{
+    FITTEXTDATA& data = parameters.data;
+    const int32_t stored = RoundToInt32(data.startRatio * geometry.PlacementPath().length / kStartRatioUnits);
+    const int32_t found =
+        geometry.GetStartPosition(anchor.left, anchor.right, parameters, true, QmkCrv::PathWalk::StopAtEnds);
+    const int64_t change = SideAgrees(parameters) ? int64_t{stored} - found : int64_t{found} - stored;
+    data.distance = ClampToInt32(data.distance + change);
+    working.data.distance = data.distance;
+}
+
+/// The distance as it reads along the path in the frame's space, where the old documents measured it.
+int32_t DistanceInFrameSpace(FitPathGeometry& geometry, FITTED_TEXT_PARAMETERS& working,
+                             const FITTED_TEXT_PARAMETERS& parameters)
+{
+    geometry.ExchangeSpaces();
+    working.pathMatrix.Invert(kInvertTolerance);
+    working.data.distance = parameters.data.distance;
+    const int32_t along = geometry.GetStartPosition(0, 0, working, true, QmkCrv::PathWalk::WrapAround);
+    working.data.distance = 0;
+    const int32_t origin = geometry.GetStartPosition(0, 0, working, true, QmkCrv::PathWalk::StopAtEnds);
+    return ClampToInt32(SideAgrees(parameters) ? int64_t{along} - origin : int64_t{origin} - along);
+}
+
+void Exchange(int32_t& value, int32_t one, int32_t other)
+{
+    if (value == one)
+        value = other;
+    else if (value == other)
+        value = one;
+}
+
+/// A flipped frame faces the shape from the other side.
+void FaceAsFlipped(FITTEXTDATA& data, const MATRIX& pathMatrix)
+{
+    if (pathMatrix.yy < 0)
+        Exchange(data.alignment, kAlignTop, kAlignBottom);
+    if (pathMatrix.xx < 0)
+        Exchange(data.alignment, kAlignRight, kAlignLeft);
+}
+
+/// Once round a closed path is no distance at all, so a distance back from the start is one forward from it.
+void WrapBackwardDistance(FITTEXTDATA& data, int64_t length)
+{
+    if (data.distance >= 0 || length <= 0)
+        return;
+    int64_t distance = data.distance % length;
+    if (distance < 0)
+        distance += length;
+    data.distance = static_cast<int32_t>(distance);
+}
+
+} // namespace
+
 void FitToPathAlgorithm_P1::ConvertLegacyParameters()
 {
     CollectLineClusters();
@@ -146,49 +210,15 @@ void FitToPathAlgorithm_P1::ConvertLegacyParameters()
     FitPathGeometry geometry;
     if (!geometry.Build(working, working.pathMatrix, offset))
         return;
-
-    if (data.noOverlapAdjust && data.startRatio > 0 && data.otherSide) {
-        const int32_t stored = RoundToInt32(data.startRatio * geometry.PlacementPath().length / kStartRatioUnits);
+    if (KeepsStoredStart(data)) {
         FitAnchor anchor;
         FindAnchor(anchor);
-        const int32_t found =
-            geometry.GetStartPosition(anchor.left, anchor.right, parameters, true, QmkCrv::PathWalk::StopAtEnds);
-        const int64_t change = SideAgrees(parameters) ? int64_t{stored} - found : int64_t{found} - stored;
-        data.distance = ClampToInt32(data.distance + change);
-        working.data.distance = data.distance;
+        CarryStoredStart(parameters, working, geometry, anchor);
     }
-
-    // The old distance was measured along the path in the frame's space.
-    geometry.ExchangeSpaces();
-    working.pathMatrix.Invert(kInvertTolerance);
-    working.data.distance = data.distance;
-    const int32_t along = geometry.GetStartPosition(0, 0, working, true, QmkCrv::PathWalk::WrapAround);
-    working.data.distance = 0;
-    const int32_t origin = geometry.GetStartPosition(0, 0, working, true, QmkCrv::PathWalk::StopAtEnds);
-    data.distance = ClampToInt32(SideAgrees(parameters) ? int64_t{along} - origin : int64_t{origin} - along);
-
-    if (!parameters.closed)
-        return;
-    // A flipped frame faces the shape from the other side.
-    if (parameters.pathMatrix.yy < 0) {
-        if (data.alignment == kAlignTop)
-            data.alignment = kAlignBottom;
-        else if (data.alignment == kAlignBottom)
-            data.alignment = kAlignTop;
-    }
-    if (parameters.pathMatrix.xx < 0) {
-        if (data.alignment == kAlignRight)
-            data.alignment = kAlignLeft;
-        else if (data.alignment == kAlignLeft)
-            data.alignment = kAlignRight;
-    }
-    // Once round a closed path is no distance at all.
-    const int64_t length = std::llround(geometry.PlacementPath().length);
-    if (data.distance < 0 && length > 0) {
-        int64_t distance = data.distance % length;
-        if (distance < 0)
-            distance += length;
-        data.distance = static_cast<int32_t>(distance);
+    data.distance = DistanceInFrameSpace(geometry, working, parameters);
+    if (parameters.closed) {
+        FaceAsFlipped(data, parameters.pathMatrix);
+        WrapBackwardDistance(data, std::llround(geometry.PlacementPath().length));
     }
 }
 
