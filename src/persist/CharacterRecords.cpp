@@ -8,6 +8,7 @@
 #include <BvnMath/Rounding.h>
 #include <QmkFnt/Font.h>
 #include <QmkTxt/Attributes.h>
+#include <QmkTxt/PropertyKeys.h>
 #include <QmkUtl/Conversions.h>
 #include <Windows/CodePages.h>
 #include <Windows/Locale.h>
@@ -382,8 +383,12 @@ private:
         return system.GetCodePage() == kEnglish.GetCodePage() && system.IsLatin() ? system : kEnglish;
     }
 
+    /// The record gave the entry one set of font values, in the category of the language that it had; they go with it
+    /// into the category of the new one.
     static void Take(CHARINFO& entry, CGlbLang language)
     {
+        if (GetLanguageCategory(entry.GetGlbLang()) != GetLanguageCategory(language))
+            entry.CopyFrom(*CopyInLanguage(entry, entry.GetGlbLang(), language), nullptr);
         entry.SetGlbLang(language);
         entry.SetUseLangID(true);
     }
@@ -413,13 +418,14 @@ private:
         character.SetStyleIndex(to);
     }
 
-    /// What the record gave the entry stands in the category of no language, as these versions store none.
+    /// The copy holds the entry's font values in the category of the language that it is for.
     std::optional<int32_t> AppendCopy(int32_t styleIndex, CGlbLang language)
     {
         const int32_t index = m_chars.GetCharInfoCount();
         if (index >= CHARACTERARRAY::kMaxCharInfos)
             return std::nullopt;
-        std::unique_ptr<CHARINFO> copy = CopyInLanguage(m_chars.GetCharInfo(styleIndex), CGlbLang(), language);
+        const CHARINFO& entry = m_chars.GetCharInfo(styleIndex);
+        std::unique_ptr<CHARINFO> copy = CopyInLanguage(entry, entry.GetGlbLang(), language);
         // Like the bare entry, the copy has the language that the direction settled, not one to check by its font.
         copy->refCount = 0;
         copy->SetUseLangID(true);
