@@ -85,6 +85,17 @@ void WGlyphRun::SetOrigin(POINT origin)
     UnionBBoxWithExtent1();
 }
 
+inline bool WGlyphRun::FrontMovesPen() const
+{
+    return Clusters().front()->GetAdvance() != 0;
+}
+
+inline POINT WGlyphRun::GlyphOriginFrom(POINT placed) const
+{
+    return m_dropCap ? Moved(placed, Clusters().front()->GetGlyphOffsetX(), Clusters().front()->GetGlyphOffsetY())
+                     : placed;
+}
+
 POINT WGlyphRun::GetStartPoint() const
 {
     // Nearly every run begins with a cluster that moves the pen, and starts where the run stands.
@@ -107,17 +118,6 @@ POINT WGlyphRun::GetStartPointWithOffset() const
 POINT WGlyphRun::GetGlyphOrigin() const
 {
     return GlyphOriginFrom(Moved(m_place.origin, m_place.offset));
-}
-
-bool WGlyphRun::FrontMovesPen() const
-{
-    return Clusters().front()->GetAdvance() != 0;
-}
-
-POINT WGlyphRun::GlyphOriginFrom(POINT placed) const
-{
-    return m_dropCap ? Moved(placed, Clusters().front()->GetGlyphOffsetX(), Clusters().front()->GetGlyphOffsetY())
-                     : placed;
 }
 
 void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
