@@ -267,7 +267,7 @@ std::optional<std::u16string> ReadClassName(AbstractFileStream& stream)
 std::optional<uint32_t> NumberRead(ArchiveCreator::Session& session, ArchiveObject* object)
 {
     const std::lock_guard lock(GetRegistry().mutex);
-    if (session.depth >= kMaxDepth || session.read.size() >= UINT32_MAX)
+    if (session.depth >= ArchiveCreator::kMaxDepth || session.read.size() >= UINT32_MAX)
         return std::nullopt;
     const auto number = static_cast<uint32_t>(session.read.size());
     session.read.push_back(object);
