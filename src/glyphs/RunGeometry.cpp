@@ -13,6 +13,9 @@ using BvnMath::ClampToInt32;
 
 namespace {
 
+/// A character's shifts are in percent of its type size.
+constexpr double kPercent = 100;
+
 // Marked inline, as each is called a few times for every cluster of every line laid out.
 
 inline POINT Moved(POINT point, int64_t dx, int64_t dy = 0)
@@ -182,7 +185,7 @@ std::optional<PlacedGraphic> WGlyphRun::GetEmbeddedGraphic() const
     if (!graphic || !*graphic)
         return std::nullopt;
 
-    const double percent = character->GetTypeSize(LookMode::Shown) / 100.0;
+    const double percent = character->GetTypeSize(LookMode::Shown) / kPercent;
     const POINT shift = BvnMath::RoundToPoint({character->GetCharHShift(ShiftPart::Total, LookMode::Shown) * percent,
                                                character->GetCharVShift(ShiftPart::Total, LookMode::Shown) * percent});
     return PlacedGraphic{*graphic, m_paragraph->GetFitTxtScaleData(), character->GetExactExtents(LookMode::Shown),
