@@ -31,6 +31,14 @@ int32_t LastIndexOf(const WGlyphCluster& cluster)
     return cluster.GetCharacterCount() == 1 ? cluster.GetFirstCharacter()->GetIndex() : cluster.GetLastCharIndex();
 }
 
+// What the run check reads of a character itself rather than of its style entry: its kind, its direction and whether
+// it stands for a glyph. Effects (the case of each character) and fitted text (an angle for each) are left out here.
+bool HoldsAlikeOfItsOwn(const CHARACTER& a, const CHARACTER& b)
+{
+    return a.Kind() == b.Kind() && a.IsRTL() == b.IsRTL() &&
+           a.GetGlbChar().IsGlyphIndex() == b.GetGlbChar().IsGlyphIndex();
+}
+
 // A cluster with a character that is not in the text has -1 as its last index, and follows nothing.
 bool FollowsInText(const WGlyphCluster& earlier, const WGlyphCluster& later)
 {
@@ -181,6 +189,12 @@ bool WGlyphRun::IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluste
     if (!(cluster.IsRightToLeft() ? FollowsInText(cluster, last) : FollowsInText(last, cluster)) ||
         (!surelyUnturned && cluster.GetAngle() != 0))
         return false;
+    // The last cluster's character passed the whole check against the first, unless it lies in the first one's
+    // cluster. A character on its entry that holds alike of its own gets the same answer, which spares the check for
+    // nearly every cluster of plain prose.
+    const bool passedCheck = surelyUnturned && previous->GetGlyphCluster() != first->GetGlyphCluster();
+    if (passedCheck && style && style->effect == EFFECT::None && HoldsAlikeOfItsOwn(*previous, *next))
+        return true;
     // The last cluster's character already shares the run's features, and so does any character on its entry. Asking
     // again would compare the whole feature catalogue twice for every typed character that follows older text.
     const auto& formatter = m_paragraph->_GetText()._Formatter();
