@@ -372,6 +372,19 @@ TEST_F(GlyphModel, ARunCrossesEntriesThatDrawAlikeAndEndsWhereTheFeaturesChange)
     EXPECT_THAT(ranges, testing::IsSupersetOf({SimpleCharRange(0, 3), SimpleCharRange(4), SimpleCharRange(5, 8)}));
 }
 
+TEST_F(GlyphModel, AGlyphNumberOnItsNeighboursEntryStandsInARunOfItsOwn)
+{
+    // All six characters share one entry, so only the third's own code tells it apart. Any glyph number will do.
+    constexpr uint16_t kGlyphOfAnyLetter = 40;
+    TextImp& text = ParagraphText({u"abcdef"});
+    text._Paragraph(0).GetCharacter(2).SetGlbChar(CGlbChar::FromGlyphIndex(kGlyphOfAnyLetter));
+    const WRunArray& runs = RunsOf(Formatted(text));
+    std::vector<SimpleCharRange> ranges;
+    for (int32_t i = 0; i < runs.GetCount(); ++i)
+        ranges.push_back(runs._GetRun(i).GetCharRange());
+    EXPECT_THAT(ranges, testing::IsSupersetOf({SimpleCharRange(0, 1), SimpleCharRange(2), SimpleCharRange(3, 5)}));
+}
+
 TEST_F(GlyphModel, ADropCapAMultiColorBulletAndATurnedCharacterPartRuns)
 {
     TextImp& capped = ParagraphText({u"abc"});
