@@ -32,11 +32,6 @@ void CHARACTER::SetSpellState(SpellState state)
         m_container->GetParagraph().NoteSpellingWaiting();
 }
 
-int32_t CHARACTER::GetIndex() const
-{
-    return m_container ? m_container->IndexOfSlot(m_slot) : QmkTxt::kNoIndex;
-}
-
 const QmkTxt::IParagraph& CHARACTER::GetParagraph() const
 {
     return _Paragraph();

@@ -81,8 +81,8 @@ public:
     bool HasContainer() const { return m_container != nullptr; }
     void SetContainer(CHARACTERARRAY* container) { m_container = container; }
     void SetSlot(const Slot* slot) { m_slot = slot; }
-    /// -1 for a character that is in no array.
-    int32_t GetIndex() const;
+    /// -1 for a character that is in no array. Defined with the array, for it is asked for every cluster of a line.
+    inline int32_t GetIndex() const;
 
     const QmkTxt::IParagraph& GetParagraph() const override;
     PARAGRAPH& _Paragraph() const;

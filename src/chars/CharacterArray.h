@@ -472,3 +472,8 @@ private:
     bool m_tableChanged = false;
     bool m_rtlEnabled = false;
 };
+
+inline int32_t CHARACTER::GetIndex() const
+{
+    return m_container ? m_container->IndexOfSlot(m_slot) : QmkTxt::kNoIndex;
+}

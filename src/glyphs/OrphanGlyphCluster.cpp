@@ -1,6 +1,6 @@
 #include <QmkTxt/FormattedLine.h>
 
-#include "chars/Character.h"
+#include "chars/CharacterArray.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterList.h"
 
