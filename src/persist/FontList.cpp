@@ -12,6 +12,7 @@
 #include <QmkFnt/FontMapping.h>
 #include <Windows/CodePages.h>
 
+#include "chars/Utf16.h"
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
 #include "persist/ByteReader.h"
@@ -96,7 +97,7 @@ std::u16string_view FirstUnits(std::u16string_view text, size_t units)
 {
     if (text.size() <= units)
         return text;
-    const bool splitsPair = units > 0 && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF;
+    const bool splitsPair = units > 0 && IsLeadSurrogate(text[units - 1]);
     return text.substr(0, splitsPair ? units - 1 : units);
 }
 
