@@ -12,12 +12,15 @@ using namespace QmkTxt;
 
 TXT_Attributes::TXT_Attributes()
 {
+    // Records are copied far more often than changed, and none is the parent of another style.
+    m_styleset.AllowSharedSubstyles();
     TXT_Attributes::UpdateSubstyleCache();
     Clear();
 }
 
 TXT_Attributes::TXT_Attributes(const TXT_Attributes& other) : CharacterProperties(), ParagraphStyle(), FrameStyle()
 {
+    m_styleset.AllowSharedSubstyles();
     TXT_Attributes::UpdateSubstyleCache();
     CopyFrom(other, nullptr);
 }
@@ -42,12 +45,13 @@ void TXT_Attributes::UpdateSubstyleCache()
 
 void TXT_Attributes::CopyFrom(const TXT_Attributes& other, IDuplicationContext* context)
 {
-    // The styleset is remapped once, as a whole.
+    // The styleset is remapped once, as a whole. Its parent comes first, so that the parts are placed as the source's
+    // are and may share what lies below them.
     constexpr bool kRemapPart = false;
+    m_styleset.SetParent(other.GetAppliedStyleset());
     CopyCharacterPropertiesFrom(other, context, kRemapPart);
     ParagraphStyle::CopyFrom(other, context, kRemapPart);
     FrameStyle::CopyFrom(other, context, kRemapPart);
-    m_styleset.SetParent(other.GetAppliedStyleset());
     if (context)
         context->RemapStyleDependencies(&m_styleset, true);
 

@@ -70,4 +70,8 @@ private:
     TXT_RESULT ReplaceRecord(__DVXDC* dc, int32_t paragraph, int32_t marker, const FieldData& record, Layout layout);
     /// The character before the position: one back, or the last one of an earlier paragraph that has any.
     std::optional<QmkTxt::CharIndex> PreviousPosition(QmkTxt::CharIndex position) const;
+    /// Where a caret just after a marker goes instead, once it is placed there; nothing when it stands elsewhere.
+    std::optional<QmkTxt::CharIndex> StepOverMarker(__DVXDC* dc, QmkTxt::CharIndex caret, bool forward, bool extend);
+    /// Selects the whole of a field other than an edit field, where the caret stands among its members.
+    bool SelectWholeField(__DVXDC* dc, QmkTxt::CharIndex caret, bool forward, bool extend);
 };

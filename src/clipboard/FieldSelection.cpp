@@ -103,38 +103,45 @@ bool FieldImp::HandleFieldSelection(__DVXDC* dc, MOVEMENTTYPE move, CharIndex ca
     if (caret.IsInvalid() || !m_text.ValidateCharIndex(validated, true, true))
         return false;
     const bool forward = IsForward(move);
-    SELECTION& selection = Stream().selection;
+    const std::optional<CharIndex> stepped = StepOverMarker(dc, caret, forward, extend);
+    const bool selected = SelectWholeField(dc, stepped.value_or(caret), forward, extend);
+    return selected || stepped.has_value();
+}
 
+std::optional<CharIndex> FieldImp::StepOverMarker(__DVXDC* dc, CharIndex caret, bool forward, bool extend)
+{
     // A caret just after a marker would stand inside the field: it steps over the marker instead. A marker that ends
     // the paragraph before is not beside a caret at the start of the next one, which stays where it is.
-    bool handled = false;
     const std::optional<CharIndex> previous = PreviousPosition(caret);
-    if (previous && previous->paragraph == caret.paragraph && m_text._Character(*previous).IsFieldMarker()) {
-        CharIndex target = *previous;
-        if (forward) {
-            target = caret;
-            if (target.character < m_text.NumCharacters(target.paragraph))
-                ++target.character;
-            else
-                m_text.IncrementCharIndex(target, false);
-        }
-        if (!target.IsInvalid()) {
-            if (extend) {
-                SetTempRenderMovableSelPoint(target);
-                m_text.UpdateSelection(dc, target);
-                SetTempRenderMovableSelPoint({QmkTxt::kNoIndex, QmkTxt::kNoIndex});
-            } else {
-                m_text.MoveCaret(dc, target.paragraph, target.character);
-            }
-            caret = target;
-            handled = true;
-        }
+    if (!previous || previous->paragraph != caret.paragraph || !m_text._Character(*previous).IsFieldMarker())
+        return std::nullopt;
+    CharIndex target = *previous;
+    if (forward) {
+        target = caret;
+        if (target.character < m_text.NumCharacters(target.paragraph))
+            ++target.character;
+        else
+            m_text.IncrementCharIndex(target, false);
     }
+    if (target.IsInvalid())
+        return std::nullopt;
+    if (extend) {
+        SetTempRenderMovableSelPoint(target);
+        m_text.UpdateSelection(dc, target);
+        SetTempRenderMovableSelPoint({QmkTxt::kNoIndex, QmkTxt::kNoIndex});
+    } else {
+        m_text.MoveCaret(dc, target.paragraph, target.character);
+    }
+    return target;
+}
 
+bool FieldImp::SelectWholeField(__DVXDC* dc, CharIndex caret, bool forward, bool extend)
+{
     bool edit = false;
     CharRange field;
     if (!IsEditFieldIndex(caret, edit) || edit || !GetFieldCharRange(caret, field))
-        return handled;
+        return false;
+    SELECTION& selection = Stream().selection;
     const CharIndex afterField(field.end.paragraph, field.end.character + 1);
     const CharIndex from = forward ? field.start : afterField;
     const CharIndex to = forward ? afterField : field.start;

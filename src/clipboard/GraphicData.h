@@ -193,6 +193,8 @@ private:
     /// Makes the missing raster of that size at once when the block is small, or queues its making. True when it
     /// was queued, so that a placeholder stands in meanwhile.
     bool MakeRaster(size_t sizeIndex, bool visible, const IBavinCmn_Doc* document);
+    /// Plays the block through the graphic's matrix, its extents mapped onto the box.
+    bool DrawVectors(UDIPort* port, const RECT& box, const MATRIX& placed);
 
     /// The raster slots are shared with the rasteriser's task.
     mutable std::mutex m_rastersLock;

@@ -152,6 +152,112 @@ void RegisterHyperlink(const TextImp& text, CharacterProperties& out, const char
     out.SetHotLink(number.c_str());
 }
 
+/// The fill, outline and back fill of a style entry, each where the record has one.
+void TakeEntryPaint(TextImp& text, CHARINFO& out, const PLM_TXT_CharInfo& in, void* portContext)
+{
+    using namespace PlmCharInfoUse;
+    if ((in.use & kFill) && in.fill) {
+        out.SetCharFill(text.ImportFillResource(in.fill, portContext), nullptr);
+        out.SetUseCharFill(true);
+    }
+    if ((in.use & kOutline) && in.outline) {
+        out.SetCharOutline(std::make_shared<WOutlineHandle>(*in.outline));
+        out.SetUseCharOutline(true);
+    }
+    if ((in.use & kBackFill) && in.backFill) {
+        out.SetCharBackFill(text.ImportFillResource(in.backFill, portContext), nullptr);
+        out.SetUseCharBackFill(true);
+    }
+}
+
+/// The font itself survives only where the source's look is kept whole; its style and size always do.
+void TakeEntryFont(CHARINFO& out, const PLM_TXT_CharInfo& in, CGlbLang language, bool takeFont)
+{
+    using namespace PlmCharInfoUse;
+    if (takeFont && (in.use & kTypeNum)) {
+        out.SetTypeNum(language, in.typeNum);
+        out.SetUseTypeNum(language, true);
+    }
+    if (in.use & kTypeStyle) {
+        out.SetTypeStyle(language, in.typeStyle);
+        out.SetUseItalicAndWeight(language, true);
+        out.SetUseUnderline(language, true);
+        out.SetUseOverline(language, true);
+        out.SetUseStrikeout(language, true);
+        out.SetUseScript(language, true);
+        out.SetUseEffect(language, true);
+    }
+    if (in.use & kTypeSize) {
+        out.SetTypeSize(language, in.typeSize);
+        out.SetUseTypeSize(language, true);
+    }
+}
+
+void TakeEntryPlacing(CHARINFO& out, const PLM_TXT_CharInfo& in)
+{
+    using namespace PlmCharInfoUse;
+    out.SetCharAngle(in.angle);
+    out.SetUseCharAngle((in.use & kAngle) != 0);
+    out.SetCharHShift(in.hShift);
+    out.SetUseCharHShift((in.use & kHShift) != 0);
+    out.SetCharVShift(in.vShift);
+    out.SetUseCharVShift((in.use & kVShift) != 0);
+}
+
+/// The anchor, and the hot link, which the host registers where it is an address.
+void TakeEntryLinks(const TextImp& text, CHARINFO& out, const PLM_TXT_CharInfo& in, int amount)
+{
+    using namespace PlmCharInfoUse;
+    if ((in.use & kAnchor) && in.anchor) {
+        out.SetAnchor(in.anchor);
+        out.SetUseAnchor(true);
+    }
+    if (!(in.use & kHotLink) || !in.hotLink)
+        return;
+    out.SetHotLink(in.hotLink);
+    out.SetUseHotLink(true);
+    const bool registers = amount != Amount::UseDestination ||
+                           BvnUtils::Singleton<WSAmendReplaceData>::GetInstance().GetAutomaticalyHyperlinkSetting();
+    if (registers && !IsLinkNumber(in.hotLink))
+        RegisterHyperlink(text, out, in.hotLink);
+}
+
+void TakeEntryGraphic(CHARINFO& out, const PLM_TXT_CharInfo& in, TEXTINFO& info)
+{
+    if (!(in.use & PlmCharInfoUse::kGraphic) || !in.graphic)
+        return;
+    try {
+        const EmbeddedGraphic graphic = LoadMetafileGraphic(in.graphic, info);
+        if (graphic) {
+            out.SetGraphic(&graphic);
+            out.SetUseEmbeddedGraphic(true);
+        }
+    } catch (const EG_Data_Exception&) {
+        // Unreadable picture data is left out; the character still comes.
+    }
+}
+
+/// The field's type, its name as far as a stream can hold it, and its value.
+void TakeEntryField(CHARINFO& out, const PLM_TXT_CharInfo& in)
+{
+    if (!(in.use & PlmCharInfoUse::kField))
+        return;
+    const GlbString name = CGlbChar::WStrToGlbStr(in.fieldName ? in.fieldName : u"");
+    const GlbStringView storable = FieldData::StorableName(name);
+    GlbString terminated(storable.begin(), storable.end());
+    terminated.push_back(CGlbChar());
+    FieldData field(static_cast<FieldTypes>(in.fieldType), terminated.data());
+    if (in.fieldValue) {
+        GlbString value = CGlbChar::WStrToGlbStr(in.fieldValue);
+        value.push_back(CGlbChar());
+        field.SetValue(value.data());
+    }
+    if (field.IsValid()) {
+        out.SetFieldData(&field);
+        out.SetUseFieldData(true);
+    }
+}
+
 } // namespace
 
 void TextImp::GetPLMCallbackFunctions(PLM_CALLBACK_DATA* callbacks) const
@@ -224,96 +330,23 @@ int TextImp::ConvertPLMCharInfoToCharInfo(CHARINFO* out, const PLM_TXT_CharInfo*
 {
     if (!out || !in)
         return 1;
-    using namespace PlmCharInfoUse;
     const int amount = options.formatType;
-    const CGlbLang language = (in->use & kLanguage) && !in->language.IsNULL() ? in->language : base.GetGlbLang();
+    const CGlbLang language =
+        (in->use & PlmCharInfoUse::kLanguage) && !in->language.IsNULL() ? in->language : base.GetGlbLang();
     out->Clear();
     // The entry starts under the style applied where the text goes in.
     if (Styles::Style* parent = base.GetAppliedCharacterStyle())
         out->GetCharacterStyle().SetParent(parent);
     out->SetGlbLang(language);
-    out->SetUseLangID((in->use & kLanguage) != 0);
+    out->SetUseLangID((in->use & PlmCharInfoUse::kLanguage) != 0);
 
-    if ((in->use & kFill) && in->fill) {
-        out->SetCharFill(ImportFillResource(in->fill, portContext), nullptr);
-        out->SetUseCharFill(true);
-    }
-    if ((in->use & kOutline) && in->outline) {
-        out->SetCharOutline(std::make_shared<WOutlineHandle>(*in->outline));
-        out->SetUseCharOutline(true);
-    }
-    if ((in->use & kBackFill) && in->backFill) {
-        out->SetCharBackFill(ImportFillResource(in->backFill, portContext), nullptr);
-        out->SetUseCharBackFill(true);
-    }
-
-    // The font itself survives only where the source's look is kept whole; its style, size and placing always do.
-    const bool takeFonts = amount == Amount::KeepSource;
-    if (takeFonts && (in->use & kTypeNum)) {
-        out->SetTypeNum(language, in->typeNum);
-        out->SetUseTypeNum(language, true);
-    }
-    if (in->use & kTypeStyle) {
-        out->SetTypeStyle(language, in->typeStyle);
-        out->SetUseItalicAndWeight(language, true);
-        out->SetUseUnderline(language, true);
-        out->SetUseOverline(language, true);
-        out->SetUseStrikeout(language, true);
-        out->SetUseScript(language, true);
-        out->SetUseEffect(language, true);
-    }
-    if (in->use & kTypeSize) {
-        out->SetTypeSize(language, in->typeSize);
-        out->SetUseTypeSize(language, true);
-    }
-    out->SetCharAngle(in->angle);
-    out->SetUseCharAngle((in->use & kAngle) != 0);
-    out->SetCharHShift(in->hShift);
-    out->SetUseCharHShift((in->use & kHShift) != 0);
-    out->SetCharVShift(in->vShift);
-    out->SetUseCharVShift((in->use & kVShift) != 0);
-
-    if ((in->use & kAnchor) && in->anchor) {
-        out->SetAnchor(in->anchor);
-        out->SetUseAnchor(true);
-    }
-    if ((in->use & kHotLink) && in->hotLink) {
-        out->SetHotLink(in->hotLink);
-        out->SetUseHotLink(true);
-        const bool registers =
-            amount != Amount::UseDestination ||
-            BvnUtils::Singleton<WSAmendReplaceData>::GetInstance().GetAutomaticalyHyperlinkSetting();
-        if (registers && !IsLinkNumber(in->hotLink))
-            RegisterHyperlink(*this, *out, in->hotLink);
-    }
-    if ((in->use & kGraphic) && in->graphic) {
-        try {
-            const EmbeddedGraphic graphic = LoadMetafileGraphic(in->graphic, *m_info);
-            if (graphic) {
-                out->SetGraphic(&graphic);
-                out->SetUseEmbeddedGraphic(true);
-            }
-        } catch (const EG_Data_Exception&) {
-            // Unreadable picture data is left out; the character still comes.
-        }
-    }
-    if (in->use & kField) {
-        const GlbString name = CGlbChar::WStrToGlbStr(in->fieldName ? in->fieldName : u"");
-        const GlbStringView storable = FieldData::StorableName(name);
-        GlbString terminated(storable.begin(), storable.end());
-        terminated.push_back(CGlbChar());
-        FieldData field(static_cast<FieldTypes>(in->fieldType), terminated.data());
-        if (in->fieldValue) {
-            GlbString value = CGlbChar::WStrToGlbStr(in->fieldValue);
-            value.push_back(CGlbChar());
-            field.SetValue(value.data());
-        }
-        if (field.IsValid()) {
-            out->SetFieldData(&field);
-            out->SetUseFieldData(true);
-        }
-    }
-    if ((in->use & kOpenType) && !in->features.empty())
+    TakeEntryPaint(*this, *out, *in, portContext);
+    TakeEntryFont(*out, *in, language, amount == Amount::KeepSource);
+    TakeEntryPlacing(*out, *in);
+    TakeEntryLinks(*this, *out, *in, amount);
+    TakeEntryGraphic(*out, *in, *m_info);
+    TakeEntryField(*out, *in);
+    if ((in->use & PlmCharInfoUse::kOpenType) && !in->features.empty())
         out->SetOpenTypeFeatureRecords(in->features);
     if (!in->axes.empty()) {
         out->SetVariableAxesProperty(language, NVKAxesVector2Map(in->axes));

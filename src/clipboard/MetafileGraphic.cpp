@@ -296,6 +296,11 @@ bool EG_BUDI::Draw(UDIPort* port, const RECT& box, const MATRIX& matrix, int32_t
         return true;
 
     // Vectors, also where a raster could not be made.
+    return DrawVectors(port, box, placed);
+}
+
+bool EG_BUDI::DrawVectors(UDIPort* port, const RECT& box, const MATRIX& placed)
+{
     if (UDIAddGlobalTransfo(port, placed) != UDI_RC::Ok)
         return false;
     bool played = false;

@@ -123,11 +123,61 @@ int ImportImp::ImportTXT(const char* text, const CGlbLang& language)
         text, [&](ImprtPlnTxtCharBuff& buffer) { return ImportPlainTXT(buffer, language); });
 }
 
+namespace {
+
+/// Where a plain-text import stands between one character and the next.
+struct PlainImport
+{
+    TextImp& text;
+    const InsertCharOptions& options;
+    EntryReuse& entries;
+    bool artistic = false;
+    /// Artistic text takes no leading returns, which no line may begin with.
+    bool droppingLeadingReturns = false;
+    /// The paragraph is full: the rest of it is dropped, up to the next break.
+    bool skippingParagraph = false;
+    bool failed = false;
+
+    /// Takes one character; false gives up the rest of the buffer, and the next one goes on.
+    bool Take(CGlbChar ch)
+    {
+        if (ch == LINEFEED)
+            return true;
+        const bool paragraphBreak = ch == CRETURN || ch == NEWPARAG;
+        if (!artistic && paragraphBreak)
+            return BreakParagraph();
+        if (skippingParagraph || (droppingLeadingReturns && ch == CRETURN))
+            return true;
+        const TXT_RESULT result = text.InsertChar(InsertCharType::Plain, ch, nullptr, options);
+        if (result == TXT_RESULT::Done) {
+            droppingLeadingReturns = false;
+        } else if (result == TXT_RESULT::Failed) {
+            failed = true;
+            return false;
+        } else if (result == TXT_RESULT::NothingDone) {
+            skippingParagraph = true;
+        }
+        return true;
+    }
+
+    bool BreakParagraph()
+    {
+        entries.Forget();
+        if (text.BreakParagraphAtCaret(nullptr, true) == TXT_RESULT::Failed) {
+            failed = true;
+            return false;
+        }
+        skippingParagraph = false;
+        return true;
+    }
+};
+
+} // namespace
+
 int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& language)
 {
     TextImp& text = m_text;
     STREAMINFO& stream = text.GetStreamInfo();
-    const bool artistic = text.IsArtisticText();
 
     stream.MarkChanged();
     const bool typeAssistWasOn = text.EnableTypeAssist(false);
@@ -138,49 +188,22 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
         text.MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
     }
 
-    // Artistic text that receives the import at its very start takes no leading returns, which no line may begin
-    // with. Where the import goes is known once the caret is placed: appended to a text, they are kept.
-    const QmkTxt::CharRange selection = text.GetSelectionRange();
-    bool droppingLeadingReturns =
-        artistic && selection.start.paragraph == 0 && selection.start.character == 0;
-
     // Layout waits for the end: each character only marks its line for breaking again. The characters of a paragraph
     // mostly end on the entry of the one before them, which is then found without interning their record again.
     EntryReuse entries;
     const InsertCharOptions options{
         .language = language, .languageSwitch = true, .formatNow = false, .entryReuse = &entries};
-    bool failed = false;
-    bool skippingParagraph = false;
+    PlainImport import{.text = text, .options = options, .entries = entries, .artistic = text.IsArtisticText()};
+    // Leading returns are dropped only at the very start of the text. Where the import goes is known once the caret
+    // is placed: appended to a text, they are kept.
+    const QmkTxt::CharRange selection = text.GetSelectionRange();
+    import.droppingLeadingReturns =
+        import.artistic && selection.start.paragraph == 0 && selection.start.character == 0;
+
     for (source.Fill(); source.count > 0; source.Fill()) {
         for (int32_t i = 0; i < source.count; ++i) {
-            const CGlbChar ch = source.buffer[static_cast<size_t>(i)];
-            if (ch == LINEFEED)
-                continue;
-            const bool paragraphBreak = ch == CRETURN || ch == NEWPARAG;
-            if (!artistic && paragraphBreak) {
-                entries.Forget();
-                if (text.BreakParagraphAtCaret(nullptr, true) == TXT_RESULT::Failed) {
-                    failed = true;
-                    break;
-                }
-                skippingParagraph = false;
-                continue;
-            }
-            if (skippingParagraph)
-                continue;
-            if (droppingLeadingReturns && ch == CRETURN)
-                continue;
-            const TXT_RESULT result = text.InsertChar(InsertCharType::Plain, ch, nullptr, options);
-            if (result == TXT_RESULT::Done) {
-                droppingLeadingReturns = false;
-            } else if (result == TXT_RESULT::Failed) {
-                // The rest of this buffer is given up; the next one goes on.
-                failed = true;
+            if (!import.Take(source.buffer[static_cast<size_t>(i)]))
                 break;
-            } else if (result == TXT_RESULT::NothingDone) {
-                // The paragraph is full: the rest of it is dropped, up to the next break.
-                skippingParagraph = true;
-            }
         }
     }
 
@@ -188,5 +211,5 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
         text.EndEdit(nullptr, nullptr, false);
     text.EnableTypeAssist(typeAssistWasOn);
     text.DoTypeAssist(1, TypeAssistMode::UpToPosition);
-    return failed ? 0 : 1;
+    return import.failed ? 0 : 1;
 }

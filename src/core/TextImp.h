@@ -63,6 +63,7 @@ struct TYPEASSIST_CONTEXT;
 class WGlyphRun;
 
 namespace QmkTxt {
+struct FormatPassMemo;
 class IRenderDev;
 class LEVELLISTARRAY;
 class WFormatter;
@@ -644,6 +645,9 @@ public:
     bool FormatLine(FORMATDATA& cursor, const FormatLineOptions& options);
     /// FormatLine, to the end of the frame.
     bool FormatUpTo(FORMATDATA& cursor, int32_t frame, const FormatLineOptions& options);
+    /// What shaping keeps while a pass lasts; null outside one.
+    QmkTxt::FormatPassMemo* GetPassMemo() const { return m_passMemo; }
+    void SetPassMemo(QmkTxt::FormatPassMemo* memo) { m_passMemo = memo; }
 
     /// The line's request, which becomes Rebreak when it was broken for another width.
     REBREAKTYPE GetAndUpdateLineDoWhat(int32_t line, int32_t width);
@@ -1173,6 +1177,7 @@ private:
 
     // format/
     bool m_overflows = false;
+    QmkTxt::FormatPassMemo* m_passMemo = nullptr;
     /// A lazy pass that was to clear the columns after the text gave way to a key press first.
     bool m_owedClear = false;
     /// A lazy pass was interrupted before it erased what lies below the last line.

@@ -274,6 +274,8 @@ struct InsertionSite
     std::unique_ptr<WPartialBackup> backup;
     CharIndex point;
     int32_t line = QmkTxt::kNoIndex;
+    /// Lines came or went on the way, so that those after the insertion cannot be kept as they stand.
+    bool linesChanged = false;
 
     /// A character that is not laid out at once only marks its line for breaking again, and nothing reads what
     /// was kept: then nothing is.
@@ -318,6 +320,76 @@ int32_t AssistTypedChar(TextImp& text, CharIndex placed, bool& changed)
     return assisted;
 }
 
+/// What type assist made of a placed character.
+struct AssistedChar
+{
+    /// Where the typed character stands now, or -1 when assist failed.
+    int32_t at = QmkTxt::kNoIndex;
+    /// Assist changed the word, or moved the character.
+    bool moved = false;
+    /// Either of those, or the paragraph's length changed.
+    bool touched = false;
+};
+
+AssistedChar AssistPlacedChar(TextImp& text, const PARAGRAPH& paragraph, CharIndex placed)
+{
+    bool changed = false;
+    const int32_t charsBefore = paragraph.NumCharacters();
+    const int32_t at = AssistTypedChar(text, placed, changed);
+    const bool moved = changed || at != placed.character;
+    return {.at = at, .moved = moved, .touched = moved || paragraph.NumCharacters() != charsBefore};
+}
+
+/// Formatting codes start an undo record of their own; other typing joins the one before.
+void RecordTyping(UndoImp& undo, bool aggregate, CGlbChar ch)
+{
+    const bool noCombine = !aggregate || ch.IsFormattingCodeChar(true);
+    undo.RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Typing),
+                         static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), UndoImp::kSelectionBound,
+                         UndoImp::kSelectionBound, QmkTxt::kNoIndex, QmkTxt::kNoIndex, noCombine);
+}
+
+/// What one typed character carries from being placed to being laid out.
+struct TypedChar
+{
+    const InsertCharOptions& options;
+    const Placement& placement;
+    ReuseOfEntries& reuse;
+    /// What the selection that was typed over looked like, for an insertion that goes on in that look.
+    const std::optional<TXT_Attributes>& look;
+};
+
+/// Type assist may change the word that the placed character ends. The lines then follow the insertion, and the
+/// caret goes after the character.
+TXT_RESULT FinishTyping(TextImp& text, __DVXDC* dc, PARAGRAPH& paragraph, int32_t at, InsertionSite& site,
+                        TypedChar& typed)
+{
+    const CharIndex point = site.point;
+    const Placement& placement = typed.placement;
+    const AssistedChar assisted = AssistPlacedChar(text, paragraph, {point.paragraph, at});
+    typed.reuse.KeepIf(placement.reuse && !paragraph.IsShaped() && !assisted.touched && !placement.replacedFont);
+    if (assisted.at < 0)
+        return TXT_RESULT::Failed;
+    if (typed.options.useKeyboardLayout)
+        GiveRandomAlternate(paragraph, assisted.at);
+
+    const bool atStartOrAssisted = point.character == 0 || assisted.moved;
+    if (FollowInsertion(text, site.line, point.paragraph, 1 + (assisted.at - at), atStartOrAssisted))
+        site.linesChanged = true;
+
+    SELECTION caret(CharIndex(point.paragraph, assisted.at + 1));
+    caret.SetSelectedNext(true);
+    text.GetStreamInfo().selection = caret;
+
+    const TXT_RESULT result = text.ReformatAfterEdit(dc, paragraph, site.line, site.Kept(), site.linesChanged, {},
+                                                     typed.options.formatNow);
+    if (typed.options.keepAttributes)
+        KeepInsertAttributes(text.GetStreamInfo(), *typed.look);
+    else if (placement.replacedFont)
+        GoOnInReplacedFont(text, *placement.replacedFont);
+    return result;
+}
+
 } // namespace
 
 TXT_RESULT TextImp::InsertChar(CGlbChar ch, __DVXDC* dc, const TXT_Attributes* attributes, bool special,
@@ -346,36 +418,28 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
     ReuseOfEntries reuse(options);
     InsertionSite site = LocateInsertion(*this, placement, options.formatNow);
     CharIndex& point = site.point;
-    int32_t& line = site.line;
 
     // What is typed over a selection looks like what it replaces.
     const bool selected = AreCharactersSelected() != 0;
     const std::optional<TXT_Attributes> selectionAttributes =
         options.keepAttributes || selected ? std::optional(TakeSelectionAttributes(*this)) : std::nullopt;
-
-    bool linesChanged = false;
     if (selected) {
         const int32_t linesBefore = m_lines->Count();
         const int32_t deleted = DeleteSelection();
-        linesChanged = m_lines->Count() != linesBefore;
+        site.linesChanged = m_lines->Count() != linesBefore;
         if (deleted == kJoinRefused)
             return TXT_RESULT::NothingDone;
-        line = std::min(deleted, m_lines->Count() - 1);
+        site.line = std::min(deleted, m_lines->Count() - 1);
         point = m_stream->selection.GetSelectionStart();
         KeepInsertAttributes(*m_stream, *selectionAttributes);
     }
-
-    // Formatting codes start an undo record of their own; other typing joins the one before.
-    const bool noCombine = !GetTextEditAggregation() || ch.IsFormattingCodeChar(true);
-    m_undo->RecordLocalUndo(static_cast<int32_t>(UNDOOPERATION::Typing),
-                            static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), UndoImp::kSelectionBound,
-                            UndoImp::kSelectionBound, QmkTxt::kNoIndex, QmkTxt::kNoIndex, noCombine);
+    RecordTyping(*m_undo, GetTextEditAggregation(), ch);
 
     PARAGRAPH& paragraph = _Paragraph(point.paragraph);
     // A refused character still leaves the selection deleted, and the lines must follow that.
     const auto refuse = [&] {
         if (selected)
-            ReformatAfterEdit(dc, paragraph, line, site.Kept(), linesChanged, {}, options.formatNow);
+            ReformatAfterEdit(dc, paragraph, site.line, site.Kept(), site.linesChanged, {}, options.formatNow);
         return TXT_RESULT::NothingDone;
     };
     if (RefusesChar(paragraph, point.character, ch))
@@ -386,38 +450,15 @@ TXT_RESULT TextImp::InsertChar(InsertCharType type, CGlbChar ch, __DVXDC* dc, co
         Straighten(m_stream->insertAttributes);
     if (ch == HTABCHAR && point.character == 0 && paragraph.HasDropCap()) {
         IndentFirstLine(*this, paragraph);
-        return ReformatAfterEdit(dc, paragraph, line, site.Kept(), true, {}, options.formatNow);
+        return ReformatAfterEdit(dc, paragraph, site.line, site.Kept(), true, {}, options.formatNow);
     }
 
     placement.reuse = reuse.Offer(!selected && point.character > 0);
     const int32_t at = PlaceChar(*this, paragraph, point.character, ch, options, placement);
     if (at < 0)
         return refuse();
-
-    bool assistChanged = false;
-    const int32_t charsBefore = paragraph.NumCharacters();
-    const int32_t assisted = AssistTypedChar(*this, {point.paragraph, at}, assistChanged);
-    const bool assistTouched = assistChanged || assisted != at || paragraph.NumCharacters() != charsBefore;
-    reuse.KeepIf(placement.reuse && !paragraph.IsShaped() && !assistTouched && !placement.replacedFont);
-    if (assisted < 0)
-        return TXT_RESULT::Failed;
-    if (options.useKeyboardLayout)
-        GiveRandomAlternate(paragraph, assisted);
-
-    const bool atStartOrAssisted = point.character == 0 || assistChanged || assisted != at;
-    if (FollowInsertion(*this, line, point.paragraph, 1 + (assisted - at), atStartOrAssisted))
-        linesChanged = true;
-
-    SELECTION caret(CharIndex(point.paragraph, assisted + 1));
-    caret.SetSelectedNext(true);
-    m_stream->selection = caret;
-
-    const TXT_RESULT result = ReformatAfterEdit(dc, paragraph, line, site.Kept(), linesChanged, {}, options.formatNow);
-    if (options.keepAttributes)
-        KeepInsertAttributes(*m_stream, *selectionAttributes);
-    else if (placement.replacedFont)
-        GoOnInReplacedFont(*this, *placement.replacedFont);
-    return result;
+    TypedChar typed{.options = options, .placement = placement, .reuse = reuse, .look = selectionAttributes};
+    return FinishTyping(*this, dc, paragraph, at, site, typed);
 }
 
 TXT_RESULT TextImp::ReformatAfterEdit(__DVXDC* dc, const PARAGRAPH& paragraph, int32_t line,

@@ -4,6 +4,7 @@
 
 #include "core/ParagraphArray.h"
 #include "core/TextImp.h"
+#include "format/FormatPassMemo.h"
 #include "format/FormatCursor.h"
 #include "format/LineArray.h"
 #include "format/LineFit.h"
@@ -136,6 +137,7 @@ bool TextImp::FormatFrame(int32_t frame, const FormatFrameOptions& options)
 
 bool TextImp::FormatUpTo(FORMATDATA& cursor, int32_t frame, const FormatLineOptions& options)
 {
+    const FormatPassScope pass(*this);
     while (!cursor.done && cursor.frame <= frame) {
         if (!FormatLine(cursor, options))
             return false;

@@ -4,6 +4,7 @@
 
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "format/FormatPassMemo.h"
 
 using QmkTxt::CharSpan;
 
@@ -42,7 +43,7 @@ public:
         const bool restyled = isReturn || !m_previous || !character.HasSameStyle(*m_previous);
         m_previous = isReturn ? nullptr : &character;
         if (restyled) {
-            m_features = isReturn ? std::vector<opentype_feature_record>() : character.GetOpenTypeFeatureRecords();
+            m_features = isReturn ? std::vector<opentype_feature_record>() : RecordsOf(character);
             m_effect = character.GetEffect(LookMode::Shown);
             m_spaced = false;
         }
@@ -51,6 +52,12 @@ public:
     }
 
 private:
+    std::vector<opentype_feature_record> RecordsOf(const CHARACTER& character) const
+    {
+        QmkTxt::FormatPassMemo* memo = m_chars.GetParagraph()._GetText().GetPassMemo();
+        return memo ? memo->features.RecordsOf(character) : character.GetOpenTypeFeatureRecords();
+    }
+
     bool IsCapital(int32_t index) const
     {
         return index >= 0 && index < m_chars.GetCount() && m_chars.GetAt(index).IsShownAsCapital();

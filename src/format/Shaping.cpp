@@ -2,12 +2,13 @@
 #include <QmkFnt/FontManager.h>
 
 #include <algorithm>
-#include <array>
+#include <optional>
 
 #include "chars/Kerning.h"
 #include "chars/ShownLook.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "format/FormatPassMemo.h"
 #include "format/FormatterVersions.h"
 #include "format/GCPHelper.h"
 #include "format/PlacedCluster.h"
@@ -57,39 +58,6 @@ bool AnyStyleReachesFar(const CHARACTERARRAY& chars)
     return ranges.NeedFullRangeShaping();
 }
 
-/// The records of the one-glyph clusters that a run has made, so that a glyph that comes again is not looked for in the
-/// pool of every record. The fonts stay alive while they are known here, so that no other font takes their address.
-class KnownGlyphRecords
-{
-public:
-    using Font = WGlyphClusterData::Font;
-
-    const ClusterRecord& Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font)
-    {
-        Entry& entry = m_entries[(glyph.index + kAdvanceMix * static_cast<uint32_t>(glyph.advance)) % kSlots];
-        if (!entry.known || entry.glyph != glyph || entry.traits != traits || entry.font != font) {
-            const ClusterShape shape{.glyphs = {&glyph, 1}, .ownGlyphs = 1, .traits = traits};
-            entry = {glyph, traits, font, WGlyphClusterData::Intern(shape, font), true};
-        }
-        return entry.record;
-    }
-
-private:
-    struct Entry
-    {
-        ShapedGlyph glyph;
-        ClusterTraits traits;
-        Font font;
-        ClusterRecord record;
-        bool known = false;
-    };
-
-    /// A power of two, so that finding the slot takes no division.
-    static constexpr uint32_t kSlots = 64;
-    static constexpr uint32_t kAdvanceMix = 31;
-    std::array<Entry, kSlots> m_entries;
-};
-
 /// Gives clusters to characters of one run.
 class RunShaper
 {
@@ -102,7 +70,8 @@ public:
           m_language(m_described->GetGlbLang()),
           m_symbolFont(NVKIsSymbolFont(m_described->GetTypeNum(LookMode::Shown))),
           m_axes(AxesOfRun(fallbackAxes)),
-          m_fontInfo(formatter.CreateGlyphClusterFontInfo(*m_described, m_axes))
+          m_fontInfo(formatter.CreateGlyphClusterFontInfo(*m_described, m_axes)),
+          m_knownGlyphs(KnownGlyphsFor(chars))
     {}
 
     /// As much of the run as a change of `range` may bear on.
@@ -150,6 +119,14 @@ public:
     }
 
 private:
+    /// Those of the pass, else this run's own.
+    KnownGlyphRecords& KnownGlyphsFor(const CHARACTERARRAY& chars)
+    {
+        if (FormatPassMemo* memo = chars.GetParagraph()._GetText().GetPassMemo())
+            return memo->glyphs;
+        return m_ownGlyphs.emplace();
+    }
+
     const VariableAxisMap& AxesOfRun(const CharacterStyle* fallback) const
     {
         const VariableAxisMap& own = m_formatter.GetVariableAxes(m_described->GetOwnEntry(), m_language);
@@ -244,7 +221,8 @@ private:
     std::unique_ptr<GCPHelper> m_helper;
     ShownLookCache m_looks;
     PlacedCluster m_placed;
-    KnownGlyphRecords m_knownGlyphs;
+    std::optional<KnownGlyphRecords> m_ownGlyphs;
+    KnownGlyphRecords& m_knownGlyphs;
 };
 
 CharSpan RunOf(const CHARACTERARRAY& chars, int32_t index)

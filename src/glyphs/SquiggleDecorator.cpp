@@ -64,6 +64,16 @@ CLR_COLORSPEC ColourOf(SquiggleKind kind)
     return CLR_COLORSPEC::MakeRGB(255, 100, 100);
 }
 
+/// Most runs hold no marked word, and then need no look at where their clusters lie.
+bool MarksAnyOf(const WGlyphRun& run, int32_t first, int32_t last)
+{
+    for (int32_t k = first; k <= last; ++k) {
+        if (KindOf(*run.GetCluster(k)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::shared_ptr<WRunDecorator> MakeSquiggleDecorator(const std::shared_ptr<WGlyphRun>& run)
@@ -142,6 +152,10 @@ void WSquiggleDecorator::BuildSquiggles()
 
     const WGlyphRun& run = Run();
     const ClusterSpan range = GetDecoratedClusterRange();
+    m_reference = origin;
+    if (!MarksAnyOf(run, range.first, range.last))
+        return;
+
     int64_t x = 0;
     int32_t k = 0;
     for (std::optional<ClusterSpan> segment = NextSegment(range.first, range.last); segment;
@@ -154,7 +168,6 @@ void WSquiggleDecorator::BuildSquiggles()
 
     for (const Squiggle& squiggle : m_squiggles)
         UnionBBoxWith(squiggle.outline.GetLooseBBox());
-    m_reference = origin;
 }
 
 int64_t WSquiggleDecorator::AddSquigglesOf(int32_t first, int32_t last, int64_t x, POINT origin)

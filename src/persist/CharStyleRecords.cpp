@@ -923,9 +923,66 @@ bool WriteFlagged(TextStreamWriter& out, const CHARINFO& entry, const Writing& w
     return out.Raw(follows) && out.Object(TEXTIO_BlockType::ExtendedFill, backFill);
 }
 
-bool ReadFlagged(TextStreamReader& in, CHARINFO& entry, const Reading& reading)
+/// The font and placement values of a flagged record, with the flags that say which of them are set.
+struct FlaggedValues
+{
+    FontValues font;
+    Placement placement;
+};
+
+/// Reads the values that the flags put first; an unflagged value reads as zero and stays unused.
+std::optional<FlaggedValues> ReadFlaggedValues(TextStreamReader& in, uint16_t flags)
+{
+    size_t valueCount = 0;
+    for (const uint32_t bit : kFlaggedValueBits)
+        valueCount += (flags & bit) != 0;
+    const std::optional<std::vector<uint8_t>> valueBytes = ReadFixed(in, valueCount * sizeof(uint32_t));
+    if (!valueBytes)
+        return std::nullopt;
+    ByteReader values(*valueBytes);
+    const auto next = [&](uint32_t bit) { return (flags & bit) ? values.I32() : 0; };
+    FlaggedValues read;
+    read.font.typeNum = next(Flag::TypeNum);
+    read.font.typeStyle = FONTSTYLE::FromWord(static_cast<uint32_t>(next(Flag::TypeStyle)));
+    read.font.size = next(Flag::Size);
+    read.font.useTypeNum = (flags & Flag::TypeNum) != 0;
+    read.font.useTypeStyle = (flags & Flag::TypeStyle) != 0;
+    read.font.useSize = (flags & Flag::Size) != 0;
+    read.placement.angle = next(Flag::Angle);
+    read.placement.hShift = next(Flag::HShift);
+    read.placement.vShift = next(Flag::VShift);
+    read.placement.useAngle = (flags & Flag::Angle) != 0;
+    read.placement.useHShift = (flags & Flag::HShift) != 0;
+    read.placement.useVShift = (flags & Flag::VShift) != 0;
+    return read;
+}
+
+bool ReadFlaggedPaints(TextStreamReader& in, CHARINFO& entry, const Reading& reading, uint16_t flags)
 {
     const int version = reading.streamVersion;
+    // Fills and outlines of versions 3 and 4 always wait for the remap after the load.
+    Reading paints = reading;
+    if (version <= kLastVersionWithoutLanguage)
+        paints.metaData = {};
+    if ((flags & Flag::Fill) && !ReadFill(in, entry, paints, FillKind(version), false))
+        return false;
+    return !(flags & Flag::Outline) || ReadOutline(in, entry, paints);
+}
+
+/// A flagged back fill is stored only when the byte before it says that it follows.
+bool ReadFlaggedBackFill(TextStreamReader& in, CHARINFO& entry, const Reading& reading, uint16_t flags)
+{
+    if (reading.streamVersion < kFirstBackFillVersion || !(flags & Flag::BackFill))
+        return true;
+    const std::optional<std::vector<uint8_t>> follows = in.Raw(1);
+    if (!follows)
+        return false;
+    return follows->front() != kBackFillFollows ||
+           ReadFill(in, entry, reading, TEXTIO_BlockType::ExtendedFill, true);
+}
+
+bool ReadFlagged(TextStreamReader& in, CHARINFO& entry, const Reading& reading)
+{
     const std::optional<std::vector<uint8_t>> headerBytes = in.Raw(2 * sizeof(uint16_t));
     if (!headerBytes)
         return false;
@@ -933,57 +990,20 @@ bool ReadFlagged(TextStreamReader& in, CHARINFO& entry, const Reading& reading)
     entry.refCount = header.U16();
     const uint16_t flags = header.U16();
 
-    size_t valueCount = 0;
-    for (const uint32_t bit : kFlaggedValueBits)
-        valueCount += (flags & bit) != 0;
-    const std::optional<std::vector<uint8_t>> valueBytes = ReadFixed(in, valueCount * sizeof(uint32_t));
-    if (!valueBytes)
+    const std::optional<FlaggedValues> values = ReadFlaggedValues(in, flags);
+    if (!values || !ReadFlaggedPaints(in, entry, reading, flags))
         return false;
-    ByteReader values(*valueBytes);
-    const auto next = [&](uint32_t bit) { return (flags & bit) ? values.I32() : 0; };
-    FontValues font;
-    font.typeNum = next(Flag::TypeNum);
-    font.typeStyle = FONTSTYLE::FromWord(static_cast<uint32_t>(next(Flag::TypeStyle)));
-    font.size = next(Flag::Size);
-    Placement placement;
-    placement.angle = next(Flag::Angle);
-    placement.hShift = next(Flag::HShift);
-    placement.vShift = next(Flag::VShift);
-
-    // Fills and outlines of versions 3 and 4 always wait for the remap after the load.
-    Reading paints = reading;
-    if (version <= kLastVersionWithoutLanguage)
-        paints.metaData = {};
-    if ((flags & Flag::Fill) && !ReadFill(in, entry, paints, FillKind(version), false))
-        return false;
-    if ((flags & Flag::Outline) && !ReadOutline(in, entry, paints))
-        return false;
-
-    const bool later = version > kLastVersionWithoutLanguage;
+    const bool later = reading.streamVersion > kLastVersionWithoutLanguage;
     const AttachmentFlags attachments{(flags & Flag::Anchor) != 0, (flags & Flag::HotLink) != 0,
                                       (flags & Flag::Graphic) != 0, later && (flags & Flag::Language) != 0,
                                       later && (flags & Flag::FieldData) != 0};
-    if (!ReadAttachments(in, entry, reading, attachments))
+    if (!ReadAttachments(in, entry, reading, attachments) || !ReadFlaggedBackFill(in, entry, reading, flags))
         return false;
-    if (version >= kFirstBackFillVersion && (flags & Flag::BackFill)) {
-        const std::optional<std::vector<uint8_t>> follows = in.Raw(1);
-        if (!follows)
-            return false;
-        if (follows->front() == kBackFillFollows &&
-            !ReadFill(in, entry, reading, TEXTIO_BlockType::ExtendedFill, true))
-            return false;
-    }
 
     // The font values belong to the category of the language that the entry has only now.
-    font.useTypeNum = (flags & Flag::TypeNum) != 0;
-    font.useTypeStyle = (flags & Flag::TypeStyle) != 0;
-    font.useSize = (flags & Flag::Size) != 0;
     // A style without a weight clears the weight, and with it the technology and version of the font.
-    ApplyFontValues(entry, font);
-    placement.useAngle = (flags & Flag::Angle) != 0;
-    placement.useHShift = (flags & Flag::HShift) != 0;
-    placement.useVShift = (flags & Flag::VShift) != 0;
-    ApplyPlacement(entry, placement);
+    ApplyFontValues(entry, values->font);
+    ApplyPlacement(entry, values->placement);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <BvnMath/Rounding.h>
 #include <QmkFnt/Font.h>
 #include <QmkTxt/Attributes.h>
+#include <QmkTxt/PropertyKeys.h>
 #include <QmkUtl/Conversions.h>
 #include <Windows/CodePages.h>
 #include <Windows/Locale.h>
@@ -83,6 +84,17 @@ namespace SecondWord {
 constexpr uint32_t Long = Bit(0);
 constexpr uint32_t GlyphIndex = Bit(1);
 } // namespace SecondWord
+
+/// From version 6 on a code takes one or two bytes, and two more when the second word says so.
+constexpr size_t kShortCodePart = sizeof(uint8_t);
+constexpr size_t kWideCodePart = sizeof(uint16_t);
+constexpr size_t kLongCodeExtra = sizeof(uint16_t);
+constexpr size_t kMaxCodeLength = kWideCodePart + kLongCodeExtra;
+
+size_t CodeLength(uint32_t word, uint32_t second)
+{
+    return ((word & Word::Wide) ? kWideCodePart : kShortCodePart) + ((second & SecondWord::Long) ? kLongCodeExtra : 0);
+}
 
 /// The old forms decode in code page 0, and a bullet must keep to the symbol page.
 constexpr uint32_t kLegacyCodePage = CP_ACP;
@@ -371,8 +383,12 @@ private:
         return system.GetCodePage() == kEnglish.GetCodePage() && system.IsLatin() ? system : kEnglish;
     }
 
+    /// The record gave the entry one set of font values, in the category of the language that it had; they go with it
+    /// into the category of the new one.
     static void Take(CHARINFO& entry, CGlbLang language)
     {
+        if (GetLanguageCategory(entry.GetGlbLang()) != GetLanguageCategory(language))
+            entry.CopyFrom(*CopyInLanguage(entry, entry.GetGlbLang(), language), nullptr);
         entry.SetGlbLang(language);
         entry.SetUseLangID(true);
     }
@@ -402,13 +418,14 @@ private:
         character.SetStyleIndex(to);
     }
 
-    /// What the record gave the entry stands in the category of no language, as these versions store none.
+    /// The copy holds the entry's font values in the category of the language that it is for.
     std::optional<int32_t> AppendCopy(int32_t styleIndex, CGlbLang language)
     {
         const int32_t index = m_chars.GetCharInfoCount();
         if (index >= CHARACTERARRAY::kMaxCharInfos)
             return std::nullopt;
-        std::unique_ptr<CHARINFO> copy = CopyInLanguage(m_chars.GetCharInfo(styleIndex), CGlbLang(), language);
+        const CHARINFO& entry = m_chars.GetCharInfo(styleIndex);
+        std::unique_ptr<CHARINFO> copy = CopyInLanguage(entry, entry.GetGlbLang(), language);
         // Like the bare entry, the copy has the language that the direction settled, not one to check by its font.
         copy->refCount = 0;
         copy->SetUseLangID(true);
@@ -635,7 +652,7 @@ private:
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t word = records.U32();
             const uint32_t second = records.U32();
-            const size_t length = ((word & Word::Wide) ? 2 : 1) + ((second & SecondWord::Long) ? 2 : 0);
+            const size_t length = CodeLength(word, second);
             if (length > block.size() - offset)
                 return false;
 
@@ -801,9 +818,9 @@ private:
         for (const CHARACTER& character : m_chars) {
             const CHARACTER work = WorkingCopy(character, false);
             const std::string bytes = work.GetGlbChar().OutputToFileIO(work.GetCodePage(LookMode::Stored));
-            if (bytes.empty() || bytes.size() > 2 * sizeof(uint16_t))
+            if (bytes.empty() || bytes.size() > kMaxCodeLength)
                 return false;
-            uint32_t second = bytes.size() > sizeof(uint16_t) ? SecondWord::Long : 0;
+            uint32_t second = bytes.size() > kWideCodePart ? SecondWord::Long : 0;
             if (work.GetGlbChar().IsGlyphIndex())
                 second |= SecondWord::GlyphIndex;
             records.U32(EncodeWord(FieldsOf(work), m_streamVersion, bytes.size() % 2 == 0));

@@ -423,7 +423,7 @@ void ReadSymbolCharactersAgain(CHARACTERARRAY& characters)
         if (character.GetUnvalidatedCodePage(LookMode::Stored) != kSymbolCodePage)
             continue;
         CGlbChar symbol;
-        symbol.InputFromFileIO(std::string(1, static_cast<char>(code.Code() & 0xFF)), kSymbolCodePage);
+        symbol.InputFromFileIO(std::string(1, static_cast<char>(static_cast<uint8_t>(code.Code()))), kSymbolCodePage);
         character.SetGlbChar(symbol);
     }
 }

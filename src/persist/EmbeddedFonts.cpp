@@ -113,7 +113,8 @@ std::vector<const Styles::Style*> ExtractFontStylesFrom(const Styles::Style& sty
 
 std::vector<Styles::Style*> ExtractFontStylesFrom(Styles::Style& style, bool inherited, bool levelList)
 {
-    // The substyles of a style that the caller may change may be changed too.
+    // The substyles of a style that the caller may change may be changed too, once they are its own.
+    style.MakeSubstylesOwn();
     std::vector<Styles::Style*> styles;
     for (const Styles::Style* font : ExtractFontStylesFrom(std::as_const(style), inherited, levelList))
         styles.push_back(const_cast<Styles::Style*>(font));

@@ -113,19 +113,35 @@ std::vector<PLM_TXT_FeatureSetting> FeatureSettings(const TXT_Attributes& attrib
     return settings;
 }
 
-} // namespace
-
-int PARAGRAPH::RenderLogicalContent(UDIPort* port, int32_t first, int32_t last, bool withShifts)
+/// A paragraph's record, with the copies of paint that it points to.
+struct ParagraphMessage
 {
-    // The entries sent are the live ones.
-    CleanupCharacterStyles(true);
-    const TXT_Attributes& attributes = GetAttributes();
-
     OwnedPaint paint;
-    paint.Take(attributes.GetCharFill(), attributes.GetCharOutline());
+    OwnedPaint firstCharPaint;
     PLM_TXT_Attributes record;
-    record.fill = paint.Fill();
-    record.outline = paint.Outline();
+};
+
+/// The levels go only with the start of a bulleted paragraph, whose bullet is its first character.
+void DescribeLevels(ParagraphMessage& message, const PARAGRAPH& paragraph)
+{
+    const TXT_Attributes& attributes = paragraph.GetAttributes();
+    PLM_TXT_Attributes& record = message.record;
+    record.level = attributes.GetLevelIndent();
+    const CHARACTER& bullet = paragraph.GetCharacter(0);
+    message.firstCharPaint.Take(bullet.GetFill(LookMode::Stored), bullet.GetOutline(LookMode::Stored));
+    for (int level = 0; level < PLM_TXT_Attributes::kLevels; ++level)
+        record.levels[level] = LevelRecord(attributes, level, message.firstCharPaint);
+    record.indents = BulletIndents(attributes, record.level, record.levels[record.level]);
+}
+
+/// Fills the message in place, since its record points into it.
+void DescribeParagraph(ParagraphMessage& message, const PARAGRAPH& paragraph, bool fromStart)
+{
+    const TXT_Attributes& attributes = paragraph.GetAttributes();
+    message.paint.Take(attributes.GetCharFill(), attributes.GetCharOutline());
+    PLM_TXT_Attributes& record = message.record;
+    record.fill = message.paint.Fill();
+    record.outline = message.paint.Outline();
     record.font = attributes.GetFontInfo();
     record.vShift = attributes.GetCharVShift();
     record.hShift = attributes.GetCharHShift();
@@ -135,29 +151,31 @@ int PARAGRAPH::RenderLogicalContent(UDIPort* port, int32_t first, int32_t last, 
     record.tabs = attributes.GetTabs();
     record.indents = attributes.GetIndents();
     record.rightToLeft = attributes.GetRTL() ? 1 : 0;
-    record.levelOn = HasBullet() && first == 0 ? 1 : 0;
+    record.levelOn = paragraph.HasBullet() && fromStart ? 1 : 0;
 
-    const CGlbLang language = Characters().GetSentinel().GetGlbLang();
+    const CGlbLang language = paragraph.Characters().GetSentinel().GetGlbLang();
     if (attributes.UseVariableAxesProperties(language))
         for (const auto& [tag, axis] : attributes.GetVariableAxesProperty(language))
             record.axes.push_back(axis);
-
-    OwnedPaint firstCharPaint;
-    if (record.levelOn) {
-        record.level = attributes.GetLevelIndent();
-        const CHARACTER& bullet = GetCharacter(0);
-        firstCharPaint.Take(bullet.GetFill(LookMode::Stored), bullet.GetOutline(LookMode::Stored));
-        for (int level = 0; level < PLM_TXT_Attributes::kLevels; ++level)
-            record.levels[level] = LevelRecord(attributes, level, firstCharPaint);
-        record.indents = BulletIndents(attributes, record.level, record.levels[record.level]);
-    }
+    if (record.levelOn)
+        DescribeLevels(message, paragraph);
     record.underlines = attributes.GetUnderlines();
     record.hyphenate = attributes.GetHyphenate();
     record.dropCap = attributes.GetDropCap();
     record.language = language;
     record.features = FeatureSettings(attributes);
+}
 
-    if (UDITXTBeginParagraph(port, &record) != UDI_RC::Ok)
+} // namespace
+
+int PARAGRAPH::RenderLogicalContent(UDIPort* port, int32_t first, int32_t last, bool withShifts)
+{
+    // The entries sent are the live ones.
+    CleanupCharacterStyles(true);
+    ParagraphMessage message;
+    DescribeParagraph(message, *this, first == 0);
+
+    if (UDITXTBeginParagraph(port, &message.record) != UDI_RC::Ok)
         return 0;
     const bool written = Characters().RenderLogicalContent(port, first, last, withShifts);
     const bool ended = UDITXTEndParagraph(port) == UDI_RC::Ok;

@@ -354,6 +354,48 @@ TEST_F(ImportPort, FormattingAmountsKeepTheSourcesLookOrTakeTheDestinations)
     m_info->initData.callback = nullptr;
 }
 
+TEST_F(ImportPort, AParagraphRecordKeepsAsMuchOfItsLookAsTheAmountSaysAndAlwaysItsDirectionAndLanguage)
+{
+    const CGlbLang arabic("ARA");
+    TextImp& target = ParagraphText({u"AB"});
+    TXT_Attributes base = target._Paragraph(0).GetAttributes();
+    base.SetRTL(false);
+    base.SetJustify(TXT_Justify::Left);
+    TXT_Spacing destinationSpacing = base.GetSpacing();
+    destinationSpacing.beforeParaSpacing = kInch / 10;
+    base.SetSpacing(destinationSpacing);
+    ASSERT_NE(base.GetGlbLang(), arabic);
+
+    PLM_TXT_Attributes source;
+    source.rightToLeft = 1;
+    source.language = arabic;
+    source.justify = static_cast<int32_t>(TXT_Justify::Right);
+    source.spacing = destinationSpacing;
+    source.spacing.beforeParaSpacing = kInch / 4;
+
+    struct Case
+    {
+        WTXTImpFormatData::TXTFormatType amount;
+        TXT_Justify justify;
+        int32_t before;
+    };
+    const Case cases[] = {
+        {WTXTImpFormatData::KeepSource, TXT_Justify::Right, kInch / 4},
+        {WTXTImpFormatData::UseDestination, TXT_Justify::Left, kInch / 10},
+        {WTXTImpFormatData::KeepSourceWithDestinationFonts, TXT_Justify::Right, kInch / 4},
+    };
+    for (const auto& [amount, justify, before] : cases) {
+        WTXTImpFormatData options;
+        options.formatType = amount;
+        TXT_Attributes converted;
+        EXPECT_EQ(target.ConvertPLMAttributesToTXTAttributes(&converted, &source, nullptr, options, base), 1);
+        EXPECT_TRUE(converted.GetRTL()) << amount;
+        EXPECT_EQ(converted.GetGlbLang(), arabic) << amount;
+        EXPECT_EQ(converted.GetJustify(), justify) << amount;
+        EXPECT_EQ(converted.GetSpacing().beforeParaSpacing, before) << amount;
+    }
+}
+
 TEST_F(ImportPort, PastedCharactersStayUnderTheStyleWhereTheyGoAndGetTheirAutomaticFeatures)
 {
     // The style outlives the text that applies it.

@@ -11,6 +11,7 @@
 #include "format/Formatter.h"
 #include "format/ThreadFormatFlag.h"
 #include "glyphs/GlyphCluster.h"
+#include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
 #include "support/Geometry.h"
 #include "support/Layout.h"
@@ -365,6 +366,66 @@ TEST_F(FormatLoop, APassFromAGivenLineBreaksThatLineAgain)
     EXPECT_FALSE(cursor.restartMoved);
     EXPECT_EQ(text._Line(2).GetRebreakType(), REBREAKTYPE::Rebreak);
     EXPECT_EQ(text.StartFormat(5)->next, cursor.next);
+}
+
+// Paragraphs alike in every value share what their features are found to be within a pass, and those that differ in
+// their own values, their applied style or a character's entry do not.
+TEST_F(FormatLoop, EachParagraphIsShapedWithTheFeaturesOfItsOwnStyle)
+{
+    using Styles::OpenType::liga;
+    TXT_Attributes withoutLigatures;
+    withoutLigatures.SetOpenTypeFeature(liga, 0, false);
+
+    const CGlbLang english("ENU");
+    TextImp& text = ParagraphText({u"office", u"office", u"office", u"office", u"office"});
+    // Applying a style clears the paragraph's own values, so it comes first. The first four then hold the same.
+    const TXT_Attributes plain;
+    for (const int32_t paragraph : {0, 1, 3})
+        text._Paragraph(paragraph).GetAttributes().SetAppliedStyleset(&plain.GetStyleset(), nullptr);
+    text._Paragraph(2).GetAttributes().SetAppliedStyleset(&withoutLigatures.GetStyleset(), nullptr);
+    for (PARAGRAPH& paragraph : text._Paragraphs().All()) {
+        paragraph.GetAttributes().SetTypeNum(english, HostControl::TypeNumOf(u"EB Garamond"));
+        paragraph.GetAttributes().SetItalic(english, true);
+    }
+    text._Paragraph(1).GetAttributes().SetOpenTypeFeature(liga, 0, false);
+    ApplyToChars(text._Paragraph(4), 1, 3, withoutLigatures);
+    for (PARAGRAPH& paragraph : text._Paragraphs().All())
+        paragraph.SetShaped(false);
+    Formatted(text);
+
+    const auto clusterStarts = [&](int32_t paragraph) {
+        std::vector<int32_t> starts;
+        for (const CHARACTER& character : text._Paragraph(paragraph).Characters())
+            starts.push_back(character.GetGlyphCluster()->GetFirstCharIndex());
+        return starts;
+    };
+    const std::vector<int32_t> ligated{0, 1, 1, 1, 4, 5};
+    const std::vector<int32_t> apart{0, 1, 2, 3, 4, 5};
+    EXPECT_EQ(clusterStarts(0), ligated);
+    EXPECT_EQ(clusterStarts(1), apart);
+    EXPECT_EQ(clusterStarts(2), apart);
+    EXPECT_EQ(clusterStarts(3), ligated);
+    EXPECT_EQ(clusterStarts(4), apart);
+}
+
+// A glyph's record, found again for a later paragraph, is the one of that paragraph's own font.
+TEST_F(FormatLoop, AGlyphSharesItsRecordOnlyWithParagraphsInTheSameFont)
+{
+    TextImp& text = ParagraphText({u"seen", u"seen", u"seen"});
+    text._Paragraph(1).GetAttributes().SetUnderline(CGlbLang("ENU"), UNDERLINE::Thin);
+    for (PARAGRAPH& paragraph : text._Paragraphs().All())
+        paragraph.SetShaped(false);
+    Formatted(text);
+
+    const auto underlines = [&](int32_t paragraph) {
+        std::vector<UNDERLINE> lines;
+        for (const CHARACTER& character : text._Paragraph(paragraph).Characters())
+            lines.push_back(character.GetGlyphCluster()->GetFontInfo()->GetFontRecord().style.underline);
+        return lines;
+    };
+    EXPECT_THAT(underlines(0), testing::Each(UNDERLINE::None));
+    EXPECT_THAT(underlines(1), testing::Each(UNDERLINE::Thin));
+    EXPECT_THAT(underlines(2), testing::Each(UNDERLINE::None));
 }
 
 // Refusals

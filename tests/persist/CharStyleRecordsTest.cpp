@@ -1,5 +1,6 @@
 #include "chars/CharInfo.h"
 #include "persist/CharStyleRecords.h"
+#include "persist/StreamStrings.h"
 #include "persist/TextStream.h"
 #include "support/BareParagraphTest.h"
 #include "support/CountedGraphic.h"
@@ -366,6 +367,19 @@ TEST_F(CharStyleRecords, ARecordFailsOnBadJsonAndOnAGraphicThatCannotBeKept)
     entry.SetUseEmbeddedGraphic(true);
     Save(entry, 14, false);
     Save(entry, 4, false);
+}
+
+/// The reader tells an entry's whole styleset from a bare style by the names of its parts, as the writer spells them.
+TEST_F(CharStyleRecords, AnEntrysStylesetTextIsToldFromABareStyle)
+{
+    CHARINFO entry = MakeEntry();
+    EXPECT_TRUE(IsStylesetJson(entry.GetStyleset().Serialize(m_sheet))) << "an empty styleset names its parts";
+    entry.SetTypeSize(kEnglish, 20 * kPoint);
+    entry.SetUseTypeSize(kEnglish, true);
+    const BvnPlatform::BvnStringT whole = entry.GetStyleset().Serialize(m_sheet);
+    EXPECT_NE(whole.find(u"\"character\":"), BvnPlatform::BvnStringT::npos);
+    EXPECT_TRUE(IsStylesetJson(whole));
+    EXPECT_FALSE(IsStylesetJson(entry.GetCharacterStyle().Serialize(m_sheet)));
 }
 
 TEST_F(CharStyleRecords, Versions3And4SpellOutTheParagraphsFontForOneCategory)

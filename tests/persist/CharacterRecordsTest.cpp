@@ -313,6 +313,29 @@ TEST_F(CharacterRecords, ACharacterMovedForItsDirectionUnderAHebrewCodePageKeeps
     }
 }
 
+/// Versions 3 and 4 store one set of font values per entry and no language: an entry that the codes then give a
+/// language of another category keeps them.
+TEST_F(CharacterRecords, AnEntryGivenAFarEastLanguageByItsCodesKeepsItsSize)
+{
+    Type(U'a');
+    Type(U'\u3042', kJapanese);
+    CHARINFO& entry = GiveOwnEntry(m_chars.GetAt(1), kJapanese);
+    entry.SetTypeSize(kJapanese, 20 * kPoint);
+    entry.SetUseTypeSize(kJapanese, true);
+    m_chars.SetCharStyleIndex(0, m_chars.GetAt(1).GetStyleIndex());
+    ASSERT_EQ(m_chars.GetAt(0).GetTypeSize(LookMode::Stored), 20 * kPoint);
+
+    // The Latin character gives the shared entry a Latin language first; the far-east one then takes it over.
+    for (const int version : {3, 4}) {
+        ASSERT_EQ(Load(Save(version), version), 1) << "version " << version;
+        for (const int32_t index : {0, 1}) {
+            EXPECT_EQ(ReadAt(index).GetTypeSize(LookMode::Stored), 20 * kPoint)
+                << "version " << version << ", character " << index;
+        }
+        EXPECT_TRUE(ReadAt(1).GetGlbLang().IsFarEast()) << "version " << version;
+    }
+}
+
 TEST_F(CharacterRecords, Version4GivesFarEastCharactersOfEntry0AnEntryOfTheirOwn)
 {
     Type(U'a');
@@ -526,4 +549,5 @@ TEST_F(CharacterRecords, ARefusedBlockFailsTheWrite)
 }
 
 } // namespace
+
 

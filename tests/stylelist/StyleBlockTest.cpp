@@ -719,3 +719,43 @@ TEST_F(StyleBlock, APropertyWhoseParentWasNotWrittenComesBackWithoutOne)
 }
 
 } // namespace
+namespace {
+
+/// Each level's bullet record holds level 0's values at fixed places, with its paint after it.
+TEST_F(PropertyRecord, BulletRecordsAreLaidOutFieldByField)
+{
+    const WFillHandle fill = Red(7);
+    WTXT_LevelListStyle list = HangingBullet(fill);
+    WTXT_LevelStyle& first = list.GetLevelStyle(0);
+    first.SetFontInfo({.typeNum = 7, .typeSize = 1234, .typeStyle = FONTSTYLE(0x40)});
+    first.SetKernInfo({.vShift = 11, .hShift = 22, .angle = 33});
+    first.SetMultiColor(1);
+    const uint32_t bullet = first.GetBulletChar().Code();
+    const WPROPBullet written(list);
+
+    // After the parent (none): level on, multi-colour, then each form's fields; a present paint shows as 1.
+    const struct
+    {
+        int level;
+        std::vector<uint8_t> record;
+    } cases[] = {
+        {0, Words({1, 1, 0, 7, 7, 7, 1234, 0x40, 0x40, 0x40, 11, 22, 33, 1, 0, bullet})},
+        {2, Words({1, 1, 0, 7, 7, 7, 1234, 1234, 1234, 0x40, 0x40, 0x40, 11, 22, 33, 1, 0, bullet})},
+        {5, Words({1, 1, 7, 1234, 0x40, 11, 22, 33, 1, 0, bullet, 300})},
+        // The hanging flag comes third, and the fill and outline go as objects inside the record.
+        {6, Words({1, 1, 1, 7, 1234, 0x40, 11, 22, 33, 1, 0, bullet, 300})},
+    };
+    for (const auto& [level, record] : cases) {
+        SCOPED_TRACE(level);
+        RoundTrip(written, level);
+        const std::vector<uint8_t>& bytes = m_writer->Recorded().bytes;
+        ASSERT_GE(bytes.size(), sizeof(uint32_t) + record.size());
+        EXPECT_EQ(Words({0}), std::vector<uint8_t>(bytes.begin(), bytes.begin() + sizeof(uint32_t)));
+        EXPECT_EQ(record,
+                  std::vector<uint8_t>(bytes.begin() + sizeof(uint32_t),
+                                       bytes.begin() + static_cast<std::ptrdiff_t>(sizeof(uint32_t) + record.size())));
+        EXPECT_EQ(BlocksOf(level < 4 ? STYLEIO_BlockType::Fill : STYLEIO_BlockType::RecordFill), 1u);
+    }
+}
+
+} // namespace

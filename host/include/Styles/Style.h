@@ -49,16 +49,42 @@ struct SerializeOptions
 ///
 /// Any number of threads may read a style, copy it or make it a parent at once; changing it needs it alone. Reading
 /// takes no lock and allocates nothing. A reference to a value holds until the style that has the value is changed.
+///
+/// A style that allows it (AllowSharedSubstyles) may share, with the style it was copied from, the substyles below its
+/// own substyles until it changes one: those read as they would in a copy, but are not the style's own objects.
 class QMKHOST_API Style
 {
 public:
+    /// Owns a substyle. Through a property that cannot be changed, the substyle cannot be changed either.
+    class OwnedSubstyle
+    {
+    public:
+        OwnedSubstyle() = default;
+        OwnedSubstyle(std::nullptr_t) {}
+        explicit OwnedSubstyle(std::unique_ptr<Style> style) : m_style(std::move(style)) {}
+
+        const Style* get() const { return m_style.get(); }
+        Style* get() { return m_style.get(); }
+        const Style& operator*() const { return *m_style; }
+        Style& operator*() { return *m_style; }
+        const Style* operator->() const { return m_style.get(); }
+        Style* operator->() { return m_style.get(); }
+        explicit operator bool() const { return m_style != nullptr; }
+        friend bool operator==(const OwnedSubstyle& owned, std::nullptr_t) { return owned.m_style == nullptr; }
+
+        void reset() { m_style.reset(); }
+
+    private:
+        std::unique_ptr<Style> m_style;
+    };
+
     /// A value that a style holds itself.
     struct Property
     {
         PropertyKey key;
         BvnUtils::Any value;
         /// Null for a plain value; else the style that `value` points to.
-        std::unique_ptr<Style> substyle;
+        OwnedSubstyle substyle;
     };
 
     Style(const Style* parent, PropertyKey category);
@@ -71,6 +97,16 @@ public:
 
     /// Exchanges category, parent and properties. Both styles keep their address, their owner and their children.
     void SwapData(Style& other);
+
+    /// From now on, what is copied into this style or its substyles shares the substyles below those that it does not
+    /// change with the source (a copy that the source made of itself once). Such a shared substyle reads as the copy
+    /// would, but it is no object of this style's: it has another owner, and a style that takes it as parent keeps
+    /// the values it had. So a style that is made a parent, in part or whole, should not allow it.
+    void AllowSharedSubstyles() { m_allowsShared = true; }
+
+    /// Makes every substyle below, however deep, the style's own object, which may then be changed through any pointer
+    /// that reading it gives.
+    void MakeSubstylesOwn() { UnshareBelow(); }
 
     /// Same category, same parent and, deeply, the same own properties.
     bool operator==(const Style& other) const;
@@ -205,6 +241,10 @@ private:
         std::atomic<uint32_t> holders;
     };
 
+    /// A copy of a style and the path above it, which is never changed and lives while anyone shares a list of it.
+    struct FrozenTree;
+    Style(const StyleCategory* category, Anchor* parent);
+
     Anchor* GetAnchor() const;
     void LinkTo(Anchor* parent);
     static void Release(Anchor* anchor);
@@ -254,20 +294,49 @@ private:
         Block* m_block = nullptr;
     };
 
-    /// The list to change, no longer shared with any other style.
+    /// The list to change, no longer shared with any other style. Its substyles are the style's own.
     PropertyList& OwnProperties();
     Property& FindOrAdd(PropertyKey key);
     Style& Adopt(Property& property, std::unique_ptr<Style> substyle);
     void CopyData(const Style& source);
     void CopyDeeply(const Style& source);
 
-    /// A list that holds a substyle has one style alone.
+    // Sharing the substyles of a frozen tree.
+
+    /// The list holds substyles of a frozen tree, which this style reads as its own.
+    bool SharesFrozenList() const { return m_tree && !m_frozen; }
+    bool HasOwnSubstyles() const;
+    bool MayShareWith(const Style& source) const;
+    /// Whether the styles from `source` up to its root and those from this one up are alike in key, category and
+    /// parent, so that a substyle below reads alike in both. This one has taken `source`'s category and parent.
+    bool IsPlacedLike(const Style& source) const;
+    /// The style's list in a frozen copy, and that copy; made once for as long as the style does not change.
+    std::pair<const Style*, FrozenTree*> FrozenTwin() const;
+    void ShareFrozenList(const Style& frozen, FrozenTree* tree);
+    /// Every substyle below, however deep, becomes its own again.
+    void UnshareBelow();
+    void SetTree(FrozenTree* tree);
+    /// Before a change: what was frozen of this style and of those above it no longer holds.
+    void Touch();
+    void DropSnapshot();
+    void Freeze(FrozenTree* tree);
+
+    /// A list that holds a substyle has one style alone, unless it is that of a frozen tree.
     SharedList m_properties;
     const StyleCategory* m_category;
     Anchor* m_parent = nullptr;
     Style* m_owner = nullptr;
     PropertyKey m_keyInOwner;
     mutable std::atomic<Anchor*> m_anchor = nullptr;
+    /// Of a style that shares a frozen list with substyles: a share of the tree, which keeps those alive, and the
+    /// style in it whose list that is. Of a style in a frozen tree: that tree, unshared.
+    FrozenTree* m_tree = nullptr;
+    const Style* m_shared = nullptr;
+    /// A frozen copy of this style and the path above it, for copies to share; dropped at the first change.
+    mutable std::atomic<FrozenTree*> m_snapshot = nullptr;
+    /// The style belongs to a frozen tree.
+    bool m_frozen = false;
+    bool m_allowsShared = false;
 };
 
 /// The style that a value points to; null when it is a plain value.

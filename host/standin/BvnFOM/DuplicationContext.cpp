@@ -16,6 +16,19 @@ Pointer Find(const std::map<Pointer, Pointer>& copies, const Pointer& source)
     return found == copies.end() ? nullptr : found->second;
 }
 
+template <class Pointer>
+Pointer MappedOrSame(const Pointer& mapped, const Pointer& source)
+{
+    return mapped ? mapped : source;
+}
+
+template <class Pointer>
+void Map(std::map<Pointer, Pointer>& copies, const Pointer& source, Pointer copy)
+{
+    if (source)
+        copies[source] = std::move(copy);
+}
+
 } // namespace
 
 std::unique_ptr<WFillHandle> DuplicationContextImpl::DuplicateFillHandle(const WFillHandle* handle)
@@ -25,14 +38,12 @@ std::unique_ptr<WFillHandle> DuplicationContextImpl::DuplicateFillHandle(const W
 
 IDuplicationContext::FillPtr DuplicationContextImpl::DuplicateFill(const FillPtr& fill)
 {
-    const FillPtr mapped = FindMappedFill(fill);
-    return mapped ? mapped : fill;
+    return MappedOrSame(FindMappedFill(fill), fill);
 }
 
 void DuplicationContextImpl::MapFills(const FillPtr& source, FillPtr copy)
 {
-    if (source)
-        m_fills[source] = std::move(copy);
+    Map(m_fills, source, std::move(copy));
 }
 
 IDuplicationContext::FillPtr DuplicationContextImpl::FindMappedFill(const FillPtr& source) const
@@ -47,14 +58,12 @@ std::unique_ptr<WOutlineHandle> DuplicationContextImpl::DuplicateOutlineHandle(c
 
 IDuplicationContext::OutlinePtr DuplicationContextImpl::DuplicateOutline(const OutlinePtr& outline)
 {
-    const OutlinePtr mapped = FindMappedOutline(outline);
-    return mapped ? mapped : outline;
+    return MappedOrSame(FindMappedOutline(outline), outline);
 }
 
 void DuplicationContextImpl::MapOutlines(const OutlinePtr& source, OutlinePtr copy)
 {
-    if (source)
-        m_outlines[source] = std::move(copy);
+    Map(m_outlines, source, std::move(copy));
 }
 
 IDuplicationContext::OutlinePtr DuplicationContextImpl::FindMappedOutline(const OutlinePtr& source) const

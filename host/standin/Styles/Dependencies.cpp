@@ -54,10 +54,13 @@ void SkipParents(Style& style, const ParentTest& isUnwanted)
         parent = parent->GetParent();
     style.SetParent(parent);
 
+    std::vector<PropertyKey> reaching;
     for (const Style::Property& property : style.GetOwnProperties()) {
-        if (property.substyle)
-            SkipParents(*property.substyle, isUnwanted);
+        if (property.substyle && AnyParentWithin(*property.substyle, isUnwanted))
+            reaching.push_back(property.key);
     }
+    for (const PropertyKey key : reaching)
+        SkipParents(*style.GetSubstyle(key), isUnwanted);
 }
 
 void AbsorbParents(Style& style, const ParentTest& isUnwanted)

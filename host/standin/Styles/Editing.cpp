@@ -11,13 +11,37 @@ namespace {
 
 void ClearWhatIsSetIn(Style& style, const Style& flatReference)
 {
-    ClearPropertiesIf(style, [&flatReference](const Style::Property& own) {
+    ClearPropertiesIf(style, [&style, &flatReference](const Style::Property& own) {
         const Style::Property* other = FindOwn(flatReference, own.key);
         if (!other || !own.substyle || !other->substyle)
             return other != nullptr;
-        own.substyle->SetParent(nullptr);
-        ClearWhatIsSetIn(*own.substyle, *other->substyle);
-        return IsBlank(*own.substyle);
+        Style& substyle = *style.GetSubstyle(own.key);
+        substyle.SetParent(nullptr);
+        ClearWhatIsSetIn(substyle, *other->substyle);
+        return IsBlank(substyle);
+    });
+}
+
+/// Whether ClearEmptySubstyles would remove something below the style.
+bool HasEmptySubstyles(const Style& style)
+{
+    return std::ranges::any_of(style.GetOwnProperties(), [](const Style::Property& property) {
+        return property.substyle && (IsBlank(*property.substyle) || HasEmptySubstyles(*property.substyle));
+    });
+}
+
+/// Whether RemapPointers would change a value below the style.
+bool WouldRemap(const Style& style, std::span<const PointerPair> pairs)
+{
+    return std::ranges::any_of(style.GetOwnProperties(), [&style, pairs](const Style::Property& property) {
+        if (property.substyle)
+            return WouldRemap(*property.substyle, pairs);
+        const BaseStyleProperty* descriptor = style.GetCategory()->GetStyleProperty(property.key);
+        if (!descriptor)
+            return false;
+        BvnUtils::Any remapped = property.value;
+        descriptor->RemapPointer(remapped, pairs);
+        return !(remapped == property.value);
     });
 }
 
@@ -36,7 +60,7 @@ void Merge(Style& target, const Style& source, bool overwrite)
     for (const auto& [key, value, substyle] : source.GetOwnProperties()) {
         const Style::Property* own = FindOwn(target, key);
         if (own && own->substyle && substyle)
-            Merge(*own->substyle, *substyle, overwrite);
+            Merge(*target.GetSubstyle(key), *substyle, overwrite);
         else if (!own || overwrite)
             target.SetProperty(key, value);
     }
@@ -54,7 +78,7 @@ bool Style::RevertPathProperty(std::span<const PropertyKey> path, bool removeEmp
 {
     if (path.empty())
         return false;
-    Style* substyle = FindOwnSubstyle(*this, path.front());
+    Style* substyle = FindOwnSubstyle(*this, path.front()) ? GetSubstyle(path.front()) : nullptr;
     if (!substyle)
         return path.size() == 1 && ClearProperty(path.front());
 
@@ -97,7 +121,8 @@ void Style::RemapPointers(std::span<const PointerPair> pairs)
     for (size_t i = 0; i < GetOwnProperties().size(); ++i) {
         const auto& [key, value, substyle] = GetOwnProperties()[i];
         if (substyle) {
-            substyle->RemapPointers(pairs);
+            if (WouldRemap(*substyle, pairs))
+                GetSubstyle(key)->RemapPointers(pairs);
         } else if (const BaseStyleProperty* descriptor = m_category->GetStyleProperty(key)) {
             BvnUtils::Any remapped = value;
             descriptor->RemapPointer(remapped, pairs);
@@ -115,17 +140,19 @@ void SetSubstyleProperty(Style& style, PropertyKey category, PropertyKey substyl
 
 bool ClearSubstyleProperty(Style& style, PropertyKey substyleKey, PropertyKey key)
 {
-    Style* substyle = FindOwnSubstyle(style, substyleKey);
-    return substyle && substyle->ClearProperty(key);
+    return DoesOverrideSubstyleProperty(style, substyleKey, key) && style.GetSubstyle(substyleKey)->ClearProperty(key);
 }
 
 void ClearEmptySubstyles(Style& style)
 {
-    ClearPropertiesIf(style, [](const Style::Property& property) {
+    if (!HasEmptySubstyles(style))
+        return;
+    ClearPropertiesIf(style, [&style](const Style::Property& property) {
         if (!property.substyle)
             return false;
-        ClearEmptySubstyles(*property.substyle);
-        return IsBlank(*property.substyle);
+        Style& substyle = *style.GetSubstyle(property.key);
+        ClearEmptySubstyles(substyle);
+        return IsBlank(substyle);
     });
 }
 

@@ -22,7 +22,7 @@ inline const Style::Property* FindOwn(const Style& style, PropertyKey key)
     return place != properties.end() && place->key == key ? &*place : nullptr;
 }
 
-inline Style* FindOwnSubstyle(const Style& style, PropertyKey key)
+inline const Style* FindOwnSubstyle(const Style& style, PropertyKey key)
 {
     const Style::Property* property = FindOwn(style, key);
     return property ? property->substyle.get() : nullptr;
@@ -50,14 +50,15 @@ inline bool IsBlank(const Style& style)
     return !style.HasOwnProperties() && !style.GetParent();
 }
 
-/// Removes the own properties that pass the test, which may change the substyles but not the style itself.
+/// Removes the own properties that pass the test, which may change the substyles but not the style itself. A test
+/// that changes a substyle takes it from the style (Style::GetSubstyle), and then no longer reads the property.
 template <typename Test>
 void ClearPropertiesIf(Style& style, const Test& test)
 {
     for (size_t i = style.GetOwnProperties().size(); i-- > 0;) {
-        const Style::Property& property = style.GetOwnProperties()[i];
-        if (test(property))
-            style.ClearProperty(property.key);
+        const PropertyKey key = style.GetOwnProperties()[i].key;
+        if (test(style.GetOwnProperties()[i]))
+            style.ClearProperty(key);
     }
 }
 

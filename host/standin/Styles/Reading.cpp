@@ -134,8 +134,13 @@ const Style* Style::GetSubstyle(PropertyKey key, bool inherited) const
     return property ? property->substyle.get() : nullptr;
 }
 
+// An own substyle that is shared is made the style's own first, as it may be changed.
 Style* Style::GetSubstyle(PropertyKey key, bool inherited)
 {
+    if (!m_frozen && FindOwnSubstyle(*this, key)) {
+        PropertyList& own = OwnProperties();
+        return PlaceOf(own, key)->substyle.get();
+    }
     return const_cast<Style*>(std::as_const(*this).GetSubstyle(key, inherited));
 }
 
@@ -200,7 +205,7 @@ const Style* GetStyleOrSubstyle(const Style& style, PropertyKey category, bool i
 
 Style* GetStyleOrSubstyle(Style& style, PropertyKey category, bool inherited)
 {
-    return const_cast<Style*>(GetStyleOrSubstyle(std::as_const(style), category, inherited));
+    return style.GetCategoryName() == category ? &style : style.GetSubstyle(category, inherited);
 }
 
 } // namespace Styles

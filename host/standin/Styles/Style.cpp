@@ -62,12 +62,57 @@ std::vector<const Style*> LayersThroughOwner(const Style& style)
 
 using BvnPlatform::MixHash;
 
+/// The styles above `style`, its root first.
+std::vector<const Style*> PathTo(const Style& style)
+{
+    std::vector<const Style*> path;
+    for (const Style* above = style.GetOwner(); above; above = above->GetOwner())
+        path.push_back(above);
+    std::ranges::reverse(path);
+    return path;
+}
+
 } // namespace
+
+// The path above the source is kept as bare styles of the same category and parent, which is all that a substyle
+// reads of the styles above it.
+struct Style::FrozenTree
+{
+    explicit FrozenTree(const Style& source)
+    {
+        Style* tip = nullptr;
+        const auto place = [this, &tip](std::unique_ptr<Style> style, PropertyKey key) -> Style& {
+            if (!tip)
+                return *(root = std::move(style));
+            return tip->Adopt(tip->FindOrAdd(key), std::move(style));
+        };
+        for (const Style* above : PathTo(source))
+            tip = &place(std::unique_ptr<Style>(new Style(above->m_category, above->m_parent)), above->m_keyInOwner);
+        twin = &place(std::make_unique<Style>(source), source.m_keyInOwner);
+        root->Freeze(this);
+    }
+
+    static void Release(FrozenTree* tree)
+    {
+        if (tree && tree->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete tree;
+    }
+
+    std::atomic<uint32_t> holders{1};
+    std::unique_ptr<Style> root;
+    /// The copy of the source.
+    const Style* twin = nullptr;
+};
 
 Style::Style(const Style* parent, PropertyKey category) : m_category(&StyleManager::Instance().GetCategory(category))
 {
     if (parent)
         LinkTo(parent->GetAnchor());
+}
+
+Style::Style(const StyleCategory* category, Anchor* parent) : m_category(category)
+{
+    LinkTo(parent);
 }
 
 Style::Style(const Style& other) : m_category(other.m_category)
@@ -95,6 +140,11 @@ Style& Style::operator=(const Style& other)
 
 Style::~Style()
 {
+    DropSnapshot();
+    // The shared list goes before the tree that keeps its substyles.
+    m_properties = {};
+    if (!m_frozen)
+        FrozenTree::Release(m_tree);
     Release(m_parent);
     if (Anchor* anchor = m_anchor.load(std::memory_order_acquire)) {
         anchor->style = nullptr;
@@ -104,6 +154,12 @@ Style::~Style()
 
 void Style::SwapData(Style& other)
 {
+    // A shared substyle reads as one in its place, which changes here.
+    for (Style* style : {this, &other}) {
+        style->Touch();
+        style->UnshareBelow();
+    }
+
     // Children may inherit from the substyles, which then have to stay where they are.
     if (RootOf(*this).m_anchor.load(std::memory_order_relaxed) ||
         RootOf(other).m_anchor.load(std::memory_order_relaxed)) {
@@ -117,7 +173,9 @@ void Style::SwapData(Style& other)
     std::swap(m_parent, other.m_parent);
     m_properties.Swap(other.m_properties);
     for (Style* owner : {this, &other}) {
-        for (const Property& property : owner->GetOwnProperties()) {
+        if (!owner->HasOwnSubstyles())
+            continue;
+        for (Property& property : owner->m_properties.Own()) {
             if (property.substyle)
                 property.substyle->m_owner = owner;
         }
@@ -151,7 +209,13 @@ void Style::SetParent(const Style* parent)
 {
     if (parent && parent != GetParent() && WouldInheritFromItself(*parent))
         throw std::invalid_argument("a style cannot inherit from itself");
-    LinkTo(parent ? parent->GetAnchor() : nullptr);
+    Anchor* anchor = parent ? parent->GetAnchor() : nullptr;
+    if (anchor != m_parent) {
+        // A shared substyle below reads through this style's parent as it was.
+        Touch();
+        UnshareBelow();
+    }
+    LinkTo(anchor);
 }
 
 void Style::SetProperty(PropertyKey key, BvnUtils::Any value)
@@ -170,7 +234,7 @@ void Style::SetProperty(PropertyKey key, BvnUtils::Any value)
 
 Style& Style::SetSubstyle(PropertyKey key, const Style& substyle)
 {
-    if (Style* existing = FindOwnSubstyle(*this, key))
+    if (Style* existing = GetSubstyle(key))
         return *existing = substyle;
 
     auto copy = std::make_unique<Style>(substyle);
@@ -180,7 +244,7 @@ Style& Style::SetSubstyle(PropertyKey key, const Style& substyle)
 
 Style& Style::GetOrCreateSubstyle(PropertyKey key, PropertyKey category)
 {
-    if (Style* existing = FindOwnSubstyle(*this, key))
+    if (Style* existing = GetSubstyle(key))
         return *existing;
     auto substyle = std::make_unique<Style>(nullptr, category);
     return Adopt(FindOrAdd(key), std::move(substyle));
@@ -199,7 +263,9 @@ bool Style::ClearProperty(PropertyKey key)
 
 void Style::ClearAllProperties()
 {
+    Touch();
     m_properties = {};
+    SetTree(nullptr);
 }
 
 void Style::Clear()
@@ -249,16 +315,25 @@ Style::PropertyList& Style::OwnProperties()
     // Few styles hold just one value, and growing one by one would allocate three times for four.
     constexpr size_t kFirstCapacity = 4;
 
+    Touch();
     const PropertyList* held = m_properties.Get();
     if (!held)
         return m_properties.MakeFresh(kFirstCapacity);
     if (m_properties.IsShared()) {
-        // A shared list holds no substyle, so its values copy as they stand.
+        // The values copy as they stand. A substyle of a frozen tree gives way to one of this style's own, which
+        // shares the frozen one's list in turn, so only the path to a change is copied.
         SharedList copy;
         PropertyList& values = copy.MakeFresh(held->size());
-        for (const auto& [key, value, substyle] : *held)
+        for (const auto& [key, value, substyle] : *held) {
             values.push_back(Property{key, value, nullptr});
+            if (substyle) {
+                Style& own = Adopt(values.back(),
+                                   std::unique_ptr<Style>(new Style(substyle->m_category, substyle->m_parent)));
+                own.ShareFrozenList(*substyle, m_tree);
+            }
+        }
         m_properties = std::move(copy);
+        SetTree(nullptr);
     }
     return m_properties.Own();
 }
@@ -292,22 +367,35 @@ Style& Style::Adopt(Property& property, std::unique_ptr<Style> substyle)
     substyle->m_owner = this;
     substyle->m_keyInOwner = property.key;
     property.value = substyle.get();
-    property.substyle = std::move(substyle);
+    property.substyle = OwnedSubstyle(std::move(substyle));
     return *property.substyle;
 }
 
-// A source without substyles lends its list. Otherwise this works in place, so that the substyles which both styles
-// have keep their addresses.
+// A source without substyles lends its list, and so does a frozen copy of the source where this style may share it.
+// Otherwise this works in place, so that the substyles which both styles have keep their addresses.
 void Style::CopyData(const Style& source)
 {
+    Touch();
+    m_category = source.m_category;
+    LinkTo(source.m_parent);
+
     const std::span<const Property> from = source.GetOwnProperties();
     if (std::ranges::none_of(from, [](const Property& property) { return property.substyle != nullptr; })) {
         m_properties = source.m_properties;
-    } else
-        CopyDeeply(source);
-
-    m_category = source.m_category;
-    LinkTo(source.m_parent);
+        SetTree(nullptr);
+        return;
+    }
+    if (MayShareWith(source)) {
+        const auto [twin, tree] = source.FrozenTwin();
+        if (IsPlacedLike(*twin)) {
+            if (HasOwnSubstyles())
+                CopyDeeply(*twin);
+            else
+                ShareFrozenList(*twin, tree);
+            return;
+        }
+    }
+    CopyDeeply(source);
 }
 
 void Style::CopyDeeply(const Style& source)
@@ -327,9 +415,114 @@ void Style::CopyDeeply(const Style& source)
         } else if (own->substyle) {
             own->substyle->CopyData(*substyle);
         } else {
-            Adopt(*own, std::make_unique<Style>(*substyle));
+            // In its place first, where it may share the source's.
+            Adopt(*own, std::unique_ptr<Style>(new Style(substyle->m_category, nullptr))).CopyData(*substyle);
         }
         ++own;
+    }
+}
+
+bool Style::HasOwnSubstyles() const
+{
+    return !SharesFrozenList() && std::ranges::any_of(GetOwnProperties(), [](const Property& property) {
+               return property.substyle != nullptr;
+           });
+}
+
+bool Style::MayShareWith(const Style& source) const
+{
+    return RootOf(*this).m_allowsShared && &RootOf(source) != &RootOf(*this);
+}
+
+bool Style::IsPlacedLike(const Style& other) const
+{
+    const auto alike = [](const Style& a, const Style& b) {
+        return a.m_category == b.m_category && a.m_parent == b.m_parent;
+    };
+    const Style* mine = this;
+    const Style* theirs = &other;
+    for (; alike(*mine, *theirs); mine = mine->m_owner, theirs = theirs->m_owner) {
+        if (!mine->m_owner || !theirs->m_owner)
+            return !mine->m_owner && !theirs->m_owner;
+        if (mine->m_keyInOwner != theirs->m_keyInOwner)
+            return false;
+    }
+    return false;
+}
+
+std::pair<const Style*, Style::FrozenTree*> Style::FrozenTwin() const
+{
+    if (m_frozen)
+        return {this, m_tree};
+    if (SharesFrozenList())
+        return {m_shared, m_tree};
+
+    FrozenTree* snapshot = m_snapshot.load(std::memory_order_acquire);
+    if (!snapshot) {
+        auto fresh = std::make_unique<FrozenTree>(*this);
+        if (m_snapshot.compare_exchange_strong(snapshot, fresh.get(), std::memory_order_acq_rel))
+            snapshot = fresh.release();
+    }
+    return {snapshot->twin, snapshot};
+}
+
+void Style::ShareFrozenList(const Style& frozen, FrozenTree* tree)
+{
+    m_properties = frozen.m_properties;
+    const bool holdsSubstyles = std::ranges::any_of(
+        GetOwnProperties(), [](const Property& property) { return property.substyle != nullptr; });
+    SetTree(holdsSubstyles ? tree : nullptr);
+    m_shared = holdsSubstyles ? &frozen : nullptr;
+}
+
+void Style::UnshareBelow()
+{
+    if (SharesFrozenList())
+        OwnProperties();
+    if (!HasOwnSubstyles())
+        return;
+    for (Property& property : m_properties.Own()) {
+        if (property.substyle) {
+            property.substyle->DropSnapshot();
+            property.substyle->UnshareBelow();
+        }
+    }
+}
+
+void Style::SetTree(FrozenTree* tree)
+{
+    if (tree == m_tree)
+        return;
+    if (tree)
+        tree->holders.fetch_add(1, std::memory_order_relaxed);
+    FrozenTree::Release(std::exchange(m_tree, tree));
+    if (!tree)
+        m_shared = nullptr;
+}
+
+void Style::Touch()
+{
+    if (m_frozen)
+        throw std::logic_error("a frozen style cannot change");
+    for (Style* style = this; style; style = style->m_owner)
+        style->DropSnapshot();
+}
+
+void Style::DropSnapshot()
+{
+    if (m_snapshot.load(std::memory_order_relaxed))
+        FrozenTree::Release(m_snapshot.exchange(nullptr, std::memory_order_acq_rel));
+}
+
+void Style::Freeze(FrozenTree* tree)
+{
+    m_frozen = true;
+    m_tree = tree;
+    if (m_properties.Get() && !m_properties.IsShared()) {
+        for (Property& property : m_properties.Own()) {
+            if (property.substyle)
+                property.substyle->Freeze(tree);
+        }
     }
 }
 

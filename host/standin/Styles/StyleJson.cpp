@@ -57,9 +57,10 @@ const Style* FollowReference(const StyleSheet& sheet, const Json::Value& referen
 void ClearTemporaryValues(Style& style)
 {
     ClearPropertiesIf(style, [&style](const Style::Property& property) {
+        const PropertyKey key = property.key;
         if (property.substyle)
-            ClearTemporaryValues(*property.substyle);
-        const BaseStyleProperty* descriptor = style.GetCategory()->GetStyleProperty(property.key);
+            ClearTemporaryValues(*style.GetSubstyle(key));
+        const BaseStyleProperty* descriptor = style.GetCategory()->GetStyleProperty(key);
         return descriptor && descriptor->IsTemporary();
     });
 }

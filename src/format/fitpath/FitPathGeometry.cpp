@@ -64,6 +64,36 @@ double ClosestDistance(const MeasuredPath& path, POINT point)
     return UTLGetClosestPointOnPath(path.polyline, path.nodeLengths, point).distance;
 }
 
+/// Where the alignment puts the straight line's x = 0: `term` is measured along the way the text runs, from `base`.
+struct AlignedStart
+{
+    double term = 0;
+    double base = 0;
+};
+
+int64_t HalfSpan(int32_t lead, int32_t trail)
+{
+    return (int64_t{lead} + trail) / 2;
+}
+
+/// An open path aligns the text at its start, middle or end, and text that runs backwards starts from its far end.
+AlignedStart StartOnOpenPath(const FITTED_TEXT_PARAMETERS& parameters, double length, int32_t lead, int32_t trail)
+{
+    const int32_t alignment = parameters.data.alignment;
+    AlignedStart aligned;
+    if (alignment == kAlignEnd)
+        aligned.term = length - trail;
+    else if (alignment == kAlignCentre)
+        aligned.term = length * 0.5 - static_cast<double>(HalfSpan(lead, trail));
+    else
+        aligned.term = -static_cast<double>(lead);
+    if (parameters.data.OnOtherSide() != parameters.reversed)
+        aligned.base = length;
+    else if (alignment == kAlignEnd)
+        aligned.base = lead;
+    return aligned;
+}
+
 } // namespace
 
 void FitPathGeometry::Clear()
@@ -195,25 +225,9 @@ int32_t FitPathGeometry::GetStartPosition(int32_t lead, int32_t trail, const FIT
     if (data.distance < 0)
         along = -along;
 
-    const int64_t halfSpan = (int64_t{lead} + trail) / 2;
-    double term = 0;
-    double base = 0;
-    if (parameters.closed) {
-        term = static_cast<double>(-halfSpan);
-        base = face;
-    } else {
-        if (data.alignment == kAlignEnd)
-            term = placement.length - trail;
-        else if (data.alignment == kAlignCentre)
-            term = placement.length * 0.5 - static_cast<double>(halfSpan);
-        else
-            term = -static_cast<double>(lead);
-        if (data.OnOtherSide() != parameters.reversed)
-            base = placement.length;
-        else if (data.alignment == kAlignEnd)
-            base = lead;
-    }
-    return RoundToInt32(m_direction * (term + along) + base);
+    const AlignedStart aligned = parameters.closed ? AlignedStart{-static_cast<double>(HalfSpan(lead, trail)), face}
+                                                   : StartOnOpenPath(parameters, placement.length, lead, trail);
+    return RoundToInt32(m_direction * (aligned.term + along) + aligned.base);
 }
 
 void FitPathGeometry::SetDistanceFromPoint(FITTED_TEXT_PARAMETERS& parameters, POINT point,

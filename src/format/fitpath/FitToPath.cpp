@@ -126,12 +126,6 @@ void RemoveParagraphEnds(PARAGRAPH& paragraph)
     }
 }
 
-FitToPathAPI::FitTxtScaleData ScaleDataOf(const FITTED_TEXT_PARAMETERS& parameters)
-{
-    return {parameters.data.orientation, parameters.pathMatrix, parameters.data.mirrorVertically,
-            parameters.data.mirrorHorizontally};
-}
-
 bool Mirrored(const FITTEXTDATA& data)
 {
     return data.mirrorVertically || data.mirrorHorizontally;
@@ -158,7 +152,7 @@ void PlaceOnPath(TextImp& text, FitToPathAlgorithm& algorithm, int32_t frame, co
 
     if (legacy)
         algorithm.ConvertLegacyParameters();
-    paragraph.GetFitTxtScaleData() = ScaleDataOf(parameters);
+    paragraph.GetFitTxtScaleData() = FitToPathImp::ScaleDataOf(parameters);
     algorithm.ResetKernInfo();
     algorithm.LayOut();
     algorithm.StoreKernInfo();
@@ -183,6 +177,56 @@ void PlaceOnPath(TextImp& text, FitToPathAlgorithm& algorithm, int32_t frame, co
         text.SetRebreak(start.firstLine + 1, REBREAKTYPE::Rebreak);
         text.FormatFrame(frame + 1);
     }
+}
+
+/// What a frame was fitted with before a fit replaces its settings.
+struct FitHistory
+{
+    /// The replaced settings came from an older stream form.
+    bool legacy = false;
+};
+
+/// Gives the frame a new, empty record and lays its text out as one straight line for the path, taking `start` from
+/// the lines that this makes. Nothing when the frame cannot be laid out; it then keeps the record it had, so that a
+/// later refit still knows its path and settings.
+std::optional<FitHistory> LayOutUnbent(TextImp& text, int32_t frame, FrameStart& start)
+{
+    WFrame& target = text._Frame(frame);
+    PARAGRAPH& paragraph = text._Paragraph(std::clamp(start.paragraph, 0, text.NumParagraphs() - 1));
+    const std::shared_ptr<FITTED_TEXT_PARAMETERS> previous = target.GetSharedFittedTextParamters();
+    const FitHistory history{.legacy = previous && previous->legacy};
+    if (!previous) {
+        RemoveParagraphEnds(paragraph);
+        paragraph.Characters().CreateFittedKernInfo();
+    }
+
+    target.SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
+    text.SetRebreak(start.firstLine, REBREAKTYPE::Rebreak);
+    if (!text.FormatFrame(frame, {.fitToCurve = true})) {
+        target.SetFittedTextParamters(previous);
+        return std::nullopt;
+    }
+    if (const std::optional<FrameContent> content = text._Lines().GetCharRangeOfFrame(frame, LineScope::Valid))
+        TakeContent(start, *content);
+    else
+        start.hasLines = false;
+    return history;
+}
+
+/// Places the frame's straight line along the path of its record. False when that path cannot be built.
+bool BendOntoPath(TextImp& text, int32_t frame, const FrameStart& start, const POINT* point, bool legacy)
+{
+    WFrame& target = text._Frame(frame);
+    // Laid out, the frame may begin in a later paragraph than the frames before it end in.
+    PARAGRAPH& shown = text._Paragraph(start.paragraph);
+    std::unique_ptr<FitToPathAlgorithm> algorithm = text._Formatter().CreateFitToPathAlgorithm();
+    const bool built =
+        algorithm &&
+        algorithm->Initialize(target, shown, start.firstChar, start.lastChar, *target.GetEditableFittedTextParamters()) &&
+        algorithm->BuildPath(point);
+    if (built)
+        PlaceOnPath(text, *algorithm, frame, start, legacy);
+    return built;
 }
 
 /// Editing fetches the characters' outlines for every vertical placement but the two that never depend on them.
@@ -258,6 +302,12 @@ bool FitToPathAPI::PreprocessPath(Polycurve path, Polycurve& out)
     return false;
 }
 
+FitToPathAPI::FitTxtScaleData FitToPathImp::ScaleDataOf(const FITTED_TEXT_PARAMETERS& parameters)
+{
+    return {parameters.data.orientation, parameters.pathMatrix, parameters.data.mirrorVertically,
+            parameters.data.mirrorHorizontally};
+}
+
 // ---- The host's interface
 
 int FitToPathImp::IsFittedToAPath(int* open, FrameID frame) const
@@ -285,28 +335,9 @@ bool FitToPathImp::FitTextToPath(Polycurve path, FITTEXTDATA data, bool reversed
     WFrame& target = text._Frame(frame);
 
     FrameStart start = StartOfFrame(text, frame);
-    PARAGRAPH& paragraph = text._Paragraph(std::clamp(start.paragraph, 0, text.NumParagraphs() - 1));
-    const std::shared_ptr<FITTED_TEXT_PARAMETERS> previous = target.GetSharedFittedTextParamters();
-    const bool wasLegacy = previous && previous->legacy;
-    if (!previous) {
-        RemoveParagraphEnds(paragraph);
-        paragraph.Characters().CreateFittedKernInfo();
-    }
-
-    // The new record stands while the frame is laid out unwrapped for it. When that fails, the frame keeps what it
-    // had, so that a later refit still knows its path and settings.
-    target.SetFittedTextParamters(std::make_shared<FITTED_TEXT_PARAMETERS>());
-    text.SetRebreak(start.firstLine, REBREAKTYPE::Rebreak);
-    if (!text.FormatFrame(frame, {.fitToCurve = true})) {
-        target.SetFittedTextParamters(previous);
+    const std::optional<FitHistory> history = LayOutUnbent(text, frame, start);
+    if (!history)
         return false;
-    }
-
-    if (const std::optional<FrameContent> content = text._Lines().GetCharRangeOfFrame(frame, LineScope::Valid))
-        TakeContent(start, *content);
-    else
-        start.hasLines = false;
-
     if (!LoadFittedTextParams(path, id)) {
         target.SetFittedTextParamters(nullptr);
         return false;
@@ -317,14 +348,7 @@ bool FitToPathImp::FitTextToPath(Polycurve path, FITTEXTDATA data, bool reversed
     if (parameters.path.IsEmpty() || !start.hasLines)
         return true;
 
-    // Laid out, the frame may begin in a later paragraph than the frames before it end in.
-    PARAGRAPH& shown = text._Paragraph(start.paragraph);
-    std::unique_ptr<FitToPathAlgorithm> algorithm = text._Formatter().CreateFitToPathAlgorithm();
-    const bool built = algorithm && algorithm->Initialize(target, shown, start.firstChar, start.lastChar, parameters) &&
-                       algorithm->BuildPath(point);
-    if (built)
-        PlaceOnPath(text, *algorithm, frame, start, wasLegacy);
-
+    const bool built = BendOntoPath(text, frame, start, point, history->legacy);
     Stream().MarkChanged();
     if (!built && start.firstChar <= start.lastChar)
         target.SetFittedTextParamters(nullptr);

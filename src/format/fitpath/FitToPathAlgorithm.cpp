@@ -60,21 +60,9 @@ bool IsArtistic(const PARAGRAPH& paragraph)
     return shared && shared->artistic;
 }
 
-FitToPathAPI::FitTxtScaleData ScaleDataOf(const FITTED_TEXT_PARAMETERS& parameters)
-{
-    const FITTEXTDATA& data = parameters.data;
-    return {data.orientation, parameters.pathMatrix, data.mirrorVertically, data.mirrorHorizontally};
-}
-
-/// Where a cluster's first character stands for the kern records.
-CHARACTER* FirstCharacter(const WGlyphCluster& cluster)
-{
-    return cluster.GetCharacterCount() > 0 ? cluster.GetCharacter(0) : nullptr;
-}
-
 FitToPathAPI::FittedTextKernInfo StoredRecordOf(const WGlyphCluster& cluster)
 {
-    const CHARACTER* character = FirstCharacter(cluster);
+    const CHARACTER* character = FitToPathAlgorithm::FirstCharacter(cluster);
     if (!character || !character->GetContainer())
         return {};
     const FitToPathAPI::FittedTextKernInfo* record = character->GetContainer()->GetFittedKernInfo(*character);
@@ -196,6 +184,11 @@ FitToPathAlgorithm::FitToPathAlgorithm() : m_rasters(std::make_unique<FitRasterC
 
 FitToPathAlgorithm::~FitToPathAlgorithm() = default;
 
+const CHARACTER* FitToPathAlgorithm::FirstCharacter(const WGlyphCluster& cluster)
+{
+    return cluster.GetCharacterCount() > 0 ? cluster.GetCharacter(0) : nullptr;
+}
+
 // ---- Binding and the path
 
 bool FitToPathAlgorithm::Initialize(WFrame& frame, PARAGRAPH& paragraph, int32_t first, int32_t last,
@@ -220,7 +213,6 @@ bool FitToPathAlgorithm::Initialize(WFrame& frame, PARAGRAPH& paragraph, int32_t
                 m_clusters.push_back(std::move(cluster));
         }
     }
-    m_clusterCount = m_clusters.size();
 
     m_top = m_bottom = 0;
     bool anyBox = false;
@@ -234,7 +226,7 @@ bool FitToPathAlgorithm::Initialize(WFrame& frame, PARAGRAPH& paragraph, int32_t
     }
 
     m_baseMatrix = MATRIX{};
-    FitToPathImp::TransformCharacterMatrix(m_baseMatrix, 0, {0, 0}, ScaleDataOf(parameters), false);
+    FitToPathImp::TransformCharacterMatrix(m_baseMatrix, 0, {0, 0}, FitToPathImp::ScaleDataOf(parameters), false);
     return true;
 }
 

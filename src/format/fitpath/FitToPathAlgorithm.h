@@ -11,6 +11,7 @@
 
 #include "format/fitpath/FitPathGeometry.h"
 
+class CHARACTER;
 class PARAGRAPH;
 class WFrame;
 class WGlyphCluster;
@@ -92,6 +93,8 @@ public:
     // ---- Placement, for the versions and the move
 
     void CollectLineClusters();
+    /// The character whose kern record stands for all of the cluster's; null for a cluster without characters.
+    static const CHARACTER* FirstCharacter(const WGlyphCluster& cluster);
     /// Finds where on the path the middle of cluster `index` goes, `push` further on. False when it falls off an open
     /// path's end or the path has no point there.
     bool PlaceCluster(int32_t start, size_t index, const KernInfo& record, PathPlace& place, int32_t push) const;
@@ -165,7 +168,6 @@ private:
     std::unique_ptr<FitPathGeometry> m_geometry = std::make_unique<FitPathGeometry>();
     /// In the order of the characters.
     std::vector<std::shared_ptr<WGlyphCluster>> m_clusters;
-    size_t m_clusterCount = 0;
     int32_t m_top = 0;
     int32_t m_bottom = 0;
     MATRIX m_baseMatrix;
@@ -177,7 +179,6 @@ private:
     size_t m_lastPlaced = 0;
     /// False when the last pass found room for no cluster at all, so that first and last placed mean nothing.
     bool m_anyPlaced = false;
-    POINT m_moveStart{};
     int32_t m_moveStartDistance = 0;
     /// The placement records as the move found them, for a move that is let go without being kept.
     std::vector<KernInfo> m_recordsBeforeMove;

@@ -82,6 +82,8 @@ public:
     /// the characters are skewed or flipped rather than only turned.
     static bool HasCharDependentTransform(const FitToPathAPI::FitTxtScaleData& data, bool considerMatrix,
                                           bool* skewLike = nullptr);
+    /// What a fit gives the fitted paragraph's characters: its orientation, the path's matrix and the mirror flags.
+    static FitToPathAPI::FitTxtScaleData ScaleDataOf(const FITTED_TEXT_PARAMETERS& parameters);
 
     /// The frame's settings in the record form of streams before the 40-byte one.
     void ConvertFromFitTextData(int32_t frameIndex, const FITTED_TEXT_PARAMETERS& parameters, FITTEXTDATA32& out) const;
@@ -104,7 +106,6 @@ private:
                                  bool withStyleShifts) const;
 
     bool m_previewActive = false;
-    QmkTxt::FrameID m_previewFrame = QmkTxt::FrameID::NotGiven;
     int32_t m_previewFrameIndex = -1;
     std::vector<QmkTxt::CharOutlineInfo> m_previewOutlines;
     std::array<FitToPathAPI::SnapLine, FitToPathAPI::kSnapLineCount> m_previewSnapLines{};

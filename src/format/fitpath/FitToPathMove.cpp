@@ -20,16 +20,11 @@ using FitPathValues::kStartRatioUnits;
 
 namespace {
 
-const CHARACTER* FirstCharacter(const WGlyphCluster& cluster)
-{
-    return cluster.GetCharacterCount() > 0 ? cluster.GetCharacter(0) : nullptr;
-}
-
 /// Stored records keep their shifts in percent of the type size; while the characters are placed they are lengths.
 FitToPathAPI::FittedTextKernInfo WithShiftsAsLengths(FitToPathAPI::FittedTextKernInfo record,
                                                      const WGlyphCluster& cluster)
 {
-    const CHARACTER* character = FirstCharacter(cluster);
+    const CHARACTER* character = FitToPathAlgorithm::FirstCharacter(cluster);
     const int32_t size = character ? character->GetTypeSize(LookMode::Stored) : 0;
     record.hShift = LengthOfShift(record.hShift, size);
     record.vShift = LengthOfShift(record.vShift, size);
@@ -59,7 +54,6 @@ bool FitToPathAlgorithm::StartMove(POINT point)
         m_characterRecords[i] = WithShiftsAsLengths(m_characterRecords[i], *m_lineClusters[i].cluster);
     m_placementRecords = m_characterRecords;
     m_recordsBeforeMove = m_characterRecords;
-    m_moveStart = point;
     m_moveStartDistance = GetPathDistance(point);
     return true;
 }

@@ -60,7 +60,6 @@ POINT MapAboutOrigin(const MATRIX& matrix, POINT point, POINT origin)
 void FitToPathImp::BeginPreview(QmkTxt::FrameID frame)
 {
     m_previewActive = true;
-    m_previewFrame = frame;
     m_previewFrameIndex = m_text.Frames().GetIndex(frame);
     ClearPreviewCache();
     BuildPreviewCache();

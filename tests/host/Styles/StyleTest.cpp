@@ -16,6 +16,7 @@ using testing::UnorderedElementsAre;
 using StyleReading = Fixture;
 using StyleCopying = Fixture;
 using StyleEditing = Fixture;
+using StyleSharing = Fixture;
 
 TEST(PropertyKey, IsTheSameForTheSameText)
 {
@@ -369,6 +370,111 @@ TEST_F(StyleEditing, TakesValuesFromAnotherStyle)
     EXPECT_THAT(after([&](Style& style) { style.CopySubstyleProperties(source, kCollar); }), ElementsAre(40, 5, 0));
     EXPECT_THAT(after([&](Style& style) { style.CopySubstyleProperties(Style(nullptr, kShirt), kCollar); }),
                 ElementsAre(40, 4, 0));
+}
+
+/// A styleset that lets copies into it share what they do not change.
+Style SharingStyleset(const Style* parent = nullptr)
+{
+    Style styleset = MakeStyleset(parent);
+    styleset.AllowSharedSubstyles();
+    return styleset;
+}
+
+const Style& ReadOnly(const Style& style, PropertyKey key)
+{
+    return *style.GetSubstyle(key);
+}
+
+TEST_F(StyleSharing, CopiesShareWhatTheyDoNotChangeAndChangeApart)
+{
+    Style source = MakeStyleset();
+    CollarOf(ShirtOf(source)).SetProperty(kWidth, 6);
+    Style first = SharingStyleset();
+    Style second = SharingStyleset();
+    ShirtOf(first) = ShirtOf(source);
+    ShirtOf(second) = ReadOnly(first, kShirt);
+    EXPECT_EQ(&ReadOnly(ReadOnly(first, kShirt), kCollar), &ReadOnly(ReadOnly(second, kShirt), kCollar));
+
+    CollarOf(ShirtOf(first)).SetProperty(kWidth, 7);
+    CollarOf(ShirtOf(source)).SetProperty(kWidth, 8);
+    Style third = SharingStyleset();
+    ShirtOf(third) = ShirtOf(source);
+    EXPECT_EQ(Read(ShirtOf(first), kCollar, kWidth), 7);
+    EXPECT_EQ(Read(ShirtOf(second), kCollar, kWidth), 6);
+    EXPECT_EQ(Read(ShirtOf(third), kCollar, kWidth), 8);
+}
+
+TEST_F(StyleSharing, ASharedSubstyleReadsThroughItsOwnersParents)
+{
+    Style applied = MakeStyleset();
+    CollarOf(ShirtOf(applied)).SetProperty(kColour, 5);
+    Style other = MakeStyleset();
+    CollarOf(ShirtOf(other)).SetProperty(kColour, 7);
+
+    Style source = MakeStyleset(&applied);
+    CollarOf(ShirtOf(source)).SetProperty(kWidth, 6);
+    Style alike = SharingStyleset(&applied);
+    Style unlike = SharingStyleset();
+    ShirtOf(alike) = ShirtOf(source);
+    ShirtOf(unlike) = ShirtOf(source);
+
+    // The copy takes the shirt's own values, and its collar reads on through its own owner's parent.
+    EXPECT_EQ(Read(ReadOnly(ReadOnly(alike, kShirt), kCollar), kColour), 5);
+    EXPECT_EQ(Read(ReadOnly(ReadOnly(unlike, kShirt), kCollar), kColour), 0);
+    EXPECT_EQ(Read(ReadOnly(ReadOnly(unlike, kShirt), kCollar), kWidth), 6);
+
+    alike.SetParent(&other);
+    EXPECT_EQ(Read(ReadOnly(ReadOnly(alike, kShirt), kCollar), kColour), 7);
+    EXPECT_EQ(Read(ReadOnly(ReadOnly(source, kShirt), kCollar), kColour), 5);
+    alike.SetParent(nullptr);
+    EXPECT_EQ(Read(ReadOnly(ReadOnly(alike, kShirt), kCollar), kColour), 0);
+}
+
+TEST_F(StyleSharing, GivesItsOwnSubstylesToChange)
+{
+    Style source = MakeStyleset();
+    CollarOf(ShirtOf(source)).SetProperty(kWidth, 6);
+    const auto changes = {
+        +[](Style& styleset) { return ShirtOf(styleset).GetSubstyle(kCollar); },
+        +[](Style& styleset) { return &ShirtOf(styleset).GetOrCreateSubstyle(kCollar, kTrim); },
+        +[](Style& styleset) { return GetStyleOrSubstyle(ShirtOf(styleset), kCollar); },
+        +[](Style& styleset) {
+            styleset.MakeSubstylesOwn();
+            return const_cast<Style*>(&ReadOnly(ReadOnly(styleset, kShirt), kCollar));
+        },
+    };
+    for (const auto change : changes) {
+        Style copy = SharingStyleset();
+        ShirtOf(copy) = ShirtOf(source);
+        Style* collar = change(copy);
+        ASSERT_NE(collar, nullptr);
+        EXPECT_EQ(collar->GetOwner(), &ShirtOf(copy));
+        collar->SetProperty(kWidth, 9);
+        EXPECT_EQ(Read(ShirtOf(copy), kCollar, kWidth), 9);
+        EXPECT_EQ(Read(ShirtOf(source), kCollar, kWidth), 6);
+    }
+}
+
+TEST_F(StyleSharing, IsSafeOnManyThreads)
+{
+    Style named = MakeStyleset();
+    CollarOf(ShirtOf(named)).SetProperty(kWidth, 9);
+    const Style& namedShirt = ReadOnly(named, kShirt);
+
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 200; ++round) {
+                Style mine = SharingStyleset();
+                ShirtOf(mine) = namedShirt;
+                Style copy = SharingStyleset();
+                ShirtOf(copy) = ReadOnly(mine, kShirt);
+                CollarOf(ShirtOf(mine)).SetProperty(kWidth, round);
+                EXPECT_EQ(Read(ReadOnly(mine, kShirt), kCollar, kWidth), round);
+                EXPECT_EQ(Read(ReadOnly(copy, kShirt), kCollar, kWidth), 9);
+            }
+        });
+    }
 }
 
 } // namespace

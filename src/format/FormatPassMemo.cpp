@@ -1,0 +1,89 @@
+#include "format/FormatPassMemo.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "chars/CharInfo.h"
+#include "chars/Character.h"
+#include "core/TextImp.h"
+#include "glyphs/GlyphClusterFontInfo.h"
+
+namespace QmkTxt {
+
+FeatureRecordMemo::StyleKey::StyleKey(const Styles::Style& style) : m_values(style), m_owners(OwnerLinksOf(style)) {}
+
+bool FeatureRecordMemo::StyleKey::Matches(const Styles::Style& style) const
+{
+    return OwnerLinksOf(style) == m_owners && m_values == style;
+}
+
+std::vector<FeatureRecordMemo::StyleKey::OwnerLink> FeatureRecordMemo::StyleKey::OwnerLinksOf(const Styles::Style& style)
+{
+    std::vector<OwnerLink> links;
+    for (const Styles::Style* held = &style; const Styles::Style* owner = held->GetOwner(); held = owner)
+        links.emplace_back(owner->GetParent(), held->GetKeyInOwner());
+    return links;
+}
+
+const std::vector<opentype_feature_record>& FeatureRecordMemo::RecordsOf(const CHARACTER& character)
+{
+    const Styles::Style& own = character.GetOwnEntry().GetCharacterStyle();
+    const Styles::Style& paragraph = character.GetParagraphAttributes().GetCharacterStyle();
+    const auto known = std::ranges::find_if(m_entries, [&](const Entry& entry) {
+        return entry.own.Matches(own) && entry.paragraph.Matches(paragraph);
+    });
+    if (known != m_entries.end())
+        return known->records;
+
+    if (m_entries.size() == kMostEntries)
+        m_entries.erase(m_entries.begin());
+    m_entries.push_back({StyleKey(own), StyleKey(paragraph), character.GetOpenTypeFeatureRecords()});
+    return m_entries.back().records;
+}
+
+bool KnownGlyphRecords::Entry::Holds(const ShapedGlyph& wanted, ClusterTraits wantedTraits, const Font& wantedFont)
+{
+    if (!known || glyph != wanted || traits != wantedTraits)
+        return false;
+    if (font == wantedFont)
+        return true;
+    if (!font || !wantedFont || !font->CanStandFor(*wantedFont))
+        return false;
+    // Each run describes its font anew, and the next glyph of the same run is then known by the address alone.
+    font = wantedFont;
+    return true;
+}
+
+uint32_t KnownGlyphRecords::SlotOf(const ShapedGlyph& glyph)
+{
+    // The top bits of a product are mixed from all bits of the factor. Latin advances at one size differ by amounts
+    // that a plain sum with the index maps onto the same low bits, and then the commonest letters took turns in a slot.
+    const uint32_t mixed = glyph.index * kIndexMix + static_cast<uint32_t>(glyph.advance) * kAdvanceMix;
+    return mixed >> (std::numeric_limits<uint32_t>::digits - kSlotBits);
+}
+
+const ClusterRecord& KnownGlyphRecords::Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font)
+{
+    Entry& entry = m_entries[SlotOf(glyph)];
+    if (!entry.Holds(glyph, traits, font)) {
+        const ClusterShape shape{.glyphs = {&glyph, 1}, .ownGlyphs = 1, .traits = traits};
+        entry = {glyph, traits, font, WGlyphClusterData::Intern(shape, font), true};
+    }
+    return entry.record;
+}
+
+FormatPassScope::FormatPassScope(TextImp& text) : m_text(text)
+{
+    if (text.GetPassMemo())
+        return;
+    m_memo = std::make_unique<FormatPassMemo>();
+    m_text.SetPassMemo(m_memo.get());
+}
+
+FormatPassScope::~FormatPassScope()
+{
+    if (m_memo)
+        m_text.SetPassMemo(nullptr);
+}
+
+} // namespace QmkTxt

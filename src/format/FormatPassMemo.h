@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QmkFnt/OpenType.h>
+#include <Styles/Style.h>
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "glyphs/GlyphClusterData.h"
+
+class CHARACTER;
+class TextImp;
+
+namespace QmkTxt {
+
+/// The OpenType features that the styles of characters switch on, as shaping asks for them run by run.
+///
+/// Every paragraph keeps its own copy of its style, so the runs of a story ask styles that differ in their address
+/// alone, and each answer reads every feature of the catalogue through the styles' layers. While a pass lasts no
+/// style that these inherit from changes, and two styles that hold the same values, have the same parent and whose
+/// owners have the same parents then answer every feature alike.
+class FeatureRecordMemo
+{
+public:
+    const std::vector<opentype_feature_record>& RecordsOf(const CHARACTER& character);
+
+private:
+    /// What a style's answers depend on besides the styles that it inherits from.
+    class StyleKey
+    {
+    public:
+        explicit StyleKey(const Styles::Style& style);
+        bool Matches(const Styles::Style& style) const;
+
+    private:
+        using OwnerLink = std::pair<const Styles::Style*, Styles::PropertyKey>;
+
+        /// The parent of each owner, and the key under which it holds the style below it.
+        static std::vector<OwnerLink> OwnerLinksOf(const Styles::Style& style);
+
+        Styles::Style m_values;
+        std::vector<OwnerLink> m_owners;
+    };
+
+    struct Entry
+    {
+        StyleKey own;
+        StyleKey paragraph;
+        std::vector<opentype_feature_record> records;
+    };
+
+    /// Far more than the styles of a story's characters.
+    static constexpr size_t kMostEntries = 16;
+
+    std::vector<Entry> m_entries;
+};
+
+/// The records of the one-glyph clusters that shaping has made, so that a glyph that comes again is not looked for in
+/// the pool of every record. A font that can stand for another finds the same records in the pool, and so it does
+/// here. The fonts stay alive while they are known here.
+class KnownGlyphRecords
+{
+public:
+    using Font = WGlyphClusterData::Font;
+
+    const ClusterRecord& Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font);
+
+private:
+    struct Entry
+    {
+        ShapedGlyph glyph;
+        ClusterTraits traits;
+        Font font;
+        ClusterRecord record;
+        bool known = false;
+
+        /// Takes the font asked for when the one known can stand for it.
+        bool Holds(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font);
+    };
+
+    static uint32_t SlotOf(const ShapedGlyph& glyph);
+
+    /// Room for the glyphs of a few fonts.
+    static constexpr uint32_t kSlotBits = 8;
+    static constexpr uint32_t kSlots = 1u << kSlotBits;
+    static constexpr uint32_t kIndexMix = 0x9E3779B1;
+    static constexpr uint32_t kAdvanceMix = 0x85EBCA77;
+    std::array<Entry, kSlots> m_entries;
+};
+
+/// What shaping keeps while a pass of the format loop lasts.
+struct FormatPassMemo
+{
+    FeatureRecordMemo features;
+    KnownGlyphRecords glyphs;
+};
+
+/// Has the text's shaping keep what it finds for as long as it lives. Within another, it leaves the outer one in use.
+class FormatPassScope
+{
+public:
+    explicit FormatPassScope(TextImp& text);
+    ~FormatPassScope();
+    FormatPassScope(const FormatPassScope&) = delete;
+    FormatPassScope& operator=(const FormatPassScope&) = delete;
+
+private:
+    TextImp& m_text;
+    std::unique_ptr<FormatPassMemo> m_memo;
+};
+
+} // namespace QmkTxt
