@@ -14,6 +14,9 @@ namespace {
 using QmkTxt::CharIndex;
 using QmkTxt::CharRange;
 
+/// The "<" and the ">" around a name that a field shows in place of a value.
+constexpr size_t kFrameMarks = 2;
+
 /// What the field shows: its value, else its name between "<" and ">", else nothing.
 struct ShownText
 {
@@ -198,7 +201,7 @@ TXT_RESULT FieldImp::RebuildMembers(__DVXDC* dc, int32_t paragraphIndex, int32_t
             *count -= oldMembers;
     }
 
-    const size_t total = shown.chars.size() + (shown.framed ? 2 : 0);
+    const size_t total = shown.chars.size() + (shown.framed ? kFrameMarks : 0);
     MemberWriter writer(m_text, dc, total, layout == Layout::Now);
     bool complete = !shown.framed || writer.Put(TXTCHAR_LESSTHAN);
     for (size_t i = 0; complete && i < shown.chars.size(); ++i) {

@@ -197,8 +197,7 @@ int ImportImp::ImportPlainTXT(ImprtPlnTxtCharBuff& source, const CGlbLang& langu
     // Leading returns are dropped only at the very start of the text. Where the import goes is known once the caret
     // is placed: appended to a text, they are kept.
     const QmkTxt::CharRange selection = text.GetSelectionRange();
-    import.droppingLeadingReturns =
-        import.artistic && selection.start.paragraph == 0 && selection.start.character == 0;
+    import.droppingLeadingReturns = import.artistic && selection.start.paragraph == 0 && selection.start.character == 0;
 
     for (source.Fill(); source.count > 0; source.Fill()) {
         for (int32_t i = 0; i < source.count; ++i) {

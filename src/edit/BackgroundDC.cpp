@@ -72,9 +72,10 @@ Corners LeanRectBySkew(const RECT& rect, Skew skew)
 
 void PixelSnapper::operator()(Corners& corners)
 {
-    if (!m_dc || !DvxLPtoDP(m_dc, 4, corners.data(), m_device.data()))
+    constexpr int kCount = static_cast<int>(std::tuple_size_v<Corners>);
+    if (!m_dc || !DvxLPtoDP(m_dc, kCount, corners.data(), m_device.data()))
         return;
-    DvxDPtoLP(m_dc, 4, m_device.data(), corners.data());
+    DvxDPtoLP(m_dc, kCount, m_device.data(), corners.data());
 }
 
 RECT CornersBounds(const Corners& corners, bool keepAxis)

@@ -24,10 +24,12 @@ using QmkTxt::LineScope;
 
 namespace {
 
+constexpr double kPercent = 100;
+
 /// A shift in percent of `size` as the length a dragged character shows at; halves upward, also below zero.
 int32_t DraggedLengthOfShift(int32_t percent, int32_t size)
 {
-    return RoundHalfUp(static_cast<double>(percent) * size / 100.0);
+    return RoundHalfUp(static_cast<double>(percent) * size / kPercent);
 }
 
 POINT InverseTransformPoint(POINT point, const MATRIX& matrix)

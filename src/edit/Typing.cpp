@@ -381,8 +381,8 @@ TXT_RESULT FinishTyping(TextImp& text, __DVXDC* dc, PARAGRAPH& paragraph, int32_
     caret.SetSelectedNext(true);
     text.GetStreamInfo().selection = caret;
 
-    const TXT_RESULT result = text.ReformatAfterEdit(dc, paragraph, site.line, site.Kept(), site.linesChanged, {},
-                                                     typed.options.formatNow);
+    const TXT_RESULT result =
+        text.ReformatAfterEdit(dc, paragraph, site.line, site.Kept(), site.linesChanged, {}, typed.options.formatNow);
     if (typed.options.keepAttributes)
         KeepInsertAttributes(text.GetStreamInfo(), *typed.look);
     else if (placement.replacedFont)

@@ -30,7 +30,7 @@ LineWidths WFormatter::MeasureLineClusters(const WGlyphClusterList& clusters, in
     std::optional<int64_t> coreStart;
     int64_t coreEnd = 0;
     for (int32_t position = 0; position < clusters.GetCount(); ++position) {
-        const auto cluster = clusters.GetAt(position);
+        const auto& cluster = clusters.GetAt(position);
         if (!cluster)
             continue;
         // A generated character has the index -1, so an added hyphen belongs to the core.

@@ -106,7 +106,7 @@ int32_t WFormatter::GetClusterListExtent(const WGlyphClusterList& clusters, bool
     int64_t extent = 0;
     int64_t pen = 0;
     for (int32_t i = 0; i < clusters.GetCount(); ++i) {
-        if (const auto cluster = clusters.GetAt(i)) {
+        if (const auto& cluster = clusters.GetAt(i)) {
             const int64_t left = pen + cluster->GetX();
             const int32_t advance = cluster->GetAdvance();
             extent = rightEdge ? std::max(extent, left + advance) : std::min(extent, left);

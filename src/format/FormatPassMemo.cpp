@@ -1,7 +1,6 @@
 #include "format/FormatPassMemo.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "chars/CharInfo.h"
 #include "chars/Character.h"
@@ -54,17 +53,9 @@ bool KnownGlyphRecords::Entry::Holds(const ShapedGlyph& wanted, ClusterTraits wa
     return true;
 }
 
-uint32_t KnownGlyphRecords::SlotOf(const ShapedGlyph& glyph)
+const ClusterRecord& KnownGlyphRecords::Find(Entry& entry, const ShapedGlyph& glyph, ClusterTraits traits,
+                                             const Font& font)
 {
-    // The top bits of a product are mixed from all bits of the factor. Latin advances at one size differ by amounts
-    // that a plain sum with the index maps onto the same low bits, and then the commonest letters took turns in a slot.
-    const uint32_t mixed = glyph.index * kIndexMix + static_cast<uint32_t>(glyph.advance) * kAdvanceMix;
-    return mixed >> (std::numeric_limits<uint32_t>::digits - kSlotBits);
-}
-
-const ClusterRecord& KnownGlyphRecords::Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font)
-{
-    Entry& entry = m_entries[SlotOf(glyph)];
     if (!entry.Holds(glyph, traits, font)) {
         const ClusterShape shape{.glyphs = {&glyph, 1}, .ownGlyphs = 1, .traits = traits};
         entry = {glyph, traits, font, WGlyphClusterData::Intern(shape, font), true};

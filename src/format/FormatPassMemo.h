@@ -4,6 +4,7 @@
 #include <Styles/Style.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,7 +66,13 @@ class KnownGlyphRecords
 public:
     using Font = WGlyphClusterData::Font;
 
-    const ClusterRecord& Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font);
+    /// Asked for every one-glyph cluster, so that a glyph known in the font of the run is answered here.
+    const ClusterRecord& Intern(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font)
+    {
+        Entry& entry = m_entries[SlotOf(glyph)];
+        const bool known = entry.known && entry.font == font && entry.glyph == glyph && entry.traits == traits;
+        return known ? entry.record : Find(entry, glyph, traits, font);
+    }
 
 private:
     struct Entry
@@ -80,7 +87,17 @@ private:
         bool Holds(const ShapedGlyph& glyph, ClusterTraits traits, const Font& font);
     };
 
-    static uint32_t SlotOf(const ShapedGlyph& glyph);
+    static uint32_t SlotOf(const ShapedGlyph& glyph)
+    {
+        // The top bits of a product are mixed from all bits of the factor. Latin advances at one size differ by
+        // amounts that a plain sum with the index maps onto the same low bits, and the commonest letters then took
+        // turns in a slot.
+        const uint32_t mixed = glyph.index * kIndexMix + static_cast<uint32_t>(glyph.advance) * kAdvanceMix;
+        return mixed >> (std::numeric_limits<uint32_t>::digits - kSlotBits);
+    }
+
+    /// The slot's record when its font can stand for this one, else the pool's, which then takes the slot.
+    const ClusterRecord& Find(Entry& entry, const ShapedGlyph& glyph, ClusterTraits traits, const Font& font);
 
     /// Room for the glyphs of a few fonts.
     static constexpr uint32_t kSlotBits = 8;

@@ -114,7 +114,7 @@ LineWidths WFormatter15::MeasureLineClusters(const WGlyphClusterList& clusters, 
     int64_t used = 0;
     int64_t visible = 0;
     for (int32_t position = 0; position < clusters.GetCount(); ++position) {
-        const auto cluster = clusters.GetAt(position);
+        const auto& cluster = clusters.GetAt(position);
         if (!cluster)
             continue;
         const int32_t index = IndexOf(*cluster);

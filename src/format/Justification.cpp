@@ -68,7 +68,7 @@ JustificationRecord GetJustificationRecord(WGlyphCluster& cluster, bool rightmos
 std::vector<JustificationRecord> RecordsOf(const WGlyphClusterList& clusters, CharSpan chars)
 {
     const auto isOutside = [&](int32_t position) {
-        const auto cluster = clusters.GetAt(position);
+        const auto& cluster = clusters.GetAt(position);
         const CHARACTER* character = cluster ? cluster->GetFirstCharacter() : nullptr;
         return !character || character->GetIndex() < chars.first || character->GetIndex() > chars.last;
     };
@@ -82,7 +82,7 @@ std::vector<JustificationRecord> RecordsOf(const WGlyphClusterList& clusters, Ch
     std::vector<JustificationRecord> records;
     records.reserve(rightmost - leftmost + 1);
     for (int32_t position = leftmost; position <= rightmost; ++position) {
-        if (const auto cluster = clusters.GetAt(position); cluster && cluster->GetFirstCharacter())
+        if (const auto& cluster = clusters.GetAt(position); cluster && cluster->GetFirstCharacter())
             records.push_back(GetJustificationRecord(*cluster, position == rightmost));
     }
     return records;

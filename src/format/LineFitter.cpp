@@ -239,7 +239,7 @@ private:
 
         ShownLookCache looks;
         for (int32_t i = 0; i < count; ++i) {
-            const auto cluster = clusters.GetAt(i);
+            const auto& cluster = clusters.GetAt(i);
             const ShownLook& look = looks.Of(*cluster->GetFirstCharacter());
             place.pen = ClampToInt32(pen);
             place.typeSize = look.typeSize;

@@ -65,7 +65,7 @@ private:
         int64_t overhang = 0;
         bool atEnd = true;
         for (int32_t i = 0; i < count; ++i) {
-            const auto cluster = clusters.GetAt(m_rightToLeft ? i : count - 1 - i);
+            const auto& cluster = clusters.GetAt(m_rightToLeft ? i : count - 1 - i);
             const int32_t width = GetClusterFitWidth(*cluster);
             total += width;
             atEnd = atEnd && !CountsTowardsWidth(*cluster);

@@ -16,6 +16,8 @@ using BvnMath::RoundToInt32;
 namespace QmkTxt {
 namespace {
 
+/// Manual kerning is in percent of a space.
+constexpr double kPercent = 100;
 constexpr CharPairClass kWordSpace{.wordSpace = true};
 constexpr CharPairClass kLetterSpace{.letterSpace = true};
 
@@ -39,7 +41,7 @@ int32_t MillionthsOfASpace(const CHARACTER& character, int64_t millionths)
 int32_t ManualKerning(const CHARACTER& character)
 {
     const int32_t percent = character.GetKernPercent();
-    return percent == 0 ? 0 : RoundToInt32(percent * std::fabs(character.GetFontMetric3()) / 100);
+    return percent == 0 ? 0 : RoundToInt32(percent * std::fabs(character.GetFontMetric3()) / kPercent);
 }
 
 bool IsNoBreakSpace(const CHARACTER& character)

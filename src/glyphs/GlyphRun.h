@@ -188,6 +188,10 @@ private:
     void TakeKindFrom(const CHARACTER& first);
     bool IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluster& cluster) const;
     void ExtendExtents(const WGlyphCluster& cluster, int32_t angle);
+    /// It has clusters.
+    bool FrontMovesPen() const;
+    /// `placed` is where the run stands, with its offset.
+    POINT GlyphOriginFrom(POINT placed) const;
     std::shared_ptr<WGlyphRun> RunOfChar(int32_t index) const;
 
     PARAGRAPH* m_paragraph;

@@ -13,6 +13,9 @@ using BvnMath::ClampToInt32;
 
 namespace {
 
+/// A character's shifts are in percent of its type size.
+constexpr double kPercent = 100;
+
 // Marked inline, as each is called a few times for every cluster of every line laid out.
 
 inline POINT Moved(POINT point, int64_t dx, int64_t dy = 0)
@@ -85,8 +88,22 @@ void WGlyphRun::SetOrigin(POINT origin)
     UnionBBoxWithExtent1();
 }
 
+inline bool WGlyphRun::FrontMovesPen() const
+{
+    return Clusters().front()->GetAdvance() != 0;
+}
+
+inline POINT WGlyphRun::GlyphOriginFrom(POINT placed) const
+{
+    return m_dropCap ? Moved(placed, Clusters().front()->GetGlyphOffsetX(), Clusters().front()->GetGlyphOffsetY())
+                     : placed;
+}
+
 POINT WGlyphRun::GetStartPoint() const
 {
+    // Nearly every run begins with a cluster that moves the pen, and starts where the run stands.
+    if (m_count == 0 || FrontMovesPen())
+        return m_place.origin;
     POINT start = m_place.origin;
     for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters()) {
         if (cluster->GetAdvance() != 0)
@@ -103,9 +120,7 @@ POINT WGlyphRun::GetStartPointWithOffset() const
 
 POINT WGlyphRun::GetGlyphOrigin() const
 {
-    const POINT origin = Moved(m_place.origin, m_place.offset);
-    return m_dropCap ? Moved(origin, Clusters().front()->GetGlyphOffsetX(), Clusters().front()->GetGlyphOffsetY())
-                     : origin;
+    return GlyphOriginFrom(Moved(m_place.origin, m_place.offset));
 }
 
 void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
@@ -113,16 +128,20 @@ void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
     const int32_t width = cluster.GetWidth();
     const int32_t advance = cluster.GetAdvance();
 
+    // Where the run stands, moved by the line's earlier clusters: the start of its ink too, unless it begins with
+    // clusters that do not move the pen.
+    const POINT placed = Moved(m_place.origin, m_place.offset);
+    const POINT start = FrontMovesPen() ? placed : GetStartPointWithOffset();
+
     // The glyph box has the glyph offsets in it already.
     const POINT shift{cluster.GetX(), cluster.GetY()};
-    const RECT ink = PlacedAt(Turned(cluster.GetGlyphBBox(), angle),
-                              Moved(GetStartPointWithOffset(), m_extents.width + shift.x, shift.y));
+    const RECT ink = PlacedAt(Turned(cluster.GetGlyphBBox(), angle), Moved(start, m_extents.width + shift.x, shift.y));
     CoverBoth(m_extents.ink, m_updateBox, ink);
 
     RECT cell{0, 0, advance, 0};
     cluster.GetAscentDescent(cell.top, cell.bottom);
     cell.bottom = -cell.bottom;
-    const POINT place = Moved(GetGlyphOrigin(), m_extents.advance);
+    const POINT place = Moved(GlyphOriginFrom(placed), m_extents.advance);
     const RECT placedCell = PlacedAt(cell, place);
     if (angle != 0 || shift != POINT{}) {
         Cover(m_extents.cells, placedCell);
@@ -166,7 +185,7 @@ std::optional<PlacedGraphic> WGlyphRun::GetEmbeddedGraphic() const
     if (!graphic || !*graphic)
         return std::nullopt;
 
-    const double percent = character->GetTypeSize(LookMode::Shown) / 100.0;
+    const double percent = character->GetTypeSize(LookMode::Shown) / kPercent;
     const POINT shift = BvnMath::RoundToPoint({character->GetCharHShift(ShiftPart::Total, LookMode::Shown) * percent,
                                                character->GetCharVShift(ShiftPart::Total, LookMode::Shown) * percent});
     return PlacedGraphic{*graphic, m_paragraph->GetFitTxtScaleData(), character->GetExactExtents(LookMode::Shown),

@@ -977,8 +977,7 @@ bool ReadFlaggedBackFill(TextStreamReader& in, CHARINFO& entry, const Reading& r
     const std::optional<std::vector<uint8_t>> follows = in.Raw(1);
     if (!follows)
         return false;
-    return follows->front() != kBackFillFollows ||
-           ReadFill(in, entry, reading, TEXTIO_BlockType::ExtendedFill, true);
+    return follows->front() != kBackFillFollows || ReadFill(in, entry, reading, TEXTIO_BlockType::ExtendedFill, true);
 }
 
 bool ReadFlagged(TextStreamReader& in, CHARINFO& entry, const Reading& reading)

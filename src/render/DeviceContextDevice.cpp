@@ -76,9 +76,11 @@ bool WRenderDevDVX::AddClipRect(const POINT corners[4])
     DvxGetClipRegion(m_dc, *saved);
     m_clips.push_back(std::move(saved));
 
-    POINT pixels[4];
+    constexpr int kCorners = 4;
+    POINT pixels[kCorners];
     Bvn2D::Region clip;
-    const bool clipped = DvxLPtoDP(m_dc, 4, corners, pixels) && clip.CreatePolygonRgn(pixels, 4, Bvn2D::kWinding) &&
+    const bool clipped = DvxLPtoDP(m_dc, kCorners, corners, pixels) &&
+                         clip.CreatePolygonRgn(pixels, kCorners, Bvn2D::kWinding) &&
                          DvxSelectClipRgn(m_dc, &clip) != Bvn2D::kErrorRegion;
     if (!clipped)
         RemoveClipRegion();

@@ -21,6 +21,9 @@ constexpr CLR_COLORSPEC kMultiColorFill = CLR_COLORSPEC::MakeRGB(220, 220, 220);
 /// Node types of a curve's points, as a path holds them: quadratic curves are marked in the bits below the kind.
 constexpr QmkCrv::NodeType kCurveDegreeMask = 0x30;
 constexpr QmkCrv::NodeType kQuadratic = 0x10;
+/// The points that a quadratic and a cubic segment take after its start: control points and the end.
+constexpr size_t kQuadraticPoints = 2;
+constexpr size_t kCubicPoints = 3;
 
 SkColor SkiaColorOf(const PLM_FILL& fill, const ColorSystem::ColorContext& colors)
 {
@@ -66,10 +69,10 @@ private:
     void AddCurvePoint(SkPoint point, QmkCrv::NodeType type)
     {
         m_pending.push_back(point);
-        if (m_pending.size() == 2 && (type & kCurveDegreeMask) == kQuadratic) {
+        if (m_pending.size() == kQuadraticPoints && (type & kCurveDegreeMask) == kQuadratic) {
             m_path.quadTo(m_pending[0], m_pending[1]);
             m_pending.clear();
-        } else if (m_pending.size() == 3) {
+        } else if (m_pending.size() == kCubicPoints) {
             m_path.cubicTo(m_pending[0], m_pending[1], m_pending[2]);
             m_pending.clear();
         }

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <BvnPlatform/ScopeGuard.h>
 #include <control/Caret.h>
 #include <control/DeviceContexts.h>
 #include <control/Document.h>
+#include <control/Folders.h>
 #include <control/Ports.h>
 #include <control/Transient.h>
 #include <control/UserSettings.h>
@@ -27,6 +29,7 @@
 #include "support/FreshProcess.h"
 #include "support/Layout.h"
 #include "support/TextTest.h"
+#include "support/WordLists.h"
 
 namespace {
 
@@ -362,6 +365,25 @@ TEST_F(OnscreenEditing, EndingReportsAChangeOfTheTextItself)
     Type(u"s");
     m_record.flags &= ~RecordFlag::TextChanged;
     TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+    EXPECT_NE(m_record.flags & RecordFlag::TextChanged, 0u);
+}
+
+TEST_F(OnscreenEditing, EndingReportsACorrectionThatOnlyTheEndMakes)
+{
+    // The capitals rule comes with the shipped word lists, loaded afresh here and let go of for later tests.
+    ForgetWordLists();
+    const HostControl::TemporaryProfile profile;
+    ASSERT_TRUE(HostControl::InstallShippedFiles());
+    const BvnPlatform::ScopeExit forget([] { ForgetWordLists(); });
+    TextImp& text = Text({u"hello. it"});
+    text.GetSharedData().typeAssistOff = false;
+    ASSERT_NE(Begin(text), nullptr);
+    text.GetStreamInfo().selection.SetSelection(QmkTxt::CharIndex(0, 9));
+    TXTEDT_MarkTextDirty(m_state, false);
+    ASSERT_EQ(TXTEDT_IsTextDirty(m_state), 0);
+
+    TXTEDT_EndOnscreenEditing(&m_state, nullptr);
+    EXPECT_EQ(CharsOf(text._Paragraph(0)).substr(0, 9), u"hello. It") << "the word at the caret is finished";
     EXPECT_NE(m_record.flags & RecordFlag::TextChanged, 0u);
 }
 

@@ -260,6 +260,13 @@ TEST_F(SelectionChanges, ADropIntoTheSelectionChangesNothing)
     EXPECT_EQ(text.EndDragAndDrop(nullptr, 2), TXT_RESULT::NothingDone);
     EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"one two three"});
     EXPECT_EQ(FixedAndMovable(text), std::pair(CharIndex(0, 4), CharIndex(0, 8)));
+
+    // Nor does dropping an empty selection.
+    Selection(text).SetSelection({0, 4});
+    text.BeginDragAndDrop(nullptr);
+    text.GetStreamInfo().dropCaret.SetSelection({0, 13});
+    EXPECT_EQ(text.EndDragAndDrop(nullptr, 2), TXT_RESULT::NothingDone);
+    EXPECT_EQ(ParagraphsOf(text), std::vector<std::u16string>{u"one two three"});
 }
 
 TEST_F(SelectionChanges, ADroppedSelectionIsMovedOrCopiedAndUndoneInOneStep)

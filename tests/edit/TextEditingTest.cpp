@@ -277,6 +277,24 @@ TEST_F(TextEditing, TypedCharactersGoInAtTheCaretAsOneUndoStep)
     EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"ab"));
 }
 
+TEST_F(TextEditing, AWeightSetAtTheCaretIsTakenByWhatIsTypedThere)
+{
+    TextImp& text = Edited({u"ab"});
+    Place(text, {0, 1});
+    const CGlbLang english("ENU");
+    TXT_Attributes bold;
+    bold.SetWeight(english, kWeightBold);
+    bold.SetUseWeight(english, true);
+    ASSERT_TRUE(text.SetTextAttributes(bold));
+    ASSERT_EQ(Type(text, u"xy"), TXT_RESULT::Done);
+
+    EXPECT_THAT(ParagraphsOf(text), ElementsAre(u"axyb"));
+    std::vector<bool> heavy;
+    for (const CHARACTER& character : text._Paragraph(0).Characters())
+        heavy.push_back(character.GetWeight(LookMode::Stored) == kWeightBold);
+    EXPECT_THAT(heavy, ElementsAre(false, true, true, false));
+}
+
 TEST_F(TextEditing, AFullParagraphRefusesTypingSilently)
 {
     HostControl::MessageRecorder messages;

@@ -63,6 +63,24 @@ FRAMEDATA Growing(FRAMEDATA frame)
     return frame;
 }
 
+/// Has every paragraph shaped anew by the pass that lays the text out.
+void ShapedInOnePass(TextImp& text)
+{
+    for (PARAGRAPH& paragraph : text._Paragraphs().All())
+        paragraph.SetShaped(false);
+    Formatted(text);
+}
+
+/// What `read` tells of the cluster of each character.
+template <typename Read>
+auto EachClusterOf(const PARAGRAPH& paragraph, Read read)
+{
+    std::vector<std::invoke_result_t<Read, const WGlyphCluster&>> values;
+    for (const CHARACTER& character : paragraph.Characters())
+        values.push_back(read(*character.GetGlyphCluster()));
+    return values;
+}
+
 QmkCrv::Polycurve Disc(int32_t radius)
 {
     return Circle({radius, -radius}, radius);
@@ -389,15 +407,11 @@ TEST_F(FormatLoop, EachParagraphIsShapedWithTheFeaturesOfItsOwnStyle)
     }
     text._Paragraph(1).GetAttributes().SetOpenTypeFeature(liga, 0, false);
     ApplyToChars(text._Paragraph(4), 1, 3, withoutLigatures);
-    for (PARAGRAPH& paragraph : text._Paragraphs().All())
-        paragraph.SetShaped(false);
-    Formatted(text);
+    ShapedInOnePass(text);
 
     const auto clusterStarts = [&](int32_t paragraph) {
-        std::vector<int32_t> starts;
-        for (const CHARACTER& character : text._Paragraph(paragraph).Characters())
-            starts.push_back(character.GetGlyphCluster()->GetFirstCharIndex());
-        return starts;
+        return EachClusterOf(text._Paragraph(paragraph),
+                             [](const WGlyphCluster& cluster) { return cluster.GetFirstCharIndex(); });
     };
     const std::vector<int32_t> ligated{0, 1, 1, 1, 4, 5};
     const std::vector<int32_t> apart{0, 1, 2, 3, 4, 5};
@@ -413,15 +427,12 @@ TEST_F(FormatLoop, AGlyphSharesItsRecordOnlyWithParagraphsInTheSameFont)
 {
     TextImp& text = ParagraphText({u"seen", u"seen", u"seen"});
     text._Paragraph(1).GetAttributes().SetUnderline(CGlbLang("ENU"), UNDERLINE::Thin);
-    for (PARAGRAPH& paragraph : text._Paragraphs().All())
-        paragraph.SetShaped(false);
-    Formatted(text);
+    ShapedInOnePass(text);
 
     const auto underlines = [&](int32_t paragraph) {
-        std::vector<UNDERLINE> lines;
-        for (const CHARACTER& character : text._Paragraph(paragraph).Characters())
-            lines.push_back(character.GetGlyphCluster()->GetFontInfo()->GetFontRecord().style.underline);
-        return lines;
+        return EachClusterOf(text._Paragraph(paragraph), [](const WGlyphCluster& cluster) {
+            return cluster.GetFontInfo()->GetFontRecord().style.underline;
+        });
     };
     EXPECT_THAT(underlines(0), testing::Each(UNDERLINE::None));
     EXPECT_THAT(underlines(1), testing::Each(UNDERLINE::Thin));

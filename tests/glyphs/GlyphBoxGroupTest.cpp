@@ -1,6 +1,8 @@
 #include <BvnMath/Rect.h>
 
 #include "format/Line.h"
+#include "format/PathShapes.h"
+#include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphRun.h"
 #include "glyphs/GlyphTest.h"
@@ -115,14 +117,18 @@ TEST_F(GlyphBoxGroups, TheSelectionBoxHoldsOnlySelectedClusters)
 
 TEST_F(GlyphBoxGroups, BackgroundsFollowTheirCharactersInATurnedFrameAndWhenEachIsPlacedAlone)
 {
-    // Characters that each stand on their own, turned and shifted, are placed as text on a curve places them.
+    // Characters that each stand on their own, turned and shifted, are placed as text on a curve places them; the
+    // last case puts them on a real curve.
+    enum class Placing { TurnedFrame, EachAlone, OnACircle };
     const MATRIX upright;
     MATRIX turnedFrame;
     UTLRotateMatrix(turnedFrame, 30 * BvnMath::QUILLANGLE::kDegree);
-    for (const bool alone : {false, true}) {
+    for (const Placing placing : {Placing::TurnedFrame, Placing::EachAlone, Placing::OnACircle}) {
+        SCOPED_TRACE(static_cast<int>(placing));
+        const bool alone = placing != Placing::TurnedFrame;
         TextImp& text = ParagraphText({u"abc"});
         Apply(text, BackFilled(kBlue), 0, 2);
-        if (alone) {
+        if (placing == Placing::EachAlone) {
             for (int32_t i = 0; i < 3; ++i) {
                 Apply(text, Turned(10 * (i + 1)), i, i);
                 Apply(text, Shifted(10 * i), i, i);
@@ -130,7 +136,12 @@ TEST_F(GlyphBoxGroups, BackgroundsFollowTheirCharactersInATurnedFrameAndWhenEach
             text._Paragraph(0).GetFitTxtScaleData().mirrorVertically = true;
         }
         text._Frame(0).SetTransformationMatrix(alone ? upright : turnedFrame);
-        Formatted(text);
+        if (placing == Placing::OnACircle)
+            ASSERT_TRUE(text.APIFitToPath().FitTextToPath(PathShapes::Circle(kInch, false),
+                                                          {.verticalPlacement = FitPlacement::Baseline}, false,
+                                                          text.GetFrameID(0), nullptr));
+        else
+            Formatted(text);
 
         RecordingDevice device;
         std::vector<CharOutlineInfo> glyphs;

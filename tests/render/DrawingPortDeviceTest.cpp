@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
+#include "format/PathShapes.h"
 #include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphRun.h"
 #include "render/GraphicRun.h"
@@ -428,6 +431,39 @@ TEST_F(DrawingPortDevice, TextOnACurveSendsACharacterMatrixAndNoAngle)
     const POINT back = UTLTransformPoint(expected, glyphs->points[1]);
     EXPECT_NEAR(back.x, plainGlyphs->points[1].x, 1);
     EXPECT_NEAR(back.y, plainGlyphs->points[1].y, 1);
+}
+
+TEST_F(DrawingPortDevice, TextFittedToAPathIsTurnedByThePortOrSkewedByItsOwnMatrix)
+{
+    // A path that climbs at 45 degrees across the shown page: turned characters keep their angle for the port,
+    // skewed ones are drawn through a matrix that leans the baseline with the path and keeps the stems upright.
+    constexpr int32_t kClimb = 45'000'000;
+    for (const FitOrientation orientation : {FitOrientation::Rotated, FitOrientation::VerticalSkew}) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        TextImp& text = ArtisticText(u"ab");
+        ASSERT_TRUE(text.APIFitToPath().FitTextToPath(PathShapes::Line({0, -kInch}, {kInch, 0}),
+                                                      {.orientation = orientation,
+                                                       .verticalPlacement = FitPlacement::Baseline},
+                                                      false, text.GetFrameID(0), nullptr));
+        const std::vector<PortEvent> log = Render(text, Port());
+        ASSERT_EQ(m_result, TXT_RESULT::Done);
+        const auto message = std::ranges::find(log, PortCall::ObjectConductor, &PortEvent::call);
+        ASSERT_NE(message, log.end());
+        ASSERT_GT(CountOf(log, PortCall::DrawChars), 0);
+        if (orientation == FitOrientation::Rotated) {
+            EXPECT_NEAR(message->angle, kClimb, 1'000'000);
+            EXPECT_EQ(message->transform, MATRIX{});
+            continue;
+        }
+        EXPECT_EQ(message->angle, 0);
+        const POINT origin = UTLTransformPoint(message->transform, {0, 0});
+        const POINT along = UTLTransformPoint(message->transform, {10000, 0});
+        const POINT up = UTLTransformPoint(message->transform, {0, 10000});
+        EXPECT_NEAR(along.x - origin.x, along.y - origin.y, 2);
+        EXPECT_NEAR(std::hypot(along.x - origin.x, along.y - origin.y), 10000, 2);
+        EXPECT_NEAR(up.x - origin.x, 0, 1);
+        EXPECT_NEAR(up.y - origin.y, 10000, 1);
+    }
 }
 
 } // namespace

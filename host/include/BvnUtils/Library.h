@@ -6,7 +6,7 @@
 
 namespace BvnUtils {
 
-/// A library of code loaded from a file at run time. Unloaded when the object goes, unless it was asked to stay.
+/// A library of code loaded from a file at run time. Unloaded when the object goes.
 class QMKHOST_API BvnLibrary
 {
 public:
@@ -21,14 +21,11 @@ public:
     /// The address of an exported entry; null when the library is not loaded or lacks the entry.
     void* GetEntry(const char* name) const;
     void Unload();
-    /// Keeps the library loaded for the rest of the process.
-    void KeepLoaded();
 
 private:
     BvnPlatform::BvnStringT m_path;
     void* m_handle = nullptr;
     bool m_tried = false;
-    bool m_keep = false;
 };
 
 } // namespace BvnUtils

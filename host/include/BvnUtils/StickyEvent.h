@@ -19,7 +19,6 @@ public:
     /// Wakes every waiter.
     void Set();
     void Reset();
-    bool IsSet() const;
     /// Returns once the event is set.
     void Wait();
     /// False when the time ran out first.

@@ -19,7 +19,6 @@ QMKHOST_API void* MEMMANAllocLock(size_t size, HMEM* handle);
 QMKHOST_API void* MEMMANLock(HMEM block);
 /// False for a block that is not locked.
 QMKHOST_API bool MEMMANUnlock(HMEM block);
-QMKHOST_API bool MEMMANIsLocked(HMEM block);
 
 /// Bytes added at the end are zero. False, with the block unchanged, when it is locked or the memory cannot be had.
 QMKHOST_API bool MEMMANReAlloc(HMEM block, size_t size);

@@ -233,6 +233,59 @@ ArchiveObject* ArchiveCreator::ReadObject(ArchiveObjectCreator create)
     return ReadRecord(nullptr, create);
 }
 
+namespace {
+
+/// An object read earlier in this session; null, with the stream marked bad, for a number that names none yet whole.
+ArchiveObject* ReadReference(AbstractFileStream& stream, const ArchiveCreator::Session& session)
+{
+    const std::optional<uint32_t> number = ReadNumber<uint32_t>(stream);
+    const std::lock_guard lock(GetRegistry().mutex);
+    if (!number || *number >= session.read.size() || !session.finished[*number] || !session.read[*number]) {
+        stream.ClearGood();
+        return nullptr;
+    }
+    return session.read[*number];
+}
+
+/// The class name before an object's bytes: little-endian UTF-16 units after their count.
+std::optional<std::u16string> ReadClassName(AbstractFileStream& stream)
+{
+    const std::optional<uint16_t> nameLength = ReadNumber<uint16_t>(stream);
+    if (!nameLength || *nameLength == 0 || *nameLength > kMaxClassName)
+        return std::nullopt;
+    std::array<uint8_t, sizeof(uint16_t) * kMaxClassName> stored{};
+    const std::span<uint8_t> units = std::span(stored).first(size_t{*nameLength} * sizeof(uint16_t));
+    if (stream.Read(units) != units.size())
+        return std::nullopt;
+    std::u16string name(*nameLength, u'\0');
+    for (size_t i = 0; i < name.size(); ++i)
+        name[i] = static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
+    return name;
+}
+
+/// Numbers the object that is about to be read, so that later records can refer to it; none past the nesting limit.
+std::optional<uint32_t> NumberRead(ArchiveCreator::Session& session, ArchiveObject* object)
+{
+    const std::lock_guard lock(GetRegistry().mutex);
+    if (session.depth >= ArchiveCreator::kMaxDepth || session.read.size() >= UINT32_MAX)
+        return std::nullopt;
+    const auto number = static_cast<uint32_t>(session.read.size());
+    session.read.push_back(object);
+    session.finished.push_back(false);
+    session.readNumbers.emplace(object, number);
+    ++session.depth;
+    return number;
+}
+
+void FinishRead(ArchiveCreator::Session& session, uint32_t number)
+{
+    const std::lock_guard lock(GetRegistry().mutex);
+    session.finished[number] = true;
+    --session.depth;
+}
+
+} // namespace
+
 ArchiveObject* ArchiveCreator::ReadRecord(ArchiveObjectFactory* factory, ArchiveObjectCreator create)
 {
     const auto fail = [this]() -> ArchiveObject* {
@@ -245,52 +298,26 @@ ArchiveObject* ArchiveCreator::ReadRecord(ArchiveObjectFactory* factory, Archive
         return fail();
     if (*tag == static_cast<uint8_t>(Tag::None))
         return nullptr;
-    if (*tag == static_cast<uint8_t>(Tag::Reference)) {
-        const std::optional<uint32_t> number = ReadNumber<uint32_t>(m_stream);
-        const std::lock_guard lock(GetRegistry().mutex);
-        const Session& session = *m_session;
-        if (!number || *number >= session.read.size() || !session.finished[*number] || !session.read[*number]) {
-            m_stream.ClearGood();
-            return nullptr;
-        }
-        return session.read[*number];
-    }
+    if (*tag == static_cast<uint8_t>(Tag::Reference))
+        return ReadReference(m_stream, *m_session);
     if (*tag != static_cast<uint8_t>(Tag::Object))
         return fail();
 
-    const std::optional<uint16_t> nameLength = ReadNumber<uint16_t>(m_stream);
-    if (!nameLength || *nameLength == 0 || *nameLength > kMaxClassName)
+    const std::optional<std::u16string> name = ReadClassName(m_stream);
+    if (!name)
         return fail();
-    std::array<uint8_t, sizeof(uint16_t) * kMaxClassName> stored{};
-    const std::span<uint8_t> units = std::span(stored).first(size_t{*nameLength} * sizeof(uint16_t));
-    if (m_stream.Read(units) != units.size())
-        return fail();
-    std::u16string name(*nameLength, u'\0');
-    for (size_t i = 0; i < name.size(); ++i)
-        name[i] = static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
     const std::optional<uint32_t> length = ReadNumber<uint32_t>(m_stream);
     const uint64_t start = m_stream.GetPosition();
     if (!length || *length > m_stream.GetSize() - std::min(start, m_stream.GetSize()))
         return fail();
     const uint64_t end = start + *length;
 
-    ArchiveObject* object = factory ? factory->CreateObject(name) : create ? create() : nullptr;
-    if (object && object->getClassName() != name) {
+    ArchiveObject* object = factory ? factory->CreateObject(*name) : create ? create() : nullptr;
+    if (object && object->getClassName() != *name) {
         delete object;
         object = nullptr;
     }
-    std::optional<uint32_t> number;
-    if (object) {
-        const std::lock_guard lock(GetRegistry().mutex);
-        Session& session = *m_session;
-        if (session.depth < kMaxDepth && session.read.size() < UINT32_MAX) {
-            number = static_cast<uint32_t>(session.read.size());
-            session.read.push_back(object);
-            session.finished.push_back(false);
-            session.readNumbers.emplace(object, *number);
-            ++session.depth;
-        }
-    }
+    const std::optional<uint32_t> number = object ? NumberRead(*m_session, object) : std::nullopt;
     if (!number) {
         delete object;
         m_stream.Seek(end);
@@ -298,11 +325,7 @@ ArchiveObject* ArchiveCreator::ReadRecord(ArchiveObjectFactory* factory, Archive
     }
 
     object->ReadFrom(m_stream);
-    {
-        const std::lock_guard lock(GetRegistry().mutex);
-        m_session->finished[*number] = true;
-        --m_session->depth;
-    }
+    FinishRead(*m_session, *number);
     // A reader that took more than the object wrote has lost its place; one that took less is put at the next record.
     if (m_stream.GetPosition() > end || !m_stream.Seek(end))
         m_stream.ClearGood();

@@ -10,8 +10,7 @@ BvnLibrary::BvnLibrary(std::u16string_view path) : m_path(path) {}
 
 BvnLibrary::~BvnLibrary()
 {
-    if (!m_keep)
-        Unload();
+    Unload();
 }
 
 bool BvnLibrary::Load()
@@ -41,11 +40,6 @@ void BvnLibrary::Unload()
     if (m_handle)
         dlclose(m_handle);
     m_handle = nullptr;
-}
-
-void BvnLibrary::KeepLoaded()
-{
-    m_keep = true;
 }
 
 } // namespace BvnUtils

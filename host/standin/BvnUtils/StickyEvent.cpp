@@ -17,12 +17,6 @@ void StickyEvent::Reset()
     m_set = false;
 }
 
-bool StickyEvent::IsSet() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_set;
-}
-
 void StickyEvent::Wait()
 {
     std::unique_lock lock(m_mutex);

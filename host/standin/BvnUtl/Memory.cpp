@@ -87,11 +87,6 @@ bool MEMMANUnlock(HMEM block)
     return true;
 }
 
-bool MEMMANIsLocked(HMEM block)
-{
-    return block && block->locks > 0;
-}
-
 bool MEMMANReAlloc(HMEM block, size_t size)
 {
     if (!block || block->locks > 0)

@@ -23,6 +23,11 @@ constexpr double kAngleScale = 1000000.0;
 /// Of two neighbouring segment angles, a rise within these bounds is a turn towards the text.
 constexpr int64_t kLeastTurn = 2001;
 constexpr int64_t kMostTurn = 179999999;
+/// What DetectTurn finds: no turn, or one that the glyphs must be kept apart at.
+constexpr int32_t kNoTurn = 0;
+constexpr int32_t kTurnTowardsText = 1;
+/// A turn lies between two segments, so it needs three points.
+constexpr size_t kLeastPointsOfATurn = 3;
 
 bool IsOrientation(const FITTEXTDATA& data, FitOrientation orientation)
 {
@@ -163,17 +168,17 @@ bool FitPathGeometry::FlattenAndOffset(const FITTED_TEXT_PARAMETERS& parameters,
 int32_t FitPathGeometry::DetectTurn(const FITTED_TEXT_PARAMETERS& parameters)
 {
     const FITTEXTDATA& data = parameters.data;
-    m_turnMode = 0;
+    m_turnMode = kNoTurn;
     if (data.noOverlapAdjust || IsOrientation(data, FitOrientation::VerticalSkew) ||
         IsOrientation(data, FitOrientation::HorizontalSkew))
         return m_turnMode;
     if (IsOrientation(data, FitOrientation::Upright)) {
-        m_turnMode = 1;
+        m_turnMode = kTurnTowardsText;
         return m_turnMode;
     }
     const MeasuredPath& path = PlacementPath().polyline.IsEmpty() ? m_documentPath : PlacementPath();
     const size_t count = path.polyline.GetCount();
-    if (count < 3)
+    if (count < kLeastPointsOfATurn)
         return m_turnMode;
     const bool reversed = (m_direction == kForwards && data.mirrorVertically) ||
                           (m_direction == kBackwards && !data.mirrorVertically);
@@ -184,7 +189,7 @@ int32_t FitPathGeometry::DetectTurn(const FITTED_TEXT_PARAMETERS& parameters)
         const int64_t second = reversed ? m_segmentAngles[i] : m_segmentAngles[i + 1];
         const int64_t rise = second - first;
         if (rise >= kLeastTurn && rise <= kMostTurn) {
-            m_turnMode = 1;
+            m_turnMode = kTurnTowardsText;
             break;
         }
     }
