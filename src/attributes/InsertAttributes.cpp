@@ -170,6 +170,44 @@ void FollowBullet(TextImp& text, bool gained)
     selection.SetMovableSelectionPoint(movable);
 }
 
+/// In a paragraph without text, links wait for the text to be typed, and the paragraph takes the rest. True when
+/// the record then keeps only its links.
+bool KeepOnlyLinks(TXT_Attributes& record)
+{
+    const bool anchor = record.UseAnchor();
+    const bool hotLink = record.UseHotLink();
+    if (!anchor && !hotLink)
+        return false;
+    record.EnableAllAttrs(false);
+    record.SetUseAnchor(anchor);
+    record.SetUseHotLink(hotLink);
+    return true;
+}
+
+/// The first change starts the attributes that typing goes on with; later ones join them.
+void RecordInsertAttributes(TextImp& text, const TXT_Attributes& record)
+{
+    STREAMINFO& stream = text.GetStreamInfo();
+    TXT_Attributes current;
+    if (record.GetUseIncrementFontSize())
+        text.GetTextAttributes(current, false);
+    if (!stream.insertAttributesPending) {
+        StartInsertAttributes(stream.insertAttributes, record, current);
+        stream.insertAttributesPending = true;
+    } else {
+        MergeIntoInsertAttributes(stream.insertAttributes, record, current, text.GetStyleSheet());
+    }
+}
+
+/// A caret that the change left past the paragraph's end comes back to it.
+void KeepCaretInParagraph(SELECTION& selection, int32_t index, const PARAGRAPH& paragraph)
+{
+    if (selection.GetSelectionPoint().character <= paragraph.NumCharacters())
+        return;
+    selection.SetSelection(index, paragraph.NumCharacters());
+    selection.SetSelectedNext(false);
+}
+
 } // namespace
 
 std::optional<bool> ChangeInsertAttributes(TextImp& text, const TXT_Attributes& given, const CharRange& range)
@@ -180,26 +218,12 @@ std::optional<bool> ChangeInsertAttributes(TextImp& text, const TXT_Attributes& 
     TXT_Attributes record = given;
     bool goOn = false;
     if (HoldsNoText(paragraph)) {
-        if (record.UseAnchor() || record.UseHotLink()) {
-            // The links wait for the text to be typed, and the paragraph takes the rest.
-            record.EnableAllAttrs(false);
-            record.SetUseAnchor(given.UseAnchor());
-            record.SetUseHotLink(given.UseHotLink());
-            goOn = true;
-        } else if (!stream.insertAttributesPending) {
+        goOn = KeepOnlyLinks(record);
+        if (!goOn && !stream.insertAttributesPending)
             return std::nullopt;
-        }
     }
 
-    TXT_Attributes current;
-    if (record.GetUseIncrementFontSize())
-        text.GetTextAttributes(current, false);
-    if (!stream.insertAttributesPending) {
-        StartInsertAttributes(stream.insertAttributes, record, current);
-        stream.insertAttributesPending = true;
-    } else {
-        MergeIntoInsertAttributes(stream.insertAttributes, record, current, text.GetStyleSheet());
-    }
+    RecordInsertAttributes(text, record);
     const bool caret = stream.selection.IsSelectionEmpty();
     TakePaintAndLinks(text, record, caret);
 
@@ -219,11 +243,8 @@ std::optional<bool> ChangeInsertAttributes(TextImp& text, const TXT_Attributes& 
     }
     paragraph.SetParagraphAttributes(record);
 
-    SELECTION& selection = stream.selection;
-    if (caret && selection.GetSelectionPoint().character > paragraph.NumCharacters()) {
-        selection.SetSelection(index, paragraph.NumCharacters());
-        selection.SetSelectedNext(false);
-    }
+    if (caret)
+        KeepCaretInParagraph(stream.selection, index, paragraph);
     if (paragraph.HasBullet() != hadBullet)
         FollowBullet(text, paragraph.HasBullet());
 

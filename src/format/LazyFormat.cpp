@@ -476,6 +476,43 @@ std::optional<TXT_RESULT> RebreakRows(TextImp& text, __DVXDC* dc, const RowsToRe
     return FinishLazyPass(text, dc, *cursor, backup, drawing, owedClear);
 }
 
+/// A line that comes out as it was leaves the rest of the visible frames as they are, but for lines that still owe a
+/// layout, and text that has no lines yet. Answers Done when nothing more is owed, Failed when the cursor could not
+/// be brought up to the kept lines, and nothing when the pass goes on.
+std::optional<TXT_RESULT> KeepLinesAsTheyWere(TextImp& text, int32_t next, int32_t lastVisible, FORMATDATA& cursor)
+{
+    const LINEARRAY& lines = text._Lines();
+    STREAMINFO& stream = text.GetStreamInfo();
+    const int32_t kept = LastKeptLine(text, next, lastVisible);
+    stream.lastValidLine = std::max(stream.lastValidLine, kept);
+    const bool owed =
+        kept + 1 < lines.Count() ? lines.GetLine(kept + 1).frameIndex <= lastVisible : !EndsText(text, kept + 1);
+    if (!owed)
+        return TXT_RESULT::Done;
+    if (!text.FormatRecalc(cursor))
+        return TXT_RESULT::Failed;
+    return std::nullopt;
+}
+
+/// How a line that a lazy pass has just laid out is drawn.
+struct DrawnLine
+{
+    int32_t index = QmkTxt::kNoIndex;
+    /// The line is new, or its layout was not valid before.
+    bool changed = false;
+    /// Its baseline was snapped to the grid.
+    bool snapped = false;
+};
+
+void DrawLaidOutLine(TextImp& text, __DVXDC* dc, const WPartialBackup& backup, FORMATDATA& cursor,
+                     const DrawnLine& line)
+{
+    if (DrawsOnCurve(text, text._Line(line.index).frameIndex))
+        PutOnCurve(text, dc, &backup, line.index, cursor);
+    else
+        text.EraseAndRenderLine(dc, line.index, backup, line.changed, kNoBound, kNoBound, line.snapped);
+}
+
 } // namespace
 
 TXT_RESULT TextImp::LazyBreakFormatCore(__DVXDC* dc, int32_t line, int32_t rowsBack, const WPartialBackup& backup,
@@ -567,27 +604,16 @@ TXT_RESULT TextImp::FormatAndRender(__DVXDC* dc, FORMATDATA& cursor, const WPart
         if (exists && _Line(next).frameIndex <= lastVisible) {
             if (autoHeight && ReformatRenderAutoHeightFrame_AfterLazyLineDraw(dc))
                 return TXT_RESULT::Done;
-            if (!cursor.recalc) {
-                if (DrawsOnCurve(*this, _Line(next).frameIndex))
-                    PutOnCurve(*this, dc, &backup, next, cursor);
-                else
-                    EraseAndRenderLine(dc, next, backup, needsDrawing, kNoBound, kNoBound, snapped);
-            }
+            if (!cursor.recalc)
+                DrawLaidOutLine(*this, dc, backup, cursor,
+                                {.index = next, .changed = needsDrawing, .snapped = snapped});
         }
 
-        // A line that comes out as it was leaves the rest of the visible frames as they are, but for lines that still
-        // owe a layout, and text that has no lines yet. A line that no frame took is only filed under the next one:
-        // it has not come out at all.
+        // A line that no frame took is only filed under the next one: it has not come out at all.
         const bool laidOut = next <= m_stream->lastValidLine;
         if (!all && next > 0 && exists && existed && laidOut && LineEnd(_Line(next)) == old && !cursor.recalc) {
-            const int32_t kept = LastKeptLine(*this, next, lastVisible);
-            m_stream->lastValidLine = std::max(m_stream->lastValidLine, kept);
-            const bool owed =
-                kept + 1 < m_lines->Count() ? _Line(kept + 1).frameIndex <= lastVisible : !EndsText(*this, kept + 1);
-            if (!owed)
-                return TXT_RESULT::Done;
-            if (!FormatRecalc(cursor))
-                return TXT_RESULT::Failed;
+            if (const std::optional<TXT_RESULT> result = KeepLinesAsTheyWere(*this, next, lastVisible, cursor))
+                return *result;
         }
         // The frames that show are done once a line that was there before moves past them. Laying out the rest of a
         // long story would change nothing on the screen, and the lines that follow still hold their characters, so

@@ -164,76 +164,64 @@ ArchiveCreator::~ArchiveCreator()
     }
 }
 
-bool ArchiveCreator::WriteObject(const ArchiveObject* object)
-{
-    if (!object)
-        return WriteNumber(m_stream, Tag::None) || (m_stream.ClearGood(), false);
-
-    std::optional<uint32_t> number;
-    {
-        const std::lock_guard lock(GetRegistry().mutex);
-        Session& session = *m_session;
-        if (session.writing.contains(object) || session.depth >= kMaxDepth || session.written.size() == UINT32_MAX) {
-            m_stream.ClearGood();
-            return false;
-        }
-        if (const auto found = session.written.find(object); found != session.written.end())
-            number = found->second;
-        else {
-            session.written.emplace(object, static_cast<uint32_t>(session.written.size()));
-            session.writing.insert(object);
-            ++session.depth;
-        }
-    }
-    if (number) {
-        const bool done = WriteNumber(m_stream, Tag::Reference) && WriteNumber(m_stream, *number);
-        return done || (m_stream.ClearGood(), false);
-    }
-
-    const std::u16string_view name = object->getClassName();
-    // The tag, the name and room for the length go out in one write; the length goes in front of what the object
-    // writes, once that is known.
-    bool done = !name.empty() && name.size() <= kMaxClassName;
-    RecordHeader header;
-    uint64_t lengthAt = 0;
-    if (done) {
-        header.Append(Tag::Object);
-        header.Append(static_cast<uint16_t>(name.size()));
-        for (const char16_t unit : name)
-            header.Append(static_cast<uint16_t>(unit));
-        lengthAt = m_stream.GetPosition() + header.Size();
-        header.Append(uint32_t{0});
-        done = m_stream.Write(header.Bytes()) == header.Size();
-    }
-    if (done) {
-        const bool wasGood = m_stream.IsGood();
-        object->WriteTo(m_stream);
-        const uint64_t end = m_stream.GetPosition();
-        const uint64_t length = end - lengthAt - sizeof(uint32_t);
-        done = (!wasGood || m_stream.IsGood()) && length <= UINT32_MAX && m_stream.Seek(lengthAt) &&
-               WriteNumber(m_stream, static_cast<uint32_t>(length)) && m_stream.Seek(end);
-    }
-    {
-        const std::lock_guard lock(GetRegistry().mutex);
-        m_session->writing.erase(object);
-        --m_session->depth;
-    }
-    if (!done)
-        m_stream.ClearGood();
-    return done;
-}
-
-ArchiveObject* ArchiveCreator::ReadObject(ArchiveObjectFactory& factory)
-{
-    return ReadRecord(&factory, nullptr);
-}
-
-ArchiveObject* ArchiveCreator::ReadObject(ArchiveObjectCreator create)
-{
-    return ReadRecord(nullptr, create);
-}
-
 namespace {
+
+/// How an object goes into the archive: refused, as a reference to its earlier copy, or whole.
+struct WriteTurn
+{
+    bool refused = false;
+    std::optional<uint32_t> earlier;
+};
+
+/// An object that is being written, or nested too deep, is refused: to refer to one would make a cycle.
+WriteTurn BeginWrite(ArchiveCreator::Session& session, const ArchiveObject* object)
+{
+    const std::lock_guard lock(GetRegistry().mutex);
+    if (session.writing.contains(object) || session.depth >= ArchiveCreator::kMaxDepth ||
+        session.written.size() == UINT32_MAX)
+        return {.refused = true};
+    if (const auto found = session.written.find(object); found != session.written.end())
+        return {.earlier = found->second};
+    session.written.emplace(object, static_cast<uint32_t>(session.written.size()));
+    session.writing.insert(object);
+    ++session.depth;
+    return {};
+}
+
+void EndWrite(ArchiveCreator::Session& session, const ArchiveObject* object)
+{
+    const std::lock_guard lock(GetRegistry().mutex);
+    session.writing.erase(object);
+    --session.depth;
+}
+
+/// The tag, the name and room for the length go out in one write. Answers where the length goes.
+std::optional<uint64_t> WriteObjectHeader(AbstractFileStream& stream, std::u16string_view name)
+{
+    if (name.empty() || name.size() > kMaxClassName)
+        return std::nullopt;
+    RecordHeader header;
+    header.Append(Tag::Object);
+    header.Append(static_cast<uint16_t>(name.size()));
+    for (const char16_t unit : name)
+        header.Append(static_cast<uint16_t>(unit));
+    const uint64_t lengthAt = stream.GetPosition() + header.Size();
+    header.Append(uint32_t{0});
+    if (stream.Write(header.Bytes()) != header.Size())
+        return std::nullopt;
+    return lengthAt;
+}
+
+/// The length goes in front of what the object writes, once that is known.
+bool WriteObjectBody(AbstractFileStream& stream, const ArchiveObject& object, uint64_t lengthAt)
+{
+    const bool wasGood = stream.IsGood();
+    object.WriteTo(stream);
+    const uint64_t end = stream.GetPosition();
+    const uint64_t length = end - lengthAt - sizeof(uint32_t);
+    return (!wasGood || stream.IsGood()) && length <= UINT32_MAX && stream.Seek(lengthAt) &&
+           WriteNumber(stream, static_cast<uint32_t>(length)) && stream.Seek(end);
+}
 
 /// An object read earlier in this session; null, with the stream marked bad, for a number that names none yet whole.
 ArchiveObject* ReadReference(AbstractFileStream& stream, const ArchiveCreator::Session& session)
@@ -285,6 +273,39 @@ void FinishRead(ArchiveCreator::Session& session, uint32_t number)
 }
 
 } // namespace
+
+bool ArchiveCreator::WriteObject(const ArchiveObject* object)
+{
+    if (!object)
+        return WriteNumber(m_stream, Tag::None) || (m_stream.ClearGood(), false);
+
+    const WriteTurn turn = BeginWrite(*m_session, object);
+    if (turn.refused) {
+        m_stream.ClearGood();
+        return false;
+    }
+    if (turn.earlier) {
+        const bool done = WriteNumber(m_stream, Tag::Reference) && WriteNumber(m_stream, *turn.earlier);
+        return done || (m_stream.ClearGood(), false);
+    }
+
+    const std::optional<uint64_t> lengthAt = WriteObjectHeader(m_stream, object->getClassName());
+    const bool done = lengthAt && WriteObjectBody(m_stream, *object, *lengthAt);
+    EndWrite(*m_session, object);
+    if (!done)
+        m_stream.ClearGood();
+    return done;
+}
+
+ArchiveObject* ArchiveCreator::ReadObject(ArchiveObjectFactory& factory)
+{
+    return ReadRecord(&factory, nullptr);
+}
+
+ArchiveObject* ArchiveCreator::ReadObject(ArchiveObjectCreator create)
+{
+    return ReadRecord(nullptr, create);
+}
 
 ArchiveObject* ArchiveCreator::ReadRecord(ArchiveObjectFactory* factory, ArchiveObjectCreator create)
 {
