@@ -1,4 +1,8 @@
+#include <BvnPlatform/ScopeGuard.h>
+#include <control/Folders.h>
 #include <gmock/gmock.h>
+
+#include <cctype>
 
 #include <map>
 #include <set>
@@ -8,6 +12,7 @@
 #include "support/Layout.h"
 #include "support/Paragraphs.h"
 #include "support/TextTest.h"
+#include "support/WordLists.h"
 
 namespace {
 
@@ -348,6 +353,41 @@ TEST_F(Pieces, AColumnThatStartsInsideAListItemKeepsItsLinesWhereTheyStoodWithou
         EXPECT_FALSE(column._Paragraph(0).HasBullet()) << hanging;
         ExpectPieceWhereItsLettersStood(before, {&column, offset});
     }
+}
+
+TEST_F(Pieces, TheWordThatACutColumnLeavesAtTheEndOfItsParagraphIsCorrected)
+{
+    // The capitals rule comes with the shipped word lists, loaded afresh here and let go of for later tests.
+    ForgetWordLists();
+    const HostControl::TemporaryProfile profile;
+    ASSERT_TRUE(HostControl::InstallShippedFiles());
+    const BvnPlatform::ScopeExit forget([] { ForgetWordLists(); });
+    const auto frame = [] { return ColumnsFrame(2, 2 * kInch, kInch / 4, kInch); };
+    const auto lastOfFirstColumn = [](const TextImp& text) {
+        int32_t last = -1;
+        for (int32_t i = 0; i < text.NumLines() && text._Line(i).columnIndex == 0; ++i)
+            last = text._Line(i).lastChar;
+        return last;
+    };
+
+    // Two capitals begin the word that ends the first column.
+    std::u16string words = Words(40);
+    const int32_t end = lastOfFirstColumn(Formatted(MakeText({words}, frame())));
+    const size_t wordEnd = words.find_last_not_of(u' ', end);
+    const size_t wordStart = words.find_last_of(u' ', wordEnd) + 1;
+    ASSERT_GE(wordEnd - wordStart, 2u);
+    std::u16string corrected = words.substr(wordStart, wordEnd + 1 - wordStart);
+    corrected[0] = static_cast<char16_t>(std::toupper(corrected[0]));
+    words[wordStart] = corrected[0];
+    words[wordStart + 1] = static_cast<char16_t>(std::toupper(words[wordStart + 1]));
+    TextImp& text = Formatted(MakeText({words}, frame()));
+    ASSERT_EQ(lastOfFirstColumn(text), end);
+
+    std::unique_ptr<Text> piece;
+    POINT offset{};
+    ASSERT_TRUE(text.BreakApart(Level::LastColumn, &piece, &offset, nullptr, 0));
+    const std::u16string left = TextOf(text);
+    EXPECT_EQ(left.substr(wordStart, corrected.size()), corrected);
 }
 
 TEST_F(Pieces, AColumnThatStartsInsideAParagraphTakesTheRestOfIt)

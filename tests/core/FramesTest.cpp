@@ -203,4 +203,29 @@ TEST_F(Frames, SplitTheirOwnCharactersAtTokensAndTheLastTakesWhatOverflows)
     EXPECT_EQ(tokenized(text.Frame(2)), Pieces{}) << "a frame that no line reaches yet";
 }
 
+TEST_F(Frames, CopyTheirOwnCharactersInAFrameLikeThemselvesAndTheLastTakesWhatOverflows)
+{
+    // Each frame has room for one line only.
+    TextImp& text = ParagraphText({u"one two", u"three four", u"five"}, 6 * kInch, kInch / 4);
+    AppendFrame(text, RectangleFrame(3 * kInch, kInch / 4, 2));
+    Formatted(text);
+    const struct
+    {
+        int32_t frame;
+        std::vector<std::u16string> paragraphs;
+    } cases[] = {
+        {0, {u"one two"}},
+        {1, {u"three four", u"five"}},
+    };
+    for (const auto& [frame, paragraphs] : cases) {
+        QmkTxt::DuplicationContext context(text, nullptr);
+        const std::unique_ptr<QmkTxt::Text> copy = text.Frame(frame).DuplicateText(context);
+        ASSERT_TRUE(copy) << frame;
+        TextImp& copied = TextImp::From(*copy);
+        EXPECT_EQ(ParagraphsOf(copied), paragraphs) << frame;
+        ASSERT_EQ(copied.NumFrames(), 1);
+        EXPECT_EQ(copied.Frame(0).GetFrameWidth(), text.Frame(frame).GetFrameWidth()) << frame;
+    }
+}
+
 } // namespace

@@ -140,6 +140,14 @@ TEST_F(TypeAssist, AnEndOfEditCorrectsTheWordAtTheCaret)
     EXPECT_FALSE(paragraph.TypeAndSpellAssist(8));
 }
 
+TEST_F(TypeAssist, AfterAnInsertionAtTheCaretTheWordAtTheCaretIsCorrected)
+{
+    TextImp& source = ParagraphText({u"it is monday "});
+    TextImp& text = Edited({u""});
+    ASSERT_TRUE(text.InsertAtCaret(source, source.GetTextRange(), false));
+    EXPECT_EQ(TextOf(text), u"it is Monday ");
+}
+
 TEST_F(TypeAssist, StraightQuotesBecomeTheLanguagesPairExceptAfterADigit)
 {
     const struct

@@ -7,6 +7,7 @@
 #include <Styles/PropertyKey.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -99,8 +100,11 @@ public:
 
     /// From now on, what is copied into this style or its substyles shares the substyles below those that it does not
     /// change with the source (a copy that the source made of itself once). Such a shared substyle reads as the copy
-    /// would, but it is no object of this style's: it has another owner, and a style that takes it as parent keeps
-    /// the values it had. So a style that is made a parent, in part or whole, should not allow it.
+    /// would, but it is no object of this style's: it has another owner, a pointer to it that was taken for reading
+    /// does not see this style's later changes, and a style that takes it as parent keeps the values it had. So a
+    /// style whose substyles below the first are made parents, or kept for reading across changes, should not allow
+    /// it. A substyle that is asked for in order to be changed (GetSubstyle of a style that is not const,
+    /// GetOrCreateSubstyle, or any pointer after MakeSubstylesOwn) is always an object of the style's own.
     void AllowSharedSubstyles() { m_allowsShared = true; }
 
     /// Makes every substyle below, however deep, the style's own object, which may then be changed through any pointer
@@ -139,6 +143,10 @@ public:
     bool GetProperty(PropertyKey key, BvnUtils::Any& value) const;
 
     const BvnUtils::Any* FindOwnProperty(PropertyKey key) const;
+
+    /// Offers each own or inherited value, never a default, once a key: the one that FindProperty answers for it. In
+    /// no set order; the style must not change meanwhile. Unlike a read of one key, this allocates.
+    void ForEachFoundProperty(const std::function<void(const Property&)>& visit) const;
     bool DoesOverrideProperty(PropertyKey key) const { return FindOwnProperty(key) != nullptr; }
     bool DoesOverridePathProperty(std::span<const PropertyKey> path) const;
 
