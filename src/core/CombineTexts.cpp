@@ -18,6 +18,7 @@
 #include "format/ThreadFormatFlag.h"
 
 using QmkTxt::CharIndex;
+using QmkTxt::CharRange;
 using QmkTxt::DuplicationContext;
 using ECombineTextFlags = QmkTxt::Text::ECombineTextFlags;
 
@@ -248,6 +249,43 @@ void MakeParagraphFrame(TextImp& text, int32_t width)
     frame.SetRectangleSkew(0);
 }
 
+/// A copy of no range holds one empty paragraph, which looks like the source's first one.
+void PutEmptyParagraph(TextImp& copy, const TextImp& source, QmkTxt::IDuplicationContext& context)
+{
+    const PARAGRAPH* model = source.NumParagraphs() > 0 ? &source._Paragraph(0) : nullptr;
+    auto empty =
+        std::make_unique<PARAGRAPH>(copy, model ? model->GetAttributes().GetGlbLang() : copy.DetermineDefaultLang(),
+                                    NewParagraphOptions{.style = model ? &model->GetStyleset() : nullptr});
+    if (model)
+        empty->GetAttributes().CopyFrom(model->GetAttributes(), &context);
+    copy._Paragraphs().InsertAt(0, std::move(empty));
+}
+
+/// A context that copies paragraphs without their entries still copies the lists, whose entries then name the
+/// copies: those become list items again.
+void RelinkListItems(const TextImp& source, const CharRange& wanted, QmkTxt::IDuplicationContext& context)
+{
+    for (int32_t i = wanted.start.paragraph; i <= wanted.end.paragraph; ++i) {
+        const PARAGRAPH& original = source._Paragraph(i);
+        PARAGRAPH* made = context.FindMappedInstance(&original);
+        if (made && original.Level() && !made->Level())
+            made->SetLevel(context.FindMappedPtrInstance(original.Level()));
+    }
+}
+
+/// The copied paragraphs at both ends lose what lies outside the range; both ends are included.
+void TrimToRange(TextImp& copy, const CharRange& wanted)
+{
+    if (copy.NumParagraphs() == 0)
+        return;
+    PARAGRAPH& last = copy._Paragraph(copy.NumParagraphs() - 1);
+    const int32_t lastKept = wanted.end.character;
+    if (lastKept + 1 < last.NumCharacters())
+        last.DeleteChars(lastKept + 1, last.NumCharacters());
+    if (wanted.start.character > 0)
+        copy._Paragraph(0).DeleteChars(0, wanted.start.character);
+}
+
 } // namespace
 
 int TextImp::Combine(Text* otherText, ECombineTextFlags mode)
@@ -428,13 +466,7 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange& range
     // A range given backwards is copied as validation turns it round; one without a start is no range. A start in an
     // empty paragraph is validated to character -1, and that paragraph is copied whole.
     if (!laidOut || range.start.IsInvalid() || wanted.IsEmpty()) {
-        const PARAGRAPH* model = NumParagraphs() > 0 ? &_Paragraph(0) : nullptr;
-        auto empty = std::make_unique<PARAGRAPH>(
-            *copy, model ? model->GetAttributes().GetGlbLang() : copy->DetermineDefaultLang(),
-            NewParagraphOptions{.style = model ? &model->GetStyleset() : nullptr});
-        if (model)
-            empty->GetAttributes().CopyFrom(model->GetAttributes(), &context);
-        copy->m_paragraphs->InsertAt(0, std::move(empty));
+        PutEmptyParagraph(*copy, *this, context);
         copy->BroadcastSharedData();
         return copy;
     }
@@ -447,25 +479,10 @@ std::unique_ptr<QmkTxt::Text> TextImp::DuplicateTextRange(const CharRange& range
     }
     copy->m_levelLists->AdoptAll(
         std::unique_ptr<QmkTxt::LEVELLISTARRAY>(context.FindOrDuplicateMappedInstance(m_levelLists.get())));
-    // A context that copies paragraphs without their entries still copies the lists, whose entries then name the
-    // copies: those become list items again.
-    for (int32_t i = wanted.start.paragraph; i <= wanted.end.paragraph; ++i) {
-        const PARAGRAPH& original = _Paragraph(i);
-        PARAGRAPH* made = context.FindMappedInstance(&original);
-        if (made && original.Level() && !made->Level())
-            made->SetLevel(context.FindMappedPtrInstance(original.Level()));
-    }
+    RelinkListItems(*this, wanted, context);
     // Only now that the copies hold their entries: trimming a list item renews its bullet, and one without an entry
     // would start a list of its own beside the copied one.
-    if (copy->NumParagraphs() > 0) {
-        // Both ends are included.
-        PARAGRAPH& last = copy->_Paragraph(copy->NumParagraphs() - 1);
-        const int32_t lastKept = wanted.end.character;
-        if (lastKept + 1 < last.NumCharacters())
-            last.DeleteChars(lastKept + 1, last.NumCharacters());
-        if (wanted.start.character > 0)
-            copy->_Paragraph(0).DeleteChars(0, wanted.start.character);
-    }
+    TrimToRange(*copy, wanted);
     PerformLevelListHouseKeepingAfterInsertion(*copy, *this, context);
     copy->BroadcastSharedData();
     return copy;

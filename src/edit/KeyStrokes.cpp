@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chars/Utf16.h"
 #include "clipboard/ClipBoardImp.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
@@ -130,15 +131,6 @@ constexpr std::array<std::pair<WPARAM, WPARAM>, 4> kVerticalArrows{{
 /// A character beyond the first 65536 is typed as two messages, one for each half of its UTF-16 pair. The first
 /// half waits here for the second.
 char16_t g_pendingLeadSurrogate = 0;
-
-constexpr bool IsLeadSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-constexpr bool IsTrailSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 /// The character that a typed unit completes, if any. A half of a pair is never a character of its own.
 std::optional<CGlbChar> CompleteCharacter(char16_t unit)

@@ -21,6 +21,21 @@ namespace {
 constexpr int kTallBar = 25;
 constexpr int kTallFlag = 30;
 
+/// A length in pixels, for a caret below those heights and for one at or above them.
+struct ShortOrTall
+{
+    int shortCaret;
+    int tallCaret;
+
+    int For(bool tall) const { return tall ? tallCaret : shortCaret; }
+};
+
+constexpr ShortOrTall kBarWidth{1, 2};
+constexpr ShortOrTall kFlagLength{2, 3};
+/// How far below the flag's top its tip and its bottom lie.
+constexpr ShortOrTall kFlagTipDrop{1, 2};
+constexpr ShortOrTall kFlagBottomDrop{2, 4};
+
 Vector PixelBefore(const MATRIX& transform, Vector pixel)
 {
     const auto length = [](double x, double y) { return x == 0 && y == 0 ? 1 : std::hypot(x, y); };
@@ -32,11 +47,11 @@ struct CaretBar
 {
     CaretBar(double barHeight, Vector pixel)
         : height(barHeight),
-          width(std::round(pixel.x * (height >= kTallBar * pixel.x ? 2 : 1))),
-          flagLength(std::round(pixel.x * (height >= kTallFlag * pixel.x ? 3 : 2))),
+          width(std::round(pixel.x * kBarWidth.For(height >= kTallBar * pixel.x))),
+          flagLength(std::round(pixel.x * kFlagLength.For(height >= kTallFlag * pixel.x))),
           flagTop(height - std::round(pixel.y)),
-          flagTip(flagTop - std::round(pixel.y * (height >= kTallFlag * pixel.y ? 2 : 1))),
-          flagBottom(flagTop - std::round(pixel.y * (height >= kTallFlag * pixel.y ? 4 : 2)))
+          flagTip(flagTop - std::round(pixel.y * kFlagTipDrop.For(height >= kTallFlag * pixel.y))),
+          flagBottom(flagTop - std::round(pixel.y * kFlagBottomDrop.For(height >= kTallFlag * pixel.y)))
     {}
 
     // Every caret has the same nodes, whichever marks it shows.

@@ -865,16 +865,20 @@ bool ReadAttachments(TextStreamReader& in, CHARINFO& entry, const Reading& readi
 constexpr uint32_t kFlaggedValueBits[] = {Flag::TypeNum, Flag::TypeStyle, Flag::Size,
                                           Flag::Angle,   Flag::HShift,    Flag::VShift};
 
-bool WriteFlagged(TextStreamWriter& out, const CHARINFO& entry, const Writing& writing)
+/// What a flagged record holds besides its values, each null when the entry has none.
+struct FlaggedParts
 {
-    const int version = writing.streamVersion;
+    WFillHandle* fill = nullptr;
+    WOutlineHandle* outline = nullptr;
+    WFillHandle* backFill = nullptr;
+    Attachments attachments;
+};
+
+/// The count, the flags and the flagged values, which go before the record's handles and attachments.
+ByteWriter FlaggedHeader(const CHARINFO& entry, const Writing& writing, const FlaggedParts& parts)
+{
     const FontValues font = FontValuesOf(entry, *writing.paraAttrs);
     const Placement placement = PlacementOf(entry);
-    WFillHandle* const fill = UsedFill(entry);
-    WOutlineHandle* const outline = UsedOutline(entry);
-    WFillHandle* const backFill = version >= kFirstBackFillVersion ? UsedBackFill(entry) : nullptr;
-    const Attachments attachments = AttachmentsOf(entry, version);
-
     const std::pair<bool, int32_t> values[] = {
         {font.useTypeNum, font.typeNum},
         {font.useTypeStyle, static_cast<int32_t>(font.typeStyle.ToWord())},
@@ -895,32 +899,43 @@ bool WriteFlagged(TextStreamWriter& out, const CHARINFO& entry, const Writing& w
         if (on)
             flags |= static_cast<uint16_t>(bit);
     };
-    flag(fill != nullptr, Flag::Fill);
-    flag(outline != nullptr, Flag::Outline);
+    const Attachments& attachments = parts.attachments;
+    flag(parts.fill != nullptr, Flag::Fill);
+    flag(parts.outline != nullptr, Flag::Outline);
     flag(attachments.anchor != nullptr, Flag::Anchor);
     flag(attachments.hotLink != nullptr, Flag::HotLink);
     flag(attachments.graphic != nullptr, Flag::Graphic);
     flag(attachments.language, Flag::Language);
     flag(attachments.field != nullptr, Flag::FieldData);
-    flag(backFill != nullptr, Flag::BackFill);
+    flag(parts.backFill != nullptr, Flag::BackFill);
 
     ByteWriter header;
     header.U16(StoredCount(entry));
     header.U16(flags);
     header.Bytes(record.Data());
-    if (!out.Raw(header))
+    return header;
+}
+
+bool WriteFlagged(TextStreamWriter& out, const CHARINFO& entry, const Writing& writing)
+{
+    const int version = writing.streamVersion;
+    const FlaggedParts parts{.fill = UsedFill(entry),
+                             .outline = UsedOutline(entry),
+                             .backFill = version >= kFirstBackFillVersion ? UsedBackFill(entry) : nullptr,
+                             .attachments = AttachmentsOf(entry, version)};
+    if (!out.Raw(FlaggedHeader(entry, writing, parts)))
         return false;
-    if (fill && !out.Object(FillKind(version), fill))
+    if (parts.fill && !out.Object(FillKind(version), parts.fill))
         return false;
-    if (outline && !out.Object(TEXTIO_BlockType::Outline, outline))
+    if (parts.outline && !out.Object(TEXTIO_BlockType::Outline, parts.outline))
         return false;
-    if (!WriteAttachments(out, attachments, entry.GetGlbLang(), version))
+    if (!WriteAttachments(out, parts.attachments, entry.GetGlbLang(), version))
         return false;
-    if (!backFill)
+    if (!parts.backFill)
         return true;
     ByteWriter follows;
     follows.U8(kBackFillFollows);
-    return out.Raw(follows) && out.Object(TEXTIO_BlockType::ExtendedFill, backFill);
+    return out.Raw(follows) && out.Object(TEXTIO_BlockType::ExtendedFill, parts.backFill);
 }
 
 /// The font and placement values of a flagged record, with the flags that say which of them are set.

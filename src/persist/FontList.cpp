@@ -12,6 +12,7 @@
 #include <QmkFnt/FontMapping.h>
 #include <Windows/CodePages.h>
 
+#include "chars/Utf16.h"
 #include "core/TextImp.h"
 #include "core/TextInfo.h"
 #include "persist/ByteReader.h"
@@ -96,7 +97,7 @@ std::u16string_view FirstUnits(std::u16string_view text, size_t units)
 {
     if (text.size() <= units)
         return text;
-    const bool splitsPair = units > 0 && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF;
+    const bool splitsPair = units > 0 && IsLeadSurrogate(text[units - 1]);
     return text.substr(0, splitsPair ? units - 1 : units);
 }
 
@@ -387,6 +388,48 @@ bool ListFontsForSave(const TextImp& text)
     return text.Enumerate(list, FontRecordWriterFor(info.streamVersion), FontEnumeration::AllScripts);
 }
 
+namespace {
+
+/// Asks the mapping about each stored font; empty when a record cannot be read.
+std::optional<FontMappingTable> TableOfStoredFonts(HostMemoryBlock* list, int32_t count, RecordForm form,
+                                                   unsigned codePage, std::vector<FONTMAPINFO>* mapping)
+{
+    FontMappingTable table(static_cast<size_t>(count));
+    for (int32_t index = 0; index < count; ++index) {
+        const std::optional<StoredFont> font = DecodeRecord(LIST_LGetIth(list, index), form, codePage);
+        if (!font)
+            return std::nullopt;
+        FontMappingEntry& entry = table[static_cast<size_t>(index)];
+        entry.oldTypeNum = font->typeNum;
+        entry.oldStyle = font->style;
+        entry.oldFaceName = font->face;
+        entry.oldCharSet = font->charSet;
+        entry.key = NVKAddFontInfoToBeMapped(mapping, font->face, font->charSet, font->style, font->panose,
+                                             font->secondName, font->technology, nullptr, nullptr);
+    }
+    return table;
+}
+
+/// A font that the mapping passed over keeps what it had, rather than a number that is no face.
+void TakeMappedFonts(FontMappingTable& table, const std::vector<FONTMAPINFO>& mapping)
+{
+    for (FontMappingEntry& entry : table) {
+        int newTypeNum = 0;
+        FONTSTYLE newStyle{};
+        if (NVKGetFontMapping(&mapping, entry.key, &newTypeNum, &newStyle)) {
+            entry.newTypeNum = newTypeNum;
+            entry.newStyle = newStyle;
+            const auto info = std::ranges::find(mapping, entry.key, &FONTMAPINFO::key);
+            entry.replaced = info != mapping.end() && info->replaced;
+        } else {
+            entry.newTypeNum = entry.oldTypeNum;
+            entry.newStyle = entry.oldStyle;
+        }
+    }
+}
+
+} // namespace
+
 std::optional<FontMappingTable> BuildFontMappingTable(HostMemoryBlock* list, int streamVersion, unsigned codePage,
                                                       const IBavinCmn_Doc* document)
 {
@@ -402,20 +445,10 @@ std::optional<FontMappingTable> BuildFontMappingTable(HostMemoryBlock* list, int
     const MappingScope mapping;
     if (!mapping.Get())
         return std::nullopt;
-    const RecordForm form = FormFor(streamVersion);
-    FontMappingTable table(static_cast<size_t>(count));
-    for (int32_t index = 0; index < count; ++index) {
-        const std::optional<StoredFont> font = DecodeRecord(LIST_LGetIth(list, index), form, codePage);
-        if (!font)
-            return std::nullopt;
-        FontMappingEntry& entry = table[static_cast<size_t>(index)];
-        entry.oldTypeNum = font->typeNum;
-        entry.oldStyle = font->style;
-        entry.oldFaceName = font->face;
-        entry.oldCharSet = font->charSet;
-        entry.key = NVKAddFontInfoToBeMapped(mapping.Get(), font->face, font->charSet, font->style, font->panose,
-                                             font->secondName, font->technology, nullptr, nullptr);
-    }
+    std::optional<FontMappingTable> table =
+        TableOfStoredFonts(list, count, FormFor(streamVersion), codePage, mapping.Get());
+    if (!table)
+        return std::nullopt;
 
     constexpr int kInteractive = 1;
     constexpr int kWarnUser = 1;
@@ -425,20 +458,6 @@ std::optional<FontMappingTable> BuildFontMappingTable(HostMemoryBlock* list, int
                                           &replaced, kWarnUser, kRemapFaces);
     if (mapped == kFontMappingFailed)
         return std::nullopt;
-
-    for (FontMappingEntry& entry : table) {
-        int newTypeNum = 0;
-        FONTSTYLE newStyle{};
-        // A font that the mapping passed over keeps what it had, rather than a number that is no face.
-        if (NVKGetFontMapping(mapping.Get(), entry.key, &newTypeNum, &newStyle)) {
-            entry.newTypeNum = newTypeNum;
-            entry.newStyle = newStyle;
-            const auto info = std::ranges::find(*mapping.Get(), entry.key, &FONTMAPINFO::key);
-            entry.replaced = info != mapping.Get()->end() && info->replaced;
-        } else {
-            entry.newTypeNum = entry.oldTypeNum;
-            entry.newStyle = entry.oldStyle;
-        }
-    }
+    TakeMappedFonts(*table, *mapping.Get());
     return table;
 }

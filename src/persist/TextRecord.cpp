@@ -387,6 +387,25 @@ bool ReadLevelLists(TextStreamReader& in, TextImp& text)
     return true;
 }
 
+/// Reads the paragraphs that the stream holds; those of a text that was fitted as a whole take the orientation that
+/// the text had. False when one of them failed to read, or when the stream refused a block: what follows that is not
+/// this text's any more.
+bool ReadParagraphs(TextImp& text, const ParagraphStreamSource& source, uint32_t count, const FitOrientation* wholeFit)
+{
+    bool succeeded = true;
+    const CGlbLang language = text.DetermineDefaultLang();
+    PARAGRAPHARRAY& paragraphs = text._Paragraphs();
+    for (uint32_t index = 0; index < count; ++index) {
+        auto paragraph = std::make_unique<PARAGRAPH>(text, language, source);
+        succeeded = succeeded && paragraph->ReadSucceeded() && paragraph->Characters().IsValid();
+        if (wholeFit)
+            paragraph->GetFitTxtScaleData() = {.orientation = *wholeFit};
+        paragraphs.InsertAt(paragraphs.GetSize(), std::move(paragraph), BulletUpdate::No);
+        if (!source.in.Ok())
+            return false;
+    }
+    return succeeded;
+}
 
 } // namespace
 
@@ -496,7 +515,7 @@ int TextImp::ReadStreamInfo32(TextStreamReader& in, const QmkTxt::TextReadMetaDa
     std::unique_ptr<FITTED_TEXT_PARAMETERS> textFit;
     if (version < kFirstVersionWithFramesFitted && !ReadTextFit(in, fitted, textFit))
         return 0;
-    // The paragraphs of a text that was fitted as a whole take the orientation that the text had.
+    // The frames take the text's fit over, so the paragraphs are given its orientation beforehand.
     const bool fittedAsAWhole = textFit != nullptr;
     const FitOrientation fittedOrientation = textFit ? textFit->data.orientation : FitOrientation::Rotated;
 
@@ -505,22 +524,9 @@ int TextImp::ReadStreamInfo32(TextStreamReader& in, const QmkTxt::TextReadMetaDa
     const auto paragraphs = in.U32();
     if (!paragraphs)
         return 0;
-
-    bool succeeded = true;
-    const CGlbLang language = DetermineDefaultLang();
     LoadedStylesets stylesets;
     const ParagraphStreamSource source{in, version, meta, loaderOption, sheet, &stylesets};
-    for (uint32_t index = 0; index < *paragraphs; ++index) {
-        auto paragraph = std::make_unique<PARAGRAPH>(*this, language, source);
-        succeeded = succeeded && paragraph->ReadSucceeded() && paragraph->Characters().IsValid();
-        if (fittedAsAWhole)
-            paragraph->GetFitTxtScaleData() = {.orientation = fittedOrientation};
-        m_paragraphs->InsertAt(m_paragraphs->GetSize(), std::move(paragraph), BulletUpdate::No);
-        // What follows a refused block is not this text's any more.
-        if (!in.Ok())
-            return 0;
-    }
-    if (!succeeded)
+    if (!ReadParagraphs(*this, source, *paragraphs, fittedAsAWhole ? &fittedOrientation : nullptr))
         return 0;
 
     if (version >= kFirstVersionWithLevelLists && !ReadLevelLists(in, *this))

@@ -141,15 +141,18 @@ bool CharacterStyle::DoOpenTypeFeaturesMatch(const CharacterStyle& other) const
 
 void CharacterStyle::CopyUsedOpenTypeFeatures(const CharacterStyle& source)
 {
+    // The source's values, own and inherited, are far fewer than the features of the catalogue, so they are what is
+    // looked through. They are gathered before any is written, in case the source reads through this style.
+    std::vector<std::pair<FeatureKey, int32_t>> found;
+    source.GetCharacterStyle().ForEachFoundProperty([&found](const Styles::Style::Property& property) {
+        if (IsFeature(property))
+            found.emplace_back(FeatureKey(property.key), property.value.Get<int32_t>());
+    });
+
     Styles::Style& style = GetCharacterStyle();
-    const Styles::Style& from = source.GetCharacterStyle();
-    for (const SupportedFeature& feature : OpenTypeFeatureKeyTable()) {
-        const int32_t* value = FindValue(from, feature.key);
-        if (!value)
-            continue;
-        if (const BvnUtils::Any* present = style.FindProperty(feature.key);
-            !present || *present != BvnUtils::Any(*value))
-            SetValue(style, feature.key, *value);
+    for (const auto& [key, value] : found) {
+        if (const BvnUtils::Any* present = style.FindProperty(key); !present || *present != BvnUtils::Any(value))
+            SetValue(style, key, value);
     }
 }
 

@@ -106,11 +106,34 @@ void CopyLevel(ParagraphStyle& style, int level, const ParagraphStyle& source)
     style.CopyBulletOutline(level, source);
 }
 
-bool SameLevel(const ParagraphStyle& a, const ParagraphStyle& b, int level)
+/// Whether two styles read the same for every key: they hold the same, deeply, under the same parents, and sit under
+/// owners of the same keys, categories and parents, through which they inherit.
+bool ReadAlike(const Styles::Style& a, const Styles::Style& b)
+{
+    if (!(a == b))
+        return false;
+    const Styles::Style* x = &a;
+    const Styles::Style* y = &b;
+    for (; x->GetOwner() && y->GetOwner(); x = x->GetOwner(), y = y->GetOwner()) {
+        const Styles::Style& ownerOfX = *x->GetOwner();
+        const Styles::Style& ownerOfY = *y->GetOwner();
+        if (x->GetKeyInOwner() != y->GetKeyInOwner() || ownerOfX.GetCategory() != ownerOfY.GetCategory() ||
+            ownerOfX.GetParent() != ownerOfY.GetParent())
+            return false;
+    }
+    return !x->GetOwner() && !y->GetOwner();
+}
+
+/// Whether what each side reads from the level's style, and what it builds from that, are the same.
+bool SameLevelValues(const ParagraphStyle& a, const ParagraphStyle& b, int level)
 {
     // Each side's level is found once for all of its plain values, which are compared for every new paragraph.
     const Styles::Style& levelOfA = QmkTxt::ResolveLevelStyle(a.GetParagraphStyle(), level);
     const Styles::Style& levelOfB = QmkTxt::ResolveLevelStyle(b.GetParagraphStyle(), level);
+    // A new paragraph's levels are mostly copies of its neighbour's, which are told at once. The first level is the
+    // paragraph style itself, which holds much else and so is compared value by value.
+    if (level > 0 && ReadAlike(levelOfA, levelOfB))
+        return true;
     bool same = true;
     ForEachPlainLevelKey([&](const auto& key) {
         same = same && QmkTxt::GetValue(levelOfA, key) == QmkTxt::GetValue(levelOfB, key);
@@ -120,7 +143,13 @@ bool SameLevel(const ParagraphStyle& a, const ParagraphStyle& b, int level)
            a.GetBulletTypeStyleProp(level) == b.GetBulletTypeStyleProp(level) &&
            a.GetBulletInheritFont(level) == b.GetBulletInheritFont(level) &&
            a.GetNumberInheritFont(level) == b.GetNumberInheritFont(level) &&
-           a.GetBulletLevelListStyle(level)->IsEqualTo(*b.GetBulletLevelListStyle(level)) &&
+           a.GetBulletLevelListStyle(level)->IsEqualTo(*b.GetBulletLevelListStyle(level));
+}
+
+bool SameLevel(const ParagraphStyle& a, const ParagraphStyle& b, int level)
+{
+    // The fill and outline are built apart on each side, so they are compared even where the styles read alike.
+    return SameLevelValues(a, b, level) &&
            QmkTxt::BothAbsentOrSame(a.GetBulletFill(level), b.GetBulletFill(level), &WFillHandle::SameContentsAs) &&
            QmkTxt::BothAbsentOrSame(a.GetBulletOutline(level), b.GetBulletOutline(level),
                                     &WOutlineHandle::SharesOutlineWith);

@@ -106,4 +106,21 @@ TEST_F(CharacterFeatures, CopyCompareAndClearTellOffFromUnset)
     EXPECT_EQ(record.GetUsedOpenTypeFeatures(), Keys{Feature::frac});
 }
 
+TEST_F(CharacterFeatures, CopyTakesWhatTheSourceInheritsAndNothingElse)
+{
+    // The source inherits through its styleset's parent; its own value hides the inherited one.
+    CharacterRecord applied;
+    other.styleset.SetParent(&applied.styleset);
+    applied.SetOpenTypeFeature(Feature::smcp, 1, false);
+    applied.SetOpenTypeFeature(Feature::salt, 5, false);
+    other.SetOpenTypeFeature(Feature::salt, 2, false);
+    other.SetCharAngle(3);
+
+    record.CopyUsedOpenTypeFeatures(other);
+    EXPECT_EQ(record.GetUsedOpenTypeFeatures(), (Keys{Feature::salt, Feature::smcp}));
+    EXPECT_EQ(record.GetOpenTypeFeature(Feature::salt), 2);
+    EXPECT_EQ(record.GetOpenTypeFeature(Feature::smcp), 1);
+    EXPECT_FALSE(record.style.DoesOverrideProperty(Character_Angle));
+}
+
 } // namespace

@@ -236,6 +236,27 @@ TEST_F(ParagraphBullets, CopiedLevelsAreEqualUntilAnySettingChanges)
     }
 }
 
+TEST_F(ParagraphBullets, LevelsThatHoldTheSameDifferByWhatTheirStylesetsInherit)
+{
+    BareParagraph named;
+    BareParagraph otherNamed;
+    named.SetBulletAngle(3, 5);
+    otherNamed.SetBulletAngle(3, 6);
+
+    BareParagraph paragraph;
+    BareParagraph other;
+    paragraph.styleset.SetParent(&named.styleset);
+    other.styleset.SetParent(&otherNamed.styleset);
+    for (BareParagraph* each : {&paragraph, &other})
+        each->SetBulletHShift(3, 1);
+    ASSERT_EQ(paragraph.GetBulletAngle(3), 5);
+    ASSERT_EQ(other.GetBulletAngle(3), 6);
+    EXPECT_FALSE(paragraph.IsLevelListStyleEqual(other));
+
+    other.styleset.SetParent(&named.styleset);
+    EXPECT_TRUE(paragraph.IsLevelListStyleEqual(other));
+}
+
 TEST_F(ParagraphBullets, HandlesAreRebuiltFromTheStyleOnlyWithASheet)
 {
     BareParagraph source;

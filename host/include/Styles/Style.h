@@ -7,6 +7,7 @@
 #include <Styles/PropertyKey.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -142,6 +143,10 @@ public:
     bool GetProperty(PropertyKey key, BvnUtils::Any& value) const;
 
     const BvnUtils::Any* FindOwnProperty(PropertyKey key) const;
+
+    /// Offers each own or inherited value, never a default, once a key: the one that FindProperty answers for it. In
+    /// no set order; the style must not change meanwhile. Unlike a read of one key, this allocates.
+    void ForEachFoundProperty(const std::function<void(const Property&)>& visit) const;
     bool DoesOverrideProperty(PropertyKey key) const { return FindOwnProperty(key) != nullptr; }
     bool DoesOverridePathProperty(std::span<const PropertyKey> path) const;
 

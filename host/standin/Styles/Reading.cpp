@@ -4,6 +4,9 @@
 
 #include "Inheritance.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <Styles/StyleManager.h>
 
 namespace Styles {
@@ -92,6 +95,22 @@ const Any& Style::GetProperty(PropertyKey key) const
 const Any* Style::FindProperty(PropertyKey key) const
 {
     return ValueOf(FindInLayers(*this, nullptr, key));
+}
+
+void Style::ForEachFoundProperty(const std::function<void(const Property&)>& visit) const
+{
+    // The layers come in the order in which a read looks through them, so the first to hold a key answers for it.
+    std::vector<PropertyKey> seen;
+    VisitLayers(*this, nullptr, [&](const Style& layer) {
+        for (const Property& property : layer.GetOwnProperties()) {
+            const auto place = std::ranges::lower_bound(seen, property.key);
+            if (place != seen.end() && *place == property.key)
+                continue;
+            seen.insert(place, property.key);
+            visit(property);
+        }
+        return false;
+    });
 }
 
 bool Style::GetProperty(PropertyKey key, Any& value) const

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -95,6 +96,35 @@ TEST_F(StyleReading, ResolvesASubstyleThroughEveryLayerInOrder)
         EXPECT_EQ(Read(*styleset.CreateFlattenedStyle()->GetSubstyle(kShirt), kCollar, kWidth), width);
         EXPECT_EQ(styleset.DoesOverridePathProperty(MakePath(kShirt, kCollar, kWidth)), layer == &collar);
     }
+}
+
+TEST_F(StyleReading, OffersEachFoundValueOnceAsAReadOfItsKeyFindsIt)
+{
+    Style appliedSet = MakeStyleset();
+    Style appliedTrim(nullptr, kTrim);
+    Style styleset = MakeStyleset(&appliedSet);
+    Style& collar = CollarOf(ShirtOf(styleset));
+    collar.SetParent(&appliedTrim);
+    const auto found = [&collar] {
+        std::map<PropertyKey, int32_t> values;
+        collar.ForEachFoundProperty([&values](const Style::Property& property) {
+            EXPECT_TRUE(values.emplace(property.key, property.value.Get<int32_t>()).second) << "offered twice";
+        });
+        return values;
+    };
+    // Only defaults: nothing is found.
+    EXPECT_TRUE(found().empty());
+
+    // Through the owner's parent, through the own parent, and the own value, each nearer one hiding the farther.
+    CollarOf(ShirtOf(appliedSet)).SetProperty(kColour, 5);
+    CollarOf(ShirtOf(appliedSet)).SetProperty(kWidth, 11);
+    EXPECT_EQ(found(), (std::map<PropertyKey, int32_t>{{kColour, 5}, {kWidth, 11}}));
+    appliedTrim.SetProperty(kWidth, 12);
+    EXPECT_EQ(found(), (std::map<PropertyKey, int32_t>{{kColour, 5}, {kWidth, 12}}));
+    collar.SetProperty(kColour, 6);
+    EXPECT_EQ(found(), (std::map<PropertyKey, int32_t>{{kColour, 6}, {kWidth, 12}}));
+    for (const auto& [key, value] : found())
+        EXPECT_EQ(collar.FindProperty(key)->Get<int32_t>(), value);
 }
 
 TEST_F(StyleReading, TellsOwnInheritedDefaultAndAbsentSubstylesApart)
