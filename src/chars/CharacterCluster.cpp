@@ -31,6 +31,14 @@ AscentDescent AscentDescentOf(const CHARACTER& character)
     return extent;
 }
 
+// The font whose ascent and descent the cluster stands for, or null where it has some other extent.
+const WGlyphClusterFontInfo* FontOfExtent(const WGlyphCluster* cluster)
+{
+    if (!cluster || (cluster->GetFirstCharacter() && cluster->GetFirstCharacter()->IsDropCap()))
+        return nullptr;
+    return cluster->GetFontInfo().get();
+}
+
 // A copy of a character holds the cluster without being listed, and must not take the original out.
 void LeaveCluster(const CHARACTER& character)
 {
@@ -106,11 +114,17 @@ AscentDescent CHARACTERARRAY::GetMaxAscentDescent(int32_t first, int32_t last) c
         last = GetCount() - 1;
 
     std::optional<AscentDescent> largest;
+    // The characters of a line are nearly all in one or two fonts, whose extent need be taken only once.
+    const WGlyphClusterFontInfo* lastFont = nullptr;
     for (int32_t i = last; i >= 0; --i) {
         const CHARACTER& character = GetAt(i);
         if (i < first && (largest || character.IsDropCap()))
             break;
         if (character.GetGlbChar() > SPACE) {
+            const WGlyphClusterFontInfo* font = FontOfExtent(character.GetGlyphCluster().get());
+            if (font && font == lastFont)
+                continue;
+            lastFont = font;
             const AscentDescent own = AscentDescentOf(character);
             const AscentDescent other = largest.value_or(own);
             largest = {std::max(own.ascent, other.ascent), std::max(own.descent, other.descent)};
