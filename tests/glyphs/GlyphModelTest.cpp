@@ -385,6 +385,24 @@ TEST_F(GlyphModel, AGlyphNumberOnItsNeighboursEntryStandsInARunOfItsOwn)
     EXPECT_THAT(ranges, testing::IsSupersetOf({SimpleCharRange(0, 1), SimpleCharRange(2), SimpleCharRange(3, 5)}));
 }
 
+TEST_F(GlyphModel, ALineStandsAsHighAndAsLowAsItsLargestFontWhereverItComes)
+{
+    // The large font comes between stretches of the small one, and a medium one after it.
+    TextImp& text = ParagraphText({u"abcdefgh"});
+    Apply(text, Sized(kInch / 2), 2, 2);
+    Apply(text, Sized(kInch / 4), 5, 5);
+    Formatted(text);
+    const auto extentOf = [&](int32_t index) {
+        AscentDescent extent;
+        ClusterAt(text, index).GetAscentDescent(extent.ascent, extent.descent);
+        return extent;
+    };
+    ASSERT_GT(extentOf(2).ascent, extentOf(5).ascent);
+    ASSERT_GT(extentOf(5).ascent, extentOf(0).ascent);
+    EXPECT_EQ(text._Paragraph(0).GetMaxAscentDescent(0, 7, false), extentOf(2));
+    EXPECT_EQ(text._Paragraph(0).GetMaxAscentDescent(3, 7, false), extentOf(5));
+}
+
 TEST_F(GlyphModel, ADropCapAMultiColorBulletAndATurnedCharacterPartRuns)
 {
     TextImp& capped = ParagraphText({u"abc"});
