@@ -21,6 +21,14 @@ class GlyphModel : public GlyphTest
 protected:
     static const WRunArray& RunsOf(const TextImp& text) { return text._Line(0).GetRuns(); }
 
+    static std::vector<SimpleCharRange> RunRangesOf(const TextImp& text)
+    {
+        std::vector<SimpleCharRange> ranges;
+        for (int32_t i = 0; i < RunsOf(text).GetCount(); ++i)
+            ranges.push_back(RunsOf(text)._GetRun(i).GetCharRange());
+        return ranges;
+    }
+
     static std::vector<uint32_t> GlyphsOf(const WGlyphCluster& cluster)
     {
         std::vector<uint32_t> glyphs;
@@ -365,11 +373,7 @@ TEST_F(GlyphModel, ARunCrossesEntriesThatDrawAlikeAndEndsWhereTheFeaturesChange)
     Apply(text, Shifted(0), 1, 2);
     Apply(text, smallCaps, 4, 4);
     Apply(text, Shifted(0), 5, 6);
-    const WRunArray& runs = RunsOf(Formatted(text));
-    std::vector<SimpleCharRange> ranges;
-    for (int32_t i = 0; i < runs.GetCount(); ++i)
-        ranges.push_back(runs._GetRun(i).GetCharRange());
-    EXPECT_THAT(ranges, testing::IsSupersetOf({SimpleCharRange(0, 3), SimpleCharRange(4), SimpleCharRange(5, 8)}));
+    EXPECT_THAT(RunRangesOf(Formatted(text)), testing::IsSupersetOf({SimpleCharRange(0, 3), SimpleCharRange(4), SimpleCharRange(5, 8)}));
 }
 
 TEST_F(GlyphModel, AGlyphNumberOnItsNeighboursEntryStandsInARunOfItsOwn)
@@ -378,11 +382,7 @@ TEST_F(GlyphModel, AGlyphNumberOnItsNeighboursEntryStandsInARunOfItsOwn)
     constexpr uint16_t kGlyphOfAnyLetter = 40;
     TextImp& text = ParagraphText({u"abcdef"});
     text._Paragraph(0).GetCharacter(2).SetGlbChar(CGlbChar::FromGlyphIndex(kGlyphOfAnyLetter));
-    const WRunArray& runs = RunsOf(Formatted(text));
-    std::vector<SimpleCharRange> ranges;
-    for (int32_t i = 0; i < runs.GetCount(); ++i)
-        ranges.push_back(runs._GetRun(i).GetCharRange());
-    EXPECT_THAT(ranges, testing::IsSupersetOf({SimpleCharRange(0, 1), SimpleCharRange(2), SimpleCharRange(3, 5)}));
+    EXPECT_THAT(RunRangesOf(Formatted(text)), testing::IsSupersetOf({SimpleCharRange(0, 1), SimpleCharRange(2), SimpleCharRange(3, 5)}));
 }
 
 TEST_F(GlyphModel, ALineStandsAsHighAndAsLowAsItsLargestFontWhereverItComes)
