@@ -183,6 +183,8 @@ public:
     void SetItalicizedWeight(CGlbLang lang, uint32_t weight) { SetItalicizedWeightUpdate(lang, weight, true); }
     bool UseItalicAndWeight(CGlbLang lang) const { return UseWeight(lang) && UseItalic(lang); }
     void SetUseItalicAndWeight(CGlbLang lang, bool use, bool clear = false);
+    /// The use flags of every part that a type style carries: italic and weight, the three lines, script and effect.
+    void SetUseTypeStyle(CGlbLang lang, bool use);
 
     const VariableAxisMap& GetVariableAxesProperty(CGlbLang lang) const { return GetFontValue(lang, Font_TypeAxes); }
     void SetVariableAxesProperty(CGlbLang lang, const VariableAxisMap& axes)

@@ -180,12 +180,7 @@ void TakeEntryFont(CHARINFO& out, const PLM_TXT_CharInfo& in, CGlbLang language,
     }
     if (in.use & kTypeStyle) {
         out.SetTypeStyle(language, in.typeStyle);
-        out.SetUseItalicAndWeight(language, true);
-        out.SetUseUnderline(language, true);
-        out.SetUseOverline(language, true);
-        out.SetUseStrikeout(language, true);
-        out.SetUseScript(language, true);
-        out.SetUseEffect(language, true);
+        out.SetUseTypeStyle(language, true);
     }
     if (in.use & kTypeSize) {
         out.SetTypeSize(language, in.typeSize);

@@ -56,17 +56,6 @@ bool UsesAnyFontStyle(const CharacterStyle& style, CGlbLang lang)
            style.UseStrikeout(lang) || style.UseScript(lang) || style.UseEffect(lang);
 }
 
-void UseAllFontStyle(CharacterStyle& style, CGlbLang lang)
-{
-    style.SetUseWeight(lang, true);
-    style.SetUseItalic(lang, true);
-    style.SetUseUnderline(lang, true);
-    style.SetUseOverline(lang, true);
-    style.SetUseStrikeout(lang, true);
-    style.SetUseScript(lang, true);
-    style.SetUseEffect(lang, true);
-}
-
 /// A font as the host is asked about it: number and face from `face`, the style from `styled`.
 FONTREMAPDATA RecordOf(const CharacterStyle& face, const CharacterStyle& styled, CGlbLang lang, bool withDetails)
 {
@@ -176,7 +165,7 @@ public:
                 entry.SetTypeNum(lang, answer.record.typeNum);
             if (!(answer.record.style == m_scratch.GetTypeStyle(lang))) {
                 entry.SetTypeStyle(lang, answer.record.style);
-                UseAllFontStyle(entry, lang);
+                entry.SetUseTypeStyle(lang, true);
             }
         } else if (ownStyle) {
             const RemapAnswer answer = Ask(RecordOf(m_paraAttrs, entry, lang, false));

@@ -105,6 +105,16 @@ void CharacterStyle::SetUseItalicAndWeight(CGlbLang lang, bool use, bool clear)
     SetUseItalic(lang, use, clear);
 }
 
+void CharacterStyle::SetUseTypeStyle(CGlbLang lang, bool use)
+{
+    SetUseItalicAndWeight(lang, use);
+    SetUseUnderline(lang, use);
+    SetUseOverline(lang, use);
+    SetUseStrikeout(lang, use);
+    SetUseScript(lang, use);
+    SetUseEffect(lang, use);
+}
+
 void CharacterStyle::SetEffect(CGlbLang lang, EFFECT effect)
 {
     SetFontValue(lang, Font_Effect, effect);
