@@ -101,18 +101,20 @@ private:
 };
 
 /// Keyed as the filling of the trial line looks it up: by the character after the cluster, and the cluster's width.
-void KeepSpacing(TrialLine& trial, int32_t index, const KnownSpacing& known)
+void KeepSpacing(TrialLine& trial, int32_t index, const CHARACTER* next, int32_t width, CharSpacing spacing)
 {
     if (index < trial.firstChar)
         return;
-    const auto slot = static_cast<size_t>(index - trial.firstChar);
-    if (slot < trial.spacings.size()) {
-        trial.spacings[slot] = known;
-        return;
-    }
     // The estimate walks forward, and so mostly appends.
-    trial.spacings.resize(slot);
-    trial.spacings.emplace_back(known);
+    const auto slot = static_cast<size_t>(index - trial.firstChar);
+    if (slot >= trial.spacings.size())
+        trial.spacings.resize(slot + 1);
+    // Stored field by field: a record put together first and then copied in whole, at every character, is read back
+    // before its parts have been written.
+    KnownSpacing& known = trial.spacings[slot].emplace();
+    known.next = next;
+    known.width = width;
+    known.spacing = spacing;
 }
 
 bool MayGoOnAfter(const PARAGRAPH& paragraph, int32_t last, bool fitted)
@@ -142,7 +144,7 @@ LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first,
         if (!keepsSpacing || cluster.GetCharacterCount() != 1 || cluster.IsRightToLeft())
             return GetCharSpacing(spacingRules, character, &next, width);
         const CharSpacing spacing = ComputeCharSpacing(spacingRules, character, &next, width);
-        KeepSpacing(*trial, index, {&next, width, spacing});
+        KeepSpacing(*trial, index, &next, width, spacing);
         return spacing;
     };
 
