@@ -109,12 +109,7 @@ void KeepSpacing(TrialLine& trial, int32_t index, const CHARACTER* next, int32_t
     const auto slot = static_cast<size_t>(index - trial.firstChar);
     if (slot >= trial.spacings.size())
         trial.spacings.resize(slot + 1);
-    // Stored field by field: a record put together first and then copied in whole, at every character, is read back
-    // before its parts have been written.
-    KnownSpacing& known = trial.spacings[slot].emplace();
-    known.next = next;
-    known.width = width;
-    known.spacing = spacing;
+    KnownSpacing::Keep(trial.spacings[slot], next, width, spacing);
 }
 
 bool MayGoOnAfter(const PARAGRAPH& paragraph, int32_t last, bool fitted)
