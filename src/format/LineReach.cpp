@@ -105,11 +105,14 @@ void KeepSpacing(TrialLine& trial, int32_t index, const CHARACTER* next, int32_t
 {
     if (index < trial.firstChar)
         return;
-    // The estimate walks forward, and so mostly appends.
     const auto slot = static_cast<size_t>(index - trial.firstChar);
-    if (slot >= trial.spacings.size())
-        trial.spacings.resize(slot + 1);
-    KnownSpacing::Keep(trial.spacings[slot], next, width, spacing);
+    if (slot < trial.spacings.size()) {
+        KnownSpacing::Keep(trial.spacings[slot], next, width, spacing);
+        return;
+    }
+    // The estimate walks forward, and so mostly appends.
+    trial.spacings.resize(slot);
+    KnownSpacing::Keep(trial.spacings.emplace_back(), next, width, spacing);
 }
 
 bool MayGoOnAfter(const PARAGRAPH& paragraph, int32_t last, bool fitted)
