@@ -23,7 +23,7 @@ void TakeCopiesForTrial(const CHARACTERARRAY& chars, CharSpan range, TrialLine& 
     for (int32_t i = std::max(range.first, trial.firstChar); i <= range.last; ++i) {
         CHARACTER& character = chars.GetAt(i);
         const std::shared_ptr<WGlyphCluster>& cluster = character.GetGlyphCluster();
-        if (!cluster || !cluster->GetList())
+        if (!cluster || !cluster->IsListed())
             continue;
 
         const auto slot = static_cast<size_t>(i - trial.firstChar);

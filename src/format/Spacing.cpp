@@ -163,7 +163,13 @@ CharSpacing WFormatter::TrimLineEndSpacing(const SpacingRules& rules, const CHAR
     if (outer == 0 || character.IsBullet() || !cluster)
         return spacing;
 
-    const auto list = cluster->GetList();
+    // A cluster of the text names its list, and only a generated one needs a share of its list to find it.
+    std::shared_ptr<WGlyphClusterList> shared;
+    const WGlyphClusterList* list = cluster->ListedIn();
+    if (!list) {
+        shared = cluster->GetList();
+        list = shared.get();
+    }
     if (list && cluster == (rules.rightToLeft ? list->GetFirstCluster() : list->GetLastCluster()))
         outer = 0;
     return spacing;
