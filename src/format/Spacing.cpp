@@ -98,6 +98,13 @@ SpacingRules::SpacingRules(const PARAGRAPH& spaced)
       interLanguage(StyleInForce(spaced, ParagraphUse::InterLangSpacing).GetInterLangSpacing())
 {}
 
+const SpacingRules& SpacingRules::Of(TrialLine& trial, const PARAGRAPH& spaced)
+{
+    if (!trial.spacingRules || &trial.spacingRules->paragraph != &spaced)
+        trial.spacingRules = std::make_shared<const SpacingRules>(spaced);
+    return *trial.spacingRules;
+}
+
 CharPairClass WFormatter::ClassifyCharPair(const SpacingRules& rules, const CHARACTER& character,
                                            const CHARACTER& next) const
 {
