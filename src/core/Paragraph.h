@@ -412,6 +412,9 @@ public:
     /// Either end of `word` may be -1.
     std::optional<SimpleCharRange> GetAdjacentWord(SimpleCharRange word, WordDirection direction,
                                                    bool extendOverTrailing = false) const;
+    /// The last character of the word before the word at the position: what GetAdjacentWord answers backward from
+    /// GetWordBounds(position), without the rest of either word.
+    std::optional<int32_t> LastOfWordBefore(int32_t position) const;
     /// With the spaces that follow. Both -1 in an empty paragraph.
     CharInterval GetSentenceBounds(int32_t position) const;
     /// A step of the caret inside the paragraph, by character, word or sentence. False where it cannot go on, and for

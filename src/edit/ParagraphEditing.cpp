@@ -7,8 +7,8 @@ namespace {
 /// An edit at the index may make the word before it a repeated one, or no longer so.
 void RecheckPreviousWord(PARAGRAPH& paragraph, int32_t index)
 {
-    if (const auto word = paragraph.GetAdjacentWord(paragraph.GetWordBounds(index), WordDirection::Backward))
-        paragraph.GetCharacter(word->last).SetSpellState(SpellState::Unchecked);
+    if (const std::optional<int32_t> last = paragraph.LastOfWordBefore(index))
+        paragraph.GetCharacter(*last).SetSpellState(SpellState::Unchecked);
 }
 
 /// Then the word before was seen to when this one was changed, and a long word is not walked for each of its letters.

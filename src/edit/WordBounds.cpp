@@ -69,6 +69,14 @@ int32_t EndOfTrailingBlanks(const PARAGRAPH& paragraph, int32_t last, CGlbLang l
     return last;
 }
 
+/// Where the search for the word at a position starts: there, or before the separators that it stands in.
+int32_t LetterAtOrBefore(const PARAGRAPH& paragraph, int32_t index, bool fieldsToo)
+{
+    while (index > 0 && IsSeparator(paragraph.GetCharacter(index), fieldsToo))
+        --index;
+    return index;
+}
+
 /// A full stop that is followed by more than a blank, as in "3.14", ends nothing.
 bool EndsSentence(const PARAGRAPH& paragraph, int32_t index)
 {
@@ -99,10 +107,7 @@ SimpleCharRange PARAGRAPH::GetWordBounds(int32_t position, WordOptions options) 
         return SimpleCharRange(position);
 
     const bool fieldsToo = !options.keepFieldsApart;
-    int32_t inWord = position;
-    while (inWord > 0 && IsSeparator(GetCharacter(inWord), fieldsToo))
-        --inWord;
-
+    const int32_t inWord = LetterAtOrBefore(*this, position, fieldsToo);
     SimpleCharRange word(WordStart(*this, inWord), WordEnd(*this, inWord, fieldsToo));
     if (options.extendOverTrailing)
         word.last = EndOfTrailingBlanks(*this, word.last, GetCharacter(position).GetGlbLang());
@@ -122,6 +127,24 @@ std::optional<SimpleCharRange> PARAGRAPH::GetAdjacentWord(SimpleCharRange word, 
     while (HasCharacter(next) && IsSeparator(GetCharacter(next), /*fieldsToo=*/false))
         ++next;
     return HasCharacter(next) ? std::optional(GetWordBounds(next, options)) : std::nullopt;
+}
+
+std::optional<int32_t> PARAGRAPH::LastOfWordBefore(int32_t position) const
+{
+    // Asked at every word that is typed or imported: only the start of the word at the position and the end of the
+    // one before are looked for, and neither word is walked to its other end.
+    if (IsEmpty())
+        return std::nullopt;
+    position = std::clamp(position, 0, NumCharacters() - 1);
+    const int32_t first = IsWordByItself(GetCharacter(position))
+                              ? position
+                              : WordStart(*this, LetterAtOrBefore(*this, position, /*fieldsToo=*/true));
+    if (first == 0)
+        return std::nullopt;
+    const int32_t before = first - 1;
+    if (IsWordByItself(GetCharacter(before)))
+        return before;
+    return WordEnd(*this, LetterAtOrBefore(*this, before, /*fieldsToo=*/false), /*fieldsToo=*/false);
 }
 
 CharInterval PARAGRAPH::GetSentenceBounds(int32_t position) const

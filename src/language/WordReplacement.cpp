@@ -107,14 +107,14 @@ std::optional<bool> LookupInWritingTools(const CGlbChar* text, CGlbChar* replace
     const LanguageCode code = language.GetWTLang();
     Speller* speller = GetWritingToolsLoader().GetSpeller();
     const LanguageRequest request{kSpellerRequest, code};
+    // Selecting looks at the user's folder and replacement file, which may change between two look-ups, so it is
+    // done at each; once is enough for the checks of one.
     if (!speller || speller->SelectLanguage(&request, code) != 0)
         return std::nullopt;
 
     if (IsTooLongForWritingTools(text, language))
         return false;
     const size_t length = CGlbChar::strlen(text);
-    if (speller->SelectLanguage(&request, code) != 0)
-        return false;
     try {
         const WritingToolsTextBuffer converted(text, code, false);
         if (static_cast<size_t>(converted.Length()) != length || length * kWritingToolsUnitBytes > UINT16_MAX)

@@ -59,6 +59,39 @@ TEST_F(WordBounds, StepToTheNeighbouringWords)
     EXPECT_EQ(paragraph.GetAdjacentWord({0, 2}, WordDirection::Backward), std::nullopt);
 }
 
+TEST_F(WordBounds, TheEndOfTheWordBeforeIsTheBackwardNeighboursEnd)
+{
+    EXPECT_EQ(Make(u"one  two three").LastOfWordBefore(10), 7);
+    EXPECT_EQ(Make(u"one  two three").LastOfWordBefore(14), 7);
+    EXPECT_EQ(Make(u"one  two three").LastOfWordBefore(6), 2);
+    EXPECT_EQ(Make(u"one  two three").LastOfWordBefore(1), std::nullopt);
+    EXPECT_EQ(Make(u"").LastOfWordBefore(0), std::nullopt);
+
+    // Every position of texts with blanks, graphics and fields answers as the neighbour of the word there does.
+    const struct
+    {
+        std::u16string_view chars;
+        std::string_view kinds;
+    } texts[] = {
+        {u"one  two three ", ""},
+        {u" lead em nb", ""},
+        {u"ab#cd #e", "  g   g"},
+        {u"ab{x ycd {z", "  mfff   mf"},
+        {u"a {x y} b", "  mffff"},
+    };
+    for (const auto& [chars, kinds] : texts) {
+        const PARAGRAPH& paragraph = Make(chars, kinds);
+        const std::string text = BvnPlatform::ToUtf8(chars);
+        for (int32_t position = 0; position <= std::ssize(chars) + 1; ++position) {
+            const auto neighbour =
+                paragraph.GetAdjacentWord(paragraph.GetWordBounds(position), WordDirection::Backward);
+            EXPECT_EQ(paragraph.LastOfWordBefore(position),
+                      neighbour ? std::optional(neighbour->last) : std::nullopt)
+                << text << " at " << position;
+        }
+    }
+}
+
 TEST_F(WordBounds, ASentenceEndsAtAStopBeforeABlankOrAtALineBreak)
 {
     const PARAGRAPH& paragraph = Make(u"It is 3.14 now. Next\rline? End");

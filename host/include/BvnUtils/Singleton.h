@@ -2,6 +2,7 @@
 
 #include <BvnUtils/Lock.h>
 
+#include <atomic>
 #include <memory>
 
 namespace BvnUtils {
@@ -15,14 +16,15 @@ public:
     static T& GetInstance()
     {
         Holder& holder = GetHolder();
-        {
-            const ReadLock lock(holder.lock);
-            if (holder.instance)
-                return *holder.instance;
-        }
+        // Some instances are asked for at every typed or imported character, and once made one stays until it is
+        // released: so a load finds it, and the lock is taken only to make it.
+        if (T* made = holder.published.load(std::memory_order_acquire))
+            return *made;
         const WriteLock lock(holder.lock);
-        if (!holder.instance)
+        if (!holder.instance) {
             holder.instance.reset(new T);
+            holder.published.store(holder.instance.get(), std::memory_order_release);
+        }
         return *holder.instance;
     }
 
@@ -31,6 +33,7 @@ public:
     {
         Holder& holder = GetHolder();
         const WriteLock lock(holder.lock);
+        holder.published.store(nullptr, std::memory_order_release);
         holder.instance.reset();
     }
 
@@ -39,6 +42,8 @@ private:
     {
         Lockable lock;
         std::unique_ptr<T> instance;
+        /// The instance, once it is made and until it is released; set and cleared under the lock.
+        std::atomic<T*> published = nullptr;
     };
 
     static Holder& GetHolder()
