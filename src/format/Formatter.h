@@ -70,6 +70,16 @@ struct KnownSpacing
     const CHARACTER* next = nullptr;
     int32_t width = 0;
     CharSpacing spacing;
+
+    /// Kept field by field: a record put together first and then copied in whole, at every character, is read back
+    /// before its parts have been written.
+    static void Keep(std::optional<KnownSpacing>& slot, const CHARACTER* next, int32_t width, CharSpacing spacing)
+    {
+        KnownSpacing& known = slot.emplace();
+        known.next = next;
+        known.width = width;
+        known.spacing = spacing;
+    }
 };
 
 /// A line that is being tried out. Characters whose clusters stand in other lines get copies of them, so that those

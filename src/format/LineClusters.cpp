@@ -265,9 +265,11 @@ void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range, Trial
         std::optional<KnownSpacing>* known = trial ? KnownSpacingOf(*trial, index) : nullptr;
         if (!known)
             return ComputeCharSpacing(rules, character, next, width);
-        if (!*known || (*known)->next != next || (*known)->width != width)
-            *known = KnownSpacing{next, width, ComputeCharSpacing(rules, character, next, width)};
-        return (*known)->spacing;
+        if (*known && (*known)->next == next && (*known)->width == width)
+            return (*known)->spacing;
+        const CharSpacing spacing = ComputeCharSpacing(rules, character, next, width);
+        KnownSpacing::Keep(*known, next, width, spacing);
+        return spacing;
     };
     for (int32_t index = range.first; index <= range.last;) {
         const int32_t own = index;
