@@ -95,6 +95,8 @@ struct TrialLine
     /// From `firstChar` on, the spacing that each character's cluster was given in logical order, before the line's
     /// end takes its share. The trials of one line ask for it again and again while the characters stay as they are.
     std::vector<std::optional<KnownSpacing>> spacings;
+    /// The paragraph's spacing rules, worked out once for all the trials of the line.
+    std::shared_ptr<const SpacingRules> spacingRules;
 };
 
 /// What the host says of the baseline grid.

@@ -258,7 +258,8 @@ bool WFormatter::ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, Trial
 
 void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range, TrialLine* trial) const
 {
-    const SpacingRules rules(paragraph);
+    std::optional<SpacingRules> untried;
+    const SpacingRules& rules = trial ? SpacingRules::Of(*trial, paragraph) : untried.emplace(paragraph);
     if (trial)
         MakeRoomForSpacings(*trial, range.last);
     const auto spacingOf = [&](int32_t index, const CHARACTER& character, const CHARACTER* next, int32_t width) {

@@ -128,7 +128,8 @@ LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first,
 {
     const int32_t count = paragraph.NumCharacters();
     const bool limited = HasWidthLimit(paragraph.GetSharedData(), fitted);
-    const SpacingRules spacingRules(paragraph);
+    std::optional<SpacingRules> untried;
+    const SpacingRules& spacingRules = trial ? SpacingRules::Of(*trial, paragraph) : untried.emplace(paragraph);
     HangingPunctuation hanging(paragraph);
 
     // The filling that follows works the spacing of every cluster out again, unless it finds it known. Only what it
