@@ -101,19 +101,24 @@ private:
     std::map<LanguageCode, Replacements> m_rules;
 };
 
+constexpr char16_t kFirstNonAscii = 0x80;
+
 bool IsWordChar(char16_t c)
 {
     return u_isalnum(c) || c == u'\'' || c == u'\u2019';
 }
 
+/// Each check looks for the spaces of its whole text, which is mostly ASCII; those are told apart without asking ICU.
 bool IsSpace(char16_t c)
 {
+    if (c < kFirstNonAscii)
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
     return u_isUWhiteSpace(c);
 }
 
 bool IsAscii(std::u16string_view text)
 {
-    return std::ranges::all_of(text, [](char16_t c) { return c < 0x80; });
+    return std::ranges::all_of(text, [](char16_t c) { return c < kFirstNonAscii; });
 }
 
 char16_t AsciiLower(char16_t c)

@@ -171,6 +171,8 @@ public:
     bool GetItalic(CGlbLang lang) const { return GetFontValue(lang, Font_Italic); }
     void SetItalic(CGlbLang lang, bool italic) { SetItalicUpdate(lang, italic, true); }
     void SetItalicUpdate(CGlbLang lang, bool italic, bool update);
+    /// Both, as SetWeight and then SetItalic leave them, with the font's dependents derived once.
+    void SetWeightAndItalic(CGlbLang lang, uint32_t weight, bool italic);
     bool UseItalic(CGlbLang lang) const { return UseFontProperty(lang, Font::Italic); }
     void SetUseItalic(CGlbLang lang, bool use, bool clear = false)
     {

@@ -61,9 +61,13 @@ bool TXTUTL_IsAnsiOnlyFontForLanguage(CGlbLang language, int typeNum)
     if (!language.IsLatin())
         return false;
 
+    // Asked for every word that is spell-checked: the language's own character set answers it mostly, before its
+    // identifier is looked up.
     const std::optional<uint8_t> charSet = NVKGetCharSet(typeNum);
+    if (!charSet || *charSet == language.GetCharSet())
+        return false;
     const std::optional<LANGID> id = language.GetWinLangID();
-    if (!charSet || *charSet == language.GetCharSet() || !id)
+    if (!id)
         return false;
 
     return !NVKFindFontForLanguageID(*id, typeNum, {.exactCharSet = true}) && NVKAnsiOnlyFont(typeNum);

@@ -90,14 +90,25 @@ void TakeFontProperty(TXT_Attributes& to, const TXT_Attributes& from, CGlbLang l
     to.CopyFontProperty(lang, property, from, lang);
 }
 
+void TakeWeightAndItalic(TXT_Attributes& to, const TXT_Attributes& from, CGlbLang lang)
+{
+    to.SetUseFontProperty(lang, FontProperty::Weight, true);
+    to.SetUseFontProperty(lang, FontProperty::Italic, true);
+    to.SetWeightAndItalic(lang, from.GetWeight(lang), from.GetItalic(lang));
+}
+
 void MergeFonts(TXT_Attributes& to, const TXT_Attributes& from)
 {
     for (const CGlbLang lang : CharacterStyle::Languages) {
+        // Weight and slant are taken in one step, which derives the font's dependents once for both.
+        const bool weightAndItalic = from.UseWeight(lang) && from.UseItalic(lang);
         for (const FontProperty property : kFontProperties) {
-            if (!from.UseFontProperty(lang, property))
+            if (!from.UseFontProperty(lang, property) || (weightAndItalic && property == FontProperty::Italic))
                 continue;
             if (property == FontProperty::TypeSize && from.GetUseIncrementFontSize())
                 to.SetTypeSize(lang, from.IncrementedTypeSize(to.GetTypeSize(lang)));
+            else if (weightAndItalic && property == FontProperty::Weight)
+                TakeWeightAndItalic(to, from, lang);
             else
                 TakeFontProperty(to, from, lang, property);
         }

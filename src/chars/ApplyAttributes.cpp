@@ -248,9 +248,16 @@ void EntryEditor::StoreFace(CGlbLang category, int typeNum)
 
 void EntryEditor::ApplyTypeStyle(CGlbLang category)
 {
+    // Weight and slant are copied in one step, which derives the font's dependents once for both.
+    const bool weightAndItalic = m_attrs.UseWeight(category) && m_attrs.UseItalic(category);
     for (const FontProperty property : QmkTxt::kFontProperties) {
         const bool isTypeStyle = property != FontProperty::TypeNum && property != FontProperty::TypeSize;
-        if (isTypeStyle && m_attrs.UseFontProperty(category, property)) {
+        if (weightAndItalic && property == FontProperty::Weight) {
+            m_entry.SetUseWeight(category, true);
+            m_entry.SetUseItalic(category, true);
+            m_entry.SetWeightAndItalic(category, m_attrs.GetWeight(category), m_attrs.GetItalic(category));
+        } else if (isTypeStyle && !(weightAndItalic && property == FontProperty::Italic) &&
+                   m_attrs.UseFontProperty(category, property)) {
             m_entry.SetUseFontProperty(category, property, true);
             m_entry.CopyFontProperty(category, property, m_attrs, category);
         }

@@ -48,8 +48,13 @@ void ReadFont(const CHARACTER& character, CGlbLang lang, TXT_Attributes& out)
     read(FontProperty::TypeNum, &CHARACTER::GetTypeNum, &CharacterStyle::SetTypeNum);
     read(FontProperty::VariableAxes, &CHARACTER::GetVariableAxes, &CharacterStyle::SetVariableAxesProperty);
     read(FontProperty::TypeSize, &CHARACTER::GetTypeSize, &CharacterStyle::SetTypeSize);
-    read(FontProperty::Weight, &CHARACTER::GetWeight, &CharacterStyle::SetWeight);
-    read(FontProperty::Italic, &CHARACTER::GetItalic, &CharacterStyle::SetItalic);
+    if (OverridesLanguageProperty(character, lang, FontProperty::Weight) &&
+        OverridesLanguageProperty(character, lang, FontProperty::Italic)) {
+        out.SetWeightAndItalic(lang, character.GetWeight(kStored, lang), character.GetItalic(kStored, lang));
+    } else {
+        read(FontProperty::Weight, &CHARACTER::GetWeight, &CharacterStyle::SetWeight);
+        read(FontProperty::Italic, &CHARACTER::GetItalic, &CharacterStyle::SetItalic);
+    }
     read(FontProperty::Underline, &CHARACTER::GetUnderline, &CharacterStyle::SetUnderline);
     read(FontProperty::Overline, &CHARACTER::GetOverline, &CharacterStyle::SetOverline);
     read(FontProperty::Strikeout, &CHARACTER::GetStrikeOut, &CharacterStyle::SetStrikeOut);

@@ -21,6 +21,11 @@ bool IsSpecialSpace(const CHARACTER& character)
 
 bool IsSeparator(const CHARACTER& character, bool fieldsToo)
 {
+    // Printable ASCII other than the space, most of any text, is none of these; every word bound asks this of each
+    // character it passes.
+    const CGlbChar code = character.GetGlbChar();
+    if (code.IsAscii() && code != SPACE)
+        return false;
     return character.IsBreakingSpaceEx(fieldsToo) || IsSpecialSpace(character) || character.IsDBSpace();
 }
 

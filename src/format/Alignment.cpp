@@ -29,8 +29,7 @@ LineWidths WFormatter::MeasureLineClusters(const WGlyphClusterList& clusters, in
     int64_t pen = 0;
     std::optional<int64_t> coreStart;
     int64_t coreEnd = 0;
-    for (int32_t position = 0; position < clusters.GetCount(); ++position) {
-        const auto& cluster = clusters.GetAt(position);
+    for (const std::shared_ptr<WGlyphCluster>& cluster : clusters.All()) {
         if (!cluster)
             continue;
         // A generated character has the index -1, so an added hyphen belongs to the core.

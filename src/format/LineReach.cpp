@@ -59,13 +59,13 @@ public:
 private:
     Trial MeasureRange()
     {
-        const WGlyphClusterList& clusters = *m_line.clusters;
-        const int32_t count = clusters.GetCount();
+        const auto clusters = m_line.clusters->All();
+        const size_t count = clusters.size();
         int64_t total = 0;
         int64_t overhang = 0;
         bool atEnd = true;
-        for (int32_t i = 0; i < count; ++i) {
-            const auto& cluster = clusters.GetAt(m_rightToLeft ? i : count - 1 - i);
+        for (size_t i = 0; i < count; ++i) {
+            const auto& cluster = clusters[m_rightToLeft ? i : count - 1 - i];
             const int32_t width = GetClusterFitWidth(*cluster);
             total += width;
             atEnd = atEnd && !CountsTowardsWidth(*cluster);

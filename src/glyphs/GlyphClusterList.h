@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class WGlyphCluster;
@@ -45,6 +46,12 @@ public:
     {
         static const std::shared_ptr<WGlyphCluster> none;
         return index >= 0 && index < GetCount() ? (*m_entries)[index] : none;
+    }
+    /// All entries, for a loop over the line that needs no index.
+    std::span<const std::shared_ptr<WGlyphCluster>> All() const
+    {
+        return m_entries ? std::span<const std::shared_ptr<WGlyphCluster>>(*m_entries)
+                         : std::span<const std::shared_ptr<WGlyphCluster>>();
     }
     /// For a run to share; null while the list is empty. The entries stay as they are for as long as they are shared.
     std::shared_ptr<const Entries> ShareEntries() const { return m_entries; }

@@ -3,6 +3,7 @@
 #include "glyphs/GlyphRun.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "chars/Character.h"
 #include "core/Paragraph.h"
@@ -136,10 +137,28 @@ bool WGlyphRun::AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr
         return false;
 
     Take(entries, index);
-    if (isFirst && cluster.GetFirstCharacter())
+    if (!isFirst) {
+        if (!m_extentsOwed)
+            ExtendExtents(cluster, 0);
+        return true;
+    }
+    if (cluster.GetFirstCharacter())
         TakeKindFrom(*cluster.GetFirstCharacter());
-    ExtendExtents(cluster, isFirst ? cluster.GetAngle() : 0);
+    // Nearly every run is prose, unturned and behind a cluster that moves the pen: its clusters' rectangles are summed
+    // once the run is whole, which spares clamping them one by one.
+    const int32_t angle = cluster.GetAngle();
+    m_extentsOwed = angle == 0 && !m_dropCap && cluster.GetAdvance() != 0;
+    if (!m_extentsOwed)
+        ExtendExtents(cluster, angle);
     return true;
+}
+
+void WGlyphRun::FinishExtents()
+{
+    if (!std::exchange(m_extentsOwed, false) || SumExtents())
+        return;
+    for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters())
+        ExtendExtents(*cluster, 0);
 }
 
 void WGlyphRun::Take(const std::shared_ptr<const ClusterEntries>& entries, size_t index)

@@ -88,7 +88,10 @@ public:
     /// Takes the cluster of the entry if it can be drawn with those before it; an empty run takes any. `style` is that
     /// of the run's first character, for a caller that has it. A run that takes the entries that follow one another in
     /// its line's list shares them with the list.
+    /// The extents of a run of unturned clusters behind one that moves the pen are summed once the run is whole: the
+    /// one who adds clusters calls FinishExtents after the last.
     bool AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<const ClusterEntries>& entries, size_t index);
+    void FinishExtents();
     std::span<const std::shared_ptr<WGlyphCluster>> Clusters() const
     {
         return m_entries ? std::span(m_entries->data() + m_first, m_count)
@@ -188,6 +191,8 @@ private:
     void TakeKindFrom(const CHARACTER& first);
     bool IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluster& cluster) const;
     void ExtendExtents(const WGlyphCluster& cluster, int32_t angle);
+    /// All clusters' extents at once, in 64 bits: false, and nothing changed, where a coordinate would need clamping.
+    bool SumExtents();
     /// It has clusters.
     bool FrontMovesPen() const;
     /// `placed` is where the run stands, with its offset.
@@ -210,6 +215,8 @@ private:
     bool m_dropCap = false;
     /// No further cluster may join.
     bool m_closed = false;
+    /// Clusters have been taken in whose extents FinishExtents sums.
+    bool m_extentsOwed = false;
 
     mutable std::shared_ptr<WBvnGlyphRunAttributes> m_attributes;
     mutable std::vector<opentype_feature_record> m_features;

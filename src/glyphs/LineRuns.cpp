@@ -68,6 +68,8 @@ void WLine::BuildGlyphRuns()
         if (!cluster || !cluster->GetFirstCharacter())
             continue;
         if (!run || !run->AddCluster(style, entries, i)) {
+            if (run)
+                run->FinishExtents();
             const WGlyphRun::Place place{m_origin, BvnMath::ClampToInt32(offset), m_runs.GetCount()};
             style = cluster->GetFirstCharacter()->GetFontStyle(LookMode::Shown);
             run = std::make_shared<WGlyphRun>(&_Paragraph(), this, place);
@@ -77,6 +79,8 @@ void WLine::BuildGlyphRuns()
         cluster->SetRun(run);
         offset += cluster->GetAdvance();
     }
+    if (run)
+        run->FinishExtents();
 }
 
 bool WLine::HasDecorators() const

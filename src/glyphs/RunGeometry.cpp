@@ -3,6 +3,7 @@
 #include <BvnMath/Rounding.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "chars/Character.h"
 #include "core/Paragraph.h"
@@ -65,6 +66,49 @@ inline void CoverBoth(RECT& first, RECT& second, const RECT& other)
     Grow(first, other);
     Grow(second, other);
 }
+
+/// A coordinate worked out in 64 bits that needs no clamping.
+inline bool Holds(int64_t value)
+{
+    return value == static_cast<int32_t>(value);
+}
+
+/// Rectangles covered one after another, worked out in 64 bits.
+struct WideCover
+{
+    int64_t left = std::numeric_limits<int64_t>::max();
+    int64_t top = std::numeric_limits<int64_t>::min();
+    int64_t right = std::numeric_limits<int64_t>::min();
+    int64_t bottom = std::numeric_limits<int64_t>::max();
+    bool covered = false;
+
+    /// A valid `rect`, moved; all zeros is no rectangle, as for Cover.
+    void Add(const RECT& rect, int64_t x, int64_t y)
+    {
+        const int64_t movedLeft = rect.left + x;
+        const int64_t movedTop = rect.top + y;
+        const int64_t movedRight = rect.right + x;
+        const int64_t movedBottom = rect.bottom + y;
+        if (movedLeft == 0 && movedTop == 0 && movedRight == 0 && movedBottom == 0)
+            return;
+        left = std::min(left, movedLeft);
+        top = std::max(top, movedTop);
+        right = std::max(right, movedRight);
+        bottom = std::min(bottom, movedBottom);
+        covered = true;
+    }
+
+    /// Each rectangle added is valid, so its edges fit wherever the outermost do.
+    bool Fits() const { return !covered || (Holds(left) && Holds(top) && Holds(right) && Holds(bottom)); }
+
+    /// What covering `rect` with each in turn gives, when they fit.
+    void CoverOnto(RECT& rect) const
+    {
+        if (covered)
+            Cover(rect, {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                         static_cast<int32_t>(bottom)});
+    }
+};
 
 RECT Turned(const RECT& rect, int32_t angle)
 {
@@ -154,9 +198,54 @@ void WGlyphRun::ExtendExtents(const WGlyphCluster& cluster, int32_t angle)
     m_extents.advance += advance;
 }
 
+bool WGlyphRun::SumExtents()
+{
+    // What extending by each cluster in turn gives, for unturned clusters behind one that moves the pen, with the
+    // clamping left out: so only while no coordinate needs it.
+    const POINT placed = Moved(m_place.origin, m_place.offset);
+    WideCover ink;
+    WideCover cells;
+    WideCover rotatedCells;
+    int64_t width = m_extents.width;
+    int64_t advance = m_extents.advance;
+    bool fits = true;
+    for (const std::shared_ptr<WGlyphCluster>& entry : Clusters()) {
+        const WGlyphCluster& cluster = *entry;
+        const POINT shift{cluster.GetX(), cluster.GetY()};
+        const int64_t inkX = placed.x + width + shift.x;
+        const int64_t inkY = int64_t{placed.y} + shift.y;
+        const int64_t cellX = placed.x + advance;
+        fits = fits && Holds(inkX) && Holds(inkY) && Holds(cellX) && Holds(cellX + shift.x);
+
+        if (const RECT box = cluster.GetGlyphBBox(); BvnMath::IsValidRect(box))
+            ink.Add(box, inkX, inkY);
+        const int32_t clusterAdvance = cluster.GetAdvance();
+        RECT cell{0, 0, clusterAdvance, 0};
+        cluster.GetAscentDescent(cell.top, cell.bottom);
+        cell.bottom = -cell.bottom;
+        if (BvnMath::IsValidRect(cell)) {
+            cells.Add(cell, cellX, placed.y);
+            rotatedCells.Add(cell, cellX + shift.x, inkY);
+        }
+        width += cluster.GetWidth();
+        advance += clusterAdvance;
+    }
+    if (!(fits && ink.Fits() && cells.Fits() && rotatedCells.Fits()))
+        return false;
+
+    ink.CoverOnto(m_extents.ink);
+    ink.CoverOnto(m_updateBox);
+    cells.CoverOnto(m_extents.cells);
+    rotatedCells.CoverOnto(m_extents.rotatedCells);
+    m_extents.width = width;
+    m_extents.advance = advance;
+    return true;
+}
+
 void WGlyphRun::ComputeExtents()
 {
     m_extents = {};
+    m_extentsOwed = false;
     for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters())
         ExtendExtents(*cluster, cluster->GetFirstCharacter() ? cluster->GetAngle() : 0);
 }

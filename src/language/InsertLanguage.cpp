@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include <QmkFnt/FontManager.h>
 
@@ -33,6 +34,22 @@ std::optional<int> FontFor(CGlbLang language, int typeNum)
     return NVKFindFontForLanguageID(*id, typeNum, {.ansiWillDo = language.IsLatin()});
 }
 
+/// Whether the slant comes right after the weight among the properties, so that the two can be copied in one step,
+/// which derives the font's dependents once for both.
+bool ItalicFollowsWeight(std::span<const Font> properties)
+{
+    const auto weight = std::ranges::find(properties, Font::Weight);
+    return weight != properties.end() && weight + 1 != properties.end() && weight[1] == Font::Italic;
+}
+
+/// Copies weight and slant as copying one after the other would, and marks both as used.
+void CopyWeightAndItalic(CharacterStyle& target, CGlbLang language, const CharacterStyle& source, CGlbLang category)
+{
+    target.SetWeightAndItalic(language, source.GetWeight(category), source.GetItalic(category));
+    target.SetUseFontProperty(language, Font::Weight, true);
+    target.SetUseFontProperty(language, Font::Italic, true);
+}
+
 /// The values gathered for the new language, each from the first source that has it, kept in its category.
 class LanguageValues
 {
@@ -49,6 +66,26 @@ public:
         m_found.SetUseFontProperty(m_language, property, true);
     }
 
+    /// Takes, in their order, those of the properties that are missing and that `wanted` accepts.
+    template <typename Wanted>
+    void TakeMissing(std::span<const Font> properties, const CharacterStyle& source, CGlbLang category,
+                     Wanted wanted)
+    {
+        const auto takes = [&](Font property) { return !Has(property) && wanted(property); };
+        const bool both = ItalicFollowsWeight(properties) && takes(Font::Weight) && takes(Font::Italic);
+        for (const Font property : properties) {
+            if (both && property == Font::Weight)
+                CopyWeightAndItalic(m_found, m_language, source, category);
+            else if (!(both && property == Font::Italic) && takes(property))
+                TakeIfMissing(property, source, category);
+        }
+    }
+
+    void TakeMissing(std::span<const Font> properties, const CharacterStyle& source, CGlbLang category)
+    {
+        TakeMissing(properties, source, category, [](Font) { return true; });
+    }
+
     /// Takes a font that writes the language, found from the given one; false when there is none.
     bool TakeFontFrom(int typeNum)
     {
@@ -63,9 +100,14 @@ public:
     /// Puts what was found into the record's category of the language; the size only where it differs.
     void WriteInto(TXT_Attributes& record) const
     {
+        static_assert(kFromInsertAttributes[0] == Font::Weight && kFromInsertAttributes[1] == Font::Italic);
+        const bool both = Has(Font::Weight) && Has(Font::Italic);
         for (const Font property : kFromInsertAttributes) {
-            if (Has(property) && !(property == Font::TypeSize &&
-                                   record.GetTypeSize(m_language) == m_found.GetTypeSize(m_language)))
+            if (both && property == Font::Weight)
+                CopyWeightAndItalic(record, m_language, m_found, m_language);
+            else if (Has(property) && !(both && property == Font::Italic) &&
+                     !(property == Font::TypeSize &&
+                       record.GetTypeSize(m_language) == m_found.GetTypeSize(m_language)))
                 Write(record, property);
         }
         if (Has(Font::TypeNum))
@@ -90,10 +132,8 @@ void TakeFromInsertAttributes(LanguageValues& values, const TXT_Attributes& inse
     const CGlbLang fontCategory = insert.UseTypeNum(own) ? own : language;
     if (insert.UseTypeNum(fontCategory))
         values.TakeFontFrom(insert.GetTypeNum(fontCategory));
-    for (const Font property : kFromInsertAttributes) {
-        if (insert.UseFontProperty(own, property))
-            values.TakeIfMissing(property, insert, own);
-    }
+    values.TakeMissing(kFromInsertAttributes, insert, own,
+                       [&](Font property) { return insert.UseFontProperty(own, property); });
 }
 
 /// The first character of the language's category, looking back from the position and then on after it, whose font
@@ -124,16 +164,14 @@ void TakeLookBefore(LanguageValues& values, TextImp& text, CharIndex reference)
     if (!paragraph.ShowsParagraphLookAt(reference.character)) {
         TXT_Attributes before;
         text.GetTextAttributesAtChar(before, reference);
-        for (const Font property : kLook)
-            values.TakeIfMissing(property, before, before.GetGlbLang());
+        values.TakeMissing(kLook, before, before.GetGlbLang());
         return;
     }
     // The marks are left as reading the record would leave them.
     paragraph.ClearCharMarks();
     paragraph.MarkCharsInRange(reference.character, reference.character, text.GetEditMode());
     const CGlbLang category = paragraph.Characters().GetSentinel().GetGlbLang();
-    for (const Font property : kLook)
-        values.TakeIfMissing(property, paragraph.GetAttributes(), category);
+    values.TakeMissing(kLook, paragraph.GetAttributes(), category);
 }
 
 } // namespace
@@ -176,8 +214,7 @@ bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
     TakeLookBefore(values, *this, reference);
     if (!values.Has(Font::TypeNum))
         TakeFontOfNeighbours(values, paragraph, reference.character, language);
-    for (const Font property : kFromParagraph)
-        values.TakeIfMissing(property, paragraph.GetAttributes(), language);
+    values.TakeMissing(kFromParagraph, paragraph.GetAttributes(), language);
 
     values.WriteInto(insert);
     if (ModifyAttributesForLanguage(insert, language))

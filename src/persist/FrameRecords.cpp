@@ -458,10 +458,24 @@ bool ReadLayout(TextStreamReader& in, FRAMEDATA& frame, const FrameReading& read
     return ReadSize(in, frame, reading.version) && ReadSettings(in, frame, reading);
 }
 
+/// Settings read from the older form keep its measure of the distance until the frame is next fitted, and the newer
+/// form has no room to say so. A frame whose path the host has given back is fitted before it is written; without a
+/// path there is nothing to measure along, and its settings are written as they stand.
+void FitPendingOlderSettings(TextImp& text)
+{
+    for (int32_t index = 0; index < text.NumFrames(); ++index) {
+        const FITTED_TEXT_PARAMETERS* fitted = text.Frame(index).GetFittedTextParamters();
+        if (fitted && fitted->legacy && !fitted->path.IsEmpty())
+            text.ImpFitToPath().RefitTextToPath(text.GetFrameID(index));
+    }
+}
+
 } // namespace
 
 int TextImp::SaveFrames32(int streamVersion, TextStreamWriter& out, int shapeFlag, const Styles::StyleSheet& sheet)
 {
+    if (streamVersion >= kFlaggedFitVersion)
+        FitPendingOlderSettings(*this);
     if (!out.U32(static_cast<uint32_t>(NumFrames())))
         return 0;
     for (const auto& frame : m_frames) {
@@ -517,6 +531,10 @@ void FitToPathImp::ConvertFromFitTextData(int32_t frameIndex, const FITTED_TEXT_
     // Older readers know no characters upright in the path's space.
     if (out.orientationMode == kLastOrientation)
         out.orientationMode = static_cast<int32_t>(FitOrientation::Rotated);
+    // Settings read from this form and not fitted since still hold what an older reader takes: the distance along
+    // the path in the frame's space and the faces unmirrored. Measuring them again would convert them twice.
+    if (parameters.legacy)
+        return;
     out.distanceFromStart = LegacyDistance(frameIndex, parameters, static_cast<FitOrientation>(out.orientationMode));
 
     // Older readers take the faces of a closed shape unmirrored. A vertical flip exchanges top and bottom, a

@@ -19,6 +19,8 @@ public:
     int GetRasterAntiAlias(NVK_RasterOverRide& rasterOverride, SIZE& size) const override;
     void SetRasterAntiAlias(NVK_RasterOverRide rasterOverride, const SIZE& size) override;
     void ClearRasterAntiAlias() override;
+    /// Whether the text is rasterised at its own size: an override is set and a size goes with it.
+    bool UseRasterFormatDC() const { return m_override != NVK_RasterOverRide::None && HasSize(); }
 
     /// The font engine rasterises by the text's settings while one of its frames is drawn.
     void SetupFontEngineRasterGlobals() const;

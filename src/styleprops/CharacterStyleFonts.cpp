@@ -92,6 +92,17 @@ void CharacterStyle::SetItalicUpdate(CGlbLang lang, bool italic, bool update)
         UpdateFontDependentProperties(lang, false);
 }
 
+void CharacterStyle::SetWeightAndItalic(CGlbLang lang, uint32_t weight, bool italic)
+{
+    // What the update after the weight alone writes, the one after the slant writes again or clears, as long as both
+    // find the same type number: it is looked up where the first would have looked it up. Without a number, the first
+    // clears the face, which changes what the second looks up, and so it is made.
+    SetWeightUpdate(lang, weight, false);
+    if (GetTypeNum(lang) == kNoTypeNum)
+        UpdateFontDependentProperties(lang, false);
+    SetItalicUpdate(lang, italic, true);
+}
+
 void CharacterStyle::SetItalicizedWeightUpdate(CGlbLang lang, uint32_t weight, bool update)
 {
     const ItalicAndWeight split = SplitItalicWeight(weight);

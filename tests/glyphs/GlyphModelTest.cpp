@@ -432,6 +432,56 @@ TEST_F(GlyphModel, InkFollowsTheLineAndCountsGlyphOffsetsOnce)
     EXPECT_EQ(RunsOf(text).GetRun(0).GetExtent1().top, before.top + 530);
 }
 
+TEST_F(GlyphModel, ARunCoversEachGlyphAndCellAtItsPenClampedAtTheEdgeOfTheCoordinates)
+{
+    TextImp& text = Formatted(ParagraphText({u"Wavy lines"}));
+    WLine& line = text._Line(0);
+    const auto covered = [&line] {
+        // Each cluster's rectangles placed at its pen, clamped one by one.
+        const WGlyphRun& run = line.GetRuns()._GetRun(0);
+        const POINT origin = run.GetOrigin();
+        RECT ink = BvnMath::kEmptyRect;
+        RECT cells = BvnMath::kEmptyRect;
+        int64_t pen = origin.x;
+        int64_t cellPen = origin.x;
+        for (const auto& cluster : run.Clusters()) {
+            RECT box = cluster->GetGlyphBBox();
+            const int32_t x = BvnMath::ClampToInt32(pen);
+            box = {BvnMath::ClampToInt32(int64_t{box.left} + x), BvnMath::ClampToInt32(int64_t{box.top} + origin.y),
+                   BvnMath::ClampToInt32(int64_t{box.right} + x), BvnMath::ClampToInt32(int64_t{box.bottom} + origin.y)};
+            BvnMath::UnionRect(ink, box);
+            int32_t ascent = 0;
+            int32_t descent = 0;
+            cluster->GetAscentDescent(ascent, descent);
+            const int32_t cellX = BvnMath::ClampToInt32(cellPen);
+            BvnMath::UnionRect(cells, {cellX, BvnMath::ClampToInt32(int64_t{ascent} + origin.y),
+                                       BvnMath::ClampToInt32(int64_t{cellX} + cluster->GetAdvance()),
+                                       BvnMath::ClampToInt32(int64_t{origin.y} - descent)});
+            pen += cluster->GetWidth();
+            cellPen += cluster->GetAdvance();
+        }
+        return std::pair{ink, cells};
+    };
+    const auto extents = [&line] {
+        const WGlyphRun& run = line.GetRuns()._GetRun(0);
+        EXPECT_EQ(run.GetExtent2(), run.GetExtent3());
+        return std::pair{run.GetExtent1(), run.GetExtent2()};
+    };
+    // Cells follow the advances, and ink the widths.
+    ClusterAt(text, 1).SetAdvance(ClusterAt(text, 1).GetWidth() + 500);
+    line.RebuildRuns();
+    ASSERT_GT(line.GetRuns()._GetRun(0).GetClusterCount(), 4);
+    EXPECT_EQ(extents(), covered());
+
+    // The third cluster's pen lies beyond the largest coordinate.
+    const int32_t twoClusters = ClusterAt(text, 0).GetWidth() + ClusterAt(text, 1).GetWidth();
+    line.SetOrigin({std::numeric_limits<int32_t>::max() - twoClusters, line.GetPosition().y});
+    line.RebuildRuns();
+    ASSERT_EQ(line.GetRuns()._GetRun(0).GetOrigin().x, std::numeric_limits<int32_t>::max() - twoClusters);
+    EXPECT_EQ(extents().first.right, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(extents(), covered());
+}
+
 TEST_F(GlyphModel, AMixedLineIsListedAsShownAndKnowsItsLogicalEnds)
 {
     TextImp& text = ParagraphText({u"ab"});

@@ -480,3 +480,88 @@ TEST_F(FittedTextDocuments, ATextFittedToACircleKeepsItsFitAndMirrorFlagsFromDoc
 }
 
 } // namespace
+
+namespace {
+
+/// Text fitted along a straight line, in a frame stretched to twice its width, an inch from the line's start.
+class StretchedFittedText : public FittedTextDocuments
+{
+protected:
+    static constexpr int32_t kDistance = kInch;
+    /// The same inch along the line as the frame's own space measures it.
+    static constexpr int32_t kDistanceInFrame = kInch / 2;
+
+    const QmkCrv::Polycurve m_line = PathShapes::Line({0, 0}, {10 * kInch, 0});
+
+    TextImp& Fitted()
+    {
+        TextImp& text = ArtisticText(u"Along the line");
+        FRAMEDATA frame;
+        EXPECT_TRUE(text.GetFrameData(text.GetFrameID(0), frame));
+        MATRIX stretched;
+        stretched.xx = 2;
+        frame.SetTransformationMatrix(stretched);
+        EXPECT_TRUE(text.SetFrameData(text.GetFrameID(0), frame));
+        const FITTEXTDATA asked{.distance = kDistance, .verticalPlacement = FitPlacement::Baseline, .alignment = 1};
+        EXPECT_TRUE(text.APIFitToPath().FitTextToPath(m_line, asked, false, text.GetFrameID(0), nullptr));
+        return text;
+    }
+
+    /// The host gives a loaded text its path again.
+    void GivePath(TextImp& text) { EXPECT_TRUE(text.APIFitToPath().LoadFittedTextParams(m_line, text.GetFrameID(0))); }
+
+    /// Gives the path and fits the text to it, as the host does before a loaded text is shown.
+    const FITTED_TEXT_PARAMETERS& Refitted(TextImp& text)
+    {
+        GivePath(text);
+        EXPECT_TRUE(text.APIFitToPath().RefitTextToPath(text.GetFrameID(0)));
+        return *text.Frame(0).GetFittedTextParamters();
+    }
+};
+
+TEST_F(StretchedFittedText, OlderDocumentsHoldTheDistanceAsTheFrameMeasuresItUntilTheNextFit)
+{
+    TextImp& text = Fitted();
+    ASSERT_EQ(text.Frame(0).GetFittedTextParamters()->data.distance, kDistance);
+    struct Case
+    {
+        WDocVersion version;
+        int32_t loaded;
+        bool marked;
+    };
+    // Before settings had mirror flags, a document stored the distance along the path in the frame's own space,
+    // where this frame halves the inch. The reader keeps the number as stored and marks the settings as older
+    // ones; the next fit measures it along the document's path again. Later documents store it as it is.
+    const Case cases[] = {{{8, 0}, kDistanceInFrame, true},
+                          {{9, 0}, kDistanceInFrame, true},
+                          {{10, 0}, kDistanceInFrame, true},
+                          {{22, 0}, kDistance, false}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.version.GetVersion().major);
+        TextImp* loaded = SavedAndLoaded(text, each.version);
+        ASSERT_TRUE(loaded && loaded->Frame(0).GetFittedTextParamters());
+        EXPECT_EQ(loaded->Frame(0).GetFittedTextParamters()->data.distance, each.loaded);
+        EXPECT_EQ(loaded->Frame(0).GetFittedTextParamters()->legacy, each.marked);
+
+        const FITTED_TEXT_PARAMETERS& refitted = Refitted(*loaded);
+        EXPECT_EQ(refitted.data.distance, kDistance);
+        EXPECT_FALSE(refitted.legacy);
+    }
+}
+
+TEST_F(StretchedFittedText, ALoadedTextSavedBeforeItsNextFitKeepsItsDistance)
+{
+    TextImp& text = Fitted();
+    // The host has given the older document's text its path, but the text has not been fitted to it since.
+    for (const WDocVersion version : {WDocVersion{10, 0}, WDocVersion{22, 0}}) {
+        SCOPED_TRACE(version.GetVersion().major);
+        TextImp* old = SavedAndLoaded(text, {10, 0});
+        ASSERT_TRUE(old);
+        GivePath(*old);
+        TextImp* again = SavedAndLoaded(*old, version);
+        ASSERT_TRUE(again && again->Frame(0).GetFittedTextParamters());
+        EXPECT_EQ(Refitted(*again).data.distance, kDistance);
+    }
+}
+
+} // namespace

@@ -76,6 +76,7 @@ TEST_F(RasterSettings, AFreshTextHasNoOverrideAndGivesNoSize)
     EXPECT_EQ(read.result, 1);
     EXPECT_EQ(read.rasterOverride, NVK_RasterOverRide::None);
     EXPECT_EQ(read.size, (SIZE{77, 77}));
+    EXPECT_FALSE(m_raster.UseRasterFormatDC());
 }
 
 TEST_F(RasterSettings, AnOverrideIsTakenOnlyWithAUsableSizeAndLaysTheTextOutAgain)
@@ -107,6 +108,7 @@ TEST_F(RasterSettings, AnOverrideIsTakenOnlyWithAUsableSizeAndLaysTheTextOutAgai
         EXPECT_EQ(rasterOverride, c.storedOverride);
         EXPECT_EQ(size, c.storedSize.value_or(SIZE{77, 77}));
         EXPECT_EQ(result, 1);
+        EXPECT_EQ(text.ImpRaster().UseRasterFormatDC(), c.taken);
     }
 }
 
@@ -156,6 +158,7 @@ TEST_F(RasterSettings, ClearingTheAntiAliasForgetsTheSizeAndKeepsTheOverride)
     EXPECT_TRUE(WasReformatted());
     const AntiAlias read = Read();
     EXPECT_EQ(read.result, 0) << "an override without a size";
+    EXPECT_FALSE(m_raster.UseRasterFormatDC());
     EXPECT_EQ(read.rasterOverride, kOverride3);
     EXPECT_EQ(read.size, (SIZE{77, 77}));
 

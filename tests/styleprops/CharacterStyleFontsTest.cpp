@@ -4,6 +4,8 @@
 #include <control/Document.h>
 #include <control/Fonts.h>
 
+#include <functional>
+
 namespace {
 
 using HostControl::TypeNumOf;
@@ -180,6 +182,44 @@ TEST_F(CharacterFonts, TechnologyAndVersionAreStoredOnlyWithAWholeChoiceOfFont)
     record.SetTypeNum(kLatin, mono);
     EXPECT_EQ(stored(), 0);
     EXPECT_EQ(record.GetFontName(kLatin), u"Liberation Mono");
+}
+
+TEST_F(CharacterFonts, WeightAndItalicTogetherLeaveWhatOneAfterTheOtherLeaves)
+{
+    const auto face = [this](CharacterRecord& r) { r.SetTypeNum(kLatin, serif); };
+    const auto uncached = [this](CharacterRecord& r) {
+        r.SetTypeNum(kLatin, serif);
+        r.ClearCharacterStyleCache();
+    };
+    const auto noFace = [this](CharacterRecord& r) {
+        r.SetTypeNum(kLatin, serif);
+        SetValue(*r.style.GetSubstyle(Character_Latin), Font_TypeName, u"");
+        r.ClearCharacterStyleCache();
+    };
+    const auto unknown = [](CharacterRecord& r) { r.SetTypeNum(kLatin, HostControl::kUnknownTypeNum); };
+    const struct
+    {
+        const char* name;
+        std::function<void(CharacterRecord&)> prepare;
+        uint32_t weight;
+        bool italic;
+    } cases[] = {
+        {"a face", face, kWeightBold, true},       {"a face, weight cleared", face, 0, true},
+        {"uncached number", uncached, kWeightBold, true}, {"a name that finds no face", noFace, kWeightBold, true},
+        {"an unknown number", unknown, kWeightLight, false},
+    };
+    for (const auto& c : cases) {
+        CharacterRecord apart;
+        CharacterRecord together;
+        c.prepare(apart);
+        c.prepare(together);
+        apart.SetWeight(kLatin, c.weight);
+        apart.SetItalic(kLatin, c.italic);
+        together.SetWeightAndItalic(kLatin, c.weight, c.italic);
+
+        EXPECT_EQ(together.style, apart.style) << c.name;
+        EXPECT_EQ(together.GetTypeNum(kLatin), apart.GetTypeNum(kLatin)) << c.name;
+    }
 }
 
 TEST_F(CharacterFonts, AClosedDocumentIsNeverHandedOut)

@@ -206,12 +206,20 @@ GlbString CGlbChar::WStrToGlbStr(std::u16string_view text, size_t maxChars)
 
 BvnPlatform::BvnStringT CGlbChar::GlbStrToWStr(GlbStringView text, size_t maxChars)
 {
-    const GlbStringView characters = UpToTerminator(text.first(std::min(text.size(), maxChars)));
-    BvnPlatform::BvnStringT wide;
-    // Each character gives one unit at least.
-    wide.reserve(characters.size());
-    for (const CGlbChar c : characters)
-        wide += c.GetUnicode().View();
+    const GlbStringView characters = text.first(std::min(text.size(), maxChars));
+    // Each character gives two units at most. Words on their way to the speller come through here one by one, so the
+    // units are written in place and the terminator is looked for in the same pass.
+    BvnPlatform::BvnStringT wide(characters.size() * 2, u'\0');
+    size_t used = 0;
+    for (const CGlbChar c : characters) {
+        if (c.IsNull())
+            break;
+        const Utf16 units = c.GetUnicode();
+        wide[used++] = units.units[0];
+        if (units.size > 1)
+            wide[used++] = units.units[1];
+    }
+    wide.resize(used);
     return wide;
 }
 

@@ -120,6 +120,9 @@ TEST_F(WritingToolsLibrary, GivesVerdictsOfARealDictionary)
         {u"Hello", 0, kAccepted},              {u"wrod,", 0, kMisspelled},
         {u"\u00DCber \u00FCber", 5, kRepeated},  {u"the then", 4, kAccepted},
         {u"word wrod", 0, kAccepted},           {u"wrod, word", 0, kMisspelled},
+        // A word ends at any white space, and only there.
+        {u"word\twrod", 0, kAccepted},          {u"word\u2003wrod", 0, kAccepted},
+        {u"word\x1Fwrod", 0, kMisspelled},
     };
     for (const auto& [text, start, verdict] : cases) {
         const Verdict result = Check(*speller, text, start);
