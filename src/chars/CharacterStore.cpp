@@ -12,7 +12,7 @@ namespace {
 /// Blocks start small, for the many short paragraphs, and grow to this many characters, which keeps what a long
 /// paragraph leaves unused in its last block small beside what it holds.
 constexpr int32_t kFirstBlockSize = 8;
-constexpr int32_t kLargestBlockSize = 64;
+constexpr int32_t kLargestBlockSize = 32;
 
 } // namespace
 

@@ -74,6 +74,8 @@ public:
     void MoveGap(int32_t index)
     {
         assert(0 <= index && index <= Size());
+        if (index == GapPosition())
+            return;
         if (index < GapPosition())
             MoveTail(m_front, m_back, GapPosition() - index);
         else
