@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -77,10 +78,14 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_rules[code].insert_or_assign(ToLower(key), std::u16string(replacement));
+        m_anyAdded = true;
     }
 
     bool HoldsAny(LanguageCode code)
     {
+        // Asked at every check, from any thread, and mostly no rule was ever added.
+        if (!m_anyAdded)
+            return false;
         const std::lock_guard lock(m_mutex);
         const auto language = m_rules.find(code);
         return language != m_rules.end() && !language->second.empty();
@@ -99,6 +104,8 @@ public:
 private:
     std::mutex m_mutex;
     std::map<LanguageCode, Replacements> m_rules;
+    /// Rules are kept for the life of the library, so once set this stays set.
+    std::atomic<bool> m_anyAdded = false;
 };
 
 constexpr char16_t kFirstNonAscii = 0x80;

@@ -173,6 +173,9 @@ public:
     void SetItalicUpdate(CGlbLang lang, bool italic, bool update);
     /// Both, as SetWeight and then SetItalic leave them, with the font's dependents derived once.
     void SetWeightAndItalic(CGlbLang lang, uint32_t weight, bool italic);
+    /// All three, as SetTypeNum, SetWeight and SetItalic one after the other leave them, with the font's dependents
+    /// derived once.
+    void SetTypeNumWeightAndItalic(CGlbLang lang, int typeNum, uint32_t weight, bool italic);
     bool UseItalic(CGlbLang lang) const { return UseFontProperty(lang, Font::Italic); }
     void SetUseItalic(CGlbLang lang, bool use, bool clear = false)
     {

@@ -14,6 +14,7 @@
 class WFillHandle;
 class WOutlineHandle;
 class WTXT_LevelListStyle;
+struct WFNT_FontInfo;
 
 namespace BvnFOM {
 class FOMStyleSheet;
@@ -509,6 +510,8 @@ public:
     void UpdateBulletTypeNumAndStyleDependents(int level);
 
     int32_t GetBulletTypeSizeProp(int level) const { return GetBulletFontValue(level, Font_TypeSize); }
+    /// The three above in one, as they answer one by one.
+    WFNT_FontInfo GetBulletFontInfoProp(int level) const;
     void SetBulletTypeSize(int level, int32_t value) { SetBulletFontValue(level, Font_TypeSize, value); }
     FONTSTYLE GetBulletTypeStyleProp(int level) const;
     void SetBulletTypeStyle(int level, FONTSTYLE style);

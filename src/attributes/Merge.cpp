@@ -90,25 +90,35 @@ void TakeFontProperty(TXT_Attributes& to, const TXT_Attributes& from, CGlbLang l
     to.CopyFontProperty(lang, property, from, lang);
 }
 
-void TakeWeightAndItalic(TXT_Attributes& to, const TXT_Attributes& from, CGlbLang lang)
+/// Weight and slant, and the face where it is taken too, in one step, which derives the font's dependents once.
+void TakeWeightAndItalic(TXT_Attributes& to, const TXT_Attributes& from, CGlbLang lang, bool withFace)
 {
     to.SetUseFontProperty(lang, FontProperty::Weight, true);
     to.SetUseFontProperty(lang, FontProperty::Italic, true);
-    to.SetWeightAndItalic(lang, from.GetWeight(lang), from.GetItalic(lang));
+    if (withFace) {
+        to.SetUseFontProperty(lang, FontProperty::TypeNum, true);
+        to.SetTypeNumWeightAndItalic(lang, from.GetTypeNum(lang), from.GetWeight(lang), from.GetItalic(lang));
+    } else {
+        to.SetWeightAndItalic(lang, from.GetWeight(lang), from.GetItalic(lang));
+    }
 }
 
 void MergeFonts(TXT_Attributes& to, const TXT_Attributes& from)
 {
     for (const CGlbLang lang : CharacterStyle::Languages) {
-        // Weight and slant are taken in one step, which derives the font's dependents once for both.
         const bool weightAndItalic = from.UseWeight(lang) && from.UseItalic(lang);
+        const bool withFace = weightAndItalic && from.UseTypeNum(lang);
+        const auto takenWithWeight = [&](FontProperty property) {
+            return (weightAndItalic && property == FontProperty::Italic) ||
+                   (withFace && property == FontProperty::TypeNum);
+        };
         for (const FontProperty property : kFontProperties) {
-            if (!from.UseFontProperty(lang, property) || (weightAndItalic && property == FontProperty::Italic))
+            if (!from.UseFontProperty(lang, property) || takenWithWeight(property))
                 continue;
             if (property == FontProperty::TypeSize && from.GetUseIncrementFontSize())
                 to.SetTypeSize(lang, from.IncrementedTypeSize(to.GetTypeSize(lang)));
             else if (weightAndItalic && property == FontProperty::Weight)
-                TakeWeightAndItalic(to, from, lang);
+                TakeWeightAndItalic(to, from, lang, withFace);
             else
                 TakeFontProperty(to, from, lang, property);
         }

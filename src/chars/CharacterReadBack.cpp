@@ -41,16 +41,25 @@ bool OverridesProperty(const CHARACTER& character, CharacterUse use, Styles::Pro
 
 void ReadFont(const CHARACTER& character, CGlbLang lang, TXT_Attributes& out)
 {
+    const auto overrides = [&](FontProperty property) { return OverridesLanguageProperty(character, lang, property); };
     const auto read = [&](FontProperty property, auto get, auto set) {
-        if (OverridesLanguageProperty(character, lang, property))
+        if (overrides(property))
             (out.*set)(lang, (character.*get)(kStored, lang));
     };
-    read(FontProperty::TypeNum, &CHARACTER::GetTypeNum, &CharacterStyle::SetTypeNum);
+    // Face, weight and slant that are read together have the font's dependents derived once for all of them.
+    const bool face = overrides(FontProperty::TypeNum);
+    const bool weightAndItalic = overrides(FontProperty::Weight) && overrides(FontProperty::Italic);
+    if (face && !weightAndItalic)
+        out.SetTypeNum(lang, character.GetTypeNum(kStored, lang));
     read(FontProperty::VariableAxes, &CHARACTER::GetVariableAxes, &CharacterStyle::SetVariableAxesProperty);
     read(FontProperty::TypeSize, &CHARACTER::GetTypeSize, &CharacterStyle::SetTypeSize);
-    if (OverridesLanguageProperty(character, lang, FontProperty::Weight) &&
-        OverridesLanguageProperty(character, lang, FontProperty::Italic)) {
-        out.SetWeightAndItalic(lang, character.GetWeight(kStored, lang), character.GetItalic(kStored, lang));
+    if (weightAndItalic) {
+        const uint32_t weight = character.GetWeight(kStored, lang);
+        const bool italic = character.GetItalic(kStored, lang);
+        if (face)
+            out.SetTypeNumWeightAndItalic(lang, character.GetTypeNum(kStored, lang), weight, italic);
+        else
+            out.SetWeightAndItalic(lang, weight, italic);
     } else {
         read(FontProperty::Weight, &CHARACTER::GetWeight, &CharacterStyle::SetWeight);
         read(FontProperty::Italic, &CHARACTER::GetItalic, &CharacterStyle::SetItalic);

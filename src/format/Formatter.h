@@ -70,6 +70,16 @@ struct KnownSpacing
     const CHARACTER* next = nullptr;
     int32_t width = 0;
     CharSpacing spacing;
+
+    /// Kept field by field: a record put together first and then copied in whole, at every character, is read back
+    /// before its parts have been written.
+    static void Keep(std::optional<KnownSpacing>& slot, const CHARACTER* next, int32_t width, CharSpacing spacing)
+    {
+        KnownSpacing& known = slot.emplace();
+        known.next = next;
+        known.width = width;
+        known.spacing = spacing;
+    }
 };
 
 /// A line that is being tried out. Characters whose clusters stand in other lines get copies of them, so that those
@@ -85,6 +95,8 @@ struct TrialLine
     /// From `firstChar` on, the spacing that each character's cluster was given in logical order, before the line's
     /// end takes its share. The trials of one line ask for it again and again while the characters stay as they are.
     std::vector<std::optional<KnownSpacing>> spacings;
+    /// The paragraph's spacing rules, worked out once for all the trials of the line.
+    std::shared_ptr<const SpacingRules> spacingRules;
 };
 
 /// What the host says of the baseline grid.

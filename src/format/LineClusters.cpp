@@ -23,7 +23,7 @@ void TakeCopiesForTrial(const CHARACTERARRAY& chars, CharSpan range, TrialLine& 
     for (int32_t i = std::max(range.first, trial.firstChar); i <= range.last; ++i) {
         CHARACTER& character = chars.GetAt(i);
         const std::shared_ptr<WGlyphCluster>& cluster = character.GetGlyphCluster();
-        if (!cluster || !cluster->GetList())
+        if (!cluster || !cluster->IsListed())
             continue;
 
         const auto slot = static_cast<size_t>(i - trial.firstChar);
@@ -258,16 +258,19 @@ bool WFormatter::ShapeParagraphRange(PARAGRAPH& paragraph, CharSpan range, Trial
 
 void WFormatter::ApplyClusterSpacing(PARAGRAPH& paragraph, CharSpan range, TrialLine* trial) const
 {
-    const SpacingRules rules(paragraph);
+    std::optional<SpacingRules> untried;
+    const SpacingRules& rules = trial ? SpacingRules::Of(*trial, paragraph) : untried.emplace(paragraph);
     if (trial)
         MakeRoomForSpacings(*trial, range.last);
     const auto spacingOf = [&](int32_t index, const CHARACTER& character, const CHARACTER* next, int32_t width) {
         std::optional<KnownSpacing>* known = trial ? KnownSpacingOf(*trial, index) : nullptr;
         if (!known)
             return ComputeCharSpacing(rules, character, next, width);
-        if (!*known || (*known)->next != next || (*known)->width != width)
-            *known = KnownSpacing{next, width, ComputeCharSpacing(rules, character, next, width)};
-        return (*known)->spacing;
+        if (*known && (*known)->next == next && (*known)->width == width)
+            return (*known)->spacing;
+        const CharSpacing spacing = ComputeCharSpacing(rules, character, next, width);
+        KnownSpacing::Keep(*known, next, width, spacing);
+        return spacing;
     };
     for (int32_t index = range.first; index <= range.last;) {
         const int32_t own = index;

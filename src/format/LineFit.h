@@ -133,6 +133,8 @@ struct ClusterPlace
 struct SpacingRules
 {
     explicit SpacingRules(const PARAGRAPH& spaced);
+    /// Those that the trials of one line share: the paragraph's style stays as it is while its line is tried out.
+    static const SpacingRules& Of(TrialLine& trial, const PARAGRAPH& spaced);
 
     const PARAGRAPH& paragraph;
     bool rightToLeft = false;

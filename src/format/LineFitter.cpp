@@ -284,6 +284,7 @@ bool WFormatter::BreakLine(PARAGRAPH& paragraph, int32_t first, const LineSegmen
     fit.replacedClusters.clear();
     fit.filled.reset();
     fit.spacings.clear();
+    fit.spacingRules.reset();
     const bool made = LineFitter(*this, paragraph, segment, fit).FitLine(0);
     if (!made)
         fit.clusters->Clear(/*rebreak=*/false);

@@ -101,18 +101,18 @@ private:
 };
 
 /// Keyed as the filling of the trial line looks it up: by the character after the cluster, and the cluster's width.
-void KeepSpacing(TrialLine& trial, int32_t index, const KnownSpacing& known)
+void KeepSpacing(TrialLine& trial, int32_t index, const CHARACTER* next, int32_t width, CharSpacing spacing)
 {
     if (index < trial.firstChar)
         return;
     const auto slot = static_cast<size_t>(index - trial.firstChar);
     if (slot < trial.spacings.size()) {
-        trial.spacings[slot] = known;
+        KnownSpacing::Keep(trial.spacings[slot], next, width, spacing);
         return;
     }
     // The estimate walks forward, and so mostly appends.
     trial.spacings.resize(slot);
-    trial.spacings.emplace_back(known);
+    KnownSpacing::Keep(trial.spacings.emplace_back(), next, width, spacing);
 }
 
 bool MayGoOnAfter(const PARAGRAPH& paragraph, int32_t last, bool fitted)
@@ -128,7 +128,8 @@ LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first,
 {
     const int32_t count = paragraph.NumCharacters();
     const bool limited = HasWidthLimit(paragraph.GetSharedData(), fitted);
-    const SpacingRules spacingRules(paragraph);
+    std::optional<SpacingRules> untried;
+    const SpacingRules& spacingRules = trial ? SpacingRules::Of(*trial, paragraph) : untried.emplace(paragraph);
     HangingPunctuation hanging(paragraph);
 
     // The filling that follows works the spacing of every cluster out again, unless it finds it known. Only what it
@@ -142,7 +143,7 @@ LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first,
         if (!keepsSpacing || cluster.GetCharacterCount() != 1 || cluster.IsRightToLeft())
             return GetCharSpacing(spacingRules, character, &next, width);
         const CharSpacing spacing = ComputeCharSpacing(spacingRules, character, &next, width);
-        KeepSpacing(*trial, index, {&next, width, spacing});
+        KeepSpacing(*trial, index, &next, width, spacing);
         return spacing;
     };
 

@@ -98,6 +98,13 @@ SpacingRules::SpacingRules(const PARAGRAPH& spaced)
       interLanguage(StyleInForce(spaced, ParagraphUse::InterLangSpacing).GetInterLangSpacing())
 {}
 
+const SpacingRules& SpacingRules::Of(TrialLine& trial, const PARAGRAPH& spaced)
+{
+    if (!trial.spacingRules || &trial.spacingRules->paragraph != &spaced)
+        trial.spacingRules = std::make_shared<const SpacingRules>(spaced);
+    return *trial.spacingRules;
+}
+
 CharPairClass WFormatter::ClassifyCharPair(const SpacingRules& rules, const CHARACTER& character,
                                            const CHARACTER& next) const
 {
@@ -163,8 +170,16 @@ CharSpacing WFormatter::TrimLineEndSpacing(const SpacingRules& rules, const CHAR
     if (outer == 0 || character.IsBullet() || !cluster)
         return spacing;
 
-    const auto list = cluster->GetList();
-    if (list && cluster == (rules.rightToLeft ? list->GetFirstCluster() : list->GetLastCluster()))
+    // A cluster of the text names its list, and only a generated one needs a share of its list to find it.
+    std::shared_ptr<WGlyphClusterList> shared;
+    const WGlyphClusterList* list = cluster->ListedIn();
+    if (!list) {
+        shared = cluster->GetList();
+        list = shared.get();
+    }
+    // The end of the line is its list's first or last entry, looked at without taking a share of it.
+    const auto entries = list ? list->All() : std::span<const std::shared_ptr<WGlyphCluster>>();
+    if (!entries.empty() && cluster == (rules.rightToLeft ? entries.front() : entries.back()))
         outer = 0;
     return spacing;
 }

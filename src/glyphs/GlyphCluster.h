@@ -97,6 +97,8 @@ public:
     virtual void SetList(const std::shared_ptr<WGlyphClusterList>& list, bool detach = false);
     /// The list that this cluster names, without taking a share of it; null for a generated cluster.
     const WGlyphClusterList* ListedIn() const { return m_list; }
+    /// Whether GetList would find a list, without taking a share of the list that a cluster of the text names.
+    bool IsListed() const { return m_list || GetList(); }
     bool IsExcluded() const;
     std::shared_ptr<WGlyphRun> GetRun() const;
     void SetRun(const std::shared_ptr<WGlyphRun>& run) { m_run = run.get(); }

@@ -128,7 +128,7 @@ void WGlyphRun::CopyTo(IDuplicatable& target, BvnUtl::IDuplicationContext* conte
 
 // ---- Clusters
 
-bool WGlyphRun::AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<const ClusterEntries>& entries,
+bool WGlyphRun::AddCluster(const std::optional<FONTSTYLE>& style, const std::shared_ptr<const ClusterEntries>& entries,
                            size_t index)
 {
     const WGlyphCluster& cluster = *(*entries)[index];
@@ -192,7 +192,7 @@ void WGlyphRun::TakeKindFrom(const CHARACTER& first)
     m_closed = m_multiColorBullet || m_dropCap;
 }
 
-bool WGlyphRun::IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluster& cluster) const
+bool WGlyphRun::IsContinuedBy(const std::optional<FONTSTYLE>& style, const WGlyphCluster& cluster) const
 {
     const CHARACTER* first = GetFirstCharacter();
     const CHARACTER* next = cluster.GetFirstCharacter();

@@ -90,7 +90,8 @@ public:
     /// its line's list shares them with the list.
     /// The extents of a run of unturned clusters behind one that moves the pen are summed once the run is whole: the
     /// one who adds clusters calls FinishExtents after the last.
-    bool AddCluster(std::optional<FONTSTYLE> style, const std::shared_ptr<const ClusterEntries>& entries, size_t index);
+    bool AddCluster(const std::optional<FONTSTYLE>& style, const std::shared_ptr<const ClusterEntries>& entries,
+                    size_t index);
     void FinishExtents();
     std::span<const std::shared_ptr<WGlyphCluster>> Clusters() const
     {
@@ -189,7 +190,7 @@ private:
 
     void Take(const std::shared_ptr<const ClusterEntries>& entries, size_t index);
     void TakeKindFrom(const CHARACTER& first);
-    bool IsContinuedBy(std::optional<FONTSTYLE> style, const WGlyphCluster& cluster) const;
+    bool IsContinuedBy(const std::optional<FONTSTYLE>& style, const WGlyphCluster& cluster) const;
     void ExtendExtents(const WGlyphCluster& cluster, int32_t angle);
     /// All clusters' extents at once, in 64 bits: false, and nothing changed, where a coordinate would need clamping.
     bool SumExtents();

@@ -98,6 +98,13 @@ struct WideCover
         covered = true;
     }
 
+    /// What covering with the rectangles of both gives.
+    WideCover JoinedWith(const WideCover& other) const
+    {
+        return {std::min(left, other.left), std::max(top, other.top), std::max(right, other.right),
+                std::min(bottom, other.bottom), covered || other.covered};
+    }
+
     /// Each rectangle added is valid, so its edges fit wherever the outermost do.
     bool Fits() const { return !covered || (Holds(left) && Holds(top) && Holds(right) && Holds(bottom)); }
 
@@ -204,8 +211,11 @@ bool WGlyphRun::SumExtents()
     // clamping left out: so only while no coordinate needs it.
     const POINT placed = Moved(m_place.origin, m_place.offset);
     WideCover ink;
-    WideCover cells;
-    WideCover rotatedCells;
+    // The cells of clusters without a shift go into both kinds of cell extent. A shifted cluster's cell stands
+    // where the pen leaves it in one, and shifted in the other.
+    WideCover unshiftedCells;
+    WideCover penCells;
+    WideCover shiftedCells;
     int64_t width = m_extents.width;
     int64_t advance = m_extents.advance;
     bool fits = true;
@@ -223,13 +233,17 @@ bool WGlyphRun::SumExtents()
         RECT cell{0, 0, clusterAdvance, 0};
         cluster.GetAscentDescent(cell.top, cell.bottom);
         cell.bottom = -cell.bottom;
-        if (BvnMath::IsValidRect(cell)) {
-            cells.Add(cell, cellX, placed.y);
-            rotatedCells.Add(cell, cellX + shift.x, inkY);
+        if (BvnMath::IsValidRect(cell) && shift == POINT{}) {
+            unshiftedCells.Add(cell, cellX, placed.y);
+        } else if (BvnMath::IsValidRect(cell)) {
+            penCells.Add(cell, cellX, placed.y);
+            shiftedCells.Add(cell, cellX + shift.x, inkY);
         }
         width += cluster.GetWidth();
         advance += clusterAdvance;
     }
+    const WideCover cells = unshiftedCells.JoinedWith(penCells);
+    const WideCover rotatedCells = unshiftedCells.JoinedWith(shiftedCells);
     if (!(fits && ink.Fits() && cells.Fits() && rotatedCells.Fits()))
         return false;
 

@@ -34,6 +34,7 @@ WritingToolsHolder& TheHolder()
             {
                 const WriteLock lock(gone.lock);
                 gone.destroyed = true;
+                gone.current = nullptr;
                 loader = std::move(gone.loader);
             }
         });
@@ -49,7 +50,9 @@ struct ConversionState
 {
     std::mutex mutex;
     std::unique_ptr<WritingToolsLoader> loader;
-    WritingTools::Converter* converter = nullptr;
+    /// Every converted word asks for it, from any thread, so it is read without the lock; it changes only under the
+    /// lock.
+    std::atomic<WritingTools::Converter*> converter = nullptr;
 };
 
 ConversionState& TheConversionState()
@@ -156,15 +159,13 @@ WritingTools::Converter* WritingToolsLoader::CreateConverter()
 WritingToolsLoader& GetWritingToolsLoader()
 {
     WritingToolsHolder& holder = TheHolder();
-    {
-        const ReadLock lock(holder.lock);
-        if (holder.loader)
-            return *holder.loader;
-    }
+    if (WritingToolsLoader* loader = holder.current.load(std::memory_order_acquire))
+        return *loader;
     const WriteLock lock(holder.lock);
     // Once the process has let go of its loader, a late use makes one that stays to the end.
     if (!holder.loader)
         holder.loader = std::make_unique<WritingToolsLoader>();
+    holder.current.store(holder.loader.get(), std::memory_order_release);
     return *holder.loader;
 }
 
@@ -173,13 +174,15 @@ WritingToolsLoader& GetWritingToolsLoader()
 WritingTools::Converter* WritingToolsConverter()
 {
     ConversionState& state = TheConversionState();
+    if (WritingTools::Converter* converter = state.converter.load(std::memory_order_acquire))
+        return converter;
     const std::lock_guard lock(state.mutex);
-    if (!state.converter) {
+    if (!state.converter.load(std::memory_order_relaxed)) {
         if (!state.loader)
             state.loader = std::make_unique<WritingToolsLoader>(WritingToolsLoader::UserFolder::WritingTools);
-        state.converter = state.loader->CreateConverter();
+        state.converter.store(state.loader->CreateConverter(), std::memory_order_release);
     }
-    return state.converter;
+    return state.converter.load(std::memory_order_relaxed);
 }
 
 bool GetWritingToolsConverter()
@@ -193,9 +196,8 @@ void ReleaseWritingToolsConverter()
     std::unique_ptr<WritingToolsLoader> loader;
     {
         const std::lock_guard lock(state.mutex);
-        if (state.converter)
-            state.converter->Release();
-        state.converter = nullptr;
+        if (WritingTools::Converter* converter = state.converter.exchange(nullptr))
+            converter->Release();
         loader = std::move(state.loader);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,6 +62,9 @@ private:
 struct WritingToolsHolder
 {
     std::unique_ptr<WritingToolsLoader> loader;
+    /// The loader while there is one. Every checked word asks for it, from any thread, so it is read without the
+    /// lock; it changes only under the lock.
+    std::atomic<WritingToolsLoader*> current = nullptr;
     bool destroyed = false;
     Lockable lock;
 };

@@ -67,11 +67,15 @@ bool SameLevelValues(const WTXT_LevelStyle& a, const WTXT_LevelStyle& b)
 
 } // namespace
 
-WPROPBullet::WPROPBullet(const WTXT_LevelListStyle& list, BvnFOM::IDuplicationContext* context) : m_list(list)
+WPROPBullet::WPROPBullet(const WTXT_LevelListStyle& list, BvnFOM::IDuplicationContext* context)
+    : WPROPBullet(WTXT_LevelListStyle(list), context)
+{}
+
+WPROPBullet::WPROPBullet(WTXT_LevelListStyle&& list, BvnFOM::IDuplicationContext* context) : m_list(std::move(list))
 {
     for (int level = 0; level < kLevels; ++level) {
-        m_fills[level] = CopyHandle(list.GetLevelStyle(level).GetFillHandle(), context);
-        m_outlines[level] = CopyHandle(list.GetLevelStyle(level).GetOutlineHandle(), context);
+        m_fills[level] = CopyHandle(m_list.GetLevelStyle(level).GetFillHandle(), context);
+        m_outlines[level] = CopyHandle(m_list.GetLevelStyle(level).GetOutlineHandle(), context);
     }
     LendHandlesToLevels();
 }

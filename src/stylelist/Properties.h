@@ -388,6 +388,7 @@ public:
     WPROPBullet();
     /// Keeps copies of the levels' fills and outlines.
     explicit WPROPBullet(const WTXT_LevelListStyle& list, BvnFOM::IDuplicationContext* context = nullptr);
+    explicit WPROPBullet(WTXT_LevelListStyle&& list, BvnFOM::IDuplicationContext* context = nullptr);
     /// The first level becomes a character of a symbol font, the only bullet that old documents know.
     explicit WPROPBullet(const TXT_Attributes& attributes);
     WPROPBullet(const WPROPBullet& other) : WPROPBullet(other.m_list) {}

@@ -103,6 +103,25 @@ void CharacterStyle::SetWeightAndItalic(CGlbLang lang, uint32_t weight, bool ita
     SetItalicUpdate(lang, italic, true);
 }
 
+void CharacterStyle::SetTypeNumWeightAndItalic(CGlbLang lang, int typeNum, uint32_t weight, bool italic)
+{
+    // Looking up an unknown number reads the weight and slant, so those must not be set before it.
+    if (typeNum < 0) {
+        SetTypeNum(lang, typeNum);
+        SetWeightAndItalic(lang, weight, italic);
+        return;
+    }
+    // The face's name, character set and document come from the number alone, and the technology and version derived
+    // with them are derived again once the weight and slant are in. So these go in first, and one update comes last:
+    // the face's own, or else the one that they would have asked for.
+    const bool faceChanges = CacheOf(lang).typeNum != typeNum;
+    SetWeightUpdate(lang, weight, false);
+    SetItalicUpdate(lang, italic, false);
+    SetTypeNum(lang, typeNum);
+    if (!faceChanges)
+        UpdateFontDependentProperties(lang, false);
+}
+
 void CharacterStyle::SetItalicizedWeightUpdate(CGlbLang lang, uint32_t weight, bool update)
 {
     const ItalicAndWeight split = SplitItalicWeight(weight);

@@ -6,6 +6,7 @@
 #include <QmkFnt/Font.h>
 #include <QmkFnt/FontManager.h>
 #include <QmkTxt/LevelListStyle.h>
+#include <QmkTxt/LevelStyle.h>
 #include <QmkTxt/PaintSubstyles.h>
 
 namespace {
@@ -39,6 +40,13 @@ FONTSTYLE TypeStyleOf(const Styles::Style& font)
     style.script = QmkTxt::GetValue(font, Font_Script);
     style.effect = QmkTxt::GetValue(font, Font_Effect);
     return style;
+}
+
+/// The face that the level's font style names, in that type style.
+int FindBulletTypeNum(const Styles::Style& font, FONTSTYLE style)
+{
+    return FindBulletFontTypeNum(QmkTxt::GetValue(font, Font_TypeName), style, QmkTxt::GetValue(font, Font_Technology),
+                                 QmkTxt::GetValue(font, Font_Version));
 }
 
 } // namespace
@@ -227,10 +235,20 @@ int ParagraphStyle::GetBulletTypeNumProp(int level) const
     if (!typeNum) {
         // The level's font is found once for the four values that name the face.
         const Styles::Style& font = GetBulletFontStyle(level);
-        typeNum = FindBulletFontTypeNum(QmkTxt::GetValue(font, Font_TypeName), TypeStyleOf(font),
-                                        QmkTxt::GetValue(font, Font_Technology), QmkTxt::GetValue(font, Font_Version));
+        typeNum = FindBulletTypeNum(font, TypeStyleOf(font));
     }
     return *typeNum;
+}
+
+WFNT_FontInfo ParagraphStyle::GetBulletFontInfoProp(int level) const
+{
+    // Read for the legacy style of every new paragraph: the level's font is found once, and its type style read once.
+    const Styles::Style& font = GetBulletFontStyle(level);
+    const FONTSTYLE style = TypeStyleOf(font);
+    std::optional<int>& typeNum = StateOf(level).storedTypeNum;
+    if (!typeNum)
+        typeNum = FindBulletTypeNum(font, style);
+    return {*typeNum, QmkTxt::GetValue(font, Font_TypeSize), style};
 }
 
 void ParagraphStyle::SetBulletTypeNum(int level, int typeNum)

@@ -57,9 +57,7 @@ WTXT_LevelStyle ReadLevel(const ParagraphStyle& style, int level)
     record.SetHanging(value(Paragraph_BulletHanging));
     record.SetBulletChar(value(Paragraph_BulletChar));
     record.SetBulletFormat(value(Paragraph_BulletFormat));
-    record.SetFontTypeNum(style.GetBulletTypeNumProp(level));
-    record.SetFontTypeSize(style.GetBulletTypeSizeProp(level));
-    record.SetFontTypeStyle(style.GetBulletTypeStyleProp(level));
+    record.SetFontInfo(style.GetBulletFontInfoProp(level));
     record.SetKernAngle(value(Paragraph_BulletAngle));
     record.SetKernHShift(value(Paragraph_BulletHShift));
     record.SetKernVShift(value(Paragraph_BulletVShift));

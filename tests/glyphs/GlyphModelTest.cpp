@@ -1,6 +1,7 @@
 #include <QmkFnt/FontManager.h>
 #include <control/UserSettings.h>
 
+#include <array>
 #include <thread>
 
 #include "format/Formatter.h"
@@ -434,43 +435,54 @@ TEST_F(GlyphModel, InkFollowsTheLineAndCountsGlyphOffsetsOnce)
 
 TEST_F(GlyphModel, ARunCoversEachGlyphAndCellAtItsPenClampedAtTheEdgeOfTheCoordinates)
 {
+    using BvnMath::ClampToInt32;
     TextImp& text = Formatted(ParagraphText({u"Wavy lines"}));
     WLine& line = text._Line(0);
-    const auto covered = [&line] {
-        // Each cluster's rectangles placed at its pen, clamped one by one.
+    const auto placed = [](const RECT& rect, int64_t x, int64_t y) {
+        const int32_t left = ClampToInt32(x);
+        const int32_t base = ClampToInt32(y);
+        return RECT{ClampToInt32(int64_t{rect.left} + left), ClampToInt32(int64_t{rect.top} + base),
+                    ClampToInt32(int64_t{rect.right} + left), ClampToInt32(int64_t{rect.bottom} + base)};
+    };
+    const auto covered = [&] {
+        // Each cluster's rectangles placed at its pen, clamped one by one: its ink and its cell moved by its own
+        // shift, and its cell where the pen leaves it.
         const WGlyphRun& run = line.GetRuns()._GetRun(0);
         const POINT origin = run.GetOrigin();
-        RECT ink = BvnMath::kEmptyRect;
-        RECT cells = BvnMath::kEmptyRect;
+        std::array<RECT, 3> extents{BvnMath::kEmptyRect, BvnMath::kEmptyRect, BvnMath::kEmptyRect};
         int64_t pen = origin.x;
         int64_t cellPen = origin.x;
         for (const auto& cluster : run.Clusters()) {
-            RECT box = cluster->GetGlyphBBox();
-            const int32_t x = BvnMath::ClampToInt32(pen);
-            box = {BvnMath::ClampToInt32(int64_t{box.left} + x), BvnMath::ClampToInt32(int64_t{box.top} + origin.y),
-                   BvnMath::ClampToInt32(int64_t{box.right} + x), BvnMath::ClampToInt32(int64_t{box.bottom} + origin.y)};
-            BvnMath::UnionRect(ink, box);
+            const int64_t shiftedY = int64_t{origin.y} + cluster->GetY();
+            BvnMath::UnionRect(extents[0], placed(cluster->GetGlyphBBox(), pen + cluster->GetX(), shiftedY));
             int32_t ascent = 0;
             int32_t descent = 0;
             cluster->GetAscentDescent(ascent, descent);
-            const int32_t cellX = BvnMath::ClampToInt32(cellPen);
-            BvnMath::UnionRect(cells, {cellX, BvnMath::ClampToInt32(int64_t{ascent} + origin.y),
-                                       BvnMath::ClampToInt32(int64_t{cellX} + cluster->GetAdvance()),
-                                       BvnMath::ClampToInt32(int64_t{origin.y} - descent)});
+            const RECT cell{0, ascent, cluster->GetAdvance(), -descent};
+            const int32_t cellX = ClampToInt32(cellPen);
+            BvnMath::UnionRect(extents[1], placed(cell, cellX, origin.y));
+            BvnMath::UnionRect(extents[2], placed(cell, int64_t{cellX} + cluster->GetX(), shiftedY));
             pen += cluster->GetWidth();
             cellPen += cluster->GetAdvance();
         }
-        return std::pair{ink, cells};
+        return extents;
     };
     const auto extents = [&line] {
         const WGlyphRun& run = line.GetRuns()._GetRun(0);
-        EXPECT_EQ(run.GetExtent2(), run.GetExtent3());
-        return std::pair{run.GetExtent1(), run.GetExtent2()};
+        return std::array<RECT, 3>{run.GetExtent1(), run.GetExtent2(), run.GetExtent3()};
     };
+
     // Cells follow the advances, and ink the widths.
     ClusterAt(text, 1).SetAdvance(ClusterAt(text, 1).GetWidth() + 500);
     line.RebuildRuns();
     ASSERT_GT(line.GetRuns()._GetRun(0).GetClusterCount(), 4);
+    EXPECT_EQ(extents(), covered());
+
+    ClusterAt(text, 2).SetX(-40);
+    ClusterAt(text, 2).SetY(3000);
+    line.RebuildRuns();
+    ASSERT_GT(line.GetRuns()._GetRun(0).GetClusterCount(), 4);
+    EXPECT_NE(extents()[1], extents()[2]);
     EXPECT_EQ(extents(), covered());
 
     // The third cluster's pen lies beyond the largest coordinate.
@@ -478,7 +490,7 @@ TEST_F(GlyphModel, ARunCoversEachGlyphAndCellAtItsPenClampedAtTheEdgeOfTheCoordi
     line.SetOrigin({std::numeric_limits<int32_t>::max() - twoClusters, line.GetPosition().y});
     line.RebuildRuns();
     ASSERT_EQ(line.GetRuns()._GetRun(0).GetOrigin().x, std::numeric_limits<int32_t>::max() - twoClusters);
-    EXPECT_EQ(extents().first.right, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(extents()[0].right, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(extents(), covered());
 }
 

@@ -5,6 +5,7 @@
 #include <control/Fonts.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -184,8 +185,9 @@ TEST_F(CharacterFonts, TechnologyAndVersionAreStoredOnlyWithAWholeChoiceOfFont)
     EXPECT_EQ(record.GetFontName(kLatin), u"Liberation Mono");
 }
 
-TEST_F(CharacterFonts, WeightAndItalicTogetherLeaveWhatOneAfterTheOtherLeaves)
+TEST_F(CharacterFonts, FaceWeightAndItalicTogetherLeaveWhatOneAfterTheOtherLeaves)
 {
+    const auto none = [](CharacterRecord&) {};
     const auto face = [this](CharacterRecord& r) { r.SetTypeNum(kLatin, serif); };
     const auto uncached = [this](CharacterRecord& r) {
         r.SetTypeNum(kLatin, serif);
@@ -197,25 +199,41 @@ TEST_F(CharacterFonts, WeightAndItalicTogetherLeaveWhatOneAfterTheOtherLeaves)
         r.ClearCharacterStyleCache();
     };
     const auto unknown = [](CharacterRecord& r) { r.SetTypeNum(kLatin, HostControl::kUnknownTypeNum); };
+    constexpr std::optional<int> kNoFace;
     const struct
     {
         const char* name;
         std::function<void(CharacterRecord&)> prepare;
+        std::optional<int> typeNum;
         uint32_t weight;
         bool italic;
     } cases[] = {
-        {"a face", face, kWeightBold, true},       {"a face, weight cleared", face, 0, true},
-        {"uncached number", uncached, kWeightBold, true}, {"a name that finds no face", noFace, kWeightBold, true},
-        {"an unknown number", unknown, kWeightLight, false},
+        {"a face", face, kNoFace, kWeightBold, true},
+        {"a face, weight cleared", face, kNoFace, 0, true},
+        {"uncached number", uncached, kNoFace, kWeightBold, true},
+        {"a name that finds no face", noFace, kNoFace, kWeightBold, true},
+        {"an unknown number", unknown, kNoFace, kWeightLight, false},
+        {"a new face", none, serif, kWeightBold, true},
+        {"another face", face, mono, kWeightBold, false},
+        {"the same face", face, serif, kWeightLight, true},
+        {"the same face, uncached", uncached, serif, kWeightBold, true},
+        {"the face after a name that finds none", noFace, serif, kWeightBold, true},
+        {"an unknown face", face, HostControl::kUnknownTypeNum, kWeightBold, true},
+        {"no number", face, -1, kWeightBold, true},
     };
     for (const auto& c : cases) {
         CharacterRecord apart;
         CharacterRecord together;
         c.prepare(apart);
         c.prepare(together);
+        if (c.typeNum)
+            apart.SetTypeNum(kLatin, *c.typeNum);
         apart.SetWeight(kLatin, c.weight);
         apart.SetItalic(kLatin, c.italic);
-        together.SetWeightAndItalic(kLatin, c.weight, c.italic);
+        if (c.typeNum)
+            together.SetTypeNumWeightAndItalic(kLatin, *c.typeNum, c.weight, c.italic);
+        else
+            together.SetWeightAndItalic(kLatin, c.weight, c.italic);
 
         EXPECT_EQ(together.style, apart.style) << c.name;
         EXPECT_EQ(together.GetTypeNum(kLatin), apart.GetTypeNum(kLatin)) << c.name;
