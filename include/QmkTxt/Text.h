@@ -442,9 +442,17 @@ public:
 
     // Editing. Where a device context is asked for it may be null, and then nothing is drawn.
 
+    /// EditMode::None while the text is not edited.
     virtual EditMode GetEditMode() const = 0;
+    /// Starts editing in the mode, in the frame given or the first. With `keepCaret` the caret stays where it was when
+    /// it still lies in the text; otherwise it starts at the text's start. True also when the text is edited in that
+    /// mode already; false for another mode in progress, for EditMode::None, or when editing could not be set up, and
+    /// then the text is not edited.
     virtual bool BeginEdit(EditMode mode, FrameID frame, __DVXDC* dc, bool keepCaret) = 0;
     virtual bool BeginEdit(EditMode mode, __DVXDC* dc, bool keepCaret) = 0;
+    /// Ends any editing. `redrawArea`, when given, gets the area that the edited text took up, in the document's space;
+    /// `finishWord` has type assist and spell assist finish the word that ends at a bare caret. Without host
+    /// undo, the undo records of the edit are dropped.
     virtual void EndEdit(__DVXDC* dc, RECT* redrawArea, bool finishWord) = 0;
     virtual bool GetWireFrameMode() const = 0;
     virtual void SetWireFrameMode(bool wireFrame) = 0;
@@ -510,16 +518,24 @@ public:
 
     // The caret and the selection. A selection ends before its end point.
 
+    /// CaretOutOfView when the caret has moved where the device context does not show it.
     virtual TXT_RESULT MoveCaret(__DVXDC* dc, MOVEMENTTYPE type) = 0;
+    /// To a position, which is first moved into the text. Nothing is drawn. Always 1.
     virtual int MoveCaret(__DVXDC* dc, int32_t paragraph, int32_t character) = 0;
     virtual int MoveCaret(__DVXDC* dc, CharIndex index) = 0;
     /// To the character nearest a point of the frame, in the document's space. Without a point, or where it hits
     /// nothing, to before the last character of the last line of the first frame from this one on that has lines.
     /// Always 1.
     virtual int MoveCaret(__DVXDC* dc, FrameID frame, const POINT* point) = 0;
+    /// The selection's movable end. Any output may be null.
     virtual void GetCaretPosition(int32_t* paragraph, int32_t* character) const = 0;
+    /// The frame, column and point of the caret, in the frame's own space. When its line is not laid out (and
+    /// `formatIfNeeded` does not lay it out), the bottom of the frame of the last laid-out line.
     virtual void GetCaretPosition(FrameID* frame, int32_t* column, POINT* point, bool formatIfNeeded) = 0;
+    /// The number of lines; `line`, when given, gets the caret's, or -1 when it is not laid out.
     virtual int32_t GetCurrentLine(int32_t* line) const = 0;
+    /// The baseline origin of a laid-out line, in its frame's space, and its ascent and descent. 0, with the outputs
+    /// left alone, for a line that is not laid out.
     virtual int GetLinePosition(int32_t line, POINT* origin, int32_t* ascent, int32_t* descent) const = 0;
 
     virtual TXT_RESULT UpdateSelection(__DVXDC* dc, MOVEMENTTYPE type, bool singleStep) = 0;
@@ -538,24 +554,45 @@ public:
     /// Extends the selection by whole words or paragraphs to the point of the frame given by its index. 0 for other
     /// units and where the point hits no character.
     virtual int DragSelect(__DVXDC* dc, int32_t frame, POINT point, MOVEMENTTYPE type) = 0;
+    /// From the range's start up to its end, which becomes the movable end.
     virtual void Select(__DVXDC* dc, const CharRange& range) = 0;
+    /// Leaves a caret at the selection's start, or with `toStart` false at its end.
     virtual TXT_RESULT ClearSelection(__DVXDC* dc, bool toStart) = 0;
+    /// Pushes the selection, with what is to be typed next, or pops and restores the latest one. 0 outside the text
+    /// tool and uniform editing, and for a pop with nothing saved; EndEdit drops whatever is left.
     virtual int SaveOrRestoreSelection(bool save, __DVXDC* dc) = 0;
     virtual void GetSelectionRange(int32_t* startParagraph, int32_t* startChar, int32_t* endParagraph,
                                    int32_t* endChar) const = 0;
     virtual CharRange GetSelectionRange() const = 0;
+    /// From the first character to the position at the end of the last paragraph.
     virtual CharRange GetTextRange() const = 0;
+    /// The selection with its end on its last character. 0 for a bare caret, whose range is then not one.
     virtual int GetInclusiveSelection(CharRange& range) const = 0;
+    /// 1 while the selection holds a character, and always while characters are edited by their nodes.
     virtual int AreCharactersSelected() const = 0;
+    /// The selection may now be dragged; EndDragAndDrop finishes the drag with the drop effect the host's drag gave.
     virtual void BeginDragAndDrop(__DVXDC* dc) = 0;
+    /// Copies or moves the selection to the drop caret, as one step of undo. NothingDone for any other effect, for a
+    /// bare caret, or for a drop inside the selection.
     virtual TXT_RESULT EndDragAndDrop(__DVXDC* dc, uint32_t effect) = 0;
+    /// Bit 0 records that the user has just switched the keyboard. It is forgotten when the caret or selection moves.
     virtual void SetKeyboardChange(int value) = 0;
+    /// The left edge of a column of the frame, from that of its leftmost one; 0 for an unknown frame.
     virtual int32_t GetColumnOrigin(FrameID frame, int32_t column) const = 0;
 
+    /// 1 when the caret's line is laid out in a visible frame and the caret lies inside the device context's clip
+    /// box; always 1 while characters are edited by their nodes.
     virtual int IsCaretVisible(__DVXDC* dc) = 0;
+    /// 1 when the text has lines and the caret is not visible.
     virtual int NeedsToPan(__DVXDC* dc) = 0;
+    /// Places the input method's composition window, in the caret's font, at the caret. 0, doing nothing, without
+    /// East-Asian support or a device context; else 1.
     virtual int SetIMECompositionWindowPos(__DVXDC* dc) = 0;
+    /// Brackets one event of the host's: the selection at its beginning is remembered, and at its end the highlight
+    /// is drawn again where the selection changed, on the device context given at the beginning.
     virtual void UpdateDvxDCForTextEditingEvent(__DVXDC* dc, bool beginning) = 0;
+    /// Draws the lines whose highlight differs between the ranges, which are first moved into the text. Nothing
+    /// outside editing or without a device context.
     virtual void UpdateSelectionHilighting(__DVXDC* dc, CharRange& oldRange, CharRange& newRange) = 0;
 
     // Finding and changing
