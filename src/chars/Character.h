@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/SlotPtr.h"
+
 class CHARACTERARRAY;
 class CHARINFO;
 class CharacterStyle;
@@ -18,8 +20,7 @@ class PARAGRAPH;
 class TXT_Attributes;
 class WGlyphCluster;
 class WGlyphClusterFontInfo;
-template <typename T>
-class WSlotPtr;
+struct StoredCharacterDeleter;
 
 /// Streams hold these values in four bits. One that has no name here behaves as Plain.
 enum class CharKind : uint8_t
@@ -59,7 +60,7 @@ constexpr bool AwaitsSpellCheck(SpellState state)
 class CHARACTER final : public QmkTxt::ICharacter
 {
 public:
-    using Slot = WSlotPtr<CHARACTER>;
+    using Slot = WSlotPtr<CHARACTER, StoredCharacterDeleter>;
 
     /// Kerning is kept in twentieths of a space.
     static constexpr int32_t kPercentPerKerningStep = 5;

@@ -43,8 +43,8 @@ CHARACTERARRAY::CHARACTERARRAY(PARAGRAPH& owner, const CHARACTERARRAY& source, Q
         m_kernInfos = std::make_unique<WGapArray<KernInfo>>(*source.m_kernInfos);
 
     // A cluster's copy looks up the copies of all its characters, so those come first.
-    BvnUtl::IDuplicationContext* const instances = &context;
-    m_characters.AssignDuplicates(source.m_characters, instances);
+    m_characters.AssignCopies(source.m_characters,
+                              [&](const CHARACTER& character) { return m_store.MakeCopy(character, &context); });
     for (int32_t i = 0; i < GetCount(); ++i)
         GetAt(i).RemapGlyphCluster(source.GetAt(i), context);
 }
@@ -63,7 +63,12 @@ QmkTxt::WFormatter& CHARACTERARRAY::GetFormatter() const
     return m_owner->_GetText()._Formatter();
 }
 
-CHARACTER& CHARACTERARRAY::PlaceCharacter(int32_t index, std::unique_ptr<CHARACTER> character)
+CHARACTER& CHARACTERARRAY::PlaceCharacter(int32_t index, const CHARACTER& character)
+{
+    return Place(index, m_store.MakeCopy(character));
+}
+
+CHARACTER& CHARACTERARRAY::Place(int32_t index, CharacterStore::Owned character)
 {
     CHARACTER& placed = *m_characters.InsertAt(index, this, std::move(character));
     if (AwaitsSpellCheck(placed.GetSpellState()))
@@ -73,8 +78,7 @@ CHARACTER& CHARACTERARRAY::PlaceCharacter(int32_t index, std::unique_ptr<CHARACT
 
 CHARACTER& CHARACTERARRAY::InsertCharacter(int32_t index, const CHARACTER* source, bool noKernRecord)
 {
-    CHARACTER& character =
-        PlaceCharacter(index, std::unique_ptr<CHARACTER>(source ? source->Duplicate(nullptr) : new CHARACTER));
+    CHARACTER& character = Place(index, source ? m_store.MakeCopy(*source) : m_store.MakeBlank());
     if (m_kernInfos && !noKernRecord)
         m_kernInfos->InsertAt(index, std::make_unique<KernInfo>(KernInfoBeside(index)));
     return character;

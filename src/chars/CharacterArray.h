@@ -2,6 +2,7 @@
 
 #include "chars/CharInfo.h"
 #include "chars/Character.h"
+#include "chars/CharacterStore.h"
 #include "core/GapArray.h"
 
 #include <QmkFnt/Font.h>
@@ -29,6 +30,8 @@ class WFormatter;
 }
 
 class CHARACTERARRAY;
+
+using WCharGapArray = WSlotGapArray<CHARACTER, StoredCharacterDeleter>;
 
 /// What the language and font that a new character got made of the entry it took from its neighbour. The characters
 /// that follow it in a run of insertions, coming from the same entry with the same language and font, go to the same
@@ -264,8 +267,8 @@ public:
     /// Inserts a copy of the source, or a blank character, with its neighbour's fitted-text record. The entries' counts
     /// and the run ends are left to the caller.
     CHARACTER& InsertCharacter(int32_t index, const CHARACTER* source, bool noKernRecord = false);
-    /// Puts the character there and does nothing else.
-    CHARACTER& PlaceCharacter(int32_t index, std::unique_ptr<CHARACTER> character);
+    /// Puts a copy of the character there, in no cluster, and does nothing else.
+    CHARACTER& PlaceCharacter(int32_t index, const CHARACTER& character);
     void RemoveAndFree(int32_t index);
 
     std::vector<PendingCharacter>& PendingCharacters() { return m_pendingCharacters; }
@@ -438,6 +441,9 @@ public:
     static void ShowParagraphFullWarning();
 
 private:
+    friend struct StoredCharacterDeleter;
+
+    CHARACTER& Place(int32_t index, CharacterStore::Owned character);
     /// The text of the paragraph answers anew whether its right-to-left controls show.
     void TellTextOfDirection() const;
     void CreateCharacter(int32_t index, const CharInsertion& insertion, CGlbLang language);
@@ -458,6 +464,8 @@ private:
     const TXT_Attributes* m_attributesOverride = nullptr;
 
     std::vector<std::unique_ptr<CHARINFO>> m_charInfos;
+    /// Outlives the characters that it holds.
+    CharacterStore m_store{*this};
     WCharGapArray m_characters;
     mutable CHARACTER m_sentinel{this};
     std::vector<int32_t> m_runEnds;

@@ -440,7 +440,7 @@ bool CHARACTERARRAY::InsertChar(int32_t index, const TXT_Attributes& paraAttrs, 
 
 void CHARACTERARRAY::CreateCharacter(int32_t index, const CharInsertion& insertion, CGlbLang language)
 {
-    CHARACTER& character = PlaceCharacter(index, std::make_unique<CHARACTER>());
+    CHARACTER& character = Place(index, m_store.MakeBlank());
     character.SetGlbChar(insertion.code.Code() == 0 ? SPACE : insertion.code);
     character.SetKind(insertion.kind);
     character.SetKerning(insertion.kerning);

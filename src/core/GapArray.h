@@ -10,7 +10,7 @@
 
 #include <QmkTxt/Ranges.h>
 
-class CHARACTER;
+#include "core/SlotPtr.h"
 
 /// A sequence of owned elements that is cheap to edit where it was last edited. The elements before the gap lie in
 /// one vector, and those behind it in another in reverse order, so both grow and shrink at the gap.
@@ -20,6 +20,9 @@ template <typename T, typename Slot = std::unique_ptr<T>>
 class WGapArray
 {
 public:
+    /// How an element is handed in and out: owned, and given back in the slot's own way.
+    using Owned = std::unique_ptr<T, typename Slot::deleter_type>;
+
     class Iterator
     {
     public:
@@ -71,27 +74,29 @@ public:
     void MoveGap(int32_t index)
     {
         assert(0 <= index && index <= Size());
+        if (index == GapPosition())
+            return;
         if (index < GapPosition())
             MoveTail(m_front, m_back, GapPosition() - index);
         else
             MoveTail(m_back, m_front, index - GapPosition());
     }
 
-    T* InsertAt(int32_t index, std::unique_ptr<T> element)
+    T* InsertAt(int32_t index, Owned element)
     {
         MoveGap(index);
         return m_front.emplace_back(std::move(element)).get();
     }
 
     /// Takes an element out and hands it over.
-    std::unique_ptr<T> TakeAt(int32_t index)
+    Owned TakeAt(int32_t index)
     {
         // Backspacing removes the element just before the gap, which needs no move.
         const bool beforeGap = index == GapPosition() - 1;
         if (!beforeGap)
             MoveGap(index);
         std::vector<Slot>& side = beforeGap ? m_front : m_back;
-        std::unique_ptr<T> element(side.back().release());
+        Owned element(side.back().release());
         side.pop_back();
         return element;
     }
@@ -122,7 +127,7 @@ public:
         return QmkTxt::kNoIndex;
     }
 
-protected:
+    /// Replaces the elements by what `copy` makes of the source's, and leaves the gap where the source has it.
     template <typename Copy>
     void AssignCopies(const WGapArray& source, Copy copy)
     {
@@ -159,11 +164,13 @@ private:
 };
 
 /// Owns an element and keeps it told where this slot is, so that the element can ask for its index without a search.
-template <typename T>
+template <typename T, typename Deleter>
 class WSlotPtr
 {
 public:
-    explicit WSlotPtr(std::unique_ptr<T> element) noexcept : m_element(std::move(element)) { Tell(this); }
+    using deleter_type = Deleter;
+
+    explicit WSlotPtr(std::unique_ptr<T, Deleter> element) noexcept : m_element(std::move(element)) { Tell(this); }
     WSlotPtr(WSlotPtr&& other) noexcept : WSlotPtr(std::move(other.m_element)) {}
 
     T* get() const { return m_element.get(); }
@@ -180,18 +187,20 @@ private:
             m_element->SetSlot(slot);
     }
 
-    std::unique_ptr<T> m_element;
+    std::unique_ptr<T, Deleter> m_element;
 };
 
 /// The gap array of elements that know their slot (SetSlot) and their container (SetContainer).
-template <typename T>
-class WSlotGapArray : public WGapArray<T, WSlotPtr<T>>
+template <typename T, typename Deleter = std::default_delete<T>>
+class WSlotGapArray : public WGapArray<T, WSlotPtr<T, Deleter>>
 {
 public:
+    using Base = WGapArray<T, WSlotPtr<T, Deleter>>;
+
     template <typename Container>
-    T* InsertAt(int32_t index, Container* owner, std::unique_ptr<T> element)
+    T* InsertAt(int32_t index, Container* owner, typename Base::Owned element)
     {
-        T* inserted = WGapArray<T, WSlotPtr<T>>::InsertAt(index, std::move(element));
+        T* inserted = Base::InsertAt(index, std::move(element));
         inserted->SetContainer(owner);
         return inserted;
     }
@@ -200,8 +209,6 @@ public:
     template <typename Context>
     void AssignDuplicates(const WSlotGapArray& source, Context& context)
     {
-        this->AssignCopies(source, [&](const T& element) { return std::unique_ptr<T>(element.Duplicate(context)); });
+        this->AssignCopies(source, [&](const T& element) { return typename Base::Owned(element.Duplicate(context)); });
     }
 };
-
-using WCharGapArray = WSlotGapArray<CHARACTER>;

@@ -8,6 +8,7 @@
 #include <BvnMath/Rect.h>
 #include <QmkTxt/FormattedLine.h>
 
+#include "core/SlotPtr.h"
 #include "glyphs/RunArray.h"
 #include "glyphs/RunDecorator.h"
 
@@ -18,8 +19,6 @@ class WFrame;
 class WGlyphClusterList;
 class WLine;
 struct AscentDescent;
-template <typename T>
-class WSlotPtr;
 
 /// What full justification has added to a line.
 struct LineJustification

@@ -133,16 +133,17 @@ CharacterFields FieldsOf(const CHARACTER& character)
             character.GetStyleIndex(), character.GetAuxiliaryState(), character.GetSpellState()};
 }
 
-std::unique_ptr<CHARACTER> MakeCharacter(CHARACTERARRAY& chars, const CharacterFields& fields, CGlbChar code = {})
+/// It is not placed yet: the array stores a copy of it.
+CHARACTER MakeCharacter(CHARACTERARRAY& chars, const CharacterFields& fields, CGlbChar code = {})
 {
-    auto character = std::make_unique<CHARACTER>(&chars);
-    character->SetGlbChar(code);
-    character->SetKind(fields.kind);
-    character->SetRTL(fields.rightToLeft);
-    character->SetKerning(fields.kerning);
-    character->SetStyleIndex(fields.styleIndex);
-    character->SetAuxiliaryState(fields.auxiliary);
-    character->SetSpellState(fields.spellState);
+    CHARACTER character(&chars);
+    character.SetGlbChar(code);
+    character.SetKind(fields.kind);
+    character.SetRTL(fields.rightToLeft);
+    character.SetKerning(fields.kerning);
+    character.SetStyleIndex(fields.styleIndex);
+    character.SetAuxiliaryState(fields.auxiliary);
+    character.SetSpellState(fields.spellState);
     return character;
 }
 
@@ -557,11 +558,11 @@ private:
         m_chars.AppendLoadedCharInfo(std::move(entry));
     }
 
-    void Place(int32_t index, std::unique_ptr<CHARACTER> character)
+    void Place(int32_t index, const CHARACTER& character)
     {
-        if (character->IsRTL())
+        if (character.IsRTL())
             m_chars.SetRTLEnabled(true);
-        m_chars.PlaceCharacter(index, std::move(character));
+        m_chars.PlaceCharacter(index, character);
     }
 
     bool ReadStyleTable(CharStyleReading& reading)
@@ -625,7 +626,7 @@ private:
         for (const uint32_t word : stored) {
             const bool wide = (word & Word::Wide) != 0;
             const uint16_t rawCode = wide ? codes.U16() : codes.U8();
-            std::unique_ptr<CHARACTER> character = MakeCharacter(m_chars, DecodeWord(word));
+            auto character = std::make_unique<CHARACTER>(MakeCharacter(m_chars, DecodeWord(word)));
             CheckedStyleIndex(m_chars, *character);
             languages.Settle(*character, KindCodeOf(word), wide, rawCode);
             if (character->IsRTL())
@@ -656,14 +657,14 @@ private:
             if (length > block.size() - offset)
                 return false;
 
-            std::unique_ptr<CHARACTER> character = MakeCharacter(m_chars, DecodeWord(word));
-            const int32_t styleIndex = CheckedStyleIndex(m_chars, *character);
+            CHARACTER character = MakeCharacter(m_chars, DecodeWord(word));
+            const int32_t styleIndex = CheckedStyleIndex(m_chars, character);
             CGlbChar code;
             code.InputFromFileIO(block.substr(offset, length), m_chars.GetEntryLanguage(styleIndex).GetCodePage());
             code.ExtraData().SetGlyphIndex((second & SecondWord::GlyphIndex) != 0);
             offset += length;
-            character->SetGlbChar(code);
-            Place(static_cast<int32_t>(i), std::move(character));
+            character.SetGlbChar(code);
+            Place(static_cast<int32_t>(i), character);
         }
         return records.Ok();
     }

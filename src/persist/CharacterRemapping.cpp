@@ -391,7 +391,7 @@ bool InsertPendingCharacters(CHARACTERARRAY& characters, const TXT_Attributes& f
                                                  : character->GetCodePage(LookMode::Stored));
         character->SetGlbChar(code);
         const int32_t index = characters.GetCount();
-        characters.PlaceCharacter(index, std::move(character));
+        characters.PlaceCharacter(index, *character);
         if (scriptFont) {
             TXT_Attributes font;
             font.SetTypeNum(language, *scriptFont);

@@ -5,6 +5,7 @@
 #include <control/Fonts.h>
 
 #include <random>
+#include <set>
 
 namespace {
 
@@ -37,6 +38,38 @@ TEST_F(CharacterArrayTest, ScatteredEditsKeepIndexesAndCounts)
     ASSERT_GT(users.size(), 1u);
     for (int32_t i = 0; i < m_chars.GetCharInfoCount(); ++i)
         EXPECT_EQ(m_chars.GetCharInfo(i).refCount, users[i]) << "entry " << i;
+}
+
+TEST_F(CharacterArrayTest, CharactersStayPutWhileOthersComeAndGoAndTheirPlacesAreTakenAgain)
+{
+    constexpr int32_t kTyped = 300;
+    const auto letter = [](int32_t index) { return static_cast<char32_t>(U'a' + index % 26); };
+    for (int32_t i = 0; i < kTyped; ++i)
+        Type(letter(i));
+    std::vector<const CHARACTER*> kept;
+    for (int32_t i = 0; i < kTyped; i += 2)
+        kept.push_back(&m_chars.GetAt(i));
+    std::set<const CHARACTER*> freed;
+    for (int32_t i = kTyped - 1; i > 0; i -= 2) {
+        freed.insert(&m_chars.GetAt(i));
+        m_chars.RemoveAndFree(i);
+    }
+
+    for (int32_t i = 0; i < kTyped / 2; ++i)
+        EXPECT_EQ(freed.count(&Insert(2 * i + 1, {.code = CGlbChar(U'-'), .language = kEnglish})), 1u) << i;
+
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const auto index = static_cast<int32_t>(2 * i);
+        ASSERT_EQ(&m_chars.GetAt(index), kept[i]);
+        EXPECT_EQ(kept[i]->GetIndex(), index);
+        EXPECT_EQ(kept[i]->GetGlbChar(), CGlbChar(letter(index)));
+    }
+
+    while (!m_chars.IsEmpty())
+        m_chars.RemoveAndFree(0);
+    EXPECT_EQ(CharsOf(m_paragraph), u"");
+    Type(U'x');
+    EXPECT_EQ(CharsOf(m_paragraph), u"x");
 }
 
 TEST_F(CharacterArrayTest, ClampingEndsAtTheLastCharacterOrTheSentinel)
