@@ -24,9 +24,10 @@ void CharacterStyle::CopyFrom(const CharacterStyle& source, QmkTxt::IDuplication
     m_outline = QmkTxt::HandleForCopy(source.m_outline, context);
     m_backFill = QmkTxt::HandleForCopy(source.m_backFill, context);
 
-    // Axes that are in use become the copy's own, also where the source only inherits them.
+    // Axes that are in use become the copy's own, also where the source only inherits them. Those that the source
+    // holds itself came over with its style, and writing them again would change nothing.
     for (const CGlbLang lang : Languages) {
-        if (source.UseVariableAxesProperties(lang))
+        if (source.UseVariableAxesProperties(lang) && !OverrideVariableAxesProperties(lang))
             CopyFontProperty(lang, Font::VariableAxes, source, lang);
     }
 }

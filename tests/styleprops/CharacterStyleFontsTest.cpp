@@ -286,7 +286,15 @@ TEST_F(CharacterFonts, ACopyOwnsTheAxesThatItsSourceInheritsAndUses)
 
     const CharacterRecord copy(record);
     EXPECT_TRUE(copy.UseVariableAxesProperties(kLatin));
+    EXPECT_TRUE(copy.OverrideVariableAxesProperties(kLatin));
     EXPECT_EQ(copy.GetVariableAxesProperty(kLatin), axes);
+
+    // Axes of its own come over as they are.
+    const VariableAxisMap own{{3, {.value = 4}}};
+    record.SetVariableAxesProperty(kLatin, own);
+    const CharacterRecord copyOfOwn(record);
+    EXPECT_EQ(copyOfOwn.GetVariableAxesProperty(kLatin), own);
+    EXPECT_EQ(copyOfOwn.style, record.style);
 }
 
 TEST_F(CharacterFonts, SwapAndClearTakeEverythingButThePendingFeatures)
