@@ -30,7 +30,7 @@ public:
 
     virtual ~EG_Data_Interface() = default;
 
-    /// Writes the type tag, then the body.
+    /// Writes the type tag, then the body. False when the stream refuses.
     virtual bool Save(void* context, TEXTIO_Writer writer, int* count, int streamVersion) = 0;
 
     virtual void AddRef() = 0;
@@ -58,6 +58,7 @@ public:
     /// Plays the picture into the port at its own extents.
     virtual bool PlayToPort(UDIPort* port) = 0;
 
+    /// The body alone, which follows the tag. False when the stream refuses, or holds no whole body.
     virtual bool SaveBody(void* context, TEXTIO_Writer writer, int* count, int streamVersion) = 0;
     virtual bool LoadBody(void* context, TEXTIO_Reader reader, int* count) = 0;
     virtual TypeTag GetTypeTag() const = 0;

@@ -42,7 +42,7 @@ struct TXT_FontInfo
     friend constexpr bool operator==(const TXT_FontInfo&, const TXT_FontInfo&) = default;
 };
 
-// The type number of one category. "Eng" is the Latin one.
+// The type number of one category. "Eng" is the Latin one. The record must not be null.
 QMKTXT_API int GetEngTypeNum(const TXT_FontInfo* info);
 QMKTXT_API int GetFarEastTypeNum(const TXT_FontInfo* info);
 QMKTXT_API int GetRTLTypeNum(const TXT_FontInfo* info);

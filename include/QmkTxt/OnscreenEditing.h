@@ -140,13 +140,22 @@ QMKTXT_API TXT_Attributes* TXTEDT_GetCurrentTextAttributes(TXT_OnscreenEditState
 /// The text of the record, which stays the host's; null without a state.
 QMKTXT_API QmkTxt::Text* TXTEDT_GetTextStream(const TXT_OnscreenEditStateData* state);
 
+// The queries below answer 1 or 0, and 0 without a state; the setters do nothing without one.
+
+/// Whether the edit changed the text, by the record's TextChanged flag or the text's own mark.
 QMKTXT_API int TXTEDT_IsTextDirty(const TXT_OnscreenEditStateData* state);
+/// Sets or clears the record's flag; clearing it also marks the text clean.
 QMKTXT_API void TXTEDT_MarkTextDirty(TXT_OnscreenEditStateData* state, bool dirty);
+/// Each sets the record's flag that asks the host to open that dialog.
 QMKTXT_API void TXTEDT_MarkForInvokeEditDialog(TXT_OnscreenEditStateData* state);
 QMKTXT_API void TXTEDT_MarkForInvokeEncodeTextDialog(TXT_OnscreenEditStateData* state);
+/// Whether the host runs drags of the selection; only then does a press of the left button on it arm one.
 QMKTXT_API void TXTEDT_SetAppSupportsDragAndDrop(TXT_OnscreenEditStateData* state, bool supported);
+/// A mouse button is extending the selection.
 QMKTXT_API int TXTEDT_AreDragSelecting(const TXT_OnscreenEditStateData* state);
+/// A drag of the selection may begin, or is on its way.
 QMKTXT_API int TXTEDT_AreDragAndDropping(const TXT_OnscreenEditStateData* state);
+/// The record's NewText flag.
 QMKTXT_API int TXTEDT_IsNewStream(const TXT_OnscreenEditStateData* state);
 QMKTXT_API void TXTEDT_SetNewStream(TXT_OnscreenEditStateData* state, bool isNew);
 /// Whether the keyboard writes from right to left.

@@ -86,6 +86,7 @@ public:
     /// Selects the style and its parent, but nothing further up.
     void SelectStyle(const WStyle* style);
     void SelectAllStyles(bool selected);
+    /// Of the listed styles.
     int NumberOfSelectedStyles() const;
 
     // Inner styles
@@ -134,7 +135,8 @@ public:
     bool RemapStyleInfo(void* context, FontRemapCallback remapFont, HandleRemapCallback remapFill,
                         HandleRemapCallback remapOutline);
 
-    // Loading and saving
+    // Loading and saving. The steps that answer an int answer 1 when done and 0 when they failed, or were handed
+    // a null style.
 
     /// The last styles read were in the version-6 form.
     bool IsLoadingV6() const { return m_loadingV6; }
@@ -147,9 +149,12 @@ public:
     /// Writes the selected styles and the properties they use, in the form of the document version. 0 when the host
     /// refused a block.
     int Write32(void* context, STYLEIO_Writer writer, int* total, const WDocVersion& version, unsigned codePage);
-    /// Reads a block into the loaded styles, which join the list at EndLoad.
+    /// Reads a block into the loaded styles, which join the list at EndLoad. 0 only when not even the block's count
+    /// could be read: a block that breaks off later answers 1, and what was read of it before stays loaded.
     int Read32(void* context, STYLEIO_Reader reader, int* total, const WDocVersion& version, unsigned codePage);
-    /// The block of the oldest text streams, which stores each style with its own properties.
+    /// The block of the oldest text streams, which stores each style with its own properties. Writing deselects
+    /// what it wrote. Reading answers 0 when a record cannot be read at all; a record that is read but rejected is
+    /// passed over.
     int WriteV6_32(void* context, STYLEIO_Writer writer, int* total);
     int ReadV6_32(void* context, STYLEIO_Reader reader, int* total);
 

@@ -32,6 +32,8 @@ QMKHOST_API bool RIPGetClipRect(HBAVIMG image, RECT& clip);
 /// Null shows all of the image.
 QMKHOST_API void RIPSetClipRect(HBAVIMG image, const RECT* clip);
 
+/// The colour state that images are displayed in, in the context's colours. The caller owns it, and frees it with
+/// RIPDestroyRS, which takes null too.
 QMKHOST_API RIPCOLORSTATE* RIPCreateRS(const ColorSystem::ColorContext& context);
 QMKHOST_API void RIPDestroyRS(RIPCOLORSTATE* state);
 
