@@ -21,17 +21,6 @@ using QmkTxt::SimpleCharRange;
 
 namespace {
 
-// Nearly every cluster shows one character, whose index is then both its first and its last.
-int32_t FirstIndexOf(const WGlyphCluster& cluster)
-{
-    return cluster.GetCharacterCount() == 1 ? cluster.GetFirstCharacter()->GetIndex() : cluster.GetFirstCharIndex();
-}
-
-int32_t LastIndexOf(const WGlyphCluster& cluster)
-{
-    return cluster.GetCharacterCount() == 1 ? cluster.GetFirstCharacter()->GetIndex() : cluster.GetLastCharIndex();
-}
-
 // What the run check reads of a character itself rather than of its style entry: its kind, its direction and whether
 // it stands for a glyph. Effects (the case of each character) and fitted text (an angle for each) are left out here.
 bool HoldsAlikeOfItsOwn(const CHARACTER& a, const CHARACTER& b)
@@ -41,12 +30,9 @@ bool HoldsAlikeOfItsOwn(const CHARACTER& a, const CHARACTER& b)
 }
 
 // A cluster with a character that is not in the text has -1 as its last index, and follows nothing.
-bool FollowsInText(const WGlyphCluster& earlier, const WGlyphCluster& later)
+bool FollowsInText(WGlyphRun::TextEnds earlier, WGlyphRun::TextEnds later)
 {
-    const int32_t end = LastIndexOf(earlier);
-    if (end < 0 || FirstIndexOf(later) != end + 1)
-        return false;
-    return later.GetCharacterCount() == 1 || later.GetLastCharIndex() >= 0;
+    return earlier.last >= 0 && later.first == earlier.last + 1 && later.last >= 0;
 }
 
 SimpleCharFloatRange RangeOfEnds(const WGlyphRun& run, Excluded excluded)
@@ -89,6 +75,16 @@ bool IsShownInText(const CHARACTER* character)
 
 } // namespace
 
+WGlyphRun::TextEnds WGlyphRun::EndsOf(const WGlyphCluster& cluster)
+{
+    // Nearly every cluster shows one character, whose index is then both its first and its last.
+    if (cluster.GetCharacterCount() == 1) {
+        const int32_t index = cluster.GetFirstCharacter()->GetIndex();
+        return {index, index};
+    }
+    return {cluster.GetFirstCharIndex(), cluster.GetLastCharIndex()};
+}
+
 WGlyphRun::~WGlyphRun()
 {
     for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters()) {
@@ -117,6 +113,7 @@ void WGlyphRun::CopyTo(IDuplicatable& target, BvnUtl::IDuplicationContext* conte
     copy.m_multiColorBullet = m_multiColorBullet;
     copy.m_dropCap = m_dropCap;
     copy.m_closed = m_closed;
+    copy.m_lastEnds = m_lastEnds;
     copy.m_own = std::make_shared<ClusterEntries>();
     copy.m_own->reserve(m_count);
     for (const std::shared_ptr<WGlyphCluster>& cluster : Clusters())
@@ -133,10 +130,13 @@ bool WGlyphRun::AddCluster(const std::optional<FONTSTYLE>& style, const std::sha
 {
     const WGlyphCluster& cluster = *(*entries)[index];
     const bool isFirst = m_count == 0;
-    if (!isFirst && !IsContinuedBy(style, cluster))
+    // Worked out once for each cluster: the next one is checked against the last one's ends.
+    const TextEnds ends = EndsOf(cluster);
+    if (!isFirst && !IsContinuedBy(style, cluster, ends))
         return false;
 
     Take(entries, index);
+    m_lastEnds = ends;
     if (!isFirst) {
         if (!m_extentsOwed)
             ExtendExtents(cluster, 0);
@@ -192,7 +192,8 @@ void WGlyphRun::TakeKindFrom(const CHARACTER& first)
     m_closed = m_multiColorBullet || m_dropCap;
 }
 
-bool WGlyphRun::IsContinuedBy(const std::optional<FONTSTYLE>& style, const WGlyphCluster& cluster) const
+bool WGlyphRun::IsContinuedBy(const std::optional<FONTSTYLE>& style, const WGlyphCluster& cluster,
+                              TextEnds ends) const
 {
     const CHARACTER* first = GetFirstCharacter();
     const CHARACTER* next = cluster.GetFirstCharacter();
@@ -205,7 +206,7 @@ bool WGlyphRun::IsContinuedBy(const std::optional<FONTSTYLE>& style, const WGlyp
     // A style gives all characters of its entry one angle, and the run took the last one unturned; only fitted text
     // turns characters one by one.
     const bool surelyUnturned = onTakenEntry && m_count > 1 && !next->GetContainer()->HasFittedKernInfo();
-    if (!(cluster.IsRightToLeft() ? FollowsInText(cluster, last) : FollowsInText(last, cluster)) ||
+    if (!(cluster.IsRightToLeft() ? FollowsInText(ends, m_lastEnds) : FollowsInText(m_lastEnds, ends)) ||
         (!surelyUnturned && cluster.GetAngle() != 0))
         return false;
     // The last cluster's character passed the whole check against the first, unless it lies in the first one's

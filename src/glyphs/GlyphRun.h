@@ -67,6 +67,13 @@ public:
         int32_t index = 0;
     };
 
+    /// The lowest and highest index of a cluster's characters; -1 as the highest where one is not in the text.
+    struct TextEnds
+    {
+        int32_t first = -1;
+        int32_t last = -1;
+    };
+
     /// It has no clusters yet.
     WGlyphRun(PARAGRAPH* paragraph, WLine* line, Place place) : m_paragraph(paragraph), m_line(line), m_place(place) {}
     WGlyphRun(const WGlyphRun&) = delete;
@@ -188,9 +195,10 @@ private:
         int64_t advance = 0;
     };
 
+    static TextEnds EndsOf(const WGlyphCluster& cluster);
     void Take(const std::shared_ptr<const ClusterEntries>& entries, size_t index);
     void TakeKindFrom(const CHARACTER& first);
-    bool IsContinuedBy(const std::optional<FONTSTYLE>& style, const WGlyphCluster& cluster) const;
+    bool IsContinuedBy(const std::optional<FONTSTYLE>& style, const WGlyphCluster& cluster, TextEnds ends) const;
     void ExtendExtents(const WGlyphCluster& cluster, int32_t angle);
     /// All clusters' extents at once, in 64 bits: false, and nothing changed, where a coordinate would need clamping.
     bool SumExtents();
@@ -207,6 +215,8 @@ private:
     std::shared_ptr<const ClusterEntries> m_entries;
     size_t m_first = 0;
     size_t m_count = 0;
+    /// Those of the last cluster taken, which the next one has to follow in the text.
+    TextEnds m_lastEnds;
     /// Null while it shares its line's.
     std::shared_ptr<ClusterEntries> m_own;
 

@@ -221,6 +221,9 @@ bool WGlyphRun::SumExtents()
     bool fits = true;
     for (const std::shared_ptr<WGlyphCluster>& entry : Clusters()) {
         const WGlyphCluster& cluster = *entry;
+        // Read before the calls below, which would have the width worked out a second time.
+        const int32_t clusterWidth = cluster.GetWidth();
+        const int32_t clusterAdvance = cluster.GetAdvance();
         const POINT shift{cluster.GetX(), cluster.GetY()};
         const int64_t inkX = placed.x + width + shift.x;
         const int64_t inkY = int64_t{placed.y} + shift.y;
@@ -229,7 +232,6 @@ bool WGlyphRun::SumExtents()
 
         if (const RECT box = cluster.GetGlyphBBox(); BvnMath::IsValidRect(box))
             ink.Add(box, inkX, inkY);
-        const int32_t clusterAdvance = cluster.GetAdvance();
         RECT cell{0, 0, clusterAdvance, 0};
         cluster.GetAscentDescent(cell.top, cell.bottom);
         cell.bottom = -cell.bottom;
@@ -239,7 +241,7 @@ bool WGlyphRun::SumExtents()
             penCells.Add(cell, cellX, placed.y);
             shiftedCells.Add(cell, cellX + shift.x, inkY);
         }
-        width += cluster.GetWidth();
+        width += clusterWidth;
         advance += clusterAdvance;
     }
     const WideCover cells = unshiftedCells.JoinedWith(penCells);

@@ -15,6 +15,8 @@ constexpr char32_t kCapitalDottedI = 0x130;
 constexpr char32_t kSmallDotlessI = 0x131;
 constexpr char32_t kMicroSign = 0xB5;
 constexpr CGlbChar kReplacement{U'\uFFFD'};
+/// The most UTF-16 units that one character gives.
+constexpr size_t kMostUnitsPerChar = std::tuple_size_v<decltype(CGlbChar::Utf16::units)>;
 
 int Compare(GlbStringView a, GlbStringView b, CGlbChar (*fold)(CGlbChar))
 {
@@ -207,9 +209,9 @@ GlbString CGlbChar::WStrToGlbStr(std::u16string_view text, size_t maxChars)
 BvnPlatform::BvnStringT CGlbChar::GlbStrToWStr(GlbStringView text, size_t maxChars)
 {
     const GlbStringView characters = text.first(std::min(text.size(), maxChars));
-    // Each character gives two units at most. Words on their way to the speller come through here one by one, so the
-    // units are written in place and the terminator is looked for in the same pass.
-    BvnPlatform::BvnStringT wide(characters.size() * 2, u'\0');
+    // Words on their way to the speller come through here one by one, so the units are written in place and the
+    // terminator is looked for in the same pass.
+    BvnPlatform::BvnStringT wide(characters.size() * kMostUnitsPerChar, u'\0');
     size_t used = 0;
     for (const CGlbChar c : characters) {
         if (c.IsNull())
