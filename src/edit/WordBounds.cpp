@@ -34,7 +34,7 @@ bool IsWordByItself(const CHARACTER& character)
     return character.IsBullet() || character.IsKind3() || character.IsEmbeddedGraphic();
 }
 
-int32_t WordStart(const PARAGRAPH& paragraph, int32_t index)
+inline int32_t WordStart(const PARAGRAPH& paragraph, int32_t index)
 {
     const bool inField = paragraph.GetCharacter(index).IsFieldCharacter();
     for (; index > 0 && !paragraph.GetCharacter(index).IsFieldMarker(); --index) {
@@ -46,7 +46,7 @@ int32_t WordStart(const PARAGRAPH& paragraph, int32_t index)
     return index;
 }
 
-int32_t WordEnd(const PARAGRAPH& paragraph, int32_t index, bool fieldsToo)
+inline int32_t WordEnd(const PARAGRAPH& paragraph, int32_t index, bool fieldsToo)
 {
     const bool inField = paragraph.GetCharacter(index).IsFieldCharacter();
     for (; paragraph.HasCharacter(index + 1); ++index) {
@@ -70,7 +70,7 @@ int32_t EndOfTrailingBlanks(const PARAGRAPH& paragraph, int32_t last, CGlbLang l
 }
 
 /// Where the search for the word at a position starts: there, or before the separators that it stands in.
-int32_t LetterAtOrBefore(const PARAGRAPH& paragraph, int32_t index, bool fieldsToo)
+inline int32_t LetterAtOrBefore(const PARAGRAPH& paragraph, int32_t index, bool fieldsToo)
 {
     while (index > 0 && IsSeparator(paragraph.GetCharacter(index), fieldsToo))
         --index;
