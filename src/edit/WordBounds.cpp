@@ -34,7 +34,7 @@ bool IsWordByItself(const CHARACTER& character)
     return character.IsBullet() || character.IsKind3() || character.IsEmbeddedGraphic();
 }
 
-inline int32_t WordStart(const PARAGRAPH& paragraph, int32_t index)
+int32_t WordStart(const PARAGRAPH& paragraph, int32_t index)
 {
     const bool inField = paragraph.GetCharacter(index).IsFieldCharacter();
     for (; index > 0 && !paragraph.GetCharacter(index).IsFieldMarker(); --index) {
@@ -131,15 +131,9 @@ std::optional<SimpleCharRange> PARAGRAPH::GetAdjacentWord(SimpleCharRange word, 
 
 std::optional<int32_t> PARAGRAPH::LastOfWordBefore(int32_t position) const
 {
-    // Asked at every word that is typed or imported: only the start of the word at the position and the end of the
-    // one before are looked for, and neither word is walked to its other end.
-    if (IsEmpty())
-        return std::nullopt;
-    position = std::clamp(position, 0, NumCharacters() - 1);
-    const int32_t first = IsWordByItself(GetCharacter(position))
-                              ? position
-                              : WordStart(*this, LetterAtOrBefore(*this, position, /*fieldsToo=*/true));
-    if (first == 0)
+    // Asked at every word that is typed or imported: the word before is not walked to its start.
+    const int32_t first = GetWordBounds(position).first;
+    if (first <= 0)
         return std::nullopt;
     const int32_t before = first - 1;
     if (IsWordByItself(GetCharacter(before)))
