@@ -413,7 +413,7 @@ public:
     std::optional<SimpleCharRange> GetAdjacentWord(SimpleCharRange word, WordDirection direction,
                                                    bool extendOverTrailing = false) const;
     /// The last character of the word before the word at the position: what GetAdjacentWord answers backward from
-    /// GetWordBounds(position), without the rest of either word.
+    /// GetWordBounds(position), without walking the word before to its start.
     std::optional<int32_t> LastOfWordBefore(int32_t position) const;
     /// With the spaces that follow. Both -1 in an empty paragraph.
     CharInterval GetSentenceBounds(int32_t position) const;
