@@ -121,69 +121,102 @@ bool MayGoOnAfter(const PARAGRAPH& paragraph, int32_t last, bool fitted)
            (fitted || !paragraph.IsCReturnAt(last + 1));
 }
 
+/// Walks the clusters at hand from one character on, adding their widths and the spacing between them, until the
+/// line is full.
+class LineEstimate
+{
+public:
+    LineEstimate(const WFormatter& formatter, const PARAGRAPH& paragraph, int32_t first, bool fitted, TrialLine* trial)
+        : m_formatter(formatter),
+          m_paragraph(paragraph),
+          m_first(first),
+          m_count(paragraph.NumCharacters()),
+          m_fitted(fitted),
+          m_limited(HasWidthLimit(paragraph.GetSharedData(), fitted)),
+          m_rules(trial ? SpacingRules::Of(*trial, paragraph) : m_untried.emplace(paragraph)),
+          m_hanging(paragraph),
+          // The filling that follows works the spacing of every cluster out again, unless it finds it known. Only
+          // what it would work out alike is kept: a lone character's, in a cluster that runs left to right as the
+          // filling sets it.
+          m_keptIn(trial && formatter.EstimatesSpacingAsComputed() ? trial : nullptr),
+          m_spacesHang(!paragraph.IsDefaultRTL())
+    {
+        if (m_keptIn)
+            m_keptIn->spacings.reserve(static_cast<size_t>(std::clamp(m_count - first, 0, kSpacingsOfALine)));
+    }
+
+    LineReach Walk(int32_t available)
+    {
+        LineReach reach{.lastChar = m_first - 1};
+        int64_t total = 0;
+        int64_t spacing = 0;
+        const WGlyphCluster* previous = nullptr;
+        for (int32_t i = m_first; i < m_count; ++i) {
+            const CHARACTER& character = m_paragraph.GetCharacter(i);
+            const CGlbChar ch = character.GetGlbChar();
+            if (ch == CRETURN && i > m_first && !m_fitted)
+                break;
+            reach.metTab |= ch == HTABCHAR;
+
+            if (const WGlyphCluster* cluster = character.GetGlyphCluster().get(); cluster != previous) {
+                const int32_t width = TakesNoRoom(character) ? 0 : cluster->GetGlyphsAdvance();
+                if (m_limited && total + spacing + width > available && !MayOverflow(character, i))
+                    break;
+                total += spacing + width;
+                previous = cluster;
+                if (i + 1 < m_count)
+                    spacing = SpacingAfter(character, i, *cluster, width).Sum();
+            }
+            reach.lastChar = i;
+            if (m_limited && ch == GLBCHAR_COLUMNBREAK)
+                break;
+        }
+        reach.totalWidth = CapLineWidth(total);
+        return reach;
+    }
+
+private:
+    CharSpacing SpacingAfter(const CHARACTER& character, int32_t index, const WGlyphCluster& cluster, int32_t width)
+    {
+        const CHARACTER& next = m_paragraph.GetCharacter(index + 1);
+        if (!m_keptIn || cluster.GetCharacterCount() != 1 || cluster.IsRightToLeft())
+            return m_formatter.GetCharSpacing(m_rules, character, &next, width);
+        const CharSpacing spacing = m_formatter.ComputeCharSpacing(m_rules, character, &next, width);
+        KeepSpacing(*m_keptIn, index, &next, width, spacing);
+        return spacing;
+    }
+
+    /// Whether the character may stand past the end of the line. Once one space is known to hang, so do those that
+    /// follow it.
+    bool MayOverflow(const CHARACTER& character, int32_t index)
+    {
+        const CGlbChar ch = character.GetGlbChar();
+        if (m_hanging.Includes(character))
+            return true;
+        if (ch == SPACE && !m_spacesHang)
+            return m_spacesHang = !BreakAtOverflowingSpace(m_paragraph, {m_first, index});
+        return IsBlank(ch) && ch != HTABCHAR;
+    }
+
+    const WFormatter& m_formatter;
+    const PARAGRAPH& m_paragraph;
+    const int32_t m_first;
+    const int32_t m_count;
+    const bool m_fitted;
+    const bool m_limited;
+    std::optional<SpacingRules> m_untried;
+    const SpacingRules& m_rules;
+    HangingPunctuation m_hanging;
+    TrialLine* const m_keptIn;
+    bool m_spacesHang;
+};
+
 } // namespace
 
 LineReach WFormatter::EstimateLineEnd(const PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
                                       TrialLine* trial) const
 {
-    const int32_t count = paragraph.NumCharacters();
-    const bool limited = HasWidthLimit(paragraph.GetSharedData(), fitted);
-    std::optional<SpacingRules> untried;
-    const SpacingRules& spacingRules = trial ? SpacingRules::Of(*trial, paragraph) : untried.emplace(paragraph);
-    HangingPunctuation hanging(paragraph);
-
-    // The filling that follows works the spacing of every cluster out again, unless it finds it known. Only what it
-    // would work out alike is kept: a lone character's, in a cluster that runs left to right as the filling sets it.
-    const bool keepsSpacing = trial && EstimatesSpacingAsComputed();
-    if (keepsSpacing)
-        trial->spacings.reserve(static_cast<size_t>(std::clamp(count - first, 0, kSpacingsOfALine)));
-    const auto spacingAfter = [&](const CHARACTER& character, int32_t index, const WGlyphCluster& cluster,
-                                  int32_t width) {
-        const CHARACTER& next = paragraph.GetCharacter(index + 1);
-        if (!keepsSpacing || cluster.GetCharacterCount() != 1 || cluster.IsRightToLeft())
-            return GetCharSpacing(spacingRules, character, &next, width);
-        const CharSpacing spacing = ComputeCharSpacing(spacingRules, character, &next, width);
-        KeepSpacing(*trial, index, &next, width, spacing);
-        return spacing;
-    };
-
-    // Once one space is known to hang, so do those that follow it.
-    bool spacesHang = !paragraph.IsDefaultRTL();
-    const auto mayOverflow = [&](const CHARACTER& character, int32_t index) {
-        const CGlbChar ch = character.GetGlbChar();
-        if (hanging.Includes(character))
-            return true;
-        if (ch == SPACE && !spacesHang)
-            return spacesHang = !BreakAtOverflowingSpace(paragraph, {first, index});
-        return IsBlank(ch) && ch != HTABCHAR;
-    };
-
-    LineReach reach{.lastChar = first - 1};
-    int64_t total = 0;
-    int64_t spacing = 0;
-    const WGlyphCluster* previous = nullptr;
-    for (int32_t i = first; i < count; ++i) {
-        const CHARACTER& character = paragraph.GetCharacter(i);
-        const CGlbChar ch = character.GetGlbChar();
-        if (ch == CRETURN && i > first && !fitted)
-            break;
-        reach.metTab |= ch == HTABCHAR;
-
-        if (const WGlyphCluster* cluster = character.GetGlyphCluster().get(); cluster != previous) {
-            const int32_t width = TakesNoRoom(character) ? 0 : cluster->GetGlyphsAdvance();
-            if (limited && total + spacing + width > available && !mayOverflow(character, i))
-                break;
-            total += spacing + width;
-            previous = cluster;
-            if (i + 1 < count)
-                spacing = spacingAfter(character, i, *cluster, width).Sum();
-        }
-        reach.lastChar = i;
-        if (limited && ch == GLBCHAR_COLUMNBREAK)
-            break;
-    }
-    reach.totalWidth = CapLineWidth(total);
-    return reach;
+    return LineEstimate(*this, paragraph, first, fitted, trial).Walk(available);
 }
 
 LineReach WFormatter::FitLineEnd(PARAGRAPH& paragraph, int32_t first, int32_t available, bool fitted,
