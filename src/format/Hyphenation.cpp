@@ -12,6 +12,7 @@
 #include "glyphs/GlyphCluster.h"
 #include "language/HyphenationSession.h"
 #include "language/SpellAssistContext.h"
+#include "language/WritingTools.h"
 
 namespace QmkTxt {
 namespace {
@@ -96,6 +97,8 @@ public:
         if (!style.GetAutoHyphenate())
             return std::nullopt;
         const CGlbLang language = At(0).GetGlbLang();
+        // The engine state's texts share its session, and may be formatted on several threads.
+        const WritingToolsUse use;
         HyphenationSession* session = OpenSession(m_paragraph.GetSpellAssistContext(), language);
         if (!session)
             return std::nullopt;

@@ -52,6 +52,7 @@ bool HyphenationSession::Open(CGlbLang language)
     if (language.IsNULL())
         language.SetFromWTLang(m_base);
 
+    WritingToolsUse use;
     WritingToolsLoader& tools = GetWritingToolsLoader();
     // The speller follows, so that both tools speak the language; what it answers does not matter here.
     if (WritingTools::Speller* speller = tools.GetSpeller()) {
@@ -64,9 +65,13 @@ bool HyphenationSession::Open(CGlbLang language)
             return false;
     }
     WritingTools::Hyphenator* hyphenator = tools.GetHyphenator();
-    if (hyphenator && hyphenator->SelectLanguage(code) != 0 && !InstallLanguage(language)) {
-        BvnComponent::MessageMgr::ShowError(Framework::Resources::GetString(kNoHyphenationKey));
-        return false;
+    if (hyphenator) {
+        if (use.SelectForHyphenation(*hyphenator, code) == 0)
+            m_selected = code;
+        else if (!InstallLanguage(language)) {
+            BvnComponent::MessageMgr::ShowError(Framework::Resources::GetString(kNoHyphenationKey));
+            return false;
+        }
     }
     m_ready = true;
     return true;
@@ -80,6 +85,7 @@ void HyphenationSession::Close()
 
 bool HyphenationSession::Hyphenate(const CGlbChar* word, CGlbLang language)
 {
+    WritingToolsUse use;
     if (!m_ready || !word)
         return false;
     LanguageCode code = language.GetWTLang();
@@ -92,6 +98,9 @@ bool HyphenationSession::Hyphenate(const CGlbChar* word, CGlbLang language)
 
     WritingTools::Hyphenator* hyphenator = GetWritingToolsLoader().GetHyphenator();
     if (!hyphenator)
+        return false;
+    // Another session may have selected its own language since this one did.
+    if (use.HyphenatorLanguage() != m_selected && use.SelectForHyphenation(*hyphenator, m_selected) != 0)
         return false;
     m_output.fill(WritingTools::kEndOfBreaks);
     try {

@@ -7,7 +7,8 @@
 #include <BvnCharacter/GlbChar.h>
 #include <BvnWritingTools/WritingTools.h>
 
-/// Asks the writing tools where words may be split, one word at a time.
+/// Asks the writing tools where words may be split, one word at a time. The texts of one engine state share their
+/// session; one that uses it from several threads holds a `WritingToolsUse` from its opening to the last answer read.
 class HyphenationSession
 {
 public:
@@ -42,6 +43,8 @@ private:
 
     WritingTools::LanguageCode m_base = 0;
     WritingTools::LanguageCode m_code = 0;
+    /// What the session told the hyphenator to select; another session may have changed it since.
+    WritingTools::LanguageCode m_selected = 0;
     bool m_available = false;
     bool m_ready = false;
     std::vector<int32_t> m_breakPositions;

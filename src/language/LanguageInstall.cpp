@@ -100,8 +100,10 @@ bool HyphenationSession::InstallLanguage(CGlbLang language)
         return false;
 
     // Only a language that the hyphenator now selects counts as installed.
+    WritingToolsUse use;
     WritingTools::Hyphenator* hyphenator = IsAvailable() ? GetWritingToolsLoader().GetHyphenator() : nullptr;
-    if (hyphenator && hyphenator->SelectLanguage(code) == 0) {
+    if (hyphenator && use.SelectForHyphenation(*hyphenator, code) == 0) {
+        m_selected = code;
         m_ready = true;
         return true;
     }

@@ -100,6 +100,7 @@ bool SpellerSession::Open(LanguageCode language)
     WritingToolsLanguage defaults;
     GetDefaultWritingToolsLanguage(defaults);
     // A converter without a speller checks nothing.
+    const WritingToolsUse use;
     Speller* speller = GetWritingToolsLoader().GetSpeller();
     const LanguageRequest request{kSpellerRequest, defaults.code};
     if (!speller || speller->SelectLanguage(&request, language) != 0)
@@ -136,6 +137,7 @@ int32_t SpellerSession::CheckWord(const CGlbChar* text, int32_t* verdict, uint16
         uint16_t wordOffset = startOffset;
         int32_t answer = kAccepted;
         uint8_t flag = 0;
+        const WritingToolsUse use;
         if (TheSpeller().Check(kSpellerRequest, m_language, word.Text(), &byteLength, &wordOffset, startOffset, kCheck,
                                &answer, &flag) != 0) {
             Close();
@@ -161,6 +163,7 @@ bool SpellerSession::AddWord(const CGlbChar* word, bool* disable, CGlbLang langu
     }
     try {
         const WritingToolsTextBuffer converted(word, m_language, false);
+        const WritingToolsUse use;
         return TheSpeller().AddToUserList(kUserWord, converted.Text(), nullptr, nullptr, kUserListFlags) == 0;
     } catch (int) {
         return false;
@@ -182,6 +185,8 @@ int32_t SpellerSession::GetAlternates(const CGlbChar* word, const CGlbChar** lis
         uint16_t wordOffset = 0;
         int32_t answer = kAccepted;
         uint8_t flag = 0;
+        // The answers belong to the check before them.
+        const WritingToolsUse use;
         Speller& speller = TheSpeller();
         if (speller.Check(kSpellerRequest, m_language, converted.Text(), &byteLength, &wordOffset, 0,
                           kCheckForAlternatives, &answer, &flag) != 0) {

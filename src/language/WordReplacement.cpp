@@ -105,6 +105,7 @@ std::optional<bool> LookupInWritingTools(const CGlbChar* text, CGlbChar* replace
 {
     using namespace WritingTools;
     const LanguageCode code = language.GetWTLang();
+    const WritingToolsUse use;
     Speller* speller = GetWritingToolsLoader().GetSpeller();
     const LanguageRequest request{kSpellerRequest, code};
     // Selecting looks at the user's folder and replacement file, which may change between two look-ups, so it is
@@ -275,6 +276,7 @@ bool AddWritingToolsTypeAssistRule(const CGlbChar* wrong, const CGlbChar* replac
     if (!wrong || !replacement)
         return false;
     const LanguageCode code = language.GetWTLang();
+    const WritingToolsUse use;
     Speller* speller = GetWritingToolsLoader().GetSpeller();
     const LanguageRequest request{kSpellerRequest, code};
     if (speller && code != 0 && speller->SelectLanguage(&request, code) != 0)

@@ -43,6 +43,21 @@ WritingToolsHolder& TheHolder()
     return holder;
 }
 
+// ---- the uses of the speller and the hyphenator
+
+/// Made on first use and kept to the end of the process, as the loader's holder is.
+struct ToolsUseState
+{
+    std::recursive_mutex mutex;
+    LanguageCode hyphenatorLanguage = 0;
+};
+
+ToolsUseState& TheToolsUseState()
+{
+    static ToolsUseState& state = *new ToolsUseState;
+    return state;
+}
+
 // ---- the converter, with a loader of its own
 
 /// The converter serves the thread that edits or formats; the lock only keeps its making and letting go whole.
@@ -82,6 +97,7 @@ WritingToolsLoader::WritingToolsLoader(UserFolder userFolder)
 
 WritingToolsLoader::~WritingToolsLoader()
 {
+    const WritingToolsUse use;
     if (m_speller) {
         m_speller->Terminate();
         m_speller->Release();
@@ -89,6 +105,8 @@ WritingToolsLoader::~WritingToolsLoader()
     if (m_hyphenator) {
         m_hyphenator->Terminate();
         m_hyphenator->Release();
+        // A hyphenator made later has no language yet.
+        TheToolsUseState().hyphenatorLanguage = 0;
     }
     // The library object unloads the library as it goes.
     m_library.reset();
@@ -124,6 +142,7 @@ void WritingToolsLoader::Initialise()
 
 WritingTools::Speller* WritingToolsLoader::GetSpeller()
 {
+    const WritingToolsUse use;
     if (m_speller)
         return m_speller;
     Initialise();
@@ -136,6 +155,7 @@ WritingTools::Speller* WritingToolsLoader::GetSpeller()
 
 WritingTools::Hyphenator* WritingToolsLoader::GetHyphenator()
 {
+    const WritingToolsUse use;
     if (m_hyphenator)
         return m_hyphenator;
     Initialise();
@@ -167,6 +187,30 @@ WritingToolsLoader& GetWritingToolsLoader()
         holder.loader = std::make_unique<WritingToolsLoader>();
     holder.current.store(holder.loader.get(), std::memory_order_release);
     return *holder.loader;
+}
+
+// ---- WritingToolsUse
+
+WritingToolsUse::WritingToolsUse()
+{
+    TheToolsUseState().mutex.lock();
+}
+
+WritingToolsUse::~WritingToolsUse()
+{
+    TheToolsUseState().mutex.unlock();
+}
+
+LanguageCode WritingToolsUse::HyphenatorLanguage() const
+{
+    return TheToolsUseState().hyphenatorLanguage;
+}
+
+WritingTools::Status WritingToolsUse::SelectForHyphenation(WritingTools::Hyphenator& hyphenator, LanguageCode code)
+{
+    const WritingTools::Status status = hyphenator.SelectLanguage(code);
+    TheToolsUseState().hyphenatorLanguage = status == 0 ? code : 0;
+    return status;
 }
 
 // ---- the converter

@@ -72,6 +72,23 @@ struct WritingToolsHolder
 /// The process's shared loader, which hands out the speller and the hyphenator. Never null.
 WritingToolsLoader& GetWritingToolsLoader();
 
+/// The library has one speller and one hyphenator for the whole process, and neither may be called from two threads
+/// at once. Each use of either, together with the language selected for it, is made while one of these is held. The
+/// same thread may hold several: a use may open a session that uses the tools again.
+class WritingToolsUse
+{
+public:
+    WritingToolsUse();
+    ~WritingToolsUse();
+    WritingToolsUse(const WritingToolsUse&) = delete;
+    WritingToolsUse& operator=(const WritingToolsUse&) = delete;
+
+    /// The language that the hyphenator was last told to select, by any session; 0 when that failed or none was.
+    WritingTools::LanguageCode HyphenatorLanguage() const;
+    /// Selects the language for the hyphenator and remembers it. Answers the hyphenator's status.
+    WritingTools::Status SelectForHyphenation(WritingTools::Hyphenator& hyphenator, WritingTools::LanguageCode code);
+};
+
 /// The library's converter, made on first use by a loader of its own; null when the library lacks it.
 WritingTools::Converter* WritingToolsConverter();
 /// Whether the library's converter is there.

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <latch>
+#include <thread>
 #include <vector>
 
 #include "core/IniFile.h"
@@ -309,7 +312,15 @@ protected:
 
     std::vector<std::u16string> LinesIn(int32_t letters, std::u16string_view chars, CGlbLang language = kEnglish)
     {
-        TextImp& text = ParagraphText({u""}, letters * kLetter);
+        return LinesOf(Formatted(HyphenatedText(letters, chars, language)));
+    }
+
+    /// Not yet formatted, in the engine state given or the test's own.
+    TextImp& HyphenatedText(int32_t letters, std::u16string_view chars, CGlbLang language = kEnglish,
+                            TEXTINFO* state = nullptr)
+    {
+        const FRAMEDATA frame = RectangleFrame(letters * kLetter, 9 * kInch);
+        TextImp& text = Keep(CreateTEXT(state ? state : m_info, &frame, nullptr, nullptr, {}));
         PARAGRAPH& paragraph = text._Paragraph(0);
         TXT_Attributes& style = paragraph.GetAttributes();
         style.SetTypeNum(kEnglish, HostControl::TypeNumOf(u"Liberation Mono"));
@@ -320,7 +331,7 @@ protected:
         settings.minCharsBefore = 3;
         style.SetHyphenate(settings);
         AppendChars(paragraph, chars, language);
-        return LinesOf(Formatted(text));
+        return text;
     }
 };
 
@@ -342,4 +353,59 @@ TEST_F(EngineHyphenation, AMissingLanguageIsAskedForOnceAndRefusedForTheEngineSt
     for (int pass = 0; pass < 2; ++pass)
         LinesIn(12, u"une c\u00E9sure tr\u00E8s importante", kFrench);
     EXPECT_EQ(KindsOf(user.Messages()), (std::vector{Message::Kind::Confirmation, Message::Kind::Error}));
+}
+
+// Texts that hyphenate tell the host to keep them on its own thread; one that formats them at once anyway still gets
+// the lines of each alone, as the speller's users on other threads do.
+TEST_F(EngineHyphenation, TextsFormattedAtOnceAreSplitAsEachAlone)
+{
+    constexpr int kTexts = 4;
+    const std::u16string chars =
+        u"international representation of extraordinary hyphenation in typesetting communities ";
+    std::vector<TextImp*> texts;
+    for (int i = 0; i < kTexts; ++i) {
+        texts.push_back(&HyphenatedText(11 + i, chars + chars + chars));
+        EXPECT_FALSE(texts.back()->CanFormatOnBackgroundThread());
+    }
+    std::latch start(kTexts);
+    {
+        std::vector<std::jthread> threads;
+        for (TextImp* text : texts)
+            threads.emplace_back([&start, text] {
+                start.arrive_and_wait();
+                text->FormatFrame(0);
+            });
+    }
+    for (int i = 0; i < kTexts; ++i) {
+        const std::vector<std::u16string> alone = LinesIn(11 + i, chars + chars + chars);
+        // A line that does not end in a space ends in part of a word.
+        ASSERT_GT(alone.size(), 1u);
+        EXPECT_TRUE(std::any_of(alone.begin(), alone.end() - 1,
+                                [](const std::u16string& line) { return !line.ends_with(u' '); }))
+            << "some word is split";
+        EXPECT_EQ(LinesOf(*texts[i]), alone) << i;
+    }
+}
+
+TEST_F(EngineHyphenation, EachEngineStateKeepsItsLanguageWhileAnotherHyphenates)
+{
+    const ScopedDataFolder data;
+    ASSERT_TRUE(SystemIO::Folder::Create(data.Path() + u"hyphen"));
+    ASSERT_TRUE(SystemIO::File::Copy(u"/usr/share/hyphen/hyph_en_US.dic", data.Path() + u"hyphen/hyph_en_US.dic",
+                                     false));
+    // French patterns of our own that split only between "r" and "t".
+    ASSERT_TRUE(SystemIO::File::WriteAllBytes(data.Path() + u"hyphen/hyph_fr_FR.dic", "UTF-8\nr1t\n"));
+
+    TEXTINITDATA init;
+    TEXTINFO* french = QmkTxt::Text::Initialize(&init);
+    ASSERT_NE(french, nullptr);
+    const std::vector<std::u16string> english{u"in hyphen", u"ation"};
+    EXPECT_EQ(LinesIn(12, u"in hyphenation"), english);
+    {
+        TextImp& text = HyphenatedText(12, u"une importante", kFrench, french);
+        EXPECT_EQ(LinesOf(Formatted(text)), (std::vector<std::u16string>{u"une impor", u"tante"}));
+        Delete(text);
+    }
+    EXPECT_EQ(LinesIn(12, u"in hyphenation"), english) << "hyphenated with English patterns again";
+    QmkTxt::Text::Shutdown(french);
 }
