@@ -26,6 +26,8 @@ struct ColumnAdjust
     int32_t shift = 0;
     /// Between its lines.
     int32_t lineGap = 0;
+
+    bool operator==(const ColumnAdjust&) const = default;
 };
 using ColumnAdjusts = std::array<ColumnAdjust, TXT_Columns::kMaxColumns>;
 
