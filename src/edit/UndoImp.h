@@ -144,6 +144,8 @@ private:
     void RestoreParagraphs(LOCALUNDORECORD& record) const;
     void RestoreSelection(const LOCALUNDORECORD& record) const;
     void RestoreInsertAttributes(const LOCALUNDORECORD& record) const;
+    /// Puts back what the record keeps: its frames or paragraphs, its selection and its insert attributes.
+    void Restore(LOCALUNDORECORD& record) const;
     /// The records that are only moved: the host does and undoes their edits.
     int32_t MoveOnly(Records& from, Records& to, bool undo);
     int32_t PublicUndoRedo(UNDOOPERATION& operation, bool undo);
