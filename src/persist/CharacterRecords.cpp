@@ -3,6 +3,7 @@
 #include "chars/CharacterArray.h"
 #include "glyphs/GlyphCluster.h"
 #include "persist/CharStyleRecords.h"
+#include "persist/StoredCodePages.h"
 #include "persist/TextStream.h"
 
 #include <BvnMath/Rounding.h>
@@ -270,28 +271,6 @@ bool WriteUnlessEmpty(TextStreamWriter& out, const ByteWriter& block)
 {
     return block.Size() == 0 || out.Raw(block);
 }
-
-/// A character's stored code page follows from its entry alone, which gives its font and its language, so the writers
-/// ask once for each entry rather than for each character.
-class StoredCodePages
-{
-public:
-    explicit StoredCodePages(const CHARACTERARRAY& chars) : m_pages(static_cast<size_t>(chars.GetCharInfoCount())) {}
-
-    uint32_t Of(const CHARACTER& character)
-    {
-        const auto entry = static_cast<size_t>(character.GetStyleIndex());
-        if (entry >= m_pages.size())
-            return character.GetCodePage(LookMode::Stored);
-        std::optional<uint32_t>& page = m_pages[entry];
-        if (!page)
-            page = character.GetCodePage(LookMode::Stored);
-        return *page;
-    }
-
-private:
-    std::vector<std::optional<uint32_t>> m_pages;
-};
 
 // What a character's working copy becomes for an older version
 
@@ -848,7 +827,7 @@ private:
         constexpr uint16_t kFirstWideValue = 0x100;
         ByteWriter words;
         ByteWriter codes;
-        StoredCodePages codePages(m_chars);
+        StoredCodePages<&CHARACTER::GetCodePage> codePages(m_chars);
         for (const CHARACTER& character : m_chars) {
             std::optional<CHARACTER> copy;
             const CHARACTER& work = AsWritten(character, false, copy);
@@ -876,7 +855,7 @@ private:
     {
         ByteWriter records;
         ByteWriter codes;
-        StoredCodePages codePages(m_chars);
+        StoredCodePages<&CHARACTER::GetCodePage> codePages(m_chars);
         for (const CHARACTER& character : m_chars) {
             std::optional<CHARACTER> copy;
             const CHARACTER& work = AsWritten(character, false, copy);
