@@ -95,6 +95,12 @@ private:
     void CutToJoin(int32_t paragraph);
     /// Joins the caret's paragraph with the next one. False when the deletion failed or did nothing.
     TXT_RESULT JoinAtCaret();
+    /// Notes what lies before and after the caret where a stream starts and splits off the text after it, which
+    /// comes back when the stream ends. False when it could not be split off.
+    bool TakeInsertionPoint();
+    /// Joins the paragraph to the one before it, after a return unless it is the stream's first, as much of it as
+    /// fits.
+    void JoinToPreviousParagraph(int32_t index);
     /// Warns of a limit unless this stream has warned already.
     void WarnOnce(const char16_t* key);
     /// The attributes of one character of the open paragraph.
