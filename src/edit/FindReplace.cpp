@@ -193,6 +193,36 @@ struct OldCharacter
     CGlbLang language;
 };
 
+/// How many spaces and codes end both the old characters and the new text; they stay as they are.
+int32_t SharedBlankEnd(const PARAGRAPH& paragraph, CharInterval replaced, std::span<const CGlbChar> text)
+{
+    const int32_t most = std::min(replaced.end - replaced.start, static_cast<int32_t>(text.size()));
+    int32_t kept = 0;
+    while (kept < most) {
+        const CGlbChar old = paragraph.GetCharacter(replaced.end - 1 - kept).GetGlbChar();
+        if (old > SPACE || old != text[text.size() - 1 - static_cast<size_t>(kept)])
+            break;
+        ++kept;
+    }
+    return kept;
+}
+
+/// The first `count` of the `replaced` characters from the start, whose look and language the new ones take. With
+/// nothing replaced, what is typed there next would take the look of the character before, or of the paragraph's
+/// first own character.
+std::vector<OldCharacter> OldCharacters(const PARAGRAPH& paragraph, int32_t start, int32_t replaced, int32_t count,
+                                        int32_t firstOwn)
+{
+    std::vector<OldCharacter> old;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t index = std::max(replaced > 0 ? start + i : start - 1, firstOwn);
+        const CHARACTER& character =
+            paragraph.HasCharacter(index) ? paragraph.GetCharacter(index) : paragraph.Characters().GetSentinel();
+        old.push_back({character.GetGlbChar(), ReplacedLook(paragraph, index), character.GetGlbLang()});
+    }
+    return old;
+}
+
 /// Case keeping: an ASCII letter takes the case of the letter it replaces, and letters beyond the replaced ones take
 /// the case that all the replaced letters shared.
 class CaseKeeper
@@ -271,29 +301,13 @@ CharInterval PARAGRAPH::ReplaceChars(int32_t start, int32_t end, std::span<const
     const int32_t firstOwn = HasBullet() ? 1 : 0;
     start = std::clamp(start, firstOwn, NumCharacters());
     end = std::clamp(end, start, NumCharacters());
-    int32_t replaced = end - start;
-    int32_t size = static_cast<int32_t>(text.size());
-
-    // Spaces and codes that end both the old and the new text stay as they are.
-    int32_t kept = 0;
-    while (language.IsNULL() && replaced > 0 && size > 0) {
-        const CGlbChar old = GetCharacter(start + replaced - 1).GetGlbChar();
-        if (old > SPACE || old != text[size - 1])
-            break;
-        --replaced;
-        --size;
-        ++kept;
-    }
+    const int32_t kept = language.IsNULL() ? SharedBlankEnd(*this, {start, end}, text) : 0;
+    const int32_t replaced = end - start - kept;
+    const int32_t size = static_cast<int32_t>(text.size()) - kept;
 
     // A replacement in another language gives every new character the look of the first old one.
     const int32_t inPlace = language.IsNULL() ? std::min(size, replaced) : 0;
-    std::vector<OldCharacter> old;
-    for (int32_t i = 0; i < std::max(inPlace, 1); ++i) {
-        // With nothing left in place, what is typed there next would take the look of the character before.
-        const int32_t index = std::max(replaced > 0 ? start + i : start - 1, firstOwn);
-        const CHARACTER& character = HasCharacter(index) ? GetCharacter(index) : m_chars.GetSentinel();
-        old.push_back({character.GetGlbChar(), ReplacedLook(*this, index), character.GetGlbLang()});
-    }
+    const std::vector<OldCharacter> old = OldCharacters(*this, start, replaced, std::max(inPlace, 1), firstOwn);
     DeleteChars(start, start + replaced);
 
     CaseKeeper caseKeeper;
