@@ -92,6 +92,44 @@ TEST_F(WordBounds, TheEndOfTheWordBeforeIsTheBackwardNeighboursEnd)
     }
 }
 
+TEST_F(WordBounds, TheStartOfAWordIsFoundAsItsBoundsFindItAndTrimsAlike)
+{
+    EXPECT_EQ(Make(u"one  two three").GetWordStartBounds(6), SimpleCharRange(5, 6));
+    EXPECT_EQ(Make(u"one  two three").GetWordStartBounds(4), SimpleCharRange(0, 2));
+    EXPECT_TRUE(Make(u"").GetWordStartBounds(0).IsInvalid());
+
+    // Every position of texts with blanks, punctuation, graphics and fields: the start is the bounds' start, and
+    // where the part up to the position trims to a word, the whole word trims to the same start.
+    const struct
+    {
+        std::u16string_view chars;
+        std::string_view kinds;
+    } texts[] = {
+        {u"one  two three ", ""},
+        {u" \"lead\" (em) 'nb'", ""},
+        {u"ab#cd #e", "  g   g"},
+        {u"ab{x ycd {z", "  mfff   mf"},
+        {u"a {x y} b", "  mffff"},
+        {u"... -- ,a.", ""},
+    };
+    for (const auto& [chars, kinds] : texts) {
+        const PARAGRAPH& paragraph = Make(chars, kinds);
+        const std::string text = BvnPlatform::ToUtf8(chars);
+        for (int32_t position = 0; position <= std::ssize(chars) + 1; ++position) {
+            SCOPED_TRACE(text + " at " + std::to_string(position));
+            SimpleCharRange start = paragraph.GetWordStartBounds(position);
+            SimpleCharRange whole = paragraph.GetWordBounds(position);
+            ASSERT_EQ(start.first, whole.first);
+            EXPECT_LE(start.last, whole.last);
+            EXPECT_GE(start.last, start.first);
+            if (paragraph.TrimWordRange(start)) {
+                EXPECT_TRUE(paragraph.TrimWordRange(whole));
+                EXPECT_EQ(start.first, whole.first);
+            }
+        }
+    }
+}
+
 TEST_F(WordBounds, ASentenceEndsAtAStopBeforeABlankOrAtALineBreak)
 {
     const PARAGRAPH& paragraph = Make(u"It is 3.14 now. Next\rline? End");
