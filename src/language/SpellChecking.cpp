@@ -64,20 +64,8 @@ int32_t CopyForSpeller(const PARAGRAPH& paragraph, int32_t first, int32_t last)
 {
     auto& buffer = paragraph.GetScratch().word;
     const int32_t count = std::clamp(last - first + 1, 0, kLongestSpellingWord);
-    for (int32_t i = 0; i < count; ++i) {
-        const CGlbChar ch = paragraph.GetCharacter(first + i).GetGlbChar();
-        // Printable ASCII holds no formatting code, so it reads as itself in any font. It is most of the text, and
-        // asking the host about each character of it would cost more than the rest of the copy.
-        if (ch.IsAscii()) {
-            buffer[static_cast<size_t>(i)] = ch;
-            continue;
-        }
-        // The font is looked up only for the few characters that read otherwise in a symbol font.
-        const CGlbChar plain = ch.GetCharForSpellChecking(false);
-        const bool fontMatters = plain != ch.GetCharForSpellChecking(true);
-        buffer[static_cast<size_t>(i)] =
-            fontMatters ? ch.GetCharForSpellChecking(paragraph.IsSymbolFont(first + i)) : plain;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        buffer[static_cast<size_t>(i)] = SpellingFormAt(paragraph, first + i);
     buffer[static_cast<size_t>(count)] = CGlbChar();
     return count;
 }
