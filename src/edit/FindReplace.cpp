@@ -223,6 +223,29 @@ std::vector<OldCharacter> OldCharacters(const PARAGRAPH& paragraph, int32_t star
     return old;
 }
 
+/// Of a paragraph's formatting only its fonts and sizes go on to the one that replaces it.
+void TakeFontsOf(PARAGRAPH& fresh, const TXT_Attributes& replaced)
+{
+    TXT_Attributes fonts = replaced;
+    fonts.EnableAllAttrs(false);
+    for (const CGlbLang category : CharacterStyle::Languages) {
+        fonts.SetUseTypeNum(category, true);
+        fonts.SetUseTypeSize(category, true);
+    }
+    fresh.ApplyTextAttributes(fonts);
+}
+
+/// The caret goes to the end of the text, in an edit of its own where none is open.
+void CaretToTextEnd(TextImp& text)
+{
+    if (text.GetEditMode() != EditMode::None) {
+        text.MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
+    } else if (text.BeginEdit(EditMode::TextTool, nullptr, false)) {
+        text.MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
+        text.EndEdit(nullptr, nullptr, false);
+    }
+}
+
 /// Case keeping: an ASCII letter takes the case of the letter it replaces, and letters beyond the replaced ones take
 /// the case that all the replaced letters shared.
 class CaseKeeper
@@ -496,16 +519,8 @@ bool TextImp::Replace(const CGlbChar* text, bool keepStyle)
     NewParagraphOptions options{.style = keepStyle ? firstAttributes.GetAppliedParagraphStyle() : nullptr,
                                 .rightToLeft = m_rightToLeft};
     auto fresh = std::make_unique<PARAGRAPH>(*this, first.GetLanguageAt(0).value_or(DetermineDefaultLang()), options);
-    if (!keepStyle) {
-        // Of the first paragraph's formatting only its fonts and sizes go on.
-        TXT_Attributes fonts = firstAttributes;
-        fonts.EnableAllAttrs(false);
-        for (const CGlbLang category : CharacterStyle::Languages) {
-            fonts.SetUseTypeNum(category, true);
-            fonts.SetUseTypeSize(category, true);
-        }
-        fresh->ApplyTextAttributes(fonts);
-    }
+    if (!keepStyle)
+        TakeFontsOf(*fresh, firstAttributes);
     if (IsArtisticText()) {
         m_paragraphs->RemoveAt(0);
         SetRebreak(0, REBREAKTYPE::RebreakAll);
@@ -524,12 +539,7 @@ bool TextImp::Replace(const CGlbChar* text, bool keepStyle)
     }
 
     SetRebreak(0, REBREAKTYPE::RebreakAll);
-    if (GetEditMode() != EditMode::None) {
-        MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
-    } else if (BeginEdit(EditMode::TextTool, nullptr, false)) {
-        MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
-        EndEdit(nullptr, nullptr, false);
-    }
+    CaretToTextEnd(*this);
     m_stream->insertAttributesStale = true;
     return imported;
 }
