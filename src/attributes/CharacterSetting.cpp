@@ -13,6 +13,43 @@ bool ConcernsCharacters(const TXT_Attributes& record, bool dependsOnDeletedStyle
            record.UseRevertToStyleProperties() || dependsOnDeletedStyle;
 }
 
+/// Gives the selected characters the record's character values, a bullet among them through its list level; answers
+/// whether every one took them.
+bool ApplyToSelected(PARAGRAPH& paragraph, const TXT_Attributes& record, int fallbackFont)
+{
+    paragraph.SelectMarkedChars();
+    if (paragraph.HasBullet() && paragraph.IsLeadCharMarked()) {
+        // A bullet takes its formatting through its list level, not as a character.
+        paragraph.SyncLevelListStyle(&record, paragraph.CountMarkedChars() == 1);
+        paragraph.GetCharacter(0).SetSelected(false);
+        paragraph.GetCharacter(0).SetMarked(false);
+    }
+    CHARACTERARRAY& chars = paragraph.Characters();
+    const bool applied = chars.ApplyAttributesToSelected(record, paragraph.GetAttributes(), fallbackFont);
+    if (record.UseRangeKern()) {
+        paragraph.SelectMarkedChars();
+        const int32_t kerning = KerningOfPercent(record.GetRangeKern());
+        for (CHARACTER& character : chars) {
+            if (character.IsSelected())
+                character.SetKerning(kerning);
+        }
+    }
+    return applied;
+}
+
+/// Gives one character the record's character values, or its list level where it is the bullet; answers whether it
+/// took them.
+bool ApplyToOne(PARAGRAPH& paragraph, int32_t index, const TXT_Attributes& record, int fallbackFont)
+{
+    if (paragraph.GetCharacter(index).IsBullet()) {
+        paragraph.SyncLevelListStyle(&record, true);
+        return true;
+    }
+    const bool applied = paragraph.Characters().ApplyAttributes(index, record, paragraph.GetAttributes(),
+                                                                {.fallbackFont = fallbackFont});
+    return applied && (!record.UseRangeKern() || paragraph.SetRangeKern(index, record.GetRangeKern()));
+}
+
 } // namespace
 
 bool PARAGRAPH::IsLeadCharMarked() const
@@ -41,33 +78,12 @@ bool PARAGRAPH::SetCharacterAttributes(const TXT_Attributes& record, CharacterTa
     bool result = true;
     bool shaped = true;
     if (target.selected) {
-        SelectMarkedChars();
-        if (HasBullet() && IsLeadCharMarked()) {
-            // A bullet takes its formatting through its list level, not as a character.
-            SyncLevelListStyle(&record, CountMarkedChars() == 1);
-            GetCharacter(0).SetSelected(false);
-            GetCharacter(0).SetMarked(false);
-        }
-        result = m_chars.ApplyAttributesToSelected(record, m_attributes, fallbackFont);
-        if (record.UseRangeKern()) {
-            SelectMarkedChars();
-            const int32_t kerning = KerningOfPercent(record.GetRangeKern());
-            for (CHARACTER& character : m_chars) {
-                if (character.IsSelected())
-                    character.SetKerning(kerning);
-            }
-        }
+        result = ApplyToSelected(*this, record, fallbackFont);
         UpdateCharacterStyleCache();
         if (reshape == Reshape::Now)
             shaped = ShapeAllRuns();
     } else {
-        if (!GetCharacter(index).IsBullet()) {
-            result = m_chars.ApplyAttributes(index, record, m_attributes, {.fallbackFont = fallbackFont});
-            if (record.UseRangeKern())
-                result = result && SetRangeKern(index, record.GetRangeKern());
-        } else {
-            SyncLevelListStyle(&record, true);
-        }
+        result = ApplyToOne(*this, index, record, fallbackFont);
         if (reshape == Reshape::Now)
             shaped = ShapeRange(index - 1, index);
     }

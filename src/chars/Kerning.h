@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chars/Character.h"
+#include "core/Rounding.h"
 
 #include <BvnMath/Rounding.h>
 
@@ -15,12 +16,6 @@ inline int32_t KerningOfPercent(int32_t percent)
     constexpr int32_t kMaxKerning = 2047;
     const double steps = static_cast<double>(percent) / CHARACTER::kPercentPerKerningStep;
     return std::clamp(BvnMath::RoundToInt32(steps), kMinKerning, kMaxKerning);
-}
-
-/// Kerning, shifts and spacing round halves upward, also below zero; values out of range saturate.
-inline int32_t RoundHalfUp(double value)
-{
-    return BvnMath::TruncateToInt32(std::floor(value + 0.5));
 }
 
 /// A length as a shift, which is in percent of the type size. Halves round upward, and without a size it is 0.

@@ -3,6 +3,7 @@
 #include <BvnCharacter/GlbChar.h>
 #include <BvnCharacter/GlbLang.h>
 #include <QmkTxt/ImportAPI.h>
+#include <QmkTxt/Ranges.h>
 #include <QmkTxt/Results.h>
 
 #include "core/BaseImp.h"
@@ -89,12 +90,22 @@ private:
     /// The answer to such a call when it goes no further: refused outside a stream or a paragraph, taken and dropped
     /// once the stream has reached the paragraph limit.
     std::optional<UDI_RC> AnswerOutsideParagraph();
+    /// A received paragraph goes into the caret's paragraph where the text is empty or the stream starts it, and
+    /// else into a new one broken off at the caret, which then moves there. An answer where the paragraph goes no
+    /// further: taken and dropped at the paragraph limit, refused when the break failed.
+    std::optional<UDI_RC> PlaceParagraphAtCaret(QmkTxt::CharIndex& caret);
 
     /// Cuts the paragraph after the caret's so that, joined to it, both hold no more than a paragraph may; warns once
     /// a stream when it cuts.
     void CutToJoin(int32_t paragraph);
     /// Joins the caret's paragraph with the next one. False when the deletion failed or did nothing.
     TXT_RESULT JoinAtCaret();
+    /// Notes what lies before and after the caret where a stream starts and splits off the text after it, which
+    /// comes back when the stream ends. False when it could not be split off.
+    bool TakeInsertionPoint();
+    /// Joins the paragraph to the one before it, after a return unless it is the stream's first, as much of it as
+    /// fits.
+    void JoinToPreviousParagraph(int32_t index);
     /// Warns of a limit unless this stream has warned already.
     void WarnOnce(const char16_t* key);
     /// The attributes of one character of the open paragraph.

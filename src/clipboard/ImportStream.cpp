@@ -56,6 +56,14 @@ void CaretToEnd(TextImp& text, int32_t paragraph)
     text.GetStreamInfo().selection.SetSelection(paragraph, text.NumCharacters(paragraph));
 }
 
+void MakeVertical(TextImp& text)
+{
+    TXT_Attributes vertical;
+    vertical.SetFEVerticalText(true);
+    vertical.SetUseFEVerticalText(true);
+    text.SetTextAttributes(vertical, false);
+}
+
 /// Whether a character that is no letter takes on the direction of the text before it.
 bool IsNeutral(CGlbChar ch)
 {
@@ -124,6 +132,34 @@ TXT_RESULT ImportImp::JoinAtCaret()
     return m_text.DeleteChars(nullptr, DELETIONTYPE::NextChar);
 }
 
+// What was before and after the insertion point is worked out afresh for every stream.
+bool ImportImp::TakeInsertionPoint()
+{
+    TextImp& text = m_text;
+    STREAMINFO& stream = Stream();
+    ImportStreamState& state = stream.importStream;
+    state.textBefore = false;
+    state.textAfter = false;
+    state.insertionPoint = {0, 0};
+    if (text.NumCharacters() == 0)
+        return true;
+    const QmkTxt::CharIndex caret = Caret(text);
+    stream.selection.SetSelection(caret);
+    state.insertionPoint = caret;
+    state.textBefore = caret.paragraph >= 1 || caret.character >= 1;
+    const int32_t last = text.NumParagraphs() - 1;
+    const bool atEnd = caret.paragraph >= last && caret.character >= text.NumCharacters(last);
+    if (atEnd)
+        return true;
+    state.textAfter = true;
+    state.open = true;
+    stream.formattingSuspended = true;
+    if (text.BreakParagraphAtCaretEx(nullptr, true, true) == TXT_RESULT::Failed)
+        return false;
+    text.MoveCaret(nullptr, caret.paragraph, text.NumCharacters(caret.paragraph));
+    return true;
+}
+
 UDI_RC ImportImp::InsertUDI_BeginTextStream(const UDITXTStreamBounds*)
 {
     TextImp& text = m_text;
@@ -140,27 +176,8 @@ UDI_RC ImportImp::InsertUDI_BeginTextStream(const UDITXTStreamBounds*)
     if (!stream.selection.IsSelectionEmpty())
         text.DeleteChars(nullptr, DELETIONTYPE::NextChar);
 
-    // What was before and after the insertion point is worked out afresh for every stream.
-    state.textBefore = false;
-    state.textAfter = false;
-    state.insertionPoint = {0, 0};
-    if (text.NumCharacters() > 0) {
-        const QmkTxt::CharIndex caret = Caret(text);
-        stream.selection.SetSelection(caret);
-        state.insertionPoint = caret;
-        state.textBefore = caret.paragraph >= 1 || caret.character >= 1;
-        const int32_t last = text.NumParagraphs() - 1;
-        const bool atEnd = caret.paragraph >= last && caret.character >= text.NumCharacters(last);
-        if (!atEnd) {
-            state.textAfter = true;
-            state.open = true;
-            stream.formattingSuspended = true;
-            if (text.BreakParagraphAtCaretEx(nullptr, true, true) == TXT_RESULT::Failed)
-                return UDI_RC::Refused;
-            text.MoveCaret(nullptr, caret.paragraph, text.NumCharacters(caret.paragraph));
-        }
-    }
-
+    if (!TakeInsertionPoint())
+        return UDI_RC::Refused;
     state.firstParagraph = true;
     state.warningShown = false;
     state.paragraphLimitReached = false;
@@ -194,37 +211,40 @@ UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes* record, voi
         text.ConvertPLMAttributesToTXTAttributes(&attributes, record, portContext, options,
                                                  portContext ? base : styleAttributes);
     }
-    if (attributes.GetFEVerticalText()) {
-        TXT_Attributes vertical;
-        vertical.SetFEVerticalText(true);
-        vertical.SetUseFEVerticalText(true);
-        text.SetTextAttributes(vertical, false);
-    }
-
-    const bool emptyText = caret.paragraph == 0 && text.NumCharacters() == 0;
-    const bool streamStartsText = caret.paragraph == 0 && state.firstParagraph && !state.textBefore;
-    bool broken = false;
-    if (!emptyText && !streamStartsText) {
-        if (text.NumParagraphs() >= kMaxParagraphs) {
-            WarnOnce(kParagraphsFullWarning);
-            state.paragraphLimitReached = true;
-            return UDI_RC::Ok;
-        }
-        if (text.BreakParagraphAtCaretEx(nullptr, true, false) == TXT_RESULT::Failed)
-            return UDI_RC::Refused;
-        broken = true;
-        caret = Caret(text);
-    }
-    if (!broken)
-        text.ImpUndo().RecordLocalUndo(static_cast<int32_t>(Operation::FormatText),
-                                       static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), caret.paragraph,
-                                       caret.paragraph, QmkTxt::kNoIndex, QmkTxt::kNoIndex, 0);
+    // Vertical text is a property of the whole text, which a paragraph that asks for it turns.
+    if (attributes.GetFEVerticalText())
+        MakeVertical(text);
+    if (const std::optional<UDI_RC> answer = PlaceParagraphAtCaret(caret))
+        return *answer;
     PARAGRAPH& paragraph = text._Paragraph(caret.paragraph);
     paragraph.ApplyTextAttributes(attributes);
     m_paragraphAttributes = std::make_unique<TXT_Attributes>(attributes);
     m_pendingStyles.clear();
     CaretToEnd(text, caret.paragraph);
     return UDI_RC::Ok;
+}
+
+std::optional<UDI_RC> ImportImp::PlaceParagraphAtCaret(QmkTxt::CharIndex& caret)
+{
+    TextImp& text = m_text;
+    ImportStreamState& state = Stream().importStream;
+    const bool emptyText = caret.paragraph == 0 && text.NumCharacters() == 0;
+    const bool streamStartsText = caret.paragraph == 0 && state.firstParagraph && !state.textBefore;
+    if (emptyText || streamStartsText) {
+        text.ImpUndo().RecordLocalUndo(static_cast<int32_t>(Operation::FormatText),
+                                       static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), caret.paragraph,
+                                       caret.paragraph, QmkTxt::kNoIndex, QmkTxt::kNoIndex, 0);
+        return std::nullopt;
+    }
+    if (text.NumParagraphs() >= kMaxParagraphs) {
+        WarnOnce(kParagraphsFullWarning);
+        state.paragraphLimitReached = true;
+        return UDI_RC::Ok;
+    }
+    if (text.BreakParagraphAtCaretEx(nullptr, true, false) == TXT_RESULT::Failed)
+        return UDI_RC::Refused;
+    caret = Caret(text);
+    return std::nullopt;
 }
 
 std::optional<UDI_RC> ImportImp::AnswerOutsideParagraph()
@@ -443,10 +463,19 @@ UDI_RC ImportImp::InsertUDI_EndParagraph()
         return UDI_RC::Ok;
     }
 
-    // Artistic text keeps one paragraph: this one joins the one before it, after a return.
-    const int32_t previousIndex = caret.paragraph - 1;
+    JoinToPreviousParagraph(caret.paragraph);
+    state.firstParagraph = false;
+    return UDI_RC::Ok;
+}
+
+// Artistic text keeps one paragraph: the one just ended joins the one before it, after a return.
+void ImportImp::JoinToPreviousParagraph(int32_t index)
+{
+    TextImp& text = m_text;
+    PARAGRAPH& paragraph = text._Paragraph(index);
+    const int32_t previousIndex = index - 1;
     PARAGRAPH& previous = text._Paragraph(previousIndex);
-    if (!state.firstParagraph && previous.NumCharacters() + paragraph.NumCharacters() < kMaxChars)
+    if (!Stream().importStream.firstParagraph && previous.NumCharacters() + paragraph.NumCharacters() < kMaxChars)
         previous.InsertChar(previous.NumCharacters(), {.code = CRETURN}, Reshape::Now);
     const int32_t room = std::max(kMaxChars - previous.NumCharacters(), 0);
     if (paragraph.NumCharacters() > room) {
@@ -454,14 +483,12 @@ UDI_RC ImportImp::InsertUDI_EndParagraph()
         paragraph.DeleteChars(room, paragraph.NumCharacters());
     }
     text.ImpUndo().RecordLocalUndo(static_cast<int32_t>(Operation::DeleteParagraphs),
-                                   static_cast<int32_t>(LocalUndoKind::ParagraphsRemoved), previousIndex,
-                                   caret.paragraph, QmkTxt::kNoIndex, QmkTxt::kNoIndex, 0);
+                                   static_cast<int32_t>(LocalUndoKind::ParagraphsRemoved), previousIndex, index,
+                                   QmkTxt::kNoIndex, QmkTxt::kNoIndex, 0);
     previous.AppendParagraph(paragraph);
-    text._Paragraphs().RemoveAt(caret.paragraph);
+    text._Paragraphs().RemoveAt(index);
     CaretToEnd(text, previousIndex);
     previous.CleanupCharacterStyles(true);
-    state.firstParagraph = false;
-    return UDI_RC::Ok;
 }
 
 UDI_RC ImportImp::InsertUDI_EndTextStream(const UDITXTStreamBounds*)

@@ -66,6 +66,30 @@ void PrepareParagraphAttributes(TXT_Attributes& out, bool vertical)
     out.SetFEVerticalText(vertical);
 }
 
+/// One list level of a paragraph record: its bullet's font, character, place and look, and how it numbers.
+void TakeLevelRecord(TextImp& text, TXT_Attributes& out, int level, const PLM_TXT_LevelInfo& record, bool hanging,
+                     void* portContext)
+{
+    out.SetBulletTypeNum(level, record.font.latin.typeNum);
+    out.SetBulletTypeSize(level, record.font.latin.typeSize);
+    out.SetBulletTypeStyle(level, record.font.latin.typeStyle);
+    out.SetBulletChar(level, record.bulletChar);
+    out.SetBulletVShift(level, record.vShift);
+    out.SetBulletHShift(level, record.hShift);
+    out.SetBulletAngle(level, record.angle);
+    out.SetBulletFirstCharIndent(level, record.firstCharIndent);
+    out.SetBulletFirstCharIndentIncludesBullet(level, record.firstCharIndentIncludesBullet);
+    out.SetBulletInheritFont(level, record.bulletInheritsFont);
+    out.SetNumberInheritFont(level, record.numberInheritsFont);
+    out.SetBulletFormat(level, record.format);
+    out.SetBulletLevelListStyle(level, static_cast<TXT_LevelListType>(record.listType));
+    if (record.fill && record.outline) {
+        out.SetBulletFill(level, text.ImportFillResource(record.fill, portContext));
+        out.SetBulletOutline(level, std::make_shared<WOutlineHandle>(*record.outline));
+    }
+    out.SetBulletHanging(level, hanging);
+}
+
 /// Everything that a paragraph record says about paragraphs and the look of its text.
 void TakeParagraphRecord(TextImp& text, TXT_Attributes& out, const PLM_TXT_Attributes& in, void* portContext)
 {
@@ -90,27 +114,8 @@ void TakeParagraphRecord(TextImp& text, TXT_Attributes& out, const PLM_TXT_Attri
     out.SetLevelIndent(in.level);
     out.SetIndents(in.indents);
     const bool hanging = in.indents.firstLineIndent == in.indents.restOfLinesIndent;
-    for (int level = 0; level < PLM_TXT_Attributes::kLevels; ++level) {
-        const PLM_TXT_LevelInfo& record = in.levels[static_cast<size_t>(level)];
-        out.SetBulletTypeNum(level, record.font.latin.typeNum);
-        out.SetBulletTypeSize(level, record.font.latin.typeSize);
-        out.SetBulletTypeStyle(level, record.font.latin.typeStyle);
-        out.SetBulletChar(level, record.bulletChar);
-        out.SetBulletVShift(level, record.vShift);
-        out.SetBulletHShift(level, record.hShift);
-        out.SetBulletAngle(level, record.angle);
-        out.SetBulletFirstCharIndent(level, record.firstCharIndent);
-        out.SetBulletFirstCharIndentIncludesBullet(level, record.firstCharIndentIncludesBullet);
-        out.SetBulletInheritFont(level, record.bulletInheritsFont);
-        out.SetNumberInheritFont(level, record.numberInheritsFont);
-        out.SetBulletFormat(level, record.format);
-        out.SetBulletLevelListStyle(level, static_cast<TXT_LevelListType>(record.listType));
-        if (record.fill && record.outline) {
-            out.SetBulletFill(level, text.ImportFillResource(record.fill, portContext));
-            out.SetBulletOutline(level, std::make_shared<WOutlineHandle>(*record.outline));
-        }
-        out.SetBulletHanging(level, hanging);
-    }
+    for (int level = 0; level < PLM_TXT_Attributes::kLevels; ++level)
+        TakeLevelRecord(text, out, level, in.levels[static_cast<size_t>(level)], hanging, portContext);
     out.SetHyphenate(in.hyphenate);
     out.SetDropCap(in.dropCap);
     std::vector<opentype_feature_record> features;

@@ -4,6 +4,7 @@
 #include "clipboard/PlainTextPort.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <span>
@@ -135,10 +136,11 @@ UDI_RC Draw(void* data, int32_t opcode, const void* record)
 
 bool EndsInLineBreak(std::span<const uint8_t> text, bool unicode)
 {
-    if (unicode)
-        return text.size() >= 4 && text[text.size() - 4] == kCarriageReturn && text[text.size() - 3] == 0 &&
-               text[text.size() - 2] == kLineFeed && text[text.size() - 1] == 0;
-    return text.size() >= 2 && text[text.size() - 2] == kCarriageReturn && text[text.size() - 1] == kLineFeed;
+    // A return and a line feed, as bytes or as 16-bit units with their low byte first.
+    constexpr std::array<uint8_t, 2> kNarrowBreak{kCarriageReturn, kLineFeed};
+    constexpr std::array<uint8_t, 4> kWideBreak{kCarriageReturn, 0, kLineFeed, 0};
+    const std::span<const uint8_t> lineBreak = unicode ? std::span<const uint8_t>(kWideBreak) : kNarrowBreak;
+    return text.size() >= lineBreak.size() && std::ranges::equal(text.last(lineBreak.size()), lineBreak);
 }
 
 /// Ends the text: the break after the last paragraph goes, and the block keeps just the text and its terminator.

@@ -207,7 +207,11 @@ private:
     };
 
     bool CutColumn();
+    std::optional<LineRange> FindLastColumn();
+    ColumnStart StartOfColumn(int32_t firstLine) const;
     std::vector<std::unique_ptr<PARAGRAPH>> CopyColumn(const ColumnStart& start, int32_t lastParagraph);
+    void FillPieceWithColumn(std::vector<std::unique_ptr<PARAGRAPH>> copies);
+    void CutColumnFromSource(const ColumnStart& start, int32_t lastParagraph);
     void CutParagraph();
     void CutBullet();
     bool CutLine();
@@ -380,57 +384,82 @@ ReferenceLine PieceCutter::ReadLine(int32_t line) const
 
 bool PieceCutter::CutColumn()
 {
-    const std::optional<LineRange> frameLines = m_source._Lines().GetFirstAndLastLinesInFrame(0, LineScope::Valid);
-    if (!frameLines)
-        return false;
-    WFrame& sourceFrame = m_source._Frame(0);
-    int32_t column = sourceFrame.GetNumberOfColumns() - 1;
-    std::optional<LineRange> lines;
-    for (; column >= 0 && !lines; --column)
-        lines = m_source.GetFirstAndLastLinesInColumn(column, *frameLines);
-    ++column;
+    const std::optional<LineRange> lines = FindLastColumn();
     if (!lines)
         return false;
-    m_column = column;
-
-    const int32_t first = lines->first;
-    const int32_t startParagraph = m_source._Line(first).paragraphIndex;
-    const ColumnStart start{
-        .paragraph = startParagraph,
-        .character = m_source._Line(first).GetFirstCharIndex(),
-        .insideParagraph = first > 0 && m_source._Line(first - 1).paragraphIndex == startParagraph,
-        .lineInParagraph = first - std::max(m_source.CurrentLine(CharIndex(startParagraph, 0), LineScope::Valid), 0)};
+    const ColumnStart start = StartOfColumn(lines->first);
     const int32_t lastParagraph = m_source._Line(lines->last).paragraphIndex;
-    m_reference = ReadLine(first);
+    m_reference = ReadLine(lines->first);
     m_pieceStartY = m_reference.origin.y;
 
     std::vector<std::unique_ptr<PARAGRAPH>> copies = CopyColumn(start, lastParagraph);
     if (copies.empty())
         return false;
+    FillPieceWithColumn(std::move(copies));
+    CutColumnFromSource(start, lastParagraph);
+
+    m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
+    m_piece->BroadcastSharedData();
+    // A column that starts inside a paragraph left that paragraph's head behind in the source.
+    if (start.insideParagraph && !m_source.IsArtisticText())
+        AdjustPieceLineIndents(PieceFirst(), m_source._Paragraph(start.paragraph), start.lineInParagraph,
+                               PieceLines::Several);
+    m_piece->FormatFrame(0);
+    return true;
+}
+
+/// The lines of the last column that holds any, whose index is kept; nothing where no column does.
+std::optional<LineRange> PieceCutter::FindLastColumn()
+{
+    const std::optional<LineRange> frameLines = m_source._Lines().GetFirstAndLastLinesInFrame(0, LineScope::Valid);
+    if (!frameLines)
+        return std::nullopt;
+    for (int32_t column = m_source._Frame(0).GetNumberOfColumns() - 1; column >= 0; --column) {
+        if (const std::optional<LineRange> lines = m_source.GetFirstAndLastLinesInColumn(column, *frameLines)) {
+            m_column = column;
+            return lines;
+        }
+    }
+    return std::nullopt;
+}
+
+PieceCutter::ColumnStart PieceCutter::StartOfColumn(int32_t firstLine) const
+{
+    const int32_t paragraph = m_source._Line(firstLine).paragraphIndex;
+    const int32_t paragraphLine = m_source.CurrentLine(CharIndex(paragraph, 0), LineScope::Valid);
+    return {.paragraph = paragraph,
+            .character = m_source._Line(firstLine).GetFirstCharIndex(),
+            .insideParagraph = firstLine > 0 && m_source._Line(firstLine - 1).paragraphIndex == paragraph,
+            .lineInParagraph = firstLine - std::max(paragraphLine, 0)};
+}
+
+/// The piece holds the column's paragraphs in one column as wide as the one they came from.
+void PieceCutter::FillPieceWithColumn(std::vector<std::unique_ptr<PARAGRAPH>> copies)
+{
     for (std::unique_ptr<PARAGRAPH>& copy : copies)
         m_piece->_Paragraphs().InsertAt(m_piece->NumParagraphs(), std::move(copy));
     WFrame& pieceFrame = m_piece->_Frame(0);
-    pieceFrame.SetColumns({.count = 1, .equalWidth = true, .column = {{{sourceFrame.GetColumnWidth(column), 0}}}});
+    const int32_t width = m_source._Frame(0).GetColumnWidth(m_column);
+    pieceFrame.SetColumns({.count = 1, .equalWidth = true, .column = {{{width, 0}}}});
     pieceFrame.RecalculateRectangleWidth();
+}
 
+/// The source keeps the columns before the cut one, and of the column's paragraphs only the head of the one it
+/// starts inside.
+void PieceCutter::CutColumnFromSource(const ColumnStart& start, int32_t lastParagraph)
+{
     // A paragraph that the column takes whole leaves with it, but for the text's first, which stays behind empty so
     // that the text keeps one.
     PARAGRAPH& split = m_source._Paragraph(start.paragraph);
     split.DeleteChars(start.character, split.NumCharacters());
     if (start.insideParagraph)
         FinishSourceParagraph(split);
-    sourceFrame.SetNumberOfColumns(std::max(column, 1));
+    WFrame& sourceFrame = m_source._Frame(0);
+    sourceFrame.SetNumberOfColumns(std::max(m_column, 1));
     sourceFrame.RecalculateRectangleWidth();
     const int32_t firstToGo = start.insideParagraph || start.paragraph == 0 ? start.paragraph + 1 : start.paragraph;
     for (int32_t paragraph = lastParagraph; paragraph >= firstToGo; --paragraph)
         m_source._Paragraphs().RemoveAt(paragraph);
-
-    m_piece->SetRebreak(0, REBREAKTYPE::RebreakAll);
-    m_piece->BroadcastSharedData();
-    if (start.insideParagraph && !m_source.IsArtisticText())
-        AdjustPieceLineIndents(PieceFirst(), split, start.lineInParagraph, PieceLines::Several);
-    m_piece->FormatFrame(0);
-    return true;
 }
 
 /// Copies of what the column shows, all or none, before the source gives up any of it.

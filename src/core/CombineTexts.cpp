@@ -170,6 +170,21 @@ bool FitsInOneParagraph(const TextImp& text, size_t lineBreaks)
     return total <= CHARACTERARRAY::kMaxCharacters;
 }
 
+/// Makes the text one paragraph, its lines kept apart where they ended: each soft line end gets a return, and each
+/// paragraph a line break before the next joins it.
+void JoinIntoOneParagraph(TextImp& text, const std::vector<CharIndex>& softEnds)
+{
+    for (const CharIndex end : softEnds)
+        text._Paragraph(end.paragraph).InsertChar(end.character, {.code = CRETURN});
+    for (int32_t i = 0; i + 1 < text.NumParagraphs(); ++i)
+        AppendLineBreak(text._Paragraph(i));
+    PARAGRAPH& first = text._Paragraph(0);
+    for (int32_t i = 1; i < text.NumParagraphs(); ++i)
+        first.AppendParagraph(text._Paragraph(i));
+    if (text.NumParagraphs() > 1)
+        text._Paragraphs().RemoveRange(1, text.NumParagraphs() - 1);
+}
+
 /// One frame of one column, a plain rectangle growing with nothing.
 void MakeArtisticFrame(TextImp& text)
 {
@@ -376,16 +391,8 @@ int TextImp::ConvertToArtisticText(POINT* offset)
         CHARACTERARRAY::ShowParagraphFullWarning();
         return 0;
     }
-    for (const CharIndex end : softEnds)
-        _Paragraph(end.paragraph).InsertChar(end.character, {.code = CRETURN});
-    for (int32_t i = 0; i + 1 < NumParagraphs(); ++i)
-        AppendLineBreak(_Paragraph(i));
-
+    JoinIntoOneParagraph(*this, softEnds);
     PARAGRAPH& first = _Paragraph(0);
-    for (int32_t i = 1; i < NumParagraphs(); ++i)
-        first.AppendParagraph(_Paragraph(i));
-    if (NumParagraphs() > 1)
-        m_paragraphs->RemoveRange(1, NumParagraphs() - 1);
     m_stream->selection = SELECTION(CharIndex(0, 0));
     first.PrepareForArtisticText();
 

@@ -258,6 +258,31 @@ private:
     bool m_done = true;
 };
 
+/// The split text takes what the frame shows and everything after it, so that nothing is left behind what it
+/// followed, not even what the frames before the split could not show.
+void HandOverTextFromFrame(TextImp& text, TextImp& split, int32_t frame, DuplicationContext& context)
+{
+    text.FormatFrame(frame);
+    text.FormatFrame(text.NumFrames() - 1);
+    const std::optional<QmkTxt::LineRange> shown =
+        text._Lines().GetFirstAndLastLinesInFrame(frame, QmkTxt::LineScope::Valid);
+    if (!shown)
+        return;
+    const WLine& first = text._Line(shown->first);
+    const CharIndex start(first.paragraphIndex, first.GetFirstCharIndex());
+    ParagraphHandOver handOver(text, split, context);
+    handOver.CopyFrom(start);
+
+    const bool editing = text.GetEditMode() != EditMode::None;
+    const bool began = !editing && text.BeginEdit(EditMode::Uniform, nullptr, true);
+    handOver.RemoveFrom(start);
+    if (began)
+        text.EndEdit(nullptr, nullptr, false);
+    for (int32_t line = text._Lines().Count() - 1; line >= shown->first; --line)
+        text._Lines().RemoveLine(line);
+    KeepSelectionInText(text);
+}
+
 } // namespace
 
 bool TextImp::IsEmptyText() const
@@ -389,25 +414,7 @@ std::unique_ptr<QmkTxt::Text> TextImp::SplitAfterFrame(const FrameID& frame)
     DuplicationContext context = IncomingContext(*this, *this, *split, QmkTxt::EPreserveFittedTextInfo::Yes);
     split->TakeSharedDataOf(*this, context);
 
-    // Whatever the frames before the split could not show goes too, so that nothing is left behind what it followed.
-    FormatFrame(next);
-    FormatFrame(NumFrames() - 1);
-    const std::optional<QmkTxt::LineRange> shown = m_lines->GetFirstAndLastLinesInFrame(next, QmkTxt::LineScope::Valid);
-    if (shown) {
-        const WLine& first = _Line(shown->first);
-        const CharIndex start(first.paragraphIndex, first.GetFirstCharIndex());
-        ParagraphHandOver handOver(*this, *split, context);
-        handOver.CopyFrom(start);
-
-        const bool editing = GetEditMode() != EditMode::None;
-        const bool began = !editing && BeginEdit(EditMode::Uniform, nullptr, true);
-        handOver.RemoveFrom(start);
-        if (began)
-            EndEdit(nullptr, nullptr, false);
-        for (int32_t line = m_lines->Count() - 1; line >= shown->first; --line)
-            m_lines->RemoveLine(line);
-        KeepSelectionInText(*this);
-    }
+    HandOverTextFromFrame(*this, *split, next, context);
 
     split->m_frames.RemoveAndFree(0);
     for (int32_t moved = 0; next < NumFrames(); ++moved)

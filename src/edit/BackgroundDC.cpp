@@ -12,6 +12,7 @@
 #include <BvnMath/Rounding.h>
 #include <QmkTxt/RenderDev.h>
 
+#include "core/Rounding.h"
 #include "core/TextImp.h"
 #include "render/RenderMgr.h"
 
@@ -20,7 +21,7 @@ namespace {
 /// How far the skew moves the frame's edge at a height.
 int32_t ShiftAt(int32_t y, Skew skew)
 {
-    return BvnMath::TruncateToInt32(std::floor(static_cast<double>(y) * skew.offset / skew.height + 0.5));
+    return RoundHalfUp(static_cast<double>(y) * skew.offset / skew.height);
 }
 
 /// The rectangle's corners, each moved sideways by its own distance.

@@ -32,6 +32,19 @@ RECT PageRect(const Corners& corners, const MATRIX& transform, bool keepAxis)
     return CornersBounds(corners, keepAxis && !transform.IsSkewedOrRotated(0));
 }
 
+/// Clips to the rectangle leant as the frame's columns lean, where the box around it would reach into the next
+/// column's text.
+void ClipToLeaningRect(__DVXDC* dc, const RECT& rect, const WFrame& frame, Skew skew)
+{
+    Corners leaning = LeanRectBySkew(rect, skew);
+    frame.GetTransfo().TransformPoints(leaning);
+    Corners pixels;
+    Bvn2D::Region polygon;
+    if (DvxLPtoDP(dc, static_cast<int>(leaning.size()), leaning.data(), pixels.data()) &&
+        polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
+        DvxSelectClipRgn(dc, &polygon);
+}
+
 } // namespace
 
 void TextImp::DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame& frame, bool keepAxis, int32_t skewNum,
@@ -53,17 +66,9 @@ void TextImp::DisplayBackgroundRect(__DVXDC* dc, const RECT& rect, const WFrame&
     frame.GetTransfo().TransformPoints(corners);
     const RECT page = PageRect(corners, frame.GetTransfo(), keepAxis);
 
-    // The clip follows the lean of the frame's columns, where the box around them would reach into the next column's
-    // text.
-    Corners leaning = LeanRectBySkew(rect, {skewNum, skewDen});
-    frame.GetTransfo().TransformPoints(leaning);
     ClipRegionRestorer clip;
     clip.Save(dc);
-    Corners pixels;
-    Bvn2D::Region polygon;
-    if (DvxLPtoDP(dc, static_cast<int>(leaning.size()), leaning.data(), pixels.data()) &&
-        polygon.CreatePolygonRgn(pixels.data(), static_cast<int>(pixels.size()), Bvn2D::kWinding))
-        DvxSelectClipRgn(dc, &polygon);
+    ClipToLeaningRect(dc, rect, frame, {skewNum, skewDen});
 
     const std::shared_ptr<QmkTxt::IRenderDev> device = CreateRenderDevForEditing(dc, false);
     if (!device)

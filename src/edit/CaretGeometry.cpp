@@ -57,12 +57,33 @@ CompositionFontSize MeasureCompositionFont(__DVXDC* dc, int typeNum, FONTSTYLE s
     return {DeviceLength(dc, BvnMath::ClampToInt32(height)), DeviceLength(dc, extents->top)};
 }
 
+int32_t LastValidLine(const TextImp& text)
+{
+    return std::min(text.GetStreamInfo().lastValidLine, text._Lines().Count() - 1);
+}
+
+/// The laid-out line of the caret, where the frames after the last laid-out line are laid out for it when that is
+/// allowed; nothing where no further line can be laid out.
+std::optional<int32_t> LaidOutLineOf(TextImp& text, CharIndex caret, bool formatIfNeeded)
+{
+    int32_t line = text.CurrentLine(caret, LineScope::Valid);
+    while (line < 0 || line > LastValidLine(text)) {
+        const int32_t laidOut = LastValidLine(text);
+        const int32_t next = laidOut >= 0 ? text._Line(laidOut).frameIndex + 1 : 0;
+        if (next >= text.NumFrames() || !formatIfNeeded)
+            return std::nullopt;
+        // A pass that lays out nothing more, as while formatting is suspended, would be tried for ever.
+        if (!text.FormatFrame(next) || LastValidLine(text) <= laidOut)
+            return std::nullopt;
+        line = text.CurrentLine(caret, LineScope::Valid);
+    }
+    return line;
+}
+
 } // namespace
 
 void TextImp::GetCaretPosition(FrameID* frame, int32_t* column, POINT* point, bool formatIfNeeded)
 {
-    CharIndex caret = m_stream->selection.GetMovableSelectionPoint();
-    const auto lastValid = [&] { return std::min(m_stream->lastValidLine, m_lines->Count() - 1); };
     const auto answer = [&](const WFrame& shown, int32_t columnIndex, POINT at) {
         if (frame)
             *frame = shown.GetID();
@@ -71,26 +92,18 @@ void TextImp::GetCaretPosition(FrameID* frame, int32_t* column, POINT* point, bo
         if (point)
             *point = at;
     };
-    // The frame of the last laid-out line, at its bottom, where the text of a frame ends when no line of it says.
-    const auto fallBack = [&] {
-        const int32_t laidOut = lastValid();
-        const int32_t shown = std::min(laidOut >= 0 ? _Line(laidOut).frameIndex : 0, NumFrames() - 1);
+    CharIndex caret = m_stream->selection.GetMovableSelectionPoint();
+    const std::optional<int32_t> laidOut = LaidOutLineOf(*this, caret, formatIfNeeded);
+    if (!laidOut) {
+        // The frame of the last laid-out line, at its bottom, where the text of a frame ends when no line of it says.
+        const int32_t last = LastValidLine(*this);
+        const int32_t shown = std::min(last >= 0 ? _Line(last).frameIndex : 0, NumFrames() - 1);
         if (shown >= 0)
             answer(Frame(shown), 0, POINT{0, QmkTxt::BottomOf(Frame(shown))});
-    };
-
-    int32_t line = CurrentLine(caret, LineScope::Valid);
-    while (line < 0 || line > lastValid()) {
-        const int32_t laidOut = lastValid();
-        const int32_t next = laidOut >= 0 ? _Line(laidOut).frameIndex + 1 : 0;
-        if (next >= NumFrames() || !formatIfNeeded)
-            return fallBack();
-        // A pass that lays out nothing more, as while formatting is suspended, would be tried for ever.
-        if (!FormatFrame(next) || lastValid() <= laidOut)
-            return fallBack();
-        line = CurrentLine(caret, LineScope::Valid);
+        return;
     }
 
+    int32_t line = *laidOut;
     if (line > 0 && caret.character == _Line(line).GetFirstCharIndex() &&
         _Paragraph(caret.paragraph).IsCReturnAt(caret.character))
         --line;
@@ -98,7 +111,7 @@ void TextImp::GetCaretPosition(FrameID* frame, int32_t* column, POINT* point, bo
     if (_Line(line).frameIndex >= NumFrames()) {
         const std::optional<QmkTxt::LineRange> lines =
             m_lines->GetFirstAndLastLinesInFrame(NumFrames() - 1, LineScope::Valid);
-        line = lines ? lines->last : std::max(lastValid(), 0);
+        line = lines ? lines->last : std::max(LastValidLine(*this), 0);
         caret = {_Line(line).paragraphIndex, _Line(line).lastChar};
     }
 

@@ -10,6 +10,7 @@
 #include <QmkTxt/Results.h>
 
 #include <cstdint>
+#include <limits>
 
 class TextImp;
 struct __DVXDC;
@@ -59,7 +60,7 @@ inline constexpr uint32_t kRedrawResults = 1u << static_cast<int>(TXT_RESULT::Do
 constexpr bool NeedsRedraw(TXT_RESULT result)
 {
     const auto value = static_cast<uint32_t>(result);
-    return value < 32 && (kRedrawResults >> value & 1) != 0;
+    return value < std::numeric_limits<decltype(kRedrawResults)>::digits && (kRedrawResults >> value & 1) != 0;
 }
 
 /// Tells the host through its redraw byte, when it gave one, whether the result wants the screen drawn again.

@@ -36,6 +36,21 @@ LocalUndoKind ReverseKind(LocalUndoKind kind)
     }
 }
 
+/// The record that takes the text back to how it is now: of the same operation, extent and id, with the selection
+/// and the insert attributes that wait for typing. What it keeps of the text is copied into it when the record is
+/// performed.
+std::unique_ptr<LOCALUNDORECORD> ReverseOf(TextImp& text, const LOCALUNDORECORD& record)
+{
+    const STREAMINFO& stream = text.GetStreamInfo();
+    auto reverse = std::make_unique<LOCALUNDORECORD>(text, record.operation, ReverseKind(record.kind), record.id,
+                                                     stream.selection);
+    if (stream.insertAttributesPending)
+        reverse->insertAttributes = std::make_unique<TXT_Attributes>(stream.insertAttributes);
+    reverse->count = record.count;
+    reverse->at = record.at;
+    return reverse;
+}
+
 /// The last paragraph of the record's range as the text stands before the record is put back.
 int32_t CurrentLastParagraph(const LOCALUNDORECORD& record)
 {
@@ -198,6 +213,19 @@ bool UndoImp::PerformGroup(TEXTLOCALUNDO& group, bool undo)
     return true;
 }
 
+void UndoImp::Restore(LOCALUNDORECORD& record) const
+{
+    if (record.ChangesFrames())
+        RestoreFrames(record);
+    else if (record.kind != LocalUndoKind::SelectionOnly && record.kind != LocalUndoKind::Group)
+        RestoreParagraphs(record);
+    // A group leaves the selection that its last record put back: the one it closed with may lie in paragraphs that
+    // are gone now.
+    if (record.kind != LocalUndoKind::Group)
+        RestoreSelection(record);
+    RestoreInsertAttributes(record);
+}
+
 int32_t UndoImp::PerformLocalUndoRedo(Records& from, Records& to, bool undo)
 {
     if (from.empty())
@@ -215,14 +243,7 @@ int32_t UndoImp::PerformLocalUndoRedo(Records& from, Records& to, bool undo)
 
     LOCALUNDORECORD& record = *from.back();
     const int32_t id = record.id;
-    const STREAMINFO& stream = Stream();
-    auto reverse = std::make_unique<LOCALUNDORECORD>(m_text, record.operation, ReverseKind(record.kind), id,
-                                                     stream.selection);
-    if (stream.insertAttributesPending)
-        reverse->insertAttributes = std::make_unique<TXT_Attributes>(stream.insertAttributes);
-    reverse->count = record.count;
-    reverse->at = record.at;
-
+    std::unique_ptr<LOCALUNDORECORD> reverse = ReverseOf(m_text, record);
     if (!Fits(record))
         return 0;
     if (record.kind == LocalUndoKind::Group) {
@@ -233,17 +254,7 @@ int32_t UndoImp::PerformLocalUndoRedo(Records& from, Records& to, bool undo)
         return 0;
     }
     to.push_back(std::move(reverse));
-
-    if (record.ChangesFrames())
-        RestoreFrames(record);
-    else if (record.kind != LocalUndoKind::SelectionOnly && record.kind != LocalUndoKind::Group)
-        RestoreParagraphs(record);
-    // A group leaves the selection that its last record put back: the one it closed with may lie in paragraphs that
-    // are gone now.
-    if (record.kind != LocalUndoKind::Group)
-        RestoreSelection(record);
-    RestoreInsertAttributes(record);
-
+    Restore(record);
     from.pop_back();
     Notify(id, undo);
     return id;

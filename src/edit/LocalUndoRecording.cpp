@@ -163,6 +163,23 @@ void UndoImp::Fail(bool extending)
     }
 }
 
+bool UndoImp::CopyParagraphsBeforeEdit(LOCALUNDORECORD& record, int32_t first, int32_t last)
+{
+    if (first < 0 || first > last || last >= m_text.NumParagraphs())
+        return false;
+    QmkTxt::DuplicationContext context = LocalUndoBackupContext(m_text);
+    if (record.levelLists)
+        context.MapInstance(&m_text._LevelLists(), record.levelLists.get());
+    const STREAMINFO& stream = Stream();
+    if (stream.insertAttributesPending && !record.insertAttributes)
+        record.insertAttributes = std::make_unique<TXT_Attributes>(stream.insertAttributes);
+    if (record.ChangesParagraphCount()) {
+        record.count = std::max(last - first, 1);
+        record.at = first + 1;
+    }
+    return CopyParagraphs(record, first, last, context) && BackupLevelListsDependencies(record, context);
+}
+
 bool UndoImp::RecordLocalUndo(int32_t operation, int32_t kind, int32_t firstParagraph, int32_t lastParagraph,
                               int32_t firstFrame, int32_t lastFrame, int32_t noCombine)
 {
@@ -187,21 +204,8 @@ bool UndoImp::RecordLocalUndo(int32_t operation, int32_t kind, int32_t firstPara
         fresh = std::make_unique<LOCALUNDORECORD>(m_text, recordOperation, recordKind, m_nextID++, selection);
     LOCALUNDORECORD& record = latest ? *latest : *fresh;
 
-    QmkTxt::DuplicationContext context = LocalUndoBackupContext(m_text);
-    bool copied = false;
-    if (record.ChangesFrames()) {
-        copied = CopyFrames(record, firstFrame, lastFrame);
-    } else if (first >= 0 && first <= last && last < m_text.NumParagraphs()) {
-        if (record.levelLists)
-            context.MapInstance(&m_text._LevelLists(), record.levelLists.get());
-        if (stream.insertAttributesPending && !record.insertAttributes)
-            record.insertAttributes = std::make_unique<TXT_Attributes>(stream.insertAttributes);
-        if (record.ChangesParagraphCount()) {
-            record.count = std::max(last - first, 1);
-            record.at = first + 1;
-        }
-        copied = CopyParagraphs(record, first, last, context) && BackupLevelListsDependencies(record, context);
-    }
+    const bool copied = record.ChangesFrames() ? CopyFrames(record, firstFrame, lastFrame)
+                                               : CopyParagraphsBeforeEdit(record, first, last);
     if (!copied) {
         Fail(latest != nullptr);
         return false;

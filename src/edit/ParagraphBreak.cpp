@@ -122,6 +122,30 @@ TXT_RESULT LayOutBreak(TextImp& text, __DVXDC* dc, const BreakPlace& place, std:
     return result;
 }
 
+/// Splits the paragraph at the caret, recording the new paragraph for undo, and puts the caret at the start of the
+/// new one, which it answers. Null, with nothing recorded, where the paragraph cannot be split there.
+const PARAGRAPH* SplitAtCaret(TextImp& text, CharIndex caret, SplitOptions options)
+{
+    UndoImp& undo = text.ImpUndo();
+    const bool recorded = undo.RecordLocalUndo(
+        static_cast<int32_t>(UNDOOPERATION::ParagraphBreak), static_cast<int32_t>(LocalUndoKind::ParagraphsAdded),
+        UndoImp::kSelectionBound, UndoImp::kSelectionBound, QmkTxt::kNoIndex, QmkTxt::kNoIndex, UndoImp::kNeverCombine);
+
+    PARAGRAPH& head = text._Paragraph(caret.paragraph);
+    const std::optional<CGlbLang> splitLanguage =
+        caret.character <= head.NumCharacters() ? head.GetLanguageAt(caret.character) : std::nullopt;
+    std::unique_ptr<PARAGRAPH> split = head.Split(caret.character, options);
+    if (!split) {
+        // Nothing was split, so the record that would take a paragraph out again must go too.
+        if (recorded)
+            undo.DiscardLatestRecord();
+        return nullptr;
+    }
+    const PARAGRAPH& tail = text._Paragraphs().InsertAt(caret.paragraph + 1, std::move(split));
+    PlaceCaretInNewParagraph(text, caret.paragraph + 1, splitLanguage);
+    return &tail;
+}
+
 } // namespace
 
 void PARAGRAPH::CheckWordsLeftBehind()
@@ -170,24 +194,11 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
         start = m_stream->selection.GetSelectionStart();
     }
 
-    const bool recorded = m_undo->RecordLocalUndo(
-        static_cast<int32_t>(UNDOOPERATION::ParagraphBreak), static_cast<int32_t>(LocalUndoKind::ParagraphsAdded),
-        UndoImp::kSelectionBound, UndoImp::kSelectionBound, QmkTxt::kNoIndex, QmkTxt::kNoIndex, UndoImp::kNeverCombine);
-
     PARAGRAPH& head = _Paragraph(start.paragraph);
     const int32_t countBefore = head.NumCharacters();
-    const std::optional<CGlbLang> splitLanguage =
-        start.character <= countBefore ? head.GetLanguageAt(start.character) : std::nullopt;
-    std::unique_ptr<PARAGRAPH> split =
-        head.Split(start.character, {.asItStands = asItStands, .continueList = continueList});
-    if (!split) {
-        // Nothing was split, so the record that would take a paragraph out again must go too.
-        if (recorded)
-            m_undo->DiscardLatestRecord();
+    const PARAGRAPH* tail = SplitAtCaret(*this, start, {.asItStands = asItStands, .continueList = continueList});
+    if (!tail)
         return TXT_RESULT::Failed;
-    }
-    PARAGRAPH& tail = m_paragraphs->InsertAt(start.paragraph + 1, std::move(split));
-    PlaceCaretInNewParagraph(*this, start.paragraph + 1, splitLanguage);
     if (group)
         group->End();
 
@@ -195,9 +206,10 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
                                                  TypeAssistMode::WordJustTyped);
     head.CheckWordsLeftBehind();
 
-    return LayOutBreak(*this, dc, {.line = line,
-                                   .paragraph = start.paragraph,
-                                   .headEnd = std::max(headEnd, 0),
-                                   .shift = countBefore - tail.NumCharacters()},
+    return LayOutBreak(*this, dc,
+                       {.line = line,
+                        .paragraph = start.paragraph,
+                        .headEnd = std::max(headEnd, 0),
+                        .shift = countBefore - tail->NumCharacters()},
                        std::move(backup));
 }

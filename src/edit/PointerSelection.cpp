@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "clipboard/FieldImp.h"
 #include "core/Paragraph.h"
@@ -38,10 +39,40 @@ int32_t ColumnAt(const WFrame& frame, int32_t x)
     return chosen >= 0 ? chosen : rightmost;
 }
 
+/// The point as the frame's lines are placed, undoing the frame's transformation; nothing where that cannot be
+/// undone.
+std::optional<POINT> InFrameSpace(const WFrame& frame, POINT point)
+{
+    MATRIX inverse = frame.GetTransfo();
+    if (!inverse.Invert())
+        return std::nullopt;
+    return inverse.Transform(point);
+}
+
 bool HoldsHeight(const WLine& line, int32_t y)
 {
     const int64_t baseline = line.GetPosition().y;
     return baseline + line.ascent >= y && y >= baseline - line.descent;
+}
+
+bool AnyHoldsHeight(const TextImp& text, LineRange lines, int32_t y)
+{
+    for (int32_t index = lines.first; index <= lines.last; ++index) {
+        if (HoldsHeight(text._Line(index), y))
+            return true;
+    }
+    return false;
+}
+
+/// The lines that a point of the frame, in the frame's own space, can hit: those of the column under it where the
+/// frame has several.
+std::optional<LineRange> LinesUnder(const TextImp& text, int32_t frame, POINT local)
+{
+    const std::optional<LineRange> lines = text._Lines().GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
+    const WFrame& shown = text.Frame(frame);
+    if (lines && shown.GetNumberOfColumns() > 1)
+        return text.GetFirstAndLastLinesInColumn(ColumnAt(shown, local.x), *lines);
+    return lines;
 }
 
 } // namespace
@@ -55,28 +86,20 @@ int TextImp::GetClosestParaAndChar(int32_t frame, POINT point, int32_t& paragrap
     if (frame < 0 || frame >= NumFrames())
         return 0;
 
-    const WFrame& shown = Frame(frame);
-    MATRIX inverse = shown.GetTransfo();
-    if (!inverse.Invert())
+    const std::optional<POINT> local = InFrameSpace(Frame(frame), point);
+    if (!local)
         return 0;
-    const POINT local = inverse.Transform(point);
-
-    std::optional<LineRange> lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid);
-    if (lines && shown.GetNumberOfColumns() > 1)
-        lines = GetFirstAndLastLinesInColumn(ColumnAt(shown, local.x), *lines);
+    const std::optional<LineRange> lines = LinesUnder(*this, frame, *local);
     if (!lines)
         return 0;
-
-    bool anyHoldsHeight = false;
-    for (int32_t index = lines->first; index <= lines->last && !anyHoldsHeight; ++index)
-        anyHoldsHeight = HoldsHeight(_Line(index), local.y);
+    const bool anyHoldsHeight = AnyHoldsHeight(*this, *lines, local->y);
 
     QmkTxt::CharHit best;
     for (int32_t index = lines->first; index <= lines->last; ++index) {
         const WLine& line = _Line(index);
-        if (anyHoldsHeight && !HoldsHeight(line, local.y))
+        if (anyHoldsHeight && !HoldsHeight(line, local->y))
             continue;
-        const bool improved = line.HitTest(local, exact, best);
+        const bool improved = line.HitTest(*local, exact, best);
         const PARAGRAPH& owner = _Paragraph(line.paragraphIndex);
         if (improved) {
             paragraph = line.paragraphIndex;

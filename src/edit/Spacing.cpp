@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <BvnMath/Rect.h>
@@ -297,6 +298,55 @@ void KernLine(TextImp& text, int32_t frame, const FrameSpan& span, const WLine& 
     }
 }
 
+/// The paragraph's spacing, each part as its style or its own values give it.
+TXT_Spacing SpacingInForce(const PARAGRAPH& paragraph)
+{
+    TXT_Spacing spacing = StyleInForce(paragraph, {ParagraphUse::InterCharSpacing}).GetSpacing();
+    spacing.spacingMethod = StyleInForce(paragraph, {ParagraphUse::SpacingMethod}).GetSpacingMethod();
+    spacing.interLineSpacing = StyleInForce(paragraph, {ParagraphUse::InterLineSpacing}).GetInterLineSpacing();
+    spacing.beforeParaSpacing = StyleInForce(paragraph, {ParagraphUse::BeforeParaSpacing}).GetBeforeParaSpacing();
+    spacing.afterParaSpacing = StyleInForce(paragraph, {ParagraphUse::AfterParaSpacing}).GetAfterParaSpacing();
+    return spacing;
+}
+
+/// Moves the spacing between characters, words or languages that the type changes by the amount, keeping each at
+/// its least or above.
+void ChangeHorizontalSpacing(TXT_Attributes& record, const TXT_Spacing& spacing, SPACINGTYPE type, int32_t amount)
+{
+    if (ChangesInterChar(type)) {
+        record.SetInterCharSpacing(std::max(Added(spacing.interCharSpacing, amount), kMinInterCharSpacing));
+        record.SetUseInterCharSpacing(true);
+    }
+    if (ChangesInterWord(type)) {
+        record.SetInterWordSpacing(std::max(Added(spacing.interWordSpacing, amount), 0));
+        record.SetUseInterWordSpacing(true);
+    }
+    if (type == SPACINGTYPE::InterLanguage) {
+        record.SetInterLangSpacing(std::max(Added(spacing.interLangSpacing, amount), 0));
+        record.SetUseInterLangSpacing(true);
+    }
+}
+
+/// Changes the spacing around paragraphs or between lines that the type changes: scaled by the factor where there
+/// is one, else moved by the amount, and never below nothing.
+void ChangeVerticalSpacing(TXT_Attributes& record, const TXT_Spacing& spacing, SPACINGTYPE type,
+                           std::optional<double> factor, int32_t amount)
+{
+    const auto change = [&](int32_t current) {
+        return std::max(factor ? Scaled(current, *factor) : Added(current, amount), 0);
+    };
+    if (ChangesParagraphSpacing(type)) {
+        record.SetBeforeParaSpacing(change(spacing.beforeParaSpacing));
+        record.SetAfterParaSpacing(change(spacing.afterParaSpacing));
+        record.SetUseBeforeParaSpacing(true);
+        record.SetUseAfterParaSpacing(true);
+    }
+    if (ChangesLineSpacing(type)) {
+        record.SetInterLineSpacing(change(spacing.interLineSpacing));
+        record.SetUseInterLineSpacing(true);
+    }
+}
+
 } // namespace
 
 // ---- The paragraph
@@ -333,17 +383,7 @@ bool PARAGRAPH::AdjustKern(int32_t first, int32_t last, const KernChange& change
 
 bool PARAGRAPH::ChangeSpacing(SPACINGTYPE type, double factor, int32_t amount, bool additive)
 {
-    const TXT_Attributes& inForce = StyleInForce(*this, {ParagraphUse::InterCharSpacing});
-    TXT_Spacing spacing = inForce.GetSpacing();
-    spacing.spacingMethod = StyleInForce(*this, {ParagraphUse::SpacingMethod}).GetSpacingMethod();
-    spacing.interLineSpacing = StyleInForce(*this, {ParagraphUse::InterLineSpacing}).GetInterLineSpacing();
-    spacing.beforeParaSpacing = StyleInForce(*this, {ParagraphUse::BeforeParaSpacing}).GetBeforeParaSpacing();
-    spacing.afterParaSpacing = StyleInForce(*this, {ParagraphUse::AfterParaSpacing}).GetAfterParaSpacing();
-
-    TXT_Attributes record;
-    record.SetSpacing(spacing);
-    record.EnableAllAttrs(false);
-
+    const TXT_Spacing spacing = SpacingInForce(*this);
     if (IsHorizontal(type)) {
         // Horizontal spacing is kept in proportion to the font. An empty paragraph measures by its end.
         const int32_t spaceWidth = m_chars.GetAtClamped(0).GetFontMetric3();
@@ -351,33 +391,13 @@ bool PARAGRAPH::ChangeSpacing(SPACINGTYPE type, double factor, int32_t amount, b
             return true;
         amount = RoundHalfUp(static_cast<double>(amount) * TXT_Spacing::kWhole / spaceWidth);
     }
-    if (ChangesInterChar(type)) {
-        record.SetInterCharSpacing(std::max(Added(spacing.interCharSpacing, amount), kMinInterCharSpacing));
-        record.SetUseInterCharSpacing(true);
-    }
-    if (ChangesInterWord(type)) {
-        record.SetInterWordSpacing(std::max(Added(spacing.interWordSpacing, amount), 0));
-        record.SetUseInterWordSpacing(true);
-    }
-    if (type == SPACINGTYPE::InterLanguage) {
-        record.SetInterLangSpacing(std::max(Added(spacing.interLangSpacing, amount), 0));
-        record.SetUseInterLangSpacing(true);
-    }
 
+    TXT_Attributes record;
+    record.SetSpacing(spacing);
+    record.EnableAllAttrs(false);
+    ChangeHorizontalSpacing(record, spacing, type, amount);
     const bool scale = spacing.spacingMethod != TXT_SpacingMethod::Absolute && !additive;
-    const auto change = [&](int32_t current) {
-        return std::max(scale ? Scaled(current, factor) : Added(current, amount), 0);
-    };
-    if (ChangesParagraphSpacing(type)) {
-        record.SetBeforeParaSpacing(change(spacing.beforeParaSpacing));
-        record.SetAfterParaSpacing(change(spacing.afterParaSpacing));
-        record.SetUseBeforeParaSpacing(true);
-        record.SetUseAfterParaSpacing(true);
-    }
-    if (ChangesLineSpacing(type)) {
-        record.SetInterLineSpacing(change(spacing.interLineSpacing));
-        record.SetUseInterLineSpacing(true);
-    }
+    ChangeVerticalSpacing(record, spacing, type, scale ? std::optional(factor) : std::nullopt, amount);
     SetParagraphAttributes(record);
     return true;
 }

@@ -128,6 +128,9 @@ private:
 
     bool CopyFrames(LOCALUNDORECORD& record, int32_t first, int32_t last) const;
     bool CopyParagraphs(LOCALUNDORECORD& record, int32_t first, int32_t last, QmkTxt::DuplicationContext& context) const;
+    /// Keeps in the record the paragraphs as they are before the edit, with the numbered lists that they touch and
+    /// the insert attributes that wait for typing. False where they are not all in the text, or a copy failed.
+    bool CopyParagraphsBeforeEdit(LOCALUNDORECORD& record, int32_t first, int32_t last);
     /// Widens the copied range until every numbered list that it touches lies in it whole.
     bool BackupLevelListsDependencies(LOCALUNDORECORD& record, QmkTxt::DuplicationContext& context) const;
     /// Copies what the record's paragraphs are now, as those of the reverse record.
@@ -141,6 +144,8 @@ private:
     void RestoreParagraphs(LOCALUNDORECORD& record) const;
     void RestoreSelection(const LOCALUNDORECORD& record) const;
     void RestoreInsertAttributes(const LOCALUNDORECORD& record) const;
+    /// Puts back what the record keeps: its frames or paragraphs, its selection and its insert attributes.
+    void Restore(LOCALUNDORECORD& record) const;
     /// The records that are only moved: the host does and undoes their edits.
     int32_t MoveOnly(Records& from, Records& to, bool undo);
     int32_t PublicUndoRedo(UNDOOPERATION& operation, bool undo);

@@ -63,6 +63,22 @@ const ClusterRecord& KnownGlyphRecords::Find(Entry& entry, const ShapedGlyph& gl
     return entry.record;
 }
 
+const ClusterRecord& KnownGlyphRecords::WithSymbol(const ClusterRecord& plain, CGlbChar symbol)
+{
+    const auto known = std::ranges::find_if(m_symbols, [&](const SymbolEntry& entry) {
+        return entry.known && &*entry.plain == &*plain && entry.symbol == symbol;
+    });
+    if (known != m_symbols.end())
+        return known->shown;
+
+    ClusterShape shape = plain->Shape();
+    shape.symbol = symbol;
+    SymbolEntry& entry = m_symbols[m_nextSymbol];
+    m_nextSymbol = (m_nextSymbol + 1) % kSymbolEntries;
+    entry = {plain, symbol, WGlyphClusterData::Intern(shape, plain->GetFontInfo()), true};
+    return entry.shown;
+}
+
 FormatPassScope::FormatPassScope(TextImp& text) : m_text(text)
 {
     if (text.GetPassMemo())

@@ -74,6 +74,10 @@ public:
         return known ? entry.record : Find(entry, glyph, traits, font);
     }
 
+    /// The record of `plain` with the symbol that shows its invisible character. Every visible space of a story asks
+    /// for the same one, which the pool would otherwise look up anew for each.
+    const ClusterRecord& WithSymbol(const ClusterRecord& plain, CGlbChar symbol);
+
 private:
     struct Entry
     {
@@ -105,6 +109,20 @@ private:
     static constexpr uint32_t kIndexMix = 0x9E3779B1;
     static constexpr uint32_t kAdvanceMix = 0x85EBCA77;
     std::array<Entry, kSlots> m_entries;
+
+    struct SymbolEntry
+    {
+        /// Held, so that no other record can take its address while it is known here.
+        ClusterRecord plain;
+        CGlbChar symbol;
+        ClusterRecord shown;
+        bool known = false;
+    };
+
+    /// A space, a tab and the marks at a paragraph's and a line's end, in a few fonts.
+    static constexpr size_t kSymbolEntries = 8;
+    std::array<SymbolEntry, kSymbolEntries> m_symbols;
+    size_t m_nextSymbol = 0;
 };
 
 /// What shaping keeps while a pass of the format loop lasts.

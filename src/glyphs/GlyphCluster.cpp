@@ -7,6 +7,7 @@
 #include "chars/Character.h"
 #include "core/Paragraph.h"
 #include "core/TextImp.h"
+#include "format/FormatPassMemo.h"
 #include "format/Formatter.h"
 #include "glyphs/GlyphClusterFontInfo.h"
 #include "glyphs/GlyphClusterList.h"
@@ -146,12 +147,23 @@ void WGlyphCluster::AddCharacter(CHARACTER* character)
             SetFontInfo(character->CreateGlyphClusterFontInfo());
     }
     if (character == m_firstCharacter && character && GetFontInfo()) {
-        ClusterShape shape = m_data->Shape();
-        shape.symbol = VisualRepOf(*character, *GetFontInfo());
-        if (shape.symbol != m_data->Shape().symbol)
-            SetData(shape);
+        const CGlbChar symbol = VisualRepOf(*character, *GetFontInfo());
+        if (symbol != m_data->Shape().symbol)
+            ShowSymbol(symbol, *character);
     }
     RequestRebreak();
+}
+
+void WGlyphCluster::ShowSymbol(CGlbChar symbol, const CHARACTER& character)
+{
+    const CHARACTERARRAY* container = character.GetContainer();
+    if (QmkTxt::FormatPassMemo* memo = container ? container->GetParagraph()._GetText().GetPassMemo() : nullptr) {
+        m_data = memo->glyphs.WithSymbol(m_data, symbol);
+        return;
+    }
+    ClusterShape shape = m_data->Shape();
+    shape.symbol = symbol;
+    SetData(shape);
 }
 
 void WGlyphCluster::RemoveCharacter(const CHARACTER* character)

@@ -247,6 +247,7 @@ private:
 
     static std::vector<ShapedGlyph> Repeated(ShapedGlyph glyph, int32_t count);
     void SetData(const ClusterShape& shape) { m_data = WGlyphClusterData::Intern(shape, GetFontInfo()); }
+    void ShowSymbol(CGlbChar symbol, const CHARACTER& character);
     void InsertGlyphs(ClusterShape shape, size_t position, std::span<const ShapedGlyph> glyphs);
     void RequestRebreak() const;
 

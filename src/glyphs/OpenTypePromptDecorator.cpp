@@ -5,6 +5,7 @@
 #include <Bvn2D/DeviceContext.h>
 #include <BvnMath/Matrix.h>
 #include <BvnMath/Rect.h>
+#include <BvnMath/Rounding.h>
 #include <QmkCrv/Polycurve.h>
 #include <QmkGfx/Paint.h>
 #include <QmkTxt/RenderDev.h>
@@ -36,11 +37,6 @@ const QmkTxt::CharRange kNoRange(-1, -1, -1, -1);
 bool IsEmpty(const RECT& rect)
 {
     return !BvnMath::HasArea(rect);
-}
-
-int32_t RoundHalfAway(double value)
-{
-    return static_cast<int32_t>(std::lround(value));
 }
 
 bool IsValid(const QmkTxt::SimpleCharRange& range)
@@ -190,13 +186,13 @@ bool WOpenTypePromptDecorator::UpdateLayout(QmkTxt::IRenderDev& device, int32_t 
     const int32_t cap = std::max(kArrowPixels * dpi / kUsualDpi, 1);
     const int32_t size = std::min(anchorPixels, cap);
 
-    const int32_t height = RoundHalfAway(size * pixelY);
+    const int32_t height = BvnMath::RoundToInt32(size * pixelY);
     point.y = std::max(point.y, m_anchorBox.bottom + 1 + height);
     const POINT placed = UTLTransformPoint(GetRunTransform(WithFrame::Yes), point);
     if (!m_offered)
         return true;
 
-    const int32_t halfWidth = RoundHalfAway(size * pixelX * 0.5);
+    const int32_t halfWidth = BvnMath::RoundToInt32(size * pixelX * 0.5);
     m_arrowBox = {point.x - halfWidth, point.y, point.x + halfWidth, point.y - height};
     m_placedArrowBox = {placed.x - halfWidth, placed.y, placed.x + halfWidth, placed.y - height};
     return !IsEmpty(m_arrowBox);

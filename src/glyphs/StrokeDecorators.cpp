@@ -11,6 +11,7 @@
 
 #include "chars/Character.h"
 #include "core/Paragraph.h"
+#include "core/Rounding.h"
 #include "core/TextImp.h"
 #include "format/Formatter.h"
 #include "glyphs/Decorators.h"
@@ -77,10 +78,9 @@ StrokeLines LinesOf(const TXT_Underlines& metrics, const StrokeLayout& layout, S
 /// Line metrics that are not absolute are given in these parts of the em.
 constexpr double kPartsPerEm = 1000000;
 
-/// Halves go up, toward positive infinity.
 int32_t InEm(int32_t parts, int32_t em)
 {
-    return BvnMath::TruncateToInt32(std::floor(parts * double(em) / kPartsPerEm + 0.5));
+    return RoundHalfUp(parts * double(em) / kPartsPerEm);
 }
 
 /// The rectangles' node bytes, as the host's curves store a closed polygon.

@@ -174,6 +174,29 @@ void TakeLookBefore(LanguageValues& values, TextImp& text, CharIndex reference)
     values.TakeMissing(kLook, paragraph.GetAttributes(), category);
 }
 
+/// What the text gives where the insert attributes gave nothing: the look before the caret, a font of the
+/// language's category nearby, and the paragraph's own values.
+void TakeFromText(LanguageValues& values, TextImp& text, CharIndex reference, CGlbLang language)
+{
+    TakeLookBefore(values, text, reference);
+    const PARAGRAPH& paragraph = text._Paragraph(reference.paragraph);
+    if (!values.Has(Font::TypeNum))
+        TakeFontOfNeighbours(values, paragraph, reference.character, language);
+    values.TakeMissing(kFromParagraph, paragraph.GetAttributes(), language);
+}
+
+/// The character whose look the next typed one follows, inside the text: the one before the caret where the
+/// selection leans to the character after it. The text has a paragraph.
+CharIndex InsertReference(const TextImp& text, const SELECTION& selection)
+{
+    CharIndex reference = selection.GetSelectionStart();
+    reference.paragraph = std::clamp(reference.paragraph, 0, text.NumParagraphs() - 1);
+    if (selection.IsSelectedNext() && reference.character > 0)
+        --reference.character;
+    reference.character = std::clamp(reference.character, 0, text.NumCharacters(reference.paragraph));
+    return reference;
+}
+
 } // namespace
 
 bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
@@ -190,13 +213,7 @@ bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
     if (NumParagraphs() == 0)
         return true;
 
-    CharIndex reference = stream.selection.GetSelectionStart();
-    reference.paragraph = std::clamp(reference.paragraph, 0, NumParagraphs() - 1);
-    if (stream.selection.IsSelectedNext() && reference.character > 0)
-        --reference.character;
-    reference.character = std::clamp(reference.character, 0, NumCharacters(reference.paragraph));
-    PARAGRAPH& paragraph = _Paragraph(reference.paragraph);
-
+    const CharIndex reference = InsertReference(*this, stream.selection);
     if (stream.insertAttributesPending && insert.UseLangID() && insert.GetGlbLang() == language) {
         if (language.IsRTL())
             EnableRTLText(reference.paragraph);
@@ -211,11 +228,7 @@ bool TextImp::SetLanguageOfInsertAttributes(CGlbLang language)
         stream.insertAttributesPending = true;
     }
 
-    TakeLookBefore(values, *this, reference);
-    if (!values.Has(Font::TypeNum))
-        TakeFontOfNeighbours(values, paragraph, reference.character, language);
-    values.TakeMissing(kFromParagraph, paragraph.GetAttributes(), language);
-
+    TakeFromText(values, *this, reference, language);
     values.WriteInto(insert);
     if (ModifyAttributesForLanguage(insert, language))
         stream.insertAttributesStale = true;

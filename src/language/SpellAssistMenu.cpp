@@ -124,9 +124,7 @@ bool MatchesWord(const PARAGRAPH& paragraph, SimpleCharRange range, GlbStringVie
     if (checked != static_cast<int32_t>(word.size()))
         return false;
     for (int32_t i = 0; i < checked; ++i) {
-        const int32_t at = range.first + i;
-        const CGlbChar held =
-            paragraph.GetCharacter(at).GetGlbChar().GetCharForSpellChecking(paragraph.IsSymbolFont(at));
+        const CGlbChar held = SpellingFormAt(paragraph, range.first + i);
         const CGlbChar wanted = word[static_cast<size_t>(i)];
         if (held.ExtraData() != wanted.ExtraData())
             return false;

@@ -64,20 +64,8 @@ int32_t CopyForSpeller(const PARAGRAPH& paragraph, int32_t first, int32_t last)
 {
     auto& buffer = paragraph.GetScratch().word;
     const int32_t count = std::clamp(last - first + 1, 0, kLongestSpellingWord);
-    for (int32_t i = 0; i < count; ++i) {
-        const CGlbChar ch = paragraph.GetCharacter(first + i).GetGlbChar();
-        // Printable ASCII holds no formatting code, so it reads as itself in any font. It is most of the text, and
-        // asking the host about each character of it would cost more than the rest of the copy.
-        if (ch.IsAscii()) {
-            buffer[static_cast<size_t>(i)] = ch;
-            continue;
-        }
-        // The font is looked up only for the few characters that read otherwise in a symbol font.
-        const CGlbChar plain = ch.GetCharForSpellChecking(false);
-        const bool fontMatters = plain != ch.GetCharForSpellChecking(true);
-        buffer[static_cast<size_t>(i)] =
-            fontMatters ? ch.GetCharForSpellChecking(paragraph.IsSymbolFont(first + i)) : plain;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        buffer[static_cast<size_t>(i)] = SpellingFormAt(paragraph, first + i);
     buffer[static_cast<size_t>(count)] = CGlbChar();
     return count;
 }
@@ -109,6 +97,17 @@ struct CheckedWord
     uint16_t Offset() const { return static_cast<uint16_t>(word.first - from); }
 };
 
+/// Where the word at the position starts once trimmed, or nothing where it holds nothing to check. Trimming keeps the
+/// first character that counts, so where the word's start already holds one, its end is not looked for.
+std::optional<int32_t> FirstCheckedOfWordAt(const PARAGRAPH& paragraph, int32_t position)
+{
+    SimpleCharRange word = paragraph.GetWordStartBounds(position);
+    if (!word.IsInvalid() && paragraph.TrimWordRange(word))
+        return word.first;
+    word = paragraph.GetWordBounds(position);
+    return !word.IsInvalid() && paragraph.TrimWordRange(word) ? std::optional(word.first) : std::nullopt;
+}
+
 std::optional<CheckedWord> CheckedWordAt(const PARAGRAPH& paragraph, int32_t position)
 {
     CheckedWord checked;
@@ -120,9 +119,9 @@ std::optional<CheckedWord> CheckedWordAt(const PARAGRAPH& paragraph, int32_t pos
         return std::nullopt;
     checked.from = checked.untrimmed.first;
     if (checked.untrimmed.first > 0) {
-        SimpleCharRange previous = paragraph.GetWordBounds(checked.untrimmed.first - 1);
-        if (!previous.IsInvalid() && paragraph.TrimWordRange(previous) && previous.first < checked.word.first)
-            checked.from = previous.first;
+        if (const std::optional<int32_t> first = FirstCheckedOfWordAt(paragraph, checked.untrimmed.first - 1);
+            first && *first < checked.word.first)
+            checked.from = *first;
     }
     // A previous word that leaves no room for this one is left out.
     if (checked.word.last - checked.from + 1 > kLongestSpellingWord)

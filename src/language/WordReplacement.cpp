@@ -10,6 +10,7 @@
 #include "core/Paragraph.h"
 #include "core/TextInfo.h"
 #include "language/SAmendReplace.h"
+#include "language/SpellingWord.h"
 #include "language/TypeAssist.h"
 #include "language/WritingTools.h"
 
@@ -228,13 +229,8 @@ int32_t CopyForLookup(const PARAGRAPH& paragraph, const TypedWords& typed)
 {
     std::array<CGlbChar, TEXTSCRATCH::kWordBufferSize>& text = paragraph.GetScratch().word;
     int32_t used = 0;
-    for (int32_t i = typed.LookedUpStart(); i < typed.start + typed.lookedUpLength; ++i) {
-        // The font is looked up only for a character that reads otherwise in a symbol font.
-        const CGlbChar ch = paragraph.GetCharacter(i).GetGlbChar();
-        const CGlbChar plain = ch.GetCharForSpellChecking(false);
-        const bool fontMatters = plain != ch.GetCharForSpellChecking(true);
-        text[static_cast<size_t>(used++)] = fontMatters ? ch.GetCharForSpellChecking(paragraph.IsSymbolFont(i)) : plain;
-    }
+    for (int32_t i = typed.LookedUpStart(); i < typed.start + typed.lookedUpLength; ++i)
+        text[static_cast<size_t>(used++)] = SpellingFormAt(paragraph, i);
     text[static_cast<size_t>(used)] = CGlbChar();
     return used;
 }

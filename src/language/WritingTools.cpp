@@ -140,40 +140,36 @@ void WritingToolsLoader::Initialise()
     m_loader->Initialise(productKey.c_str(), toolsFolder.c_str(), dataFolder.c_str(), userFolder.c_str());
 }
 
+template <class Tool>
+Tool* WritingToolsLoader::CreateTool(const WritingTools::Guid& toolClass, const WritingTools::Guid& toolInterface)
+{
+    Initialise();
+    void* object = nullptr;
+    if (!Load() || m_loader->CreateObject(toolClass, toolInterface, &object) < 0)
+        return nullptr;
+    return static_cast<Tool*>(object);
+}
+
 WritingTools::Speller* WritingToolsLoader::GetSpeller()
 {
     const WritingToolsUse use;
-    if (m_speller)
-        return m_speller;
-    Initialise();
-    void* object = nullptr;
-    if (Load() && m_loader->CreateObject(WritingTools::kSpellerClass, WritingTools::kSpellerInterface, &object) >= 0)
-        m_speller = static_cast<WritingTools::Speller*>(object);
-    m_spellerTried = true;
+    if (!m_speller)
+        m_speller = CreateTool<WritingTools::Speller>(WritingTools::kSpellerClass, WritingTools::kSpellerInterface);
     return m_speller;
 }
 
 WritingTools::Hyphenator* WritingToolsLoader::GetHyphenator()
 {
     const WritingToolsUse use;
-    if (m_hyphenator)
-        return m_hyphenator;
-    Initialise();
-    void* object = nullptr;
-    if (Load() &&
-        m_loader->CreateObject(WritingTools::kLanguageToolsClass, WritingTools::kHyphenatorInterface, &object) >= 0)
-        m_hyphenator = static_cast<WritingTools::Hyphenator*>(object);
+    if (!m_hyphenator)
+        m_hyphenator =
+            CreateTool<WritingTools::Hyphenator>(WritingTools::kLanguageToolsClass, WritingTools::kHyphenatorInterface);
     return m_hyphenator;
 }
 
 WritingTools::Converter* WritingToolsLoader::CreateConverter()
 {
-    Initialise();
-    void* object = nullptr;
-    if (!Load() ||
-        m_loader->CreateObject(WritingTools::kLanguageToolsClass, WritingTools::kConverterInterface, &object) < 0)
-        return nullptr;
-    return static_cast<WritingTools::Converter*>(object);
+    return CreateTool<WritingTools::Converter>(WritingTools::kLanguageToolsClass, WritingTools::kConverterInterface);
 }
 
 WritingToolsLoader& GetWritingToolsLoader()

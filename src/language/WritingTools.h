@@ -48,12 +48,14 @@ public:
 private:
     bool Load();
     void Initialise();
+    /// The library's object of the class and interface, or null where the library or the object is missing.
+    template <class Tool>
+    Tool* CreateTool(const WritingTools::Guid& toolClass, const WritingTools::Guid& toolInterface);
 
     BvnPlatform::BvnStringT m_path;
     UserFolder m_userFolder;
     std::unique_ptr<BvnUtils::BvnLibrary> m_library;
     WritingTools::Loader* m_loader = nullptr;
-    bool m_spellerTried = false;
     WritingTools::Speller* m_speller = nullptr;
     WritingTools::Hyphenator* m_hyphenator = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Rounding.h"
 #include "render/RenderMgr.h"
 
 namespace QmkTxt {
@@ -40,7 +41,7 @@ RECT GrownBy(RECT rect, const PLM_OUTLINE* outline)
 
 int32_t SkewAt(int32_t y, int32_t skew, int32_t height)
 {
-    return BvnMath::ClampToInt32(std::floor(static_cast<double>(y) * skew / height + 0.5));
+    return RoundHalfUp(static_cast<double>(y) * skew / height);
 }
 
 } // namespace

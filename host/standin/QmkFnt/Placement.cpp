@@ -165,36 +165,60 @@ private:
             return;
         }
 
+        // The item's glyphs are written in place, which spares a check of room for every glyph.
+        const uint32_t base = m_results.NumGlyphs();
+        GrowGlyphs(count);
         for (unsigned first = 0, next = 0; first < count; first = next) {
             while (next < count && infos[next].cluster == infos[first].cluster)
                 ++next;
             const bool endsItem = item.IsRightToLeft() ? first == 0 : next == count;
             const uint32_t end = endsItem ? item.end : infos[item.IsRightToLeft() ? first - 1 : next].cluster;
 
-            SCRIPT_GLYPHPROP_EX properties = StartCluster(infos[first].cluster, end, item);
+            SCRIPT_GLYPHPROP_EX properties = StartCluster(infos[first].cluster, end, item, base + first);
             for (unsigned i = first; i < next; ++i) {
-                AddGlyph(static_cast<uint16_t>(infos[i].codepoint), positions[i].x_advance,
+                SetGlyph(base + i, static_cast<uint16_t>(infos[i].codepoint), positions[i].x_advance,
                          {positions[i].x_offset, positions[i].y_offset}, std::exchange(properties, {}), item);
             }
         }
     }
 
+    void GrowGlyphs(size_t count)
+    {
+        const size_t size = m_results.NumGlyphs() + count;
+        m_results.lpGlyphs.resize(size);
+        m_results.lpDx.resize(size);
+        m_results.glyphOffsets.resize(size);
+        m_results.glyphProperties.resize(size);
+    }
+
     /// Points the characters at the glyph that comes next, and answers its record.
     SCRIPT_GLYPHPROP_EX StartCluster(uint32_t start, uint32_t end, const Item& item)
     {
+        return StartCluster(start, end, item, m_results.NumGlyphs());
+    }
+
+    SCRIPT_GLYPHPROP_EX StartCluster(uint32_t start, uint32_t end, const Item& item, uint32_t glyph)
+    {
         for (uint32_t position = start; position < end; ++position)
-            m_results.lpOrder[position] = m_results.NumGlyphs();
+            m_results.lpOrder[position] = glyph;
         return DescribeCluster(m_text, start, end, item);
     }
 
     void AddGlyph(uint16_t glyph, int32_t advance, GOFFSET offset, SCRIPT_GLYPHPROP_EX properties, const Item& item)
     {
+        GrowGlyphs(1);
+        SetGlyph(m_results.NumGlyphs() - 1, glyph, advance, offset, properties, item);
+    }
+
+    void SetGlyph(uint32_t at, uint16_t glyph, int32_t advance, GOFFSET offset, SCRIPT_GLYPHPROP_EX properties,
+                  const Item& item)
+    {
         properties.rightToLeft = item.IsRightToLeft();
         properties.kerned = m_font.Tables().hasPositioning;
-        m_results.lpGlyphs.push_back(glyph);
-        m_results.lpDx.push_back(advance);
-        m_results.glyphOffsets.push_back(offset);
-        m_results.glyphProperties.push_back(properties);
+        m_results.lpGlyphs[at] = glyph;
+        m_results.lpDx[at] = advance;
+        m_results.glyphOffsets[at] = offset;
+        m_results.glyphProperties[at] = properties;
     }
 
     const NVKFONT& m_font;

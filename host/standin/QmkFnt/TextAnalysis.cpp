@@ -18,13 +18,14 @@ int32_t PropertyOf(uint32_t code, UProperty property)
     return u_getIntPropertyValue(static_cast<UChar32>(code), property);
 }
 
+/// In one byte, which a look-up in the table copies at once.
 struct CharTraits
 {
-    bool isWhite = false;
-    bool isInWord = false;
-    bool isMark = false;
-    bool breaksBefore = false;
-    bool breaksAfter = false;
+    bool isWhite : 1 = false;
+    bool isInWord : 1 = false;
+    bool isMark : 1 = false;
+    bool breaksBefore : 1 = false;
+    bool breaksAfter : 1 = false;
 };
 
 CharTraits LookUpTraits(uint32_t code)
@@ -40,14 +41,22 @@ CharTraits LookUpTraits(uint32_t code)
                            lineBreak == U_LB_BREAK_AFTER || lineBreak == U_LB_ZWSPACE};
 }
 
-CharTraits TraitsOf(uint32_t code)
+using Latin1Table = std::array<CharTraits, 0x100>;
+
+const Latin1Table& Latin1Traits()
 {
-    static const auto latin1 = [] {
-        std::array<CharTraits, 0x100> table;
+    static const Latin1Table latin1 = [] {
+        Latin1Table table;
         for (uint32_t i = 0; i < table.size(); ++i)
             table[i] = LookUpTraits(i);
         return table;
     }();
+    return latin1;
+}
+
+/// A loop over characters takes the table once, rather than asking whether it is made at every one.
+CharTraits TraitsOf(uint32_t code, const Latin1Table& latin1)
+{
     return code < latin1.size() ? latin1[code] : LookUpTraits(code);
 }
 
@@ -130,10 +139,11 @@ void FindLogicalAttributes(std::span<const uint32_t> text, std::span<SCRIPT_LOGA
 {
     // The engine finds its own line breaks and words. For these two, neighbours' classes are enough, at a fraction of
     // the cost of running break iterators beside the shaper.
+    const Latin1Table& latin1 = Latin1Traits();
     CharTraits before;
     bool mayCombine = false;
     for (size_t i = 0; i < text.size(); ++i) {
-        const CharTraits traits = TraitsOf(text[i]);
+        const CharTraits traits = TraitsOf(text[i], latin1);
         attributes[i] = {.softBreak = i > 0 && !traits.isWhite && (before.breaksAfter || traits.breaksBefore),
                          .whiteSpace = traits.isWhite,
                          .charStop = true,
@@ -147,7 +157,8 @@ void FindLogicalAttributes(std::span<const uint32_t> text, std::span<SCRIPT_LOGA
 
 SCRIPT_GLYPHPROP_EX DescribeCluster(std::span<const uint32_t> text, uint32_t start, uint32_t end, const Item& item)
 {
-    const CharTraits traits = TraitsOf(text[start]);
+    const Latin1Table& latin1 = Latin1Traits();
+    const CharTraits traits = TraitsOf(text[start], latin1);
     const bool inArabic = item.script == HB_SCRIPT_ARABIC;
 
     SCRIPT_JUSTIFY justification = SCRIPT_JUSTIFY::Character;
@@ -156,7 +167,7 @@ SCRIPT_GLYPHPROP_EX DescribeCluster(std::span<const uint32_t> text, uint32_t sta
     else if (text[start] >= kFirstCombiningMark && uscript_hasScript(static_cast<UChar32>(text[start]), USCRIPT_ARABIC))
         justification = ClassOfArabicCluster(text, start, end);
 
-    const auto isMark = [](uint32_t code) { return TraitsOf(code).isMark; };
+    const auto isMark = [&](uint32_t code) { return TraitsOf(code, latin1).isMark; };
     return {.justification = justification,
             .clusterStart = true,
             .diacritic = traits.isMark && std::ranges::all_of(text.subspan(start, end - start), isMark)};
