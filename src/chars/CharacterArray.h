@@ -269,6 +269,15 @@ public:
     CHARACTER& InsertCharacter(int32_t index, const CHARACTER* source, bool noKernRecord = false);
     /// Puts a copy of the character there, in no cluster, and does nothing else.
     CHARACTER& PlaceCharacter(int32_t index, const CHARACTER& character);
+    /// Puts a blank character there once `fill` has given it its fields, in no cluster, and does nothing else.
+    template <typename Fill> CHARACTER& PlaceNewCharacter(int32_t index, Fill&& fill)
+    {
+        CharacterStore::Owned character = m_store.MakeBlank();
+        fill(*character);
+        return Place(index, std::move(character));
+    }
+    /// Room for that many characters in all, for a caller that is about to place them one after another.
+    void ReserveCharacters(int32_t count) { m_characters.Reserve(count); }
     void RemoveAndFree(int32_t index);
 
     std::vector<PendingCharacter>& PendingCharacters() { return m_pendingCharacters; }

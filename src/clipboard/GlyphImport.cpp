@@ -71,6 +71,35 @@ void TakeGlyphFont(TXT_Attributes& look, CGlbLang language, int font, const FONT
     look.SetUseVariableAxesProperties(language, true);
 }
 
+/// Types the record's characters with the look, or its glyph where it names no characters; answers 1 when every one
+/// went in.
+int InsertGlyphRecord(TextImp& target, std::u16string_view text, std::u16string_view glyphString,
+                      const TXT_Attributes& look, CGlbLang language)
+{
+    int result = 1;
+    const auto insert = [&](CGlbChar ch, bool languageSwitch) {
+        const InsertCharOptions options{
+            .attributes = &look, .language = language, .languageSwitch = languageSwitch, .formatNow = false};
+        const TXT_RESULT inserted = target.InsertChar(InsertCharType::Plain, ch, nullptr, options);
+        if (inserted == TXT_RESULT::Failed || inserted == TXT_RESULT::NothingDone)
+            result = 0;
+    };
+    if (text.empty()) {
+        insert(CGlbChar::FromGlyphIndex(glyphString.front()), true);
+        return result;
+    }
+    // Characters beyond U+FFFF go in whole, never as two halves.
+    for (std::u16string_view rest = text; !rest.empty();) {
+        CGlbChar ch;
+        const size_t used = ch.SetFromUnicode(rest);
+        if (used == 0)
+            break;
+        insert(ch, false);
+        rest.remove_prefix(used);
+    }
+    return result;
+}
+
 } // namespace
 
 int ImportImp::ImportGlyph(const BvnPlatform::BvnStringT& text, const BvnPlatform::BvnStringT& glyphString, int font,
@@ -95,28 +124,7 @@ int ImportImp::ImportGlyph(const BvnPlatform::BvnStringT& text, const BvnPlatfor
     TakeGlyphFont(look, language, font, style, axes);
     TakeGlyphFeatures(look, parms);
 
-    int result = 1;
-    const auto insert = [&](CGlbChar ch, bool languageSwitch) {
-        const InsertCharOptions options{
-            .attributes = &look, .language = language, .languageSwitch = languageSwitch, .formatNow = false};
-        const TXT_RESULT inserted = target.InsertChar(InsertCharType::Plain, ch, nullptr, options);
-        if (inserted == TXT_RESULT::Failed || inserted == TXT_RESULT::NothingDone)
-            result = 0;
-    };
-    if (!text.empty()) {
-        // Characters beyond U+FFFF go in whole, never as two halves.
-        for (std::u16string_view rest = text; !rest.empty();) {
-            CGlbChar ch;
-            const size_t used = ch.SetFromUnicode(rest);
-            if (used == 0)
-                break;
-            insert(ch, false);
-            rest.remove_prefix(used);
-        }
-    } else {
-        insert(CGlbChar::FromGlyphIndex(glyphString.front()), true);
-    }
-
+    const int result = InsertGlyphRecord(target, text, glyphString, look, language);
     if (startedEdit)
         target.EndEdit(nullptr, nullptr, false);
     target.EnableTypeAssist(typeAssistWasOn);

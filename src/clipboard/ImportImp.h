@@ -3,6 +3,7 @@
 #include <BvnCharacter/GlbChar.h>
 #include <BvnCharacter/GlbLang.h>
 #include <QmkTxt/ImportAPI.h>
+#include <QmkTxt/Ranges.h>
 #include <QmkTxt/Results.h>
 
 #include "core/BaseImp.h"
@@ -89,6 +90,10 @@ private:
     /// The answer to such a call when it goes no further: refused outside a stream or a paragraph, taken and dropped
     /// once the stream has reached the paragraph limit.
     std::optional<UDI_RC> AnswerOutsideParagraph();
+    /// A received paragraph goes into the caret's paragraph where the text is empty or the stream starts it, and
+    /// else into a new one broken off at the caret, which then moves there. An answer where the paragraph goes no
+    /// further: taken and dropped at the paragraph limit, refused when the break failed.
+    std::optional<UDI_RC> PlaceParagraphAtCaret(QmkTxt::CharIndex& caret);
 
     /// Cuts the paragraph after the caret's so that, joined to it, both hold no more than a paragraph may; warns once
     /// a stream when it cuts.

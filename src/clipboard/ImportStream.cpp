@@ -56,6 +56,14 @@ void CaretToEnd(TextImp& text, int32_t paragraph)
     text.GetStreamInfo().selection.SetSelection(paragraph, text.NumCharacters(paragraph));
 }
 
+void MakeVertical(TextImp& text)
+{
+    TXT_Attributes vertical;
+    vertical.SetFEVerticalText(true);
+    vertical.SetUseFEVerticalText(true);
+    text.SetTextAttributes(vertical, false);
+}
+
 /// Whether a character that is no letter takes on the direction of the text before it.
 bool IsNeutral(CGlbChar ch)
 {
@@ -203,37 +211,40 @@ UDI_RC ImportImp::InsertUDI_BeginParagraph(const PLM_TXT_Attributes* record, voi
         text.ConvertPLMAttributesToTXTAttributes(&attributes, record, portContext, options,
                                                  portContext ? base : styleAttributes);
     }
-    if (attributes.GetFEVerticalText()) {
-        TXT_Attributes vertical;
-        vertical.SetFEVerticalText(true);
-        vertical.SetUseFEVerticalText(true);
-        text.SetTextAttributes(vertical, false);
-    }
-
-    const bool emptyText = caret.paragraph == 0 && text.NumCharacters() == 0;
-    const bool streamStartsText = caret.paragraph == 0 && state.firstParagraph && !state.textBefore;
-    bool broken = false;
-    if (!emptyText && !streamStartsText) {
-        if (text.NumParagraphs() >= kMaxParagraphs) {
-            WarnOnce(kParagraphsFullWarning);
-            state.paragraphLimitReached = true;
-            return UDI_RC::Ok;
-        }
-        if (text.BreakParagraphAtCaretEx(nullptr, true, false) == TXT_RESULT::Failed)
-            return UDI_RC::Refused;
-        broken = true;
-        caret = Caret(text);
-    }
-    if (!broken)
-        text.ImpUndo().RecordLocalUndo(static_cast<int32_t>(Operation::FormatText),
-                                       static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), caret.paragraph,
-                                       caret.paragraph, QmkTxt::kNoIndex, QmkTxt::kNoIndex, 0);
+    // Vertical text is a property of the whole text, which a paragraph that asks for it turns.
+    if (attributes.GetFEVerticalText())
+        MakeVertical(text);
+    if (const std::optional<UDI_RC> answer = PlaceParagraphAtCaret(caret))
+        return *answer;
     PARAGRAPH& paragraph = text._Paragraph(caret.paragraph);
     paragraph.ApplyTextAttributes(attributes);
     m_paragraphAttributes = std::make_unique<TXT_Attributes>(attributes);
     m_pendingStyles.clear();
     CaretToEnd(text, caret.paragraph);
     return UDI_RC::Ok;
+}
+
+std::optional<UDI_RC> ImportImp::PlaceParagraphAtCaret(QmkTxt::CharIndex& caret)
+{
+    TextImp& text = m_text;
+    ImportStreamState& state = Stream().importStream;
+    const bool emptyText = caret.paragraph == 0 && text.NumCharacters() == 0;
+    const bool streamStartsText = caret.paragraph == 0 && state.firstParagraph && !state.textBefore;
+    if (emptyText || streamStartsText) {
+        text.ImpUndo().RecordLocalUndo(static_cast<int32_t>(Operation::FormatText),
+                                       static_cast<int32_t>(LocalUndoKind::ParagraphsChanged), caret.paragraph,
+                                       caret.paragraph, QmkTxt::kNoIndex, QmkTxt::kNoIndex, 0);
+        return std::nullopt;
+    }
+    if (text.NumParagraphs() >= kMaxParagraphs) {
+        WarnOnce(kParagraphsFullWarning);
+        state.paragraphLimitReached = true;
+        return UDI_RC::Ok;
+    }
+    if (text.BreakParagraphAtCaretEx(nullptr, true, false) == TXT_RESULT::Failed)
+        return UDI_RC::Refused;
+    caret = Caret(text);
+    return std::nullopt;
 }
 
 std::optional<UDI_RC> ImportImp::AnswerOutsideParagraph()

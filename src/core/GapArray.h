@@ -88,6 +88,13 @@ public:
         return m_front.emplace_back(std::move(element)).get();
     }
 
+    /// Room for that many elements in all, for a caller that is about to insert them at the gap.
+    void Reserve(int32_t count)
+    {
+        if (count > Size())
+            m_front.reserve(m_front.size() + static_cast<size_t>(count - Size()));
+    }
+
     /// Takes an element out and hands it over.
     Owned TakeAt(int32_t index)
     {

@@ -41,10 +41,13 @@ bool TextImp::ValidateCharPosition(int32_t& paragraph, int32_t& character, bool 
 
 bool TextImp::IsValid(CharIndex index, bool onePast) const
 {
+    // What validation would leave as it is, told without moving a copy: typing asks this of every character.
+    if (index.paragraph < 0 || index.paragraph >= NumParagraphs())
+        return false;
+    const int32_t count = _Paragraph(index.paragraph).NumCharacters();
+    const int32_t end = onePast ? count + 1 : count;
     // Stepping back leaves character -1 in an empty paragraph, and validation leaves that as it is.
-    CharIndex validated = index;
-    ValidateCharIndex(validated, onePast, onePast);
-    return !index.IsInvalid() && validated == index;
+    return (index.character >= 0 && index.character < end) || (count == 0 && index.character == QmkTxt::kNoIndex);
 }
 
 bool TextImp::IsOnePastParaEnd(CharIndex index) const

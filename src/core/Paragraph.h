@@ -415,6 +415,9 @@ public:
     /// The last character of the word before the word at the position: what GetAdjacentWord answers backward from
     /// GetWordBounds(position), without walking the word before to its start.
     std::optional<int32_t> LastOfWordBefore(int32_t position) const;
+    /// What GetWordBounds(position) answers, cut short at the character from which it looks for the word's end: the
+    /// word's start is found without walking to its end.
+    SimpleCharRange GetWordStartBounds(int32_t position) const;
     /// With the spaces that follow. Both -1 in an empty paragraph.
     CharInterval GetSentenceBounds(int32_t position) const;
     /// A step of the caret inside the paragraph, by character, word or sentence. False where it cannot go on, and for

@@ -195,6 +195,30 @@ struct ColumnErase
     }
 };
 
+/// How a frame's columns are erased.
+struct ColumnEraseOptions
+{
+    bool checkVJustify = false;
+    bool updateAutoHeight = false;
+    int32_t bottom = QmkTxt::kNoIndex;
+};
+
+/// Erases a frame after the one where the text ends: one fitted to a curve by the box of the line it showed, any
+/// other column by column.
+void ClearLaterFrame(TextImp& text, __DVXDC* dc, const WPartialBackup& backup, int32_t frame, ColumnEraseOptions erase)
+{
+    const WFrame& shown = text.Frame(frame);
+    const bool usableOld = backup.NumParagraphs() > 0 && backup.Paragraph(0).usable;
+    if (text.IsFrameFittedToACurve(frame) && usableOld) {
+        if (const std::optional<LineRange> old = backup.LinesOfFrame(frame))
+            text.DisplayBackgroundRect(dc, backup.Line(old->first).info.extents.ink, shown, true, 0, 0);
+        return;
+    }
+    const bool justifies = shown.GetVJustify() != TXT_VJustify::Top && erase.checkVJustify;
+    for (int32_t column = 0; column < QmkTxt::ColumnCountOf(shown); ++column)
+        text.ClearColumn(dc, backup, frame, column, QmkTxt::kNoIndex, justifies, erase.updateAutoHeight, erase.bottom);
+}
+
 } // namespace
 
 std::optional<RECT> GetInterceptsBounds(const FRAMEDATA& frame)
@@ -306,18 +330,9 @@ void TextImp::ClearRemainingColumns(__DVXDC* dc, const WPartialBackup& backup, b
     for (int32_t later = frame + 1; later < NumFrames(); ++later) {
         if (!IsFrameVisible(later))
             continue;
-        const WFrame& shown = Frame(later);
-        const bool usableOld = backup.NumParagraphs() > 0 && backup.Paragraph(0).usable;
-        if (IsFrameFittedToACurve(later) && usableOld) {
-            if (const std::optional<LineRange> old = backup.LinesOfFrame(later))
-                DisplayBackgroundRect(dc, backup.Line(old->first).info.extents.ink, shown, true, 0, 0);
-        } else {
-            const bool justifies = shown.GetVJustify() != TXT_VJustify::Top && checkVJustify;
-            for (int32_t column = 0; column < QmkTxt::ColumnCountOf(shown); ++column)
-                ClearColumn(dc, backup, later, column, QmkTxt::kNoIndex, justifies, updateAutoHeight, bottom);
-        }
+        ClearLaterFrame(*this, dc, backup, later, {checkVJustify, updateAutoHeight, bottom});
         if (drawBorders)
-            RenderFrameBorders(dc, shown.GetID(), false, nullptr, true);
+            RenderFrameBorders(dc, Frame(later).GetID(), false, nullptr, true);
     }
 }
 

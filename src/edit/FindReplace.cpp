@@ -193,6 +193,59 @@ struct OldCharacter
     CGlbLang language;
 };
 
+/// How many spaces and codes end both the old characters and the new text; they stay as they are.
+int32_t SharedBlankEnd(const PARAGRAPH& paragraph, CharInterval replaced, std::span<const CGlbChar> text)
+{
+    const int32_t most = std::min(replaced.end - replaced.start, static_cast<int32_t>(text.size()));
+    int32_t kept = 0;
+    while (kept < most) {
+        const CGlbChar old = paragraph.GetCharacter(replaced.end - 1 - kept).GetGlbChar();
+        if (old > SPACE || old != text[text.size() - 1 - static_cast<size_t>(kept)])
+            break;
+        ++kept;
+    }
+    return kept;
+}
+
+/// The first `count` of the `replaced` characters from the start, whose look and language the new ones take. With
+/// nothing replaced, what is typed there next would take the look of the character before, or of the paragraph's
+/// first own character.
+std::vector<OldCharacter> OldCharacters(const PARAGRAPH& paragraph, int32_t start, int32_t replaced, int32_t count,
+                                        int32_t firstOwn)
+{
+    std::vector<OldCharacter> old;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t index = std::max(replaced > 0 ? start + i : start - 1, firstOwn);
+        const CHARACTER& character =
+            paragraph.HasCharacter(index) ? paragraph.GetCharacter(index) : paragraph.Characters().GetSentinel();
+        old.push_back({character.GetGlbChar(), ReplacedLook(paragraph, index), character.GetGlbLang()});
+    }
+    return old;
+}
+
+/// Of a paragraph's formatting only its fonts and sizes go on to the one that replaces it.
+void TakeFontsOf(PARAGRAPH& fresh, const TXT_Attributes& replaced)
+{
+    TXT_Attributes fonts = replaced;
+    fonts.EnableAllAttrs(false);
+    for (const CGlbLang category : CharacterStyle::Languages) {
+        fonts.SetUseTypeNum(category, true);
+        fonts.SetUseTypeSize(category, true);
+    }
+    fresh.ApplyTextAttributes(fonts);
+}
+
+/// The caret goes to the end of the text, in an edit of its own where none is open.
+void CaretToTextEnd(TextImp& text)
+{
+    if (text.GetEditMode() != EditMode::None) {
+        text.MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
+    } else if (text.BeginEdit(EditMode::TextTool, nullptr, false)) {
+        text.MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
+        text.EndEdit(nullptr, nullptr, false);
+    }
+}
+
 /// Case keeping: an ASCII letter takes the case of the letter it replaces, and letters beyond the replaced ones take
 /// the case that all the replaced letters shared.
 class CaseKeeper
@@ -271,29 +324,13 @@ CharInterval PARAGRAPH::ReplaceChars(int32_t start, int32_t end, std::span<const
     const int32_t firstOwn = HasBullet() ? 1 : 0;
     start = std::clamp(start, firstOwn, NumCharacters());
     end = std::clamp(end, start, NumCharacters());
-    int32_t replaced = end - start;
-    int32_t size = static_cast<int32_t>(text.size());
-
-    // Spaces and codes that end both the old and the new text stay as they are.
-    int32_t kept = 0;
-    while (language.IsNULL() && replaced > 0 && size > 0) {
-        const CGlbChar old = GetCharacter(start + replaced - 1).GetGlbChar();
-        if (old > SPACE || old != text[size - 1])
-            break;
-        --replaced;
-        --size;
-        ++kept;
-    }
+    const int32_t kept = language.IsNULL() ? SharedBlankEnd(*this, {start, end}, text) : 0;
+    const int32_t replaced = end - start - kept;
+    const int32_t size = static_cast<int32_t>(text.size()) - kept;
 
     // A replacement in another language gives every new character the look of the first old one.
     const int32_t inPlace = language.IsNULL() ? std::min(size, replaced) : 0;
-    std::vector<OldCharacter> old;
-    for (int32_t i = 0; i < std::max(inPlace, 1); ++i) {
-        // With nothing left in place, what is typed there next would take the look of the character before.
-        const int32_t index = std::max(replaced > 0 ? start + i : start - 1, firstOwn);
-        const CHARACTER& character = HasCharacter(index) ? GetCharacter(index) : m_chars.GetSentinel();
-        old.push_back({character.GetGlbChar(), ReplacedLook(*this, index), character.GetGlbLang()});
-    }
+    const std::vector<OldCharacter> old = OldCharacters(*this, start, replaced, std::max(inPlace, 1), firstOwn);
     DeleteChars(start, start + replaced);
 
     CaseKeeper caseKeeper;
@@ -482,16 +519,8 @@ bool TextImp::Replace(const CGlbChar* text, bool keepStyle)
     NewParagraphOptions options{.style = keepStyle ? firstAttributes.GetAppliedParagraphStyle() : nullptr,
                                 .rightToLeft = m_rightToLeft};
     auto fresh = std::make_unique<PARAGRAPH>(*this, first.GetLanguageAt(0).value_or(DetermineDefaultLang()), options);
-    if (!keepStyle) {
-        // Of the first paragraph's formatting only its fonts and sizes go on.
-        TXT_Attributes fonts = firstAttributes;
-        fonts.EnableAllAttrs(false);
-        for (const CGlbLang category : CharacterStyle::Languages) {
-            fonts.SetUseTypeNum(category, true);
-            fonts.SetUseTypeSize(category, true);
-        }
-        fresh->ApplyTextAttributes(fonts);
-    }
+    if (!keepStyle)
+        TakeFontsOf(*fresh, firstAttributes);
     if (IsArtisticText()) {
         m_paragraphs->RemoveAt(0);
         SetRebreak(0, REBREAKTYPE::RebreakAll);
@@ -510,12 +539,7 @@ bool TextImp::Replace(const CGlbChar* text, bool keepStyle)
     }
 
     SetRebreak(0, REBREAKTYPE::RebreakAll);
-    if (GetEditMode() != EditMode::None) {
-        MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
-    } else if (BeginEdit(EditMode::TextTool, nullptr, false)) {
-        MoveCaret(nullptr, MOVEMENTTYPE::TextEnd);
-        EndEdit(nullptr, nullptr, false);
-    }
+    CaretToTextEnd(*this);
     m_stream->insertAttributesStale = true;
     return imported;
 }

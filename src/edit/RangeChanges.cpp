@@ -86,6 +86,28 @@ PaintAnswer AskForPaint(FillOutlineCallback onPaint, void* context, const WFillH
     return answer;
 }
 
+/// The bullet shows what its list level says, so the level takes the host's answer. Answers whether the host wants to
+/// go on.
+bool PaintBullet(PARAGRAPH& paragraph, bool apply, FillOutlineCallback onPaint, void* context, bool useEffective)
+{
+    const CHARACTER& bullet = paragraph.GetCharacter(0);
+    const CHARINFO& entry = bullet.GetOwnEntry();
+    const WFillHandle* fill =
+        useEffective ? bullet.GetFill(LookMode::Stored) : (entry.UseCharFill() ? entry.GetCharFill() : nullptr);
+    const WOutlineHandle* outline = useEffective ? bullet.GetOutline(LookMode::Stored)
+                                                 : (entry.UseCharOutline() ? entry.GetCharOutline() : nullptr);
+    PaintAnswer answer = AskForPaint(onPaint, context, fill, outline);
+    if (answer.goOn && apply && (answer.fill || answer.outline)) {
+        TXT_Attributes record;
+        if (answer.fill)
+            record.SetCharFill(std::move(answer.fill), paragraph.GetStyleSheet());
+        if (answer.outline)
+            record.SetCharOutline(std::move(answer.outline));
+        paragraph.SyncLevelListStyle(&record, /*allowMultiColor=*/true);
+    }
+    return answer.goOn;
+}
+
 } // namespace
 
 int ScaleCharSizeCallback(int32_t* size, void* record)
@@ -137,23 +159,7 @@ bool PARAGRAPH::DoSpecialFillOutlFn(bool apply, FillOutlineCallback onPaint, voi
     bool goOn = true;
     const bool bulletMarked = HasBullet() && GetCharacter(0).IsMarked();
     if (bulletMarked) {
-        // The bullet shows what its list level says, so the level takes the host's answer.
-        const CHARACTER& bullet = GetCharacter(0);
-        const CHARINFO& entry = bullet.GetOwnEntry();
-        const WFillHandle* fill =
-            useEffective ? bullet.GetFill(LookMode::Stored) : (entry.UseCharFill() ? entry.GetCharFill() : nullptr);
-        const WOutlineHandle* outline = useEffective ? bullet.GetOutline(LookMode::Stored)
-                                                     : (entry.UseCharOutline() ? entry.GetCharOutline() : nullptr);
-        PaintAnswer answer = AskForPaint(onPaint, context, fill, outline);
-        goOn = answer.goOn;
-        if (goOn && apply && (answer.fill || answer.outline)) {
-            TXT_Attributes record;
-            if (answer.fill)
-                record.SetCharFill(std::move(answer.fill), m_styleSheet);
-            if (answer.outline)
-                record.SetCharOutline(std::move(answer.outline));
-            SyncLevelListStyle(&record, /*allowMultiColor=*/true);
-        }
+        goOn = PaintBullet(*this, apply, onPaint, context, useEffective);
         GetCharacter(0).SetMarked(false);
     }
 

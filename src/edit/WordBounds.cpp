@@ -114,6 +114,17 @@ SimpleCharRange PARAGRAPH::GetWordBounds(int32_t position, WordOptions options) 
     return word;
 }
 
+SimpleCharRange PARAGRAPH::GetWordStartBounds(int32_t position) const
+{
+    if (IsEmpty())
+        return {};
+    position = std::clamp(position, 0, NumCharacters() - 1);
+    if (IsWordByItself(GetCharacter(position)))
+        return SimpleCharRange(position);
+    const int32_t inWord = LetterAtOrBefore(*this, position, /*fieldsToo=*/true);
+    return {WordStart(*this, inWord), inWord};
+}
+
 std::optional<SimpleCharRange> PARAGRAPH::GetAdjacentWord(SimpleCharRange word, WordDirection direction,
                                                           bool extendOverTrailing) const
 {

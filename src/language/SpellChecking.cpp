@@ -97,6 +97,17 @@ struct CheckedWord
     uint16_t Offset() const { return static_cast<uint16_t>(word.first - from); }
 };
 
+/// Where the word at the position starts once trimmed, or nothing where it holds nothing to check. Trimming keeps the
+/// first character that counts, so where the word's start already holds one, its end is not looked for.
+std::optional<int32_t> FirstCheckedOfWordAt(const PARAGRAPH& paragraph, int32_t position)
+{
+    SimpleCharRange word = paragraph.GetWordStartBounds(position);
+    if (!word.IsInvalid() && paragraph.TrimWordRange(word))
+        return word.first;
+    word = paragraph.GetWordBounds(position);
+    return !word.IsInvalid() && paragraph.TrimWordRange(word) ? std::optional(word.first) : std::nullopt;
+}
+
 std::optional<CheckedWord> CheckedWordAt(const PARAGRAPH& paragraph, int32_t position)
 {
     CheckedWord checked;
@@ -108,9 +119,9 @@ std::optional<CheckedWord> CheckedWordAt(const PARAGRAPH& paragraph, int32_t pos
         return std::nullopt;
     checked.from = checked.untrimmed.first;
     if (checked.untrimmed.first > 0) {
-        SimpleCharRange previous = paragraph.GetWordBounds(checked.untrimmed.first - 1);
-        if (!previous.IsInvalid() && paragraph.TrimWordRange(previous) && previous.first < checked.word.first)
-            checked.from = previous.first;
+        if (const std::optional<int32_t> first = FirstCheckedOfWordAt(paragraph, checked.untrimmed.first - 1);
+            first && *first < checked.word.first)
+            checked.from = *first;
     }
     // A previous word that leaves no room for this one is left out.
     if (checked.word.last - checked.from + 1 > kLongestSpellingWord)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -37,13 +38,18 @@ public:
     /// The code units alone, with neither a length nor a terminator.
     void Utf16(std::u16string_view text)
     {
+        m_bytes.reserve(m_bytes.size() + text.size() * sizeof(char16_t));
         for (const char16_t unit : text)
             U16(unit);
     }
 
 private:
+    // A field grows the bytes once, not once a byte: most writers hold a field or two, and would otherwise allocate
+    // again for each byte up to the next power of two.
     void Unsigned(uint64_t value, size_t size)
     {
+        if (m_bytes.capacity() - m_bytes.size() < size)
+            m_bytes.reserve(std::max(2 * m_bytes.capacity(), m_bytes.size() + size));
         for (size_t i = 0; i < size; ++i, value >>= 8)
             m_bytes.push_back(static_cast<uint8_t>(value));
     }

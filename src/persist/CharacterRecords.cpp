@@ -3,6 +3,7 @@
 #include "chars/CharacterArray.h"
 #include "glyphs/GlyphCluster.h"
 #include "persist/CharStyleRecords.h"
+#include "persist/StoredCodePages.h"
 #include "persist/TextStream.h"
 
 #include <BvnMath/Rounding.h>
@@ -13,9 +14,12 @@
 #include <Windows/CodePages.h>
 #include <Windows/Locale.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,8 @@ constexpr int kFirstLoweringVersion = 2;
 constexpr int kLastLoweringVersion = 6;
 /// Before this version bullets are kept to what the symbol code page can say.
 constexpr int kFirstFreeBulletVersion = 14;
+/// From this version on characters are written as they stand.
+constexpr int kFirstUnchangedVersion = std::max(kFirstFreeBulletVersion, kLastLoweringVersion + 1);
 
 /// The table of a stream is at most this long, though a character names only the first 4096 entries.
 constexpr uint32_t kMaxStoredCharInfos = 16383;
@@ -133,10 +139,9 @@ CharacterFields FieldsOf(const CHARACTER& character)
             character.GetStyleIndex(), character.GetAuxiliaryState(), character.GetSpellState()};
 }
 
-/// It is not placed yet: the array stores a copy of it.
-CHARACTER MakeCharacter(CHARACTERARRAY& chars, const CharacterFields& fields, CGlbChar code = {})
+/// Gives a blank character of the array what was read.
+void Fill(CHARACTER& character, const CharacterFields& fields, CGlbChar code)
 {
-    CHARACTER character(&chars);
     character.SetGlbChar(code);
     character.SetKind(fields.kind);
     character.SetRTL(fields.rightToLeft);
@@ -144,6 +149,13 @@ CHARACTER MakeCharacter(CHARACTERARRAY& chars, const CharacterFields& fields, CG
     character.SetStyleIndex(fields.styleIndex);
     character.SetAuxiliaryState(fields.auxiliary);
     character.SetSpellState(fields.spellState);
+}
+
+/// It is not placed yet.
+CHARACTER MakeCharacter(CHARACTERARRAY& chars, const CharacterFields& fields, CGlbChar code = {})
+{
+    CHARACTER character(&chars);
+    Fill(character, fields, code);
     return character;
 }
 
@@ -448,12 +460,28 @@ private:
 
 // Reading ------------------------------------------------------------------------------------------------------------
 
+/// The entry, or entry 0 for one that is missing.
+int32_t CheckedStyleIndex(const CHARACTERARRAY& chars, int32_t styleIndex)
+{
+    return styleIndex < chars.GetCharInfoCount() ? styleIndex : CHARACTERARRAY::kBaseEntry;
+}
+
 /// Puts a character whose entry is missing on entry 0, and answers its entry.
 int32_t CheckedStyleIndex(const CHARACTERARRAY& chars, CHARACTER& character)
 {
-    if (character.GetStyleIndex() >= chars.GetCharInfoCount())
-        character.SetStyleIndex(CHARACTERARRAY::kBaseEntry);
+    character.SetStyleIndex(CheckedStyleIndex(chars, character.GetStyleIndex()));
     return character.GetStyleIndex();
+}
+
+/// The code page of each entry's language, which its characters' codes are stored in. The table is whole before the
+/// characters come.
+std::vector<uint32_t> EntryCodePages(const CHARACTERARRAY& chars)
+{
+    std::vector<uint32_t> codePages;
+    codePages.reserve(static_cast<size_t>(chars.GetCharInfoCount()));
+    for (int32_t entry = 0; entry < chars.GetCharInfoCount(); ++entry)
+        codePages.push_back(chars.GetEntryLanguage(entry).GetCodePage());
+    return codePages;
 }
 
 /// A stored count may be short of the characters that use the entry, which would free it under them.
@@ -500,6 +528,7 @@ public:
         const std::optional<std::vector<uint8_t>> records = ReadRecords(m_in, static_cast<uint64_t>(*count), kRecord16Size);
         if (!records)
             return false;
+        m_chars.ReserveCharacters(*count);
         ByteReader bytes(*records);
         for (int32_t i = 0; i < *count; ++i) {
             bytes.Skip(2 * sizeof(uint16_t));
@@ -510,7 +539,7 @@ public:
             fields.styleIndex = flags >> Flags16::kStyleShift & kMaxStyleIndex16;
             CGlbChar code;
             code.ImportLegacyWCHAR_FileIO(value, kLegacyCodePage);
-            Place(i, MakeCharacter(m_chars, fields, code));
+            Place(i, fields, code);
         }
         return bytes.Ok();
     }
@@ -558,11 +587,12 @@ private:
         m_chars.AppendLoadedCharInfo(std::move(entry));
     }
 
-    void Place(int32_t index, const CHARACTER& character)
+    void Place(int32_t index, const CharacterFields& fields, CGlbChar code)
     {
-        if (character.IsRTL())
+        const CHARACTER& placed =
+            m_chars.PlaceNewCharacter(index, [&](CHARACTER& character) { Fill(character, fields, code); });
+        if (placed.IsRTL())
             m_chars.SetRTLEnabled(true);
-        m_chars.PlaceCharacter(index, character);
     }
 
     bool ReadStyleTable(CharStyleReading& reading)
@@ -587,6 +617,7 @@ private:
         const std::optional<std::vector<uint8_t>> records = ReadRecords(m_in, count, kOldRecordSize);
         if (!records)
             return false;
+        m_chars.ReserveCharacters(static_cast<int32_t>(count));
         ByteReader bytes(*records);
         for (uint32_t i = 0; i < count; ++i) {
             bytes.Skip(sizeof(int32_t));
@@ -594,7 +625,7 @@ private:
             bytes.Skip(sizeof(uint16_t));
             CGlbChar code;
             code.ImportLegacyWCHAR_FileIO(value, kLegacyCodePage);
-            Place(static_cast<int32_t>(i), MakeCharacter(m_chars, DecodeOldWord(bytes.U32()), code));
+            Place(static_cast<int32_t>(i), DecodeOldWord(bytes.U32()), code);
         }
         return bytes.Ok();
     }
@@ -647,8 +678,10 @@ private:
         if (!codeBlock)
             return false;
 
+        m_chars.ReserveCharacters(static_cast<int32_t>(count));
         ByteReader records(*recordBytes);
         const std::string_view block(reinterpret_cast<const char*>(codeBlock->data()), codeBlock->size());
+        const std::vector<uint32_t> codePages = EntryCodePages(m_chars);
         size_t offset = 0;
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t word = records.U32();
@@ -657,14 +690,13 @@ private:
             if (length > block.size() - offset)
                 return false;
 
-            CHARACTER character = MakeCharacter(m_chars, DecodeWord(word));
-            const int32_t styleIndex = CheckedStyleIndex(m_chars, character);
+            CharacterFields fields = DecodeWord(word);
+            fields.styleIndex = CheckedStyleIndex(m_chars, fields.styleIndex);
             CGlbChar code;
-            code.InputFromFileIO(block.substr(offset, length), m_chars.GetEntryLanguage(styleIndex).GetCodePage());
+            code.InputFromFileIO(block.substr(offset, length), codePages[fields.styleIndex]);
             code.ExtraData().SetGlyphIndex((second & SecondWord::GlyphIndex) != 0);
             offset += length;
-            character.SetGlbChar(code);
-            Place(static_cast<int32_t>(i), character);
+            Place(static_cast<int32_t>(i), fields, code);
         }
         return records.Ok();
     }
@@ -763,9 +795,13 @@ public:
     }
 
 private:
-    CHARACTER WorkingCopy(const CHARACTER& character, bool bulletAsLegacyValue) const
+    /// The character as its stream version has it: the character itself where the version changes nothing, else a
+    /// working copy, made in `copy`.
+    const CHARACTER& AsWritten(const CHARACTER& character, bool bulletAsLegacyValue, std::optional<CHARACTER>& copy) const
     {
-        CHARACTER work(character);
+        if (m_streamVersion >= kFirstUnchangedVersion)
+            return character;
+        CHARACTER& work = copy.emplace(character);
         KeepBulletToSymbolPage(work, m_streamVersion, bulletAsLegacyValue);
         LowerSpecialCharacter(work, m_streamVersion, m_paraAttrs);
         return work;
@@ -775,7 +811,8 @@ private:
     {
         ByteWriter records;
         for (const CHARACTER& character : m_chars) {
-            const CHARACTER work = WorkingCopy(character, true);
+            std::optional<CHARACTER> copy;
+            const CHARACTER& work = AsWritten(character, true, copy);
             records.I32(GlyphAdvanceOf(character));
             records.U16(work.GetGlbChar().ExportLegacyWCHAR_FileIO(kLegacyCodePage));
             records.U16(0);
@@ -790,14 +827,16 @@ private:
         constexpr uint16_t kFirstWideValue = 0x100;
         ByteWriter words;
         ByteWriter codes;
+        StoredCodePages<&CHARACTER::GetCodePage> codePages(m_chars);
         for (const CHARACTER& character : m_chars) {
-            const CHARACTER work = WorkingCopy(character, false);
+            std::optional<CHARACTER> copy;
+            const CHARACTER& work = AsWritten(character, false, copy);
             CharacterFields fields = FieldsOf(work);
             if (legacy.baseStandIn >= 0 && fields.styleIndex == CHARACTERARRAY::kBaseEntry &&
                 work.GetGlbLang().GetLangCat() == legacy.served)
                 fields.styleIndex = legacy.baseStandIn;
 
-            const uint16_t value = work.GetGlbChar().ExportLegacyWCHAR_FileIO(work.GetCodePage(LookMode::Stored));
+            const uint16_t value = work.GetGlbChar().ExportLegacyWCHAR_FileIO(codePages.Of(work));
             bool wide = value >= kFirstWideValue;
             // The oldest of them judged the width in code page 0. A value that needs two bytes gets them anyway.
             if (m_streamVersion == kFirstLoweringVersion)
@@ -816,9 +855,11 @@ private:
     {
         ByteWriter records;
         ByteWriter codes;
+        StoredCodePages<&CHARACTER::GetCodePage> codePages(m_chars);
         for (const CHARACTER& character : m_chars) {
-            const CHARACTER work = WorkingCopy(character, false);
-            const std::string bytes = work.GetGlbChar().OutputToFileIO(work.GetCodePage(LookMode::Stored));
+            std::optional<CHARACTER> copy;
+            const CHARACTER& work = AsWritten(character, false, copy);
+            const std::string bytes = work.GetGlbChar().OutputToFileIO(codePages.Of(work));
             if (bytes.empty() || bytes.size() > kMaxCodeLength)
                 return false;
             uint32_t second = bytes.size() > kWideCodePart ? SecondWord::Long : 0;

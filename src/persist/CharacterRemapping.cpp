@@ -7,6 +7,7 @@
 #include "chars/CharacterArray.h"
 #include "core/Paragraph.h"
 #include "persist/Remapping.h"
+#include "persist/StoredCodePages.h"
 #include "persist/StreamVersion.h"
 
 #include <array>
@@ -405,11 +406,12 @@ bool InsertPendingCharacters(CHARACTERARRAY& characters, const TXT_Attributes& f
 /// Symbol fonts show the characters of their code page, whatever a stream took them to be.
 void ReadSymbolCharactersAgain(CHARACTERARRAY& characters)
 {
+    StoredCodePages<&CHARACTER::GetUnvalidatedCodePage> codePages(characters);
     for (CHARACTER& character : characters) {
         const CGlbChar code = character.GetGlbChar();
         if (code.IsGlyphIndex() || code.Code() > GLBCHAR_LastANSI.Code())
             continue;
-        if (character.GetUnvalidatedCodePage(LookMode::Stored) != kSymbolCodePage)
+        if (codePages.Of(character) != kSymbolCodePage)
             continue;
         CGlbChar symbol;
         symbol.InputFromFileIO(std::string(1, static_cast<char>(static_cast<uint8_t>(code.Code()))), kSymbolCodePage);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr CGlbLang kLatin = CharacterStyle::Latin;
 constexpr std::array kOtherScripts{CharacterStyle::FarEast, CharacterStyle::RTL};
-constexpr FontFields kAllFields = FontFields::FromWord(0xFF);
 
 constexpr std::pair<FontProperty, FontField> kFieldOfProperty[] = {
     {FontProperty::TypeNum, FontField::TypeNum},     {FontProperty::TypeSize, FontField::Size},
@@ -101,15 +100,15 @@ size_t WPROPFont::Hash() const
 
 bool WPROPFont::IsComplete() const
 {
-    return std::ranges::all_of(m_defined, [](FontFields fields) { return fields == kAllFields; });
+    return std::ranges::all_of(m_defined, [](FontFields fields) { return fields == kAllFontFields; });
 }
 
 bool WPROPFont::IsCompleteForFonts() const
 {
     const auto isSettled = [&](CGlbLang language) {
-        return GetDefined(language) == kAllFields || !IsFontOfScript(m_fonts.For(language).typeNum, language);
+        return GetDefined(language) == kAllFontFields || !IsFontOfScript(m_fonts.For(language).typeNum, language);
     };
-    return GetDefined(kLatin) == kAllFields && (m_loaded || std::ranges::all_of(kOtherScripts, isSettled));
+    return GetDefined(kLatin) == kAllFontFields && (m_loaded || std::ranges::all_of(kOtherScripts, isSettled));
 }
 
 void WPROPFont::TakeFields(CGlbLang language, FontFields fields, const TXT_FontInfo& source)
@@ -132,7 +131,7 @@ void WPROPFont::ResolveMissingFromParent()
 {
     const TXT_FontInfo source = GetParent() ? Cast(*GetParent()).m_fonts : LastResort().GetFontInfo();
     for (CGlbLang language : CharacterStyle::Languages)
-        TakeFields(language, Without(kAllFields, GetDefined(language)), source);
+        TakeFields(language, Without(kAllFontFields, GetDefined(language)), source);
 }
 
 void WPROPFont::ApplyToAttributes(TXT_Attributes& attributes)
@@ -205,7 +204,7 @@ void WPROPFont::DeriveFromLatin(CGlbLang language)
     }
     if (!GetParent() && IsFontOfScript(font.typeNum, language)) {
         font.typeSize = m_fonts.latin.typeSize;
-        DefinedFor(language) = kAllFields;
+        DefinedFor(language) = kAllFontFields;
         DefinedFor(language).Set(FontField::Size, GetDefined(kLatin).Has(FontField::Size));
     }
 }

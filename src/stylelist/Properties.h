@@ -108,6 +108,8 @@ enum class FontField : uint8_t
     Effect = 1 << 7,
 };
 using FontFields = BvnPlatform::Flags<FontField>;
+/// Every field of a font.
+inline constexpr FontFields kAllFontFields = FontFields::FromWord(0xFF);
 
 class WPROPFont final : public PropertyOf<WPROPFont, PropertyKind::Font>
 {

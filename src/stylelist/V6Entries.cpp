@@ -236,7 +236,7 @@ std::unique_ptr<WPROPERTY> DecodeEntry(PropertyKind kind, std::span<const uint8_
         WPROPFont::Defined defined;
         defined.fill(FontFields::FromWord(static_cast<uint8_t>(flags)));
         if (decoding.defaultStyle)
-            defined[static_cast<size_t>(CGlbLang::LangCat::Latin)] = FontFields::FromWord(0xFF);
+            defined[static_cast<size_t>(CGlbLang::LangCat::Latin)] = kAllFontFields;
         return std::make_unique<WPROPFont>(fonts, defined);
     }
     case Justify: return std::make_unique<WPROPJustify>(static_cast<TXT_Justify>(in.I32()));

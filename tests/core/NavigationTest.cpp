@@ -37,6 +37,27 @@ TEST_F(Navigation, ValidationMovesAnIndexToTheNearestCharacter)
     EXPECT_EQ(index, CharIndex(-1, -1));
 }
 
+TEST_F(Navigation, AnIndexIsValidWhereValidationWouldLeaveItAsItIs)
+{
+    const TextImp& text = ParagraphText({u"abcd", u"", u"efghi"});
+    const struct
+    {
+        CharIndex index;
+        bool valid;
+        bool validOnePast;
+    } cases[] = {
+        {{0, 0}, true, true},   {{0, 3}, true, true},    {{0, 4}, false, true},  {{0, 5}, false, false},
+        {{0, -1}, false, false}, {{1, 0}, false, true},  {{1, -1}, true, true},  {{1, -2}, false, false},
+        {{2, 5}, false, true},  {{3, 0}, false, false},  {{-1, 0}, false, false}, {{-1, -1}, false, false},
+    };
+    for (const auto& [index, valid, validOnePast] : cases) {
+        SCOPED_TRACE(testing::PrintToString(index));
+        EXPECT_EQ(text.IsValid(index, false), valid);
+        EXPECT_EQ(text.IsValid(index, true), validOnePast);
+    }
+    EXPECT_FALSE(Keep(CreateTEXT(m_info, nullptr, /*artistic=*/true)).IsValid({0, 0}, true));
+}
+
 TEST_F(Navigation, StepsStopInEmptyParagraphsUnlessToldToSkipThem)
 {
     const TextImp& text = ParagraphText({u"ab", u"", u"c"});

@@ -172,10 +172,13 @@ TEST_F(FindReplace, CaseKeepingCopiesTheCaseAndEachOldLook)
 TEST_F(FindReplace, ReplacingKeepsTrailingSpacesAndTakesALanguage)
 {
     TextImp& text = Edited({u"abc def"});
+    constexpr int32_t kSpaceKerning = 5;
+    text._Paragraph(0).GetCharacter(3).SetKerning(kSpaceKerning);
     Select(text, {0, 0}, {0, 4});
     ASSERT_TRUE(text.Replace(nullptr, Glb(u"xyz ").data(), false, CGlbLang()));
     EXPECT_EQ(CharsOf(text._Paragraph(0)), u"xyz def");
     EXPECT_EQ(Selected(text), Range(0, 0, 4));
+    EXPECT_EQ(text._Character({0, 3}).GetKerning(), kSpaceKerning) << "the space that stood there stays";
 
     Select(text, {0, 4}, {0, 7});
     ASSERT_TRUE(text.Replace(nullptr, Glb(u"Haus").data(), true, CGlbLang("DEU")));

@@ -21,6 +21,21 @@ protected:
     }
 };
 
+/// Texts with blanks, punctuation, graphics and fields, each position of which is tried.
+const struct
+{
+    std::u16string_view chars;
+    std::string_view kinds;
+} kMixedTexts[] = {
+    {u"one  two three ", ""},
+    {u" lead em nb", ""},
+    {u" \"lead\" (em) 'nb'", ""},
+    {u"ab#cd #e", "  g   g"},
+    {u"ab{x ycd {z", "  mfff   mf"},
+    {u"a {x y} b", "  mffff"},
+    {u"... -- ,a.", ""},
+};
+
 TEST_F(WordBounds, FindTheWordAtOrBeforeAPosition)
 {
     const struct
@@ -68,18 +83,7 @@ TEST_F(WordBounds, TheEndOfTheWordBeforeIsTheBackwardNeighboursEnd)
     EXPECT_EQ(Make(u"").LastOfWordBefore(0), std::nullopt);
 
     // Every position of texts with blanks, graphics and fields answers as the neighbour of the word there does.
-    const struct
-    {
-        std::u16string_view chars;
-        std::string_view kinds;
-    } texts[] = {
-        {u"one  two three ", ""},
-        {u" lead em nb", ""},
-        {u"ab#cd #e", "  g   g"},
-        {u"ab{x ycd {z", "  mfff   mf"},
-        {u"a {x y} b", "  mffff"},
-    };
-    for (const auto& [chars, kinds] : texts) {
+    for (const auto& [chars, kinds] : kMixedTexts) {
         const PARAGRAPH& paragraph = Make(chars, kinds);
         const std::string text = BvnPlatform::ToUtf8(chars);
         for (int32_t position = 0; position <= std::ssize(chars) + 1; ++position) {
@@ -88,6 +92,32 @@ TEST_F(WordBounds, TheEndOfTheWordBeforeIsTheBackwardNeighboursEnd)
             EXPECT_EQ(paragraph.LastOfWordBefore(position),
                       neighbour ? std::optional(neighbour->last) : std::nullopt)
                 << text << " at " << position;
+        }
+    }
+}
+
+TEST_F(WordBounds, TheStartOfAWordIsFoundAsItsBoundsFindItAndTrimsAlike)
+{
+    EXPECT_EQ(Make(u"one  two three").GetWordStartBounds(6), SimpleCharRange(5, 6));
+    EXPECT_EQ(Make(u"one  two three").GetWordStartBounds(4), SimpleCharRange(0, 2));
+    EXPECT_TRUE(Make(u"").GetWordStartBounds(0).IsInvalid());
+
+    // Every position of texts with blanks, punctuation, graphics and fields: the start is the bounds' start, and
+    // where the part up to the position trims to a word, the whole word trims to the same start.
+    for (const auto& [chars, kinds] : kMixedTexts) {
+        const PARAGRAPH& paragraph = Make(chars, kinds);
+        const std::string text = BvnPlatform::ToUtf8(chars);
+        for (int32_t position = 0; position <= std::ssize(chars) + 1; ++position) {
+            SCOPED_TRACE(text + " at " + std::to_string(position));
+            SimpleCharRange start = paragraph.GetWordStartBounds(position);
+            SimpleCharRange whole = paragraph.GetWordBounds(position);
+            ASSERT_EQ(start.first, whole.first);
+            EXPECT_LE(start.last, whole.last);
+            EXPECT_GE(start.last, start.first);
+            if (paragraph.TrimWordRange(start)) {
+                EXPECT_TRUE(paragraph.TrimWordRange(whole));
+                EXPECT_EQ(start.first, whole.first);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <QmkGfx/Paint.h>
 #include <control/DeviceContexts.h>
 #include <control/Features.h>
+#include <control/Fonts.h>
 #include <control/Menus.h>
 #include <control/Messages.h>
 #include <control/WritingTools.h>
@@ -17,11 +18,13 @@
 #include "glyphs/SquiggleDecorator.h"
 #include "language/OwnEngineState.h"
 #include "language/SpellAssistContext.h"
+#include "language/SpellingWord.h"
 #include "support/EditedTextTest.h"
 #include "support/EditingHost.h"
 #include "support/FreshProcess.h"
 #include "support/GlbText.h"
 #include "support/Layout.h"
+#include "support/Paragraphs.h"
 #include "support/TextRecords.h"
 #include "support/TextStreamHost.h"
 
@@ -447,6 +450,25 @@ TEST_F(SpellAssist, IgnoringAWordWithANonBreakingHyphenMarksEachOccurrence)
     EXPECT_TRUE(text.DoSpellAssistIgnore(nullptr, true));
     EXPECT_EQ(StateOfWord(text, 0, 0, 8), Ignored);
     EXPECT_EQ(StateOfWord(text, 0, 14, 22), Ignored);
+}
+
+TEST_F(SpellAssist, TheSpellerReadsFormattingCodesAsWhatTheyStandForUnlessASymbolFontKeepsThem)
+{
+    // A letter, two no-break spaces of which the second is in a symbol font, a no-break hyphen, a line break and a
+    // column break.
+    TextImp& text = ParagraphText({u"a\u00A0\u00A0\u2011\u2028\u2063"});
+    PARAGRAPH& paragraph = text._Paragraph(0);
+    TXT_Attributes symbols;
+    symbols.SetTypeNum(CharacterStyle::Latin, HostControl::TypeNumOf(u"Wingdings", SYMBOL_CHARSET));
+    symbols.SetUseTypeNum(CharacterStyle::Latin, true);
+    ApplyToChars(paragraph, 2, 2, symbols);
+    ASSERT_TRUE(paragraph.IsSymbolFont(2));
+    ASSERT_FALSE(paragraph.IsSymbolFont(1));
+
+    const std::u16string_view read = u"a \u00A0-\r ";
+    ASSERT_EQ(paragraph.NumCharacters(), static_cast<int32_t>(read.size()));
+    for (int32_t i = 0; i < paragraph.NumCharacters(); ++i)
+        EXPECT_EQ(SpellingFormAt(paragraph, i), CGlbChar(read[static_cast<size_t>(i)])) << "character " << i;
 }
 
 TEST_F(SpellAssist, AWordAddedToTheUsersDictionaryIsNoLongerMarked)

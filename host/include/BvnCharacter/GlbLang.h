@@ -17,6 +17,12 @@ constexpr LangName MakeLangName(const char (&letters)[4])
     return static_cast<LangName>(letters[0] | letters[1] << 8 | letters[2] << 16);
 }
 
+/// A capital letter's place in a set of them.
+constexpr uint32_t LetterBit(char capital)
+{
+    return uint32_t{1} << (capital - 'A');
+}
+
 } // namespace BvnCharacter
 
 /// A language, such as CGlbLang("ENU"). The first two letters name the language and the third its region.
@@ -38,13 +44,19 @@ public:
     constexpr BvnCharacter::LangName GetLangName() const { return m_name; }
     constexpr bool IsNULL() const { return m_name == 0; }
 
+    /// Asked of nearly every character that is typed, checked or laid out, so most languages are told apart by their
+    /// first letter alone.
     constexpr LangCat GetLangCat() const
     {
-        return IsRTL() ? LangCat::RTL : IsFarEast() ? LangCat::FarEast : LangCat::Latin;
+        if (!MayBeOtherThanLatin())
+            return LangCat::Latin;
+        if (UsesConnectedChars() || IsHebrew())
+            return LangCat::RTL;
+        return IsJapanese() || IsKorean() || IsChinese() ? LangCat::FarEast : LangCat::Latin;
     }
-    constexpr bool IsRTL() const { return UsesConnectedChars() || IsHebrew(); }
-    constexpr bool IsFarEast() const { return IsJapanese() || IsKorean() || IsChinese(); }
-    constexpr bool IsLatin() const { return !IsRTL() && !IsFarEast(); }
+    constexpr bool IsRTL() const { return GetLangCat() == LangCat::RTL; }
+    constexpr bool IsFarEast() const { return GetLangCat() == LangCat::FarEast; }
+    constexpr bool IsLatin() const { return GetLangCat() == LangCat::Latin; }
 
     constexpr bool IsArabic() const { return StartsWith("AR"); }
     constexpr bool IsFarsi() const { return StartsWith("FA"); }
@@ -94,6 +106,16 @@ private:
         return static_cast<uint16_t>(m_name) == (letters[0] | letters[1] << 8);
     }
     constexpr bool IsChinese() const { return StartsWith("CH") || StartsWith("ZH"); }
+
+    /// False when the first letter starts none of the right-to-left and East-Asian languages' names.
+    constexpr bool MayBeOtherThanLatin() const
+    {
+        using BvnCharacter::LetterBit;
+        constexpr uint32_t kFirstLetters = LetterBit('A') | LetterBit('C') | LetterBit('F') | LetterBit('H') |
+                                           LetterBit('J') | LetterBit('K') | LetterBit('U') | LetterBit('Z');
+        const uint32_t first = (m_name & 0xFF) - 'A';
+        return first < 26 && (kFirstLetters >> first & 1) != 0;
+    }
 
     BvnCharacter::LangName m_name = 0;
 };

@@ -39,6 +39,8 @@ std::weak_ordering CompareProperties(const Style::Property& a, const Style::Prop
 
 std::weak_ordering Compare(const Style& a, const Style& b)
 {
+    if (&a == &b)
+        return std::weak_ordering::equivalent;
     if (a.GetCategory() != b.GetCategory())
         return a.GetCategoryName() <=> b.GetCategoryName();
     if (a.GetParent() != b.GetParent())
@@ -47,6 +49,9 @@ std::weak_ordering Compare(const Style& a, const Style& b)
     const std::span<const Style::Property> ofB = b.GetOwnProperties();
     if (ofA.size() != ofB.size())
         return ofA.size() <=> ofB.size();
+    // Copies share one list of properties, or the substyles below their own, until they change them.
+    if (ofA.data() == ofB.data())
+        return std::weak_ordering::equivalent;
     return std::lexicographical_compare_three_way(ofA.begin(), ofA.end(), ofB.begin(), ofB.end(), CompareProperties);
 }
 

@@ -51,6 +51,9 @@ constexpr int32_t kMostPushSteps = 60;
 constexpr double kRasterSize = 30;
 /// Bits of a raster row are padded to this many.
 constexpr int32_t kRowBits = 32;
+/// A raster holds a pixel a bit, the leftmost of each byte in its highest bit.
+constexpr int32_t kPixelsPerByte = 8;
+constexpr uint8_t kLeftmostPixel = 0x80;
 /// A cache that grows past this is emptied.
 constexpr size_t kMostCachedRasters = 4096;
 
@@ -165,7 +168,7 @@ std::shared_ptr<const FitGlyphRaster> DrawGlyph(const FitGlyphRecord& record, in
     if (font && NVKGetFontBitmapFromRas(font, record.glyph, rect, handle) && handle) {
         const int32_t width = rect.right - rect.left;
         const int32_t height = rect.bottom - rect.top;
-        raster->stride = ((width + kRowBits - 1) / kRowBits) * (kRowBits / 8);
+        raster->stride = ((width + kRowBits - 1) / kRowBits) * (kRowBits / kPixelsPerByte);
         if (const void* bits = MEMMANLock(handle); bits && width > 0 && height > 0) {
             raster->rect = rect;
             const auto* bytes = static_cast<const uint8_t*>(bits);
@@ -692,8 +695,8 @@ bool FitToPathAlgorithm::GlyphsOverlap(const FitGlyphRecord& first, const FitGly
     const int64_t heightB = int64_t{b->rect.bottom} - b->rect.top;
 
     const auto inked = [](const FitGlyphRaster& raster, int64_t row, int64_t column) {
-        const uint8_t byte = raster.bits[size_t(row * raster.stride + (column >> 3))];
-        return (byte & (0x80 >> (column & 7))) == 0;
+        const uint8_t byte = raster.bits[size_t(row * raster.stride + column / kPixelsPerByte)];
+        return (byte & (kLeftmostPixel >> (column % kPixelsPerByte))) == 0;
     };
     for (; rowA < heightA && rowB < heightB; ++rowA, ++rowB) {
         for (int64_t x = dx; x < widthA && x - dx < widthB; ++x) {

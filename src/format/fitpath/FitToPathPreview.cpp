@@ -48,6 +48,47 @@ SnapLine LineAt(int32_t y, FitPlacement placement, int32_t startX, int32_t middl
 }
 
 /// Moves a point of the straight line, given about the origin of the outline it belongs to, where the matrix puts it.
+/// The first of the outlines whose position lies nearest across to `x`.
+size_t NearestOutline(const std::vector<QmkTxt::CharOutlineInfo>& outlines, int32_t x)
+{
+    int64_t nearest = std::numeric_limits<int32_t>::max();
+    size_t chosen = 0;
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        const int64_t distance = std::abs(int64_t{outlines[i].position.x} - x);
+        if (distance < nearest) {
+            nearest = distance;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
+/// Where the snap lines of the placements that depend on the glyphs' extent lie.
+struct SnapHeights
+{
+    int32_t lowest = 0;
+    int32_t centred = 0;
+    int32_t highest = 0;
+};
+
+/// Each line lies where the vertical placement would put the path, in the straight line's own space, whose scale the
+/// first frame's transformation gives.
+SnapHeights SnapHeightsOf(const QmkCrv::Polycurve& glyphs, const MATRIX& first)
+{
+    const double scale = std::sqrt(first.xy * first.xy + first.yy * first.yy);
+    double depth = 0;
+    double top = 0;
+    if (!glyphs.IsEmpty()) {
+        const RECT bounds = glyphs.GetTightBBox();
+        depth = std::fabs(static_cast<double>(bounds.bottom));
+        top = bounds.top;
+    }
+    const int64_t middle = (static_cast<int64_t>(depth) + static_cast<int64_t>(top)) / 2;
+    return {.lowest = -Scaled(depth, scale),
+            .centred = -Scaled(-static_cast<double>(middle), scale),
+            .highest = -Scaled(-top, scale)};
+}
+
 POINT MapAboutOrigin(const MATRIX& matrix, POINT point, POINT origin)
 {
     const BvnMath::Vector mapped = matrix.Transform(
@@ -108,35 +149,13 @@ bool FitToPathImp::BuildPreviewSnappingCache()
         ClampToInt32(int64_t{last.position.x} + (last.cluster ? last.cluster->GetGlyphsAdvance() : 0));
     // Half the span from the start, measured from 0 rather than from the start.
     const int32_t middleX = ClampToInt32((int64_t{endX} - startX) / 2);
-    int64_t nearest = std::numeric_limits<int32_t>::max();
-    m_previewMiddle = 0;
-    for (size_t i = 0; i < m_previewOutlines.size(); ++i) {
-        const int64_t distance = std::abs(int64_t{m_previewOutlines[i].position.x} - middleX);
-        if (distance < nearest) {
-            nearest = distance;
-            m_previewMiddle = i;
-        }
-    }
+    m_previewMiddle = NearestOutline(m_previewOutlines, middleX);
 
-    // Each line lies where the vertical placement would put the path, in the straight line's own space.
-    const MATRIX& first = m_text.Frame(0).GetTransfo();
-    const double scale = std::sqrt(first.xy * first.xy + first.yy * first.yy);
-    double depth = 0;
-    double top = 0;
-    if (!joined.IsEmpty()) {
-        const RECT bounds = joined.GetTightBBox();
-        depth = std::fabs(static_cast<double>(bounds.bottom));
-        top = bounds.top;
-    }
-    const int64_t middle = (static_cast<int64_t>(depth) + static_cast<int64_t>(top)) / 2;
-    const int32_t lowest = -Scaled(depth, scale);
-    const int32_t centred = -Scaled(-static_cast<double>(middle), scale);
-    const int32_t highest = -Scaled(-top, scale);
-
-    m_previewSnapLines = {LineAt(lowest, FitPlacement::OnPath, startX, middleX, endX),
+    const SnapHeights heights = SnapHeightsOf(joined, m_text.Frame(0).GetTransfo());
+    m_previewSnapLines = {LineAt(heights.lowest, FitPlacement::OnPath, startX, middleX, endX),
                           LineAt(0, FitPlacement::Baseline, startX, middleX, endX),
-                          LineAt(centred, FitPlacement::Centred, startX, middleX, endX),
-                          LineAt(highest, FitPlacement::UnderPath, startX, middleX, endX)};
+                          LineAt(heights.centred, FitPlacement::Centred, startX, middleX, endX),
+                          LineAt(heights.highest, FitPlacement::UnderPath, startX, middleX, endX)};
     return true;
 }
 

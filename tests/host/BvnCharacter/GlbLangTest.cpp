@@ -47,6 +47,27 @@ TEST(GlbLang, EveryLanguageIsInTheCategoryOfItsCodePage)
     EXPECT_GT(known, 100);
 }
 
+TEST(GlbLang, TheFirstTwoLettersNameTheCategory)
+{
+    const struct
+    {
+        CGlbLang language;
+        Category category;
+    } cases[] = {
+        {CGlbLang("URD"), Category::RTL},   {CGlbLang("FAR"), Category::RTL},   {CGlbLang("ZHI"), Category::FarEast},
+        {CGlbLang("AFK"), Category::Latin}, {CGlbLang("FRA"), Category::Latin}, {CGlbLang("HUN"), Category::Latin},
+        {CGlbLang("CSY"), Category::Latin}, {CGlbLang("KAZ"), Category::Latin}, {CGlbLang("JAX"), Category::Latin},
+        {CGlbLang("UKR"), Category::Latin}, {CGlbLang("ZZZ"), Category::Latin}, {CGlbLang("arA"), Category::Latin},
+    };
+    for (const auto& [language, category] : cases) {
+        SCOPED_TRACE(language.GetLangName());
+        EXPECT_EQ(language.GetLangCat(), category);
+        EXPECT_EQ(language.IsRTL(), category == Category::RTL);
+        EXPECT_EQ(language.IsFarEast(), category == Category::FarEast);
+        EXPECT_EQ(language.IsLatin(), category == Category::Latin);
+    }
+}
+
 TEST(GlbLang, HasTheValuesThatFilesHold)
 {
     EXPECT_EQ(CGlbLang("JPN").GetLangName(), 0x004E504Au);
