@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 #include <vector>
 
 WPROPERTY& WPropertyPool::Adopt(std::unique_ptr<WPROPERTY> property)
