@@ -53,6 +53,8 @@ struct FORMATDATA
     bool restartMoved = false;
     /// A line found no break, and none has been stored since.
     bool missedBreak = false;
+
+    bool operator==(const FORMATDATA&) const = default;
 };
 
 struct FormatLineOptions
@@ -65,6 +67,8 @@ struct FormatLineOptions
     bool autoHeight = true;
     /// When given, learns whether the baseline grid moved the line.
     bool* snapped = nullptr;
+
+    bool operator==(const FormatLineOptions&) const = default;
 };
 
 namespace QmkTxt {

@@ -20,15 +20,8 @@ UnplacedLine::OwedLine UnplacedLine::LineAt(const TextImp& text, int32_t index)
 }
 
 UnplacedLine::UnplacedLine(const TextImp& text, const FORMATDATA& cursor, const FormatLineOptions& options)
-    : m_start{.next = cursor.next,
-              .frame = cursor.frame,
-              .column = cursor.column,
-              .curY = cursor.curY,
-              .columnAdjust = cursor.columnAdjust,
-              .missedBreak = cursor.missedBreak,
-              .stopAtFrameEnd = options.stopAtFrameEnd,
-              .fitToCurve = options.fitToCurve,
-              .autoHeight = options.autoHeight},
+    : m_start(cursor),
+      m_options(options),
       m_shape{.validLines = text.NumLines(),
               .lines = text._Lines().Count(),
               .frames = text.NumFrames(),
@@ -52,7 +45,7 @@ bool UnplacedLine::MayBeRemembered(const TextImp& text, const FORMATDATA& cursor
 
 bool UnplacedLine::Matches(const UnplacedLine& other) const
 {
-    return m_start == other.m_start && m_shape == other.m_shape;
+    return m_start == other.m_start && m_options == other.m_options && m_shape == other.m_shape;
 }
 
 const UnplacedLine* KnownWalk(const TextImp& text, const FORMATDATA& cursor, const FormatLineOptions& options)

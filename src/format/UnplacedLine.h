@@ -49,21 +49,6 @@ private:
     };
     static OwedLine LineAt(const TextImp& text, int32_t index);
 
-    struct Start
-    {
-        CharIndex next;
-        int32_t frame = 0;
-        int32_t column = 0;
-        int32_t curY = 0;
-        ColumnAdjusts columnAdjust{};
-        bool missedBreak = false;
-        bool stopAtFrameEnd = false;
-        bool fitToCurve = false;
-        bool autoHeight = false;
-
-        bool operator==(const Start&) const = default;
-    };
-
     struct Shape
     {
         int32_t validLines = 0;
@@ -79,7 +64,9 @@ private:
         bool operator==(const Shape&) const = default;
     };
 
-    Start m_start;
+    /// The cursor as the walk found it, and how it was asked to go.
+    FORMATDATA m_start;
+    FormatLineOptions m_options;
     Shape m_shape;
     FORMATDATA m_outcome;
 };
