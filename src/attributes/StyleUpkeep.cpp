@@ -214,7 +214,10 @@ bool TextImp::UpdateStyles(Styles::StyleSpan styles)
 
 bool TextImp::UpdateFrameStyles(Styles::StyleSpan styles, FrameID id)
 {
-    return m_frames.IDExists(id) && m_frames.FrameFromID(id)->UpdateStyles(styles, m_styleSheet);
+    if (!m_frames.IDExists(id) || !m_frames.FrameFromID(id)->UpdateStyles(styles, m_styleSheet))
+        return false;
+    ForgetUnplacedLine();
+    return true;
 }
 
 bool TextImp::ChangeTextStyle(WStyle* from, WStyle* to, bool merge)

@@ -62,10 +62,9 @@ bool CHARACTER::IsRTLByClass() const
     return type != C2_LEFTTORIGHT && type != C2_EUROPENUMBER && type != C2_ARABICNUMBER;
 }
 
-bool CHARACTER::IsFarEast() const
+bool CHARACTER::IsFarEastBeyondAscii() const
 {
-    return !m_code.IsAscii() && !m_code.IsGlyphIndex() && GetGlbLang().IsFarEast() &&
-           _Paragraph().IsTextInfoInitialised();
+    return !m_code.IsGlyphIndex() && GetGlbLang().IsFarEast() && _Paragraph().IsTextInfoInitialised();
 }
 
 bool CHARACTER::IsShownAsCapital(std::optional<EFFECT> effect) const

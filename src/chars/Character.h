@@ -160,7 +160,8 @@ public:
     bool IsSymbolFont() const;
     /// In a right-to-left language, and neither a left-to-right letter nor a digit.
     bool IsRTLByClass() const;
-    bool IsFarEast() const;
+    /// An ASCII character never is, and most characters are answered without a look at their language.
+    bool IsFarEast() const { return !m_code.IsAscii() && IsFarEastBeyondAscii(); }
 
     bool IsShownAsCapital(std::optional<EFFECT> effect = {}) const override;
     bool IsUpperCase() const override;
@@ -255,6 +256,7 @@ public:
     bool CopyBackFillTo(CharacterStyle& target, LookMode mode) const;
 
 private:
+    bool IsFarEastBeyondAscii() const;
     static constexpr uint8_t kCaretStop = 1 << 2;
 
     struct State

@@ -4,6 +4,8 @@
 
 #include <QmkTxt/DuplicationContext.h>
 
+#include "core/TextImp.h"
+
 using QmkTxt::FrameID;
 
 FRAMEARRAY::FRAMEARRAY(TextImp& parent, const FRAMEARRAY& source, QmkTxt::IDuplicationContext& context)
@@ -15,7 +17,7 @@ FRAMEARRAY::FRAMEARRAY(TextImp& parent, const FRAMEARRAY& source, QmkTxt::IDupli
 FRAMEARRAY& FRAMEARRAY::operator=(const FRAMEARRAY& source)
 {
     if (&source != this) {
-        m_frames.clear();
+        Clear();
         Append(source);
     }
     return *this;
@@ -25,7 +27,7 @@ void FRAMEARRAY::Copy(const FRAMEARRAY& source, QmkTxt::IDuplicationContext& con
 {
     if (&source == this)
         return;
-    m_frames.clear();
+    Clear();
     for (const auto& frame : source)
         InsertDuplicate(GetSize(), *frame, context);
 }
@@ -43,12 +45,20 @@ void FRAMEARRAY::InsertCopies(int32_t index, const FRAMEARRAY& other)
 
 void FRAMEARRAY::SwapContents(FRAMEARRAY& other)
 {
+    m_parent->ForgetUnplacedLine();
+    other.m_parent->ForgetUnplacedLine();
     m_frames.swap(other.m_frames);
     std::swap(m_renderOverflowed, other.m_renderOverflowed);
     for (const FRAMEARRAY* array : {this, &other}) {
         for (const auto& frame : *array)
             frame->m_text = array->m_parent;
     }
+}
+
+void FRAMEARRAY::Clear()
+{
+    m_parent->ForgetUnplacedLine();
+    m_frames.clear();
 }
 
 WFrame& FRAMEARRAY::BasicInsert(int32_t index, FRAMEDATA& data)
@@ -68,12 +78,14 @@ WFrame& FRAMEARRAY::InsertDuplicate(int32_t index, const WFrame& source, QmkTxt:
 
 WFrame& FRAMEARRAY::Insert(int32_t index, std::unique_ptr<WFrame> frame)
 {
+    m_parent->ForgetUnplacedLine();
     frame->m_text = m_parent;
     return **m_frames.insert(m_frames.begin() + index, std::move(frame));
 }
 
 std::unique_ptr<WFrame> FRAMEARRAY::Remove(int32_t index)
 {
+    m_parent->ForgetUnplacedLine();
     std::unique_ptr<WFrame> frame = std::move(m_frames[index]);
     m_frames.erase(m_frames.begin() + index);
     return frame;

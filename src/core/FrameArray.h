@@ -100,6 +100,7 @@ public:
 
 private:
     void InsertCopies(int32_t index, const FRAMEARRAY& other);
+    void Clear();
 
     std::vector<std::unique_ptr<WFrame>> m_frames;
     TextImp* m_parent;

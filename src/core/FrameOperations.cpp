@@ -158,6 +158,7 @@ bool TextImp::SetFrameData(FrameID id, const FRAMEDATA& data, const SetFrameOpti
     const bool artistic = m_shared->IsUnwrappedArtistic();
     const bool keepsLayout = !options.force && KeepsLayout(*this, index, data, options.checkShape);
     const bool changesKind = options.checkShape && frame.IsRectangular() != data.IsRectangular();
+    ForgetUnplacedLine();
 
     ApplyFrameData(data, frame, {.makeRectangular = artistic, .keepVJustify = options.keepVJustify});
     frame.UpdateOrientation();
@@ -186,6 +187,9 @@ bool TextImp::FormatFrame(FrameID id, bool invalidate)
 
 bool TextImp::FormatFrameAt(int32_t index, bool invalidate)
 {
+    // The host may answer differently now for the frames that no line reached.
+    if (invalidate)
+        ForgetUnplacedLine();
     for (int32_t frame = index; invalidate && frame < NumFrames(); ++frame) {
         if (const auto lines = m_lines->GetFirstAndLastLinesInFrame(frame, LineScope::Valid)) {
             SetRebreak(lines->first, REBREAKTYPE::RebreakAll);

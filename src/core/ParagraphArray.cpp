@@ -23,8 +23,10 @@ PARAGRAPHARRAY::~PARAGRAPHARRAY()
 
 void PARAGRAPHARRAY::Changed() const
 {
-    if (m_text)
+    if (m_text) {
         m_text->ForgetParagraphDirections();
+        m_text->ForgetUnplacedLine();
+    }
 }
 
 void PARAGRAPHARRAY::Claim(PARAGRAPH& paragraph, int32_t index) const

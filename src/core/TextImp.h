@@ -66,6 +66,7 @@ namespace QmkTxt {
 struct FormatPassMemo;
 class IRenderDev;
 class LEVELLISTARRAY;
+class UnplacedLine;
 class WFormatter;
 } // namespace QmkTxt
 
@@ -407,7 +408,11 @@ public:
     // ---- core/: frames
 
     FrameScope ScopeOf(FrameID from, FrameID to) const;
-    void SetFrameID(int32_t index, FrameID id) override { m_frames[index].SetID(id); }
+    void SetFrameID(int32_t index, FrameID id) override
+    {
+        ForgetUnplacedLine();
+        m_frames[index].SetID(id);
+    }
     void InsertFrame(const FRAMEDATA& data, FrameID id, bool after) override;
     /// Takes the record over, and leaves it cleared.
     void InsertFrame(FRAMEDATA& data, int32_t index);
@@ -645,6 +650,11 @@ public:
     bool FormatLine(FORMATDATA& cursor, const FormatLineOptions& options);
     /// FormatLine, to the end of the frame.
     bool FormatUpTo(FORMATDATA& cursor, int32_t frame, const FormatLineOptions& options);
+    /// The owed line fits in no frame that is left, as the text and its frames now are. Whatever could give it a
+    /// place (an edit, a style, a mark, a frame added, removed, reordered or changed) forgets that.
+    void ForgetUnplacedLine() { m_unplacedLine.reset(); }
+    const QmkTxt::UnplacedLine* KnownUnplacedLine() const { return m_unplacedLine.get(); }
+    void RememberUnplacedLine(std::shared_ptr<const QmkTxt::UnplacedLine> walk) { m_unplacedLine = std::move(walk); }
     /// What shaping keeps while a pass lasts; null outside one.
     QmkTxt::FormatPassMemo* GetPassMemo() const { return m_passMemo; }
     void SetPassMemo(QmkTxt::FormatPassMemo* memo) { m_passMemo = memo; }
@@ -1178,6 +1188,8 @@ private:
     // format/
     bool m_overflows = false;
     QmkTxt::FormatPassMemo* m_passMemo = nullptr;
+    /// Kept by the thread that formats the text, like its lines.
+    std::shared_ptr<const QmkTxt::UnplacedLine> m_unplacedLine;
     /// A lazy pass that was to clear the columns after the text gave way to a key press first.
     bool m_owedClear = false;
     /// A lazy pass was interrupted before it erased what lies below the last line.

@@ -42,8 +42,8 @@ LocalUndoKind ReverseKind(LocalUndoKind kind)
 std::unique_ptr<LOCALUNDORECORD> ReverseOf(TextImp& text, const LOCALUNDORECORD& record)
 {
     const STREAMINFO& stream = text.GetStreamInfo();
-    auto reverse =
-        std::make_unique<LOCALUNDORECORD>(text, record.operation, ReverseKind(record.kind), record.id, stream.selection);
+    auto reverse = std::make_unique<LOCALUNDORECORD>(text, record.operation, ReverseKind(record.kind), record.id,
+                                                     stream.selection);
     if (stream.insertAttributesPending)
         reverse->insertAttributes = std::make_unique<TXT_Attributes>(stream.insertAttributes);
     reverse->count = record.count;

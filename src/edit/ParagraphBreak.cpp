@@ -206,9 +206,10 @@ TXT_RESULT TextImp::BreakParagraphAtCaretEx(__DVXDC* dc, bool asItStands, bool c
                                                  TypeAssistMode::WordJustTyped);
     head.CheckWordsLeftBehind();
 
-    return LayOutBreak(*this, dc, {.line = line,
-                                   .paragraph = start.paragraph,
-                                   .headEnd = std::max(headEnd, 0),
-                                   .shift = countBefore - tail->NumCharacters()},
+    return LayOutBreak(*this, dc,
+                       {.line = line,
+                        .paragraph = start.paragraph,
+                        .headEnd = std::max(headEnd, 0),
+                        .shift = countBefore - tail->NumCharacters()},
                        std::move(backup));
 }

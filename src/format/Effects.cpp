@@ -99,8 +99,14 @@ bool WFormatter::ApplyClusterEffectShift(WGlyphCluster& cluster, int32_t size, F
     if (!character)
         return false;
 
+    // Nearly every cluster is neither a drop cap nor a synthetic index, and its offsets are then not even read. A drop
+    // cap's metrics change the size that the index is asked about.
+    const bool isDropCap = character->IsDropCap();
+    if (!isDropCap && !NeedsSyntheticSubSuperscript(*character, style, size))
+        return false;
+
     POINT shift{cluster.GetGlyphOffsetX(), cluster.GetGlyphOffsetY()};
-    bool shifted = character->IsDropCap() && GetDropCapMetrics(*character, size, shift);
+    bool shifted = isDropCap && GetDropCapMetrics(*character, size, shift);
     if (NeedsSyntheticSubSuperscript(*character, style, size))
         shifted |= NVKGetSubscriptSuperscriptEffectFontSizeAndGlyphShift(style, size, shift);
     if (shifted) {

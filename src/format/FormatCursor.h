@@ -26,6 +26,8 @@ struct ColumnAdjust
     int32_t shift = 0;
     /// Between its lines.
     int32_t lineGap = 0;
+
+    bool operator==(const ColumnAdjust&) const = default;
 };
 using ColumnAdjusts = std::array<ColumnAdjust, TXT_Columns::kMaxColumns>;
 
@@ -51,6 +53,8 @@ struct FORMATDATA
     bool restartMoved = false;
     /// A line found no break, and none has been stored since.
     bool missedBreak = false;
+
+    bool operator==(const FORMATDATA&) const = default;
 };
 
 struct FormatLineOptions
@@ -63,6 +67,8 @@ struct FormatLineOptions
     bool autoHeight = true;
     /// When given, learns whether the baseline grid moved the line.
     bool* snapped = nullptr;
+
+    bool operator==(const FormatLineOptions&) const = default;
 };
 
 namespace QmkTxt {

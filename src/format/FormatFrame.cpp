@@ -9,6 +9,7 @@
 #include "format/LineArray.h"
 #include "format/LineFit.h"
 #include "format/ThreadFormatFlag.h"
+#include "format/UnplacedLine.h"
 #include "format/VerticalLayout.h"
 #include "format/fitpath/FitToPathImp.h"
 
@@ -19,17 +20,32 @@ namespace {
 /// A justified line of artistic text that is no more than this short of the widest is left as it is.
 constexpr int32_t kJustifiedWidthTolerance = 1000;
 
+FormatLineOptions LineOptions(const FormatFrameOptions& options)
+{
+    return {.stopAtFrameEnd = options.stopAtFrameEnd, .fitToCurve = options.fitToCurve};
+}
+
 bool LayOutOwedLines(TextImp& text, int32_t frame, const FormatFrameOptions& options)
 {
     std::optional<FORMATDATA> cursor = text.StartFormat();
-    return cursor && text.FormatUpTo(*cursor, frame,
-                                     {.stopAtFrameEnd = options.stopAtFrameEnd, .fitToCurve = options.fitToCurve});
+    return cursor && text.FormatUpTo(*cursor, frame, LineOptions(options));
+}
+
+/// No line can come to a frame after the last valid one, which has nothing to finish then.
+bool NoLineCanFollow(TextImp& text, int32_t frame, const FormatFrameOptions& options)
+{
+    if (!text.KnownUnplacedLine() || (text.NumLines() > 0 && text._Line(text.NumLines() - 1).frameIndex >= frame))
+        return false;
+    const std::optional<FORMATDATA> cursor = text.StartFormat();
+    return cursor && !cursor->done && KnownWalk(text, *cursor, LineOptions(options));
 }
 
 /// Each frame is finished before the next is begun, since finishing it may change what it holds.
 bool LayOutFrames(TextImp& text, FrameRange frames, const FormatFrameOptions& options)
 {
     for (int32_t index = frames.first; index <= frames.last && !text.IsArtisticText(); ++index) {
+        if (NoLineCanFollow(text, index, options))
+            break;
         const WFrame& frame = text.Frame(index);
         const bool followsText = index == text.NumFrames() - 1 && frame.IsAutoFrameHeight() && frame.IsRectangular();
         const bool justified = frame.GetVJustify() != TXT_VJustify::Top && !frame.IsFittedToPath();

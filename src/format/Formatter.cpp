@@ -83,6 +83,7 @@ void TextImp::UseFormatter(QmkTxt::EFormatterID id)
 
 void TextImp::ReformatAllText()
 {
+    ForgetUnplacedLine();
     for (PARAGRAPH& paragraph : m_paragraphs->All()) {
         paragraph.UpdateDropCapChar();
         paragraph.Characters().ClearRunEnds();

@@ -167,36 +167,6 @@ bool GCPHelper::PlaceAsSpaceBoxes(FontHandle font, int32_t count)
     return true;
 }
 
-uint32_t GCPHelper::GetClusterStart(uint32_t glyph) const
-{
-    while (PreviousGlyphInCluster(glyph)) {
-    }
-    return glyph;
-}
-
-bool GCPHelper::NextGlyphInCluster(uint32_t& glyph) const
-{
-    if (!ContinuesCluster(glyph + 1))
-        return false;
-    ++glyph;
-    return true;
-}
-
-bool GCPHelper::PreviousGlyphInCluster(uint32_t& glyph) const
-{
-    if (!ContinuesCluster(glyph))
-        return false;
-    --glyph;
-    return true;
-}
-
-bool GCPHelper::ContinuesCluster(uint32_t glyph) const
-{
-    const std::vector<SCRIPT_GLYPHPROP_EX>& properties = m_results.glyphProperties;
-    return glyph > 0 && glyph < properties.size() && !properties[glyph].clusterStart &&
-           properties[glyph].rightToLeft == properties[glyph - 1].rightToLeft;
-}
-
 void GCPHelper::BuildFeatureRanges(const CHARACTERARRAY& chars, CharSpan range, CharSpan boundary,
                                    GAPITextRangeProperties& ranges) const
 {

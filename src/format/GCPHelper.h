@@ -173,6 +173,38 @@ private:
     int32_t m_catalogueFontSize = 0;
 };
 
+// Asked for every glyph that shaping places, so defined where the compiler can fold them into the caller.
+
+inline bool GCPHelper::ContinuesCluster(uint32_t glyph) const
+{
+    const std::vector<SCRIPT_GLYPHPROP_EX>& properties = m_results.glyphProperties;
+    return glyph > 0 && glyph < properties.size() && !properties[glyph].clusterStart &&
+           properties[glyph].rightToLeft == properties[glyph - 1].rightToLeft;
+}
+
+inline bool GCPHelper::NextGlyphInCluster(uint32_t& glyph) const
+{
+    if (!ContinuesCluster(glyph + 1))
+        return false;
+    ++glyph;
+    return true;
+}
+
+inline bool GCPHelper::PreviousGlyphInCluster(uint32_t& glyph) const
+{
+    if (!ContinuesCluster(glyph))
+        return false;
+    --glyph;
+    return true;
+}
+
+inline uint32_t GCPHelper::GetClusterStart(uint32_t glyph) const
+{
+    while (PreviousGlyphInCluster(glyph)) {
+    }
+    return glyph;
+}
+
 /// A bullet is one character of a symbol font.
 class GCPHelper17 : public GCPHelper
 {

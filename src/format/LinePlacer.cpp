@@ -9,6 +9,7 @@
 #include "core/TextInfo.h"
 #include "format/LineArray.h"
 #include "format/ShapedRow.h"
+#include "format/UnplacedLine.h"
 #include "format/fitpath/FitToPathImp.h"
 #include "glyphs/GlyphCluster.h"
 #include "glyphs/GlyphClusterList.h"
@@ -80,6 +81,32 @@ void HideCharsAfter(const PARAGRAPH& paragraph, int32_t lastShown)
     }
 }
 
+/// Carries the owed line down the frames, unless that is known to be in vain as the text and its frames now are.
+bool PlaceOrRecall(TextImp& text, FORMATDATA& cursor, const FormatLineOptions& options)
+{
+    if (!UnplacedLine::MayBeRemembered(text, cursor, options))
+        return LinePlacer(text, cursor, options).Place();
+    if (const UnplacedLine* known = KnownWalk(text, cursor, options)) {
+        cursor = known->Outcome();
+        return true;
+    }
+    const FORMATDATA before = cursor;
+    const UnplacedLine start(text, before, options);
+
+    LinePlacer placer(text, cursor, options);
+    const bool placed = placer.Place();
+    text.ForgetUnplacedLine();
+    // Only a walk that found the lines as it left them is sure to leave them so again.
+    const bool inVain =
+        placed && cursor.done && cursor.frame == text.NumFrames() && text.NumLines() == start.ValidLines();
+    if (inVain && !placer.ChangedAFrame() && UnplacedLine(text, before, options).Matches(start)) {
+        auto walk = std::make_shared<UnplacedLine>(start);
+        walk->SetOutcome(cursor);
+        text.RememberUnplacedLine(std::move(walk));
+    }
+    return placed;
+}
+
 } // namespace
 
 bool TextImp::FormatLine(FORMATDATA& cursor, const FormatLineOptions& options)
@@ -94,7 +121,7 @@ bool TextImp::FormatLine(FORMATDATA& cursor, const FormatLineOptions& options)
                        (previous && cursor.frame == previous->frameIndex && IsFrameFittedToACurve(cursor.frame));
     if (stale && !FormatRecalc(cursor))
         return false;
-    return cursor.done || LinePlacer(*this, cursor, options).Place();
+    return cursor.done || PlaceOrRecall(*this, cursor, options);
 }
 
 namespace QmkTxt {

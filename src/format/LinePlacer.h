@@ -16,6 +16,8 @@ public:
 
     /// False for a shaped frame without an outline.
     bool Place();
+    /// Whether the frames came out of it other than they went in, beyond what a line placed there leaves.
+    bool ChangedAFrame() const { return m_changedFrame; }
 
 private:
     friend class ShapedRow;
@@ -55,7 +57,7 @@ private:
     bool PlaceInRectangle();
     REBREAKTYPE WorkOwed(int32_t width) const;
     bool BreakAcrossColumn(int32_t width);
-    void WidenColumn(int32_t offered, int32_t needed) const;
+    void WidenColumn(int32_t offered, int32_t needed);
     void DescendToBaseline();
     bool MakeRoom();
 
@@ -73,6 +75,7 @@ private:
     /// What the last try did or had to do, and whether `m_line` holds its result.
     REBREAKTYPE m_work = REBREAKTYPE::Rebreak;
     bool m_broken = false;
+    bool m_changedFrame = false;
 };
 
 /// Whether a stored line starts there and ends where it says. An edit before it moves its characters, not its index.

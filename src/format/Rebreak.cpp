@@ -5,6 +5,7 @@
 
 void TextImp::SetRebreak(int32_t line, REBREAKTYPE type)
 {
+    ForgetUnplacedLine();
     const int32_t count = m_lines->Count();
     int32_t& lastValid = m_stream->lastValidLine;
     lastValid = std::min(lastValid, std::clamp(line, 0, count) - 1);

@@ -101,12 +101,14 @@ bool LinePlacer::BreakAcrossColumn(int32_t width)
 }
 
 /// Text that does not wrap makes its column as wide as it needs.
-void LinePlacer::WidenColumn(int32_t offered, int32_t needed) const
+void LinePlacer::WidenColumn(int32_t offered, int32_t needed)
 {
+    const int32_t width = Frame().GetColumnWidth(0);
     if (needed > offered)
         Frame().SetColumnWidth(0, needed);
-    else if (m_paragraph.IsRTL() && Frame().GetColumnWidth(0) < offered)
+    else if (m_paragraph.IsRTL() && width < offered)
         Frame().SetColumnWidth(0, offered);
+    m_changedFrame |= Frame().GetColumnWidth(0) != width;
 }
 
 void LinePlacer::DescendToBaseline()

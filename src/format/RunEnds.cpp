@@ -26,6 +26,12 @@ void SettleEndAt(const WFormatter& formatter, const CHARACTERARRAY& chars, int32
         runEnds.insert(place, index);
 }
 
+/// The character went in after the last one, whose run end the list holds.
+bool AppendsToLastRun(const CHARACTERARRAY& chars, int32_t index, const std::vector<int32_t>& runEnds)
+{
+    return index > 0 && index + 1 == chars.GetCount() && runEnds.back() == index - 1;
+}
+
 } // namespace
 
 std::vector<int32_t> WFormatter::BuildRunEnds(const CHARACTERARRAY& chars) const
@@ -53,9 +59,17 @@ void WFormatter::UpdateRunEndsAfterInsert(const CHARACTERARRAY& chars, int32_t i
         runEnds = BuildRunEnds(chars);
         return;
     }
-    ShiftEndsFrom(runEnds, index, 1);
-    SettleEndAt(*this, chars, index - 1, runEnds);
-    SettleEndAt(*this, chars, index, runEnds);
+    if (AppendsToLastRun(chars, index, runEnds)) {
+        // Typing and importing add at the end. The list then already ends with the character before, so only whether
+        // that one still ends a run is asked, and the new last character always ends one.
+        if (CanShareRun(std::nullopt, chars.GetAt(index - 1), chars.GetAt(index)))
+            runEnds.pop_back();
+        runEnds.push_back(index);
+    } else {
+        ShiftEndsFrom(runEnds, index, 1);
+        SettleEndAt(*this, chars, index - 1, runEnds);
+        SettleEndAt(*this, chars, index, runEnds);
+    }
     NormalizeRunEnds(chars, runEnds);
 }
 

@@ -1,6 +1,7 @@
 #include "language/OpenTypeCatalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 

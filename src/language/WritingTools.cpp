@@ -162,8 +162,8 @@ WritingTools::Hyphenator* WritingToolsLoader::GetHyphenator()
 {
     const WritingToolsUse use;
     if (!m_hyphenator)
-        m_hyphenator = CreateTool<WritingTools::Hyphenator>(WritingTools::kLanguageToolsClass,
-                                                            WritingTools::kHyphenatorInterface);
+        m_hyphenator =
+            CreateTool<WritingTools::Hyphenator>(WritingTools::kLanguageToolsClass, WritingTools::kHyphenatorInterface);
     return m_hyphenator;
 }
 

@@ -58,6 +58,8 @@ void TextImp::GetStreamData(TXT_StreamData& data) const
 
 void TextImp::SetStreamData(const TXT_StreamData& data)
 {
+    // The text's own attributes and its kind decide where lines go.
+    ForgetUnplacedLine();
     m_shared->artistic = data.flags.Has(Artistic);
     m_shared->showNonPrinting = data.flags.Has(ShowNonPrinting);
     m_stream->originOnBaseline = data.flags.Has(OriginOnBaseline);

@@ -1,45 +1,16 @@
 #include <QmkFnt/FontManager.h>
 
 #include "core/TextImp.h"
-#include "persist/ByteReader.h"
 #include "persist/ByteWriter.h"
+#include "persist/TextStream.h"
 #include "render/RasterImp.h"
 
-#include <array>
+#include <span>
 
 namespace {
 
 /// The first stream version that keeps a text's raster override.
 constexpr int kFirstStreamWithRasterOverride = 11;
-
-bool WriteBlock(void* context, TEXTIO_Writer writer, int& count, const ByteWriter& block)
-{
-    const int length = static_cast<int>(block.Size());
-    if (!writer(context, block.Data().data(), length, TEXTIO_BlockType::Bytes))
-        return false;
-    count += length;
-    return true;
-}
-
-/// Reads a block of `Size` bytes, or nothing when the reader refuses it.
-template <size_t Size>
-std::optional<std::array<uint8_t, Size>> ReadBlock(void* context, TEXTIO_Reader reader, int* count)
-{
-    std::array<uint8_t, Size> bytes{};
-    if (!reader(context, bytes.data(), static_cast<int>(Size), TEXTIO_BlockType::Bytes))
-        return std::nullopt;
-    if (count)
-        *count += static_cast<int>(Size);
-    return bytes;
-}
-
-std::optional<int32_t> ReadInt32(void* context, TEXTIO_Reader reader, int* count)
-{
-    const auto bytes = ReadBlock<4>(context, reader, count);
-    if (!bytes)
-        return std::nullopt;
-    return ByteReader(*bytes).I32();
-}
 
 } // namespace
 
@@ -109,34 +80,28 @@ bool RasterImp::SaveToIO(int streamVersion, void* context, TEXTIO_Writer writer,
     const auto kept = static_cast<uint8_t>(static_cast<int32_t>(m_override));
     ByteWriter overrideByte;
     overrideByte.U8(kept);
-    if (!WriteBlock(context, writer, count, overrideByte))
+    TextStreamWriter out(context, writer, &count);
+    if (!out.Raw(overrideByte))
         return false;
-    if (kept == 0)
-        return true;
-    for (const int32_t value : {m_size.cx, m_size.cy}) {
-        ByteWriter field;
-        field.I32(value);
-        if (!WriteBlock(context, writer, count, field))
-            return false;
-    }
-    return true;
+    return kept == 0 || (out.I32(m_size.cx) && out.I32(m_size.cy));
 }
 
 bool RasterImp::ReadFromIO(int streamVersion, void* context, TEXTIO_Reader reader, int* count)
 {
     if (streamVersion < kFirstStreamWithRasterOverride)
         return true;
-    const auto overrideByte = ReadBlock<1>(context, reader, count);
-    if (!overrideByte)
+    TextStreamReader in(context, reader, count);
+    uint8_t overrideByte = 0;
+    if (!in.Raw(std::span(&overrideByte, 1)))
         return false;
-    m_override = static_cast<NVK_RasterOverRide>((*overrideByte)[0]);
+    m_override = static_cast<NVK_RasterOverRide>(overrideByte);
     if (m_override == NVK_RasterOverRide::None)
         return true;
-    const std::optional<int32_t> width = ReadInt32(context, reader, count);
+    const std::optional<int32_t> width = in.I32();
     if (!width)
         return false;
     m_size.cx = *width;
-    const std::optional<int32_t> height = ReadInt32(context, reader, count);
+    const std::optional<int32_t> height = in.I32();
     if (!height)
         return false;
     m_size.cy = *height;

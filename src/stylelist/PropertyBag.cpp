@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <ranges>
+#include <utility>
 #include <vector>
 
 namespace {

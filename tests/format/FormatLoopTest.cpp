@@ -1,3 +1,4 @@
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -181,6 +182,70 @@ TEST_F(FormatLoop, AFrameThatTakesNoLineIsPassedOver)
         AppendFrame(text, RectangleFrame(kInch, kInch, 2));
         ASSERT_THAT(LinesOf(Formatted(text)), ElementsAre(u"word"));
         EXPECT_EQ(text._Line(0).frameIndex, 1);
+    }
+}
+
+/// The layout asks the host for the baseline grid of each frame that it tries a line in.
+int g_frameTrials = 0;
+
+int CountFrameTrials(HWND, UINT, TXT_HostRequest request, void*)
+{
+    g_frameTrials += request == TXT_HostRequest::QueryBaselineGrid ? 1 : 0;
+    return 0;
+}
+
+TEST_F(FormatLoop, ALineThatFitsNoFrameIsCarriedDownThemOnceUntilAChangeGivesItAPlace)
+{
+    constexpr int32_t kFrames = 200;
+    constexpr int32_t kMiddle = kFrames / 2;
+    const auto tooLow = [](int32_t frame) { return RectangleFrame(kInch, kInch / 20, frame + 1); };
+    const auto inFramesTooLow = [&]() -> TextImp& {
+        TextImp& text = MakeText({u"word"}, tooLow(0));
+        for (int32_t frame = 1; frame < kFrames; ++frame)
+            AppendFrame(text, tooLow(frame));
+        return text;
+    };
+    m_info->initData.callback = CountFrameTrials;
+
+    // As drawing the frames one by one asks for them.
+    const auto formatEachFrame = [](TextImp& text) {
+        for (int32_t frame = 0; frame < kFrames; ++frame)
+            ASSERT_TRUE(text.FormatFrame(frame));
+    };
+    TextImp& text = inFramesTooLow();
+    g_frameTrials = 0;
+    formatEachFrame(text);
+    EXPECT_EQ(text.NumLines(), 0);
+    EXPECT_TRUE(text.Overflows());
+    EXPECT_LE(g_frameTrials, 4 * kFrames) << "each frame is tried a few times in all, not once for each frame asked";
+
+    const std::pair<std::function<void(TextImp&)>, int32_t> changes[] = {
+        {[&](TextImp& changed) {
+             FRAMEDATA large = tooLow(kMiddle);
+             large.SetRectangleHeight(-kInch);
+             changed.SetFrameData(large.GetID(), large);
+         },
+         kMiddle},
+        {[](TextImp& changed) { AppendFrame(changed, RectangleFrame(kInch, kInch, kFrames + 1)); }, kFrames},
+        {[](TextImp& changed) {
+             TXT_Attributes small;
+             small.SetTypeSize(CGlbLang("ENU"), kInch / 40);
+             small.SetUseTypeSize(CGlbLang("ENU"), true);
+             changed.SetTextAttributes(small, QmkTxt::CharRange(0, 0, 0, 4));
+         },
+         0},
+    };
+    for (const auto& [change, frame] : changes) {
+        TextImp& changed = inFramesTooLow();
+        formatEachFrame(changed);
+        change(changed);
+        ASSERT_THAT(LinesOf(Formatted(changed)), ElementsAre(u"word")) << frame;
+        EXPECT_EQ(changed._Line(0).frameIndex, frame);
+        EXPECT_FALSE(changed.Overflows());
+
+        TextImp& fresh = inFramesTooLow();
+        change(fresh);
+        EXPECT_EQ(LayoutOf(changed), LayoutOf(Formatted(fresh)));
     }
 }
 

@@ -59,6 +59,27 @@ TEST_F(Runs, AreKeptAsIfBuiltAnewThroughScatteredEdits)
     }
 }
 
+TEST_F(Runs, AreKeptAsIfBuiltAnewWhileTypedAtTheEnd)
+{
+    const TXT_Attributes looks[] = {Sized(100), Sized(100), Sized(200), Filled(kRed)};
+    std::mt19937 random(11);
+    for (int paragraph = 0; paragraph < 2; ++paragraph) {
+        while (!m_chars.IsEmpty())
+            m_chars.RemoveAndFree(0);
+        for (int typed = 0; typed < 300; ++typed) {
+            const TXT_Attributes& look = looks[random() % std::size(looks)];
+            Insert(m_chars.GetCount(), {.code = CGlbChar(typed % 7 == 0 ? U' ' : U'a'), .attributes = &look});
+            // The second paragraph starts with a drop cap, whose run takes in the marks after it. Making it gives up
+            // the list, which the next character builds again.
+            if (paragraph == 1 && typed == 0) {
+                m_chars.SetCharKind(0, CharKind::DropCap);
+                continue;
+            }
+            ASSERT_EQ(m_chars.GetRunEnds(), Built()) << "paragraph " << paragraph << ", character " << typed;
+        }
+    }
+}
+
 TEST_F(Runs, AnEffectSharesOnlyWhenAFeatureOfTheFontDrawsIt)
 {
     using Styles::OpenType::smcp, Styles::OpenType::sups;
