@@ -1,8 +1,8 @@
 #include "stylelist/PropertyBag.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <ranges>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
