@@ -142,8 +142,9 @@ std::optional<SimpleCharRange> PARAGRAPH::GetAdjacentWord(SimpleCharRange word, 
 
 std::optional<int32_t> PARAGRAPH::LastOfWordBefore(int32_t position) const
 {
-    // Asked at every word that is typed or imported: the word before is not walked to its start.
-    const int32_t first = GetWordBounds(position).first;
+    // Asked at every word that is typed or imported: neither the word at the position is walked to its end, nor the
+    // word before to its start.
+    const int32_t first = GetWordStartBounds(position).first;
     if (first <= 0)
         return std::nullopt;
     const int32_t before = first - 1;

@@ -20,14 +20,18 @@ struct PlacedCluster
     void Read(const GCPHelper& helper, int32_t position)
     {
         const GCP_RESULTSW& results = helper.GetResults();
-        uint32_t glyph = helper.GetClusterStart(results.lpOrder[position]);
-        const SCRIPT_GLYPHPROP_EX& properties = results.glyphProperties[glyph];
+        const uint32_t first = helper.GetClusterStart(results.lpOrder[position]);
+        uint32_t last = first;
+        while (helper.NextGlyphInCluster(last)) {
+        }
+        const SCRIPT_GLYPHPROP_EX& properties = results.glyphProperties[first];
         traits = {DirectionOf(properties), properties.justification, properties.diacritic};
 
-        glyphs.clear();
-        do {
+        // Sized once for the cluster, which is nearly always one glyph.
+        glyphs.resize(last - first + 1);
+        for (uint32_t glyph = first; glyph <= last; ++glyph) {
             const GOFFSET offset = results.glyphOffsets[glyph];
-            glyphs.push_back({results.lpGlyphs[glyph], results.lpDx[glyph], offset.du, offset.dv});
-        } while (helper.NextGlyphInCluster(glyph));
+            glyphs[glyph - first] = {results.lpGlyphs[glyph], results.lpDx[glyph], offset.du, offset.dv};
+        }
     }
 };
