@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <random>
 #include <set>
@@ -186,7 +187,7 @@ TEST_F(FormatLoop, AFrameThatTakesNoLineIsPassedOver)
 }
 
 /// The layout asks the host for the baseline grid of each frame that it tries a line in.
-int g_frameTrials = 0;
+std::atomic<int> g_frameTrials = 0;
 
 int CountFrameTrials(HWND, UINT, TXT_HostRequest request, void*)
 {
@@ -218,6 +219,20 @@ TEST_F(FormatLoop, ALineThatFitsNoFrameIsCarriedDownThemOnceUntilAChangeGivesItA
     EXPECT_EQ(text.NumLines(), 0);
     EXPECT_TRUE(text.Overflows());
     EXPECT_LE(g_frameTrials, 4 * kFrames) << "each frame is tried a few times in all, not once for each frame asked";
+
+    // Each text keeps what it learned to itself, also where texts are formatted on threads of their own.
+    TextImp* const apart[] = {&inFramesTooLow(), &inFramesTooLow()};
+    g_frameTrials = 0;
+    {
+        const std::jthread other([&] { formatEachFrame(*apart[0]); });
+        formatEachFrame(*apart[1]);
+    }
+    EXPECT_LE(g_frameTrials, 2 * 4 * kFrames);
+    for (TextImp* alone : apart) {
+        EXPECT_TRUE(alone->Overflows());
+        AppendFrame(*alone, RectangleFrame(kInch, kInch, kFrames + 1));
+        EXPECT_THAT(LinesOf(Formatted(*alone)), ElementsAre(u"word"));
+    }
 
     const std::pair<std::function<void(TextImp&)>, int32_t> changes[] = {
         {[&](TextImp& changed) {
