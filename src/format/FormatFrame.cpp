@@ -45,7 +45,7 @@ bool LayOutFrames(TextImp& text, FrameRange frames, const FormatFrameOptions& op
 {
     for (int32_t index = frames.first; index <= frames.last && !text.IsArtisticText(); ++index) {
         if (NoLineCanFollow(text, index, options))
-            break;
+            return true;
         const WFrame& frame = text.Frame(index);
         const bool followsText = index == text.NumFrames() - 1 && frame.IsAutoFrameHeight() && frame.IsRectangular();
         const bool justified = frame.GetVJustify() != TXT_VJustify::Top && !frame.IsFittedToPath();

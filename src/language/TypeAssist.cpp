@@ -71,6 +71,14 @@ bool IsAsciiCapital(CGlbChar ch)
     return ch.IsAscii() && !ch.HasLeadChar() && IsUpperCase(ch) && !Crt::iswdigit(ch.Code());
 }
 
+/// Told without asking the host, which the C runtime's classes do.
+bool IsAsciiLetterOrDigit(CGlbChar ch)
+{
+    const char16_t code = ch.Code();
+    return ch.IsAscii() && ((code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z') ||
+                            (code >= u'a' && code <= u'z'));
+}
+
 bool IsAsciiAlnum(CGlbChar ch)
 {
     return ch.IsAscii() && !ch.HasLeadChar() && Crt::iswalnum(ch.Code());
@@ -249,8 +257,13 @@ bool PARAGRAPH::TrimWordRange(int32_t* start, int32_t* end, bool skipSpaces) con
     const auto ignored = [&](int32_t index) {
         const CHARACTER& character = GetCharacter(index);
         const CGlbChar ch = character.GetGlbChar();
-        if (IsTypographicQuote(ch) || character.IsBullet() || character.IsKind3() || character.IsEmbeddedGraphic() ||
-            ch.IsGlyphIndex())
+        if (character.IsBullet() || character.IsKind3() || character.IsEmbeddedGraphic())
+            return true;
+        // An ASCII letter or digit is none of what follows. Words are mostly made of them, and each word that is
+        // checked or corrected is trimmed.
+        if (IsAsciiLetterOrDigit(ch))
+            return false;
+        if (IsTypographicQuote(ch) || ch.IsGlyphIndex())
             return true;
         if (!ch.HasLeadChar() && Crt::iswpunct(ch.Code()))
             return true;

@@ -13,6 +13,8 @@
 class StyleStreamReader;
 class StyleStreamWriter;
 class TXT_Attributes;
+class WPropertyPool;
+struct WPropertyPoolEntry;
 
 namespace BvnFOM {
 class IDuplicationContext;
@@ -138,4 +140,7 @@ private:
     WPROPERTY* m_parent = nullptr;
     std::unordered_set<WPROPERTY*> m_children;
     std::unique_ptr<WPROPERTY> m_archivedParent;
+    /// What the pool that owns the property knows of it; null while none does. A copy is owned by none.
+    friend class WPropertyPool;
+    WPropertyPoolEntry* m_poolEntry = nullptr;
 };

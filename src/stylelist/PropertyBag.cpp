@@ -2,14 +2,63 @@
 
 #include <algorithm>
 #include <ranges>
+#include <stdexcept>
 #include <utility>
 #include <vector>
+
+namespace {
+
+/// Keeps the entries that a pool deletes until it goes, in the order of their deletion.
+class DeferredDeletions
+{
+public:
+    using Entries = std::vector<std::unique_ptr<WPropertyPoolEntry>>;
+
+    explicit DeferredDeletions(Entries*& slot) : m_slot(slot) { m_slot = &m_kept; }
+    DeferredDeletions(const DeferredDeletions&) = delete;
+    DeferredDeletions& operator=(const DeferredDeletions&) = delete;
+    ~DeferredDeletions() { m_slot = nullptr; }
+
+private:
+    Entries*& m_slot;
+    Entries m_kept;
+};
+
+} // namespace
 
 WPROPERTY& WPropertyPool::Adopt(std::unique_ptr<WPROPERTY> property)
 {
     WPROPERTY& adopted = *property;
-    m_entries[&adopted].property = std::move(property);
+    Entry& entry = *m_entries.emplace_back(std::make_unique<Entry>());
+    entry.pool = this;
+    entry.place = m_entries.size() - 1;
+    entry.property = std::move(property);
+    adopted.m_poolEntry = &entry;
     return adopted;
+}
+
+WPropertyPool::Entry& WPropertyPool::EntryOf(const WPROPERTY& property)
+{
+    Entry* entry = Find(&property);
+    if (!entry)
+        throw std::out_of_range("the property is not the pool's");
+    return *entry;
+}
+
+void WPropertyPool::Erase(Entry& entry)
+{
+    // The last entry takes the place of the one that goes.
+    const size_t place = entry.place;
+    std::unique_ptr<Entry> erased = std::move(m_entries[place]);
+    if (place + 1 != m_entries.size()) {
+        m_entries[place] = std::move(m_entries.back());
+        m_entries[place]->place = place;
+    }
+    m_entries.pop_back();
+    erased->property->m_poolEntry = nullptr;
+    erased->pool = nullptr;
+    if (m_deferred)
+        m_deferred->push_back(std::move(erased));
 }
 
 void WPropertyPool::List(WPROPERTY& property)
@@ -86,15 +135,15 @@ void WPropertyPool::Release(WPROPERTY& property)
 
 void WPropertyPool::DeleteIfUnused(const WPROPERTY* property)
 {
-    const auto found = m_entries.find(property);
-    if (found == m_entries.end() || property->GetUseCount() > 0 || found->second.loaded)
+    Entry* found = Find(property);
+    if (!found || property->GetUseCount() > 0 || found->loaded)
         return;
     // A child that stayed listed could be handed out again, without the values that it takes from this one.
     for (const WPROPERTY* child : std::vector(property->GetChildren().begin(), property->GetChildren().end()))
         DeleteIfUnused(child);
-    if (found->second.rank != 0)
-        Unindex(found->second);
-    m_entries.erase(found);
+    if (found->rank != 0)
+        Unindex(*found);
+    Erase(*found);
 }
 
 bool WPropertyPool::AddLoaded(int64_t id, WPROPERTY& property)
@@ -160,6 +209,9 @@ void WPropertyPool::EndLoad()
     const std::map<int64_t, WPROPERTY*> loaded = std::exchange(m_loaded, {});
     for (const WPROPERTY* property : loaded | std::views::values)
         EntryOf(*property).loaded = false;
+    // Deleting a property deletes its unused children, which may come later among the loaded ones: what goes stays
+    // until all of them have been seen.
+    const DeferredDeletions deferred(m_deferred);
     for (const WPROPERTY* property : loaded | std::views::values)
         DeleteIfUnused(property);
 }

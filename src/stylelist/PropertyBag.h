@@ -12,11 +12,31 @@
 class StyleStreamReader;
 class StyleStreamWriter;
 
+/// What a pool knows of one of the properties that it owns.
+struct WPropertyPoolEntry
+{
+    const WPropertyPool* pool = nullptr;
+    std::unique_ptr<WPROPERTY> property;
+    /// Its place in the pool's list of entries.
+    size_t place = 0;
+    /// Its place in the order of listing; 0 while it is not listed.
+    uint64_t rank = 0;
+    /// What it is listed under.
+    size_t hash = 0;
+    bool loaded = false;
+    bool awaitsPaintRemap = false;
+};
+
 /// Owns the properties of one kind. Those that are listed are there to be shared; during a load, others wait under
 /// their ids until the loaded styles have taken them.
 class WPropertyPool
 {
 public:
+    WPropertyPool() = default;
+    /// Its entries know the pool by its address.
+    WPropertyPool(const WPropertyPool&) = delete;
+    WPropertyPool& operator=(const WPropertyPool&) = delete;
+
     WPROPERTY& Adopt(std::unique_ptr<WPROPERTY> property);
     /// Lists one of the pool's properties, unless it is listed.
     void List(WPROPERTY& property);
@@ -44,18 +64,17 @@ public:
     void EndLoad();
 
 private:
-    struct Entry
-    {
-        std::unique_ptr<WPROPERTY> property;
-        /// Its place in the order of listing; 0 while it is not listed.
-        uint64_t rank = 0;
-        /// What it is listed under.
-        size_t hash = 0;
-        bool loaded = false;
-        bool awaitsPaintRemap = false;
-    };
+    using Entry = WPropertyPoolEntry;
 
-    Entry& EntryOf(const WPROPERTY& property) { return m_entries.at(&property); }
+    /// The property's entry in this pool; null for one that the pool does not own.
+    Entry* Find(const WPROPERTY* property) const
+    {
+        Entry* entry = property ? property->m_poolEntry : nullptr;
+        return entry && entry->pool == this ? entry : nullptr;
+    }
+    Entry& EntryOf(const WPROPERTY& property);
+    /// Deletes the entry and its property, or while deletions are deferred keeps them aside until then.
+    void Erase(Entry& entry);
     WPROPERTY* FindMatch(const WPROPERTY& property) const;
     void Index(Entry& entry);
     void Unindex(const Entry& entry);
@@ -64,7 +83,11 @@ private:
     void JoinLoad(WPROPERTY& property);
     void DeleteIfUnused(const WPROPERTY* property);
 
-    std::unordered_map<const WPROPERTY*, Entry> m_entries;
+    // A load brings a property for each kind of each style that it reads, and looks each up several times before it
+    // ends: the property knows its entry, which a search of all of them would find far more slowly.
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    /// Where deleted entries wait while a deletion may be asked for a property that an earlier one deleted.
+    std::vector<std::unique_ptr<Entry>>* m_deferred = nullptr;
     std::unordered_multimap<size_t, const Entry*> m_listed;
     uint64_t m_lastRank = 0;
     std::map<int64_t, WPROPERTY*> m_loaded;

@@ -496,9 +496,9 @@ bool WPROPBullet::ReadPaint(StyleStreamReader& in, int level, const TXT_LegacyBu
 std::vector<WPROPERTY*> WPropertyPool::ListedInOrder() const
 {
     std::map<uint64_t, WPROPERTY*> byRank;
-    for (const auto& [property, entry] : m_entries) {
-        if (entry.rank != 0)
-            byRank.emplace(entry.rank, entry.property.get());
+    for (const std::unique_ptr<Entry>& entry : m_entries) {
+        if (entry->rank != 0)
+            byRank.emplace(entry->rank, entry->property.get());
     }
     std::vector<WPROPERTY*> listed;
     listed.reserve(byRank.size());

@@ -294,6 +294,16 @@ TEST_F(TypeAssist, TrimsWhatSpellCheckingDoesNotSee)
     end = 2;
     EXPECT_FALSE(paragraph.TrimWordRange(&start, &end, true));
     EXPECT_EQ(start, 3);
+
+    // Letters that stand for a symbol or a graphic are trimmed as their kind says, whatever their code.
+    PARAGRAPH& marked = ParagraphText({u"xwordy"})._Paragraph(0);
+    marked.GetCharacter(0).SetKind(CharKind::Symbol);
+    marked.GetCharacter(5).SetKind(CharKind::EmbeddedGraphic);
+    start = 0;
+    end = 5;
+    EXPECT_TRUE(marked.TrimWordRange(&start, &end, true));
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
 }
 
 // ---- replacements
