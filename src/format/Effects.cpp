@@ -99,8 +99,8 @@ bool WFormatter::ApplyClusterEffectShift(WGlyphCluster& cluster, int32_t size, F
     if (!character)
         return false;
 
-    // Nearly every cluster is neither a drop cap nor a synthetic index, and its offsets are then not even read. A drop
-    // cap's metrics change the size that the index is asked about.
+    // Nearly every cluster is neither a drop cap nor a synthetic subscript or superscript, and its offsets are then not
+    // even read. A drop cap's metrics change the size that the script is asked about.
     const bool isDropCap = character->IsDropCap();
     if (!isDropCap && !NeedsSyntheticSubSuperscript(*character, style, size))
         return false;
